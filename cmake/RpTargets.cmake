@@ -1,0 +1,36 @@
+# rp_library(NAME folder DEPS ...): one static library per source folder, named rp_<name>,
+# made of every .cpp below the folder (subfolders that are libraries of their own excluded),
+# with the include root src/.
+function(rp_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(ex IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${CMAKE_CURRENT_SOURCE_DIR}/${ex}/.*")
+  endforeach()
+  if(sources)
+    add_library(rp_${name} STATIC ${sources})
+    target_include_directories(rp_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(rp_${name} PUBLIC ${ARG_DEPS})
+  else()
+    add_library(rp_${name} INTERFACE)
+    target_include_directories(rp_${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(rp_${name} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
+# rp_test(NAME LIBS ...): one GoogleTest program made of every .cpp in the current test folder;
+# each test case becomes its own CTest test. Tests find their fixtures through RP_TEST_DATA
+# (the folder of the test sources) and the built content through RP_BUILD_DATA.
+function(rp_test name)
+  cmake_parse_arguments(ARG "" "" "LIBS;SOURCES" ${ARGN})
+  if(NOT ARG_SOURCES)
+    file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  add_executable(test_${name} ${ARG_SOURCES})
+  target_link_libraries(test_${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(test_${name} PRIVATE
+    RP_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}"
+    RP_BUILD_DATA="${RP_DATA_DIR}"
+    RP_BIN_DIR="${CMAKE_BINARY_DIR}")
+  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300)
+endfunction()

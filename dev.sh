@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# One entry point for building, testing, running and benchmarking rhythmpad.
+#   ./dev.sh run [app flags]   build and start the app
+#   ./dev.sh test              install what is missing, build, start test services, run every test
+#   ./dev.sh build             configure and build
+#   ./dev.sh bench             build and run the benchmarks
+set -euo pipefail
+cd "$(dirname "$0")"
+ROOT=$PWD
+BUILD=${RP_BUILD_DIR:-$ROOT/build}
+BUILD_TYPE=${RP_BUILD_TYPE:-RelWithDebInfo}
+
+# Debian packages the build, the tests and the app need.
+PACKAGES=(
+  build-essential cmake ninja-build pkg-config
+  libgtest-dev libgmock-dev libbenchmark-dev
+  nlohmann-json3-dev libcli11-dev libexpected-dev
+  libssl-dev zlib1g-dev libcurl4-openssl-dev libsqlite3-dev libargon2-dev
+  libsecret-1-dev dbus gnome-keyring
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-gfx-dev fonts-wqy-microhei fontconfig
+  libasio-dev libsdbus-c++-dev librtmidi-dev jackd2 libjack-jackd2-dev
+  libmpv-dev libcpp-httplib-dev libtweeny-dev
+)
+
+log() { printf '\033[1;34m[dev]\033[0m %s\n' "$*" >&2; }
+
+install_packages() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  log "installing: ${missing[*]}"
+  local SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO=sudo
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+configure() {
+  if [ ! -f "$BUILD/build.ninja" ]; then
+    cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE"
+  fi
+}
+
+build() {
+  install_packages
+  configure
+  cmake --build "$BUILD" -j"$(nproc)"
+}
+
+run_tests() {
+  build
+  # Tests write only under a scratch home, never into the user's own folders.
+  local scratch
+  scratch=$(mktemp -d)
+  trap 'rm -rf "$scratch"' EXIT
+  export HOME=$scratch XDG_RUNTIME_DIR=$scratch/run XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/data
+  mkdir -p "$XDG_RUNTIME_DIR"; chmod 700 "$XDG_RUNTIME_DIR"
+  export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy JACK_NO_START_SERVER=1
+  # A session bus with an unlocked keyring, so the credential store is tested against a real Secret Service.
+  dbus-run-session -- sh -c '
+    eval "$(printf pw | gnome-keyring-daemon --unlock --components=secrets 2>/dev/null)" || true
+    ctest --test-dir "$0" --output-on-failure -j"$(nproc)" --timeout 600
+  ' "$BUILD"
+}
+
+cmd=${1:-run}
+shift || true
+case "$cmd" in
+  build) build ;;
+  test) run_tests ;;
+  run) build; exec "$BUILD/src/app/rhythmpad" "$@" ;;
+  bench)
+    build
+    for b in "$BUILD"/bench/bench_*; do [ -x "$b" ] && "$b" "$@"; done ;;
+  *) echo "usage: ./dev.sh run|test|build|bench" >&2; exit 2 ;;
+esac
