@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/Object.h"
+#include "engine/Routine.h"
+
+namespace rp {
+
+class Node;
+class World;
+
+// A behaviour attached to a Node. The engine calls the hooks in this order:
+//   Awake      once, when the node is first active in the hierarchy (inside AddComponent for an
+//              active node; for a template, after the whole tree is built and its fields are set)
+//   OnEnable   after Awake, and whenever it becomes enabled and active again
+//   Start      once, in the first frame it is active, before its first Update/FixedUpdate;
+//              pending Starts of a frame run in creation order
+//   FixedUpdate each fixed step, only after JoinFixedList()
+//   Update     each frame, only after JoinFrameList()
+//   OnDisable  when it stops being enabled and active (also just before OnDestroy)
+//   OnDestroy  once, when it is destroyed, if Awake ran
+// Update and FixedUpdate skip a component whose node is inactive or that is disabled.
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    Node* GetNode() const { return mNode; }
+    World* GetWorld() const { return mWorld; }
+
+    bool Enabled() const { return mEnabled; }
+    void SetEnabled(bool enabled);
+    // Enabled and its node active in the hierarchy.
+    bool IsActiveAndEnabled() const { return mActiveState; }
+    bool Awoken() const { return mAwoken; }
+    bool Started() const { return mStarted; }
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    // Membership of the World's per-frame and per-fixed-step lists. Joining twice is one
+    // membership. A component that joins during a pass is reached in that pass; one that
+    // leaves is not called again.
+    void JoinFrameList();
+    void LeaveFrameList();
+    bool InFrameList() const { return mFrameSlot >= 0; }
+    void JoinFixedList();
+    void LeaveFixedList();
+    bool InFixedList() const { return mFixedSlot >= 0; }
+
+    // Routines run on the frame loop and end with this component: they stop when it is destroyed
+    // and when its node becomes inactive (not when it is merely disabled). Starting one on an
+    // inactive component logs an error and returns an empty handle.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(const RoutineHandle& handle);
+    void StopAllRoutines();
+
+private:
+    friend class Node;
+    friend class World;
+    friend class FrameList;
+    friend class RoutineScheduler;
+
+    Node* mNode = nullptr;
+    World* mWorld = nullptr;
+    bool mEnabled = true;
+    bool mActiveState = false;
+    bool mAwoken = false;
+    bool mStarted = false;
+    bool mStartQueued = false;
+    bool mDestroyCalled = false;
+    int32_t mFrameSlot = -1;
+    int32_t mFixedSlot = -1;
+    int32_t mRoutineCount = 0;
+};
+
+}  // namespace rp

@@ -1,0 +1,54 @@
+#include "engine/ComponentRegistry.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/Log.h"
+
+namespace rp {
+
+namespace detail {
+std::string DemangledName(const char* mangled) {
+    int status = 0;
+    char* out = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = (status == 0 && out) ? out : mangled;
+    std::free(out);
+    if (name.rfind("rp::", 0) == 0) name.erase(0, 4);
+    return name;
+}
+}  // namespace detail
+
+const detail::FieldSpec* ComponentType::FindField(std::string_view name) const {
+    for (auto& f : Fields)
+        if (f.Name == name) return &f;
+    return nullptr;
+}
+
+ComponentRegistry& ComponentRegistry::Shared() {
+    static ComponentRegistry shared;
+    return shared;
+}
+
+void ComponentRegistry::Add(ComponentType type) {
+    std::string name = type.Name;
+    mTypes.insert_or_assign(std::move(name), std::move(type));
+}
+
+const ComponentType* ComponentRegistry::Find(std::string_view typeName) const {
+    auto it = mTypes.find(typeName);
+    if (it != mTypes.end()) return &it->second;
+    return mFallback ? mFallback->Find(typeName) : nullptr;
+}
+
+std::vector<std::string> ComponentRegistry::TypeNames() const {
+    std::vector<std::string> out;
+    if (mFallback) out = mFallback->TypeNames();
+    for (auto& [name, _] : mTypes)
+        if (std::find(out.begin(), out.end(), name) == out.end()) out.push_back(name);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace rp

@@ -1,0 +1,160 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Component.h"
+#include "engine/MathJson.h"
+#include "engine/Node.h"
+#include "engine/Ref.h"
+
+namespace rp {
+
+namespace detail {
+std::string DemangledName(const char* mangled);
+
+// One named field of a component type, with its type erased.
+struct FieldSpec {
+    std::string Name;
+    // Plain fields: converts the JSON value and stores it; throws (nlohmann or std) on a bad value.
+    std::function<void(Component&, const nlohmann::json&)> Set;
+    // Node-path references: stores the resolved targets; returns an error text or "".
+    std::function<std::string(Component&, const std::vector<Node*>&)> SetRefs;
+    bool IsRef = false;
+    bool Many = false;  // a list of references
+};
+
+template <class U>
+U* RefTargetOf(Node* node) {
+    if constexpr (std::is_same_v<U, Node>) return node;
+    else return node ? node->GetComponent<U>() : nullptr;
+}
+}  // namespace detail
+
+// Names the settable fields of component type T, as a template's "fields" object sets them:
+//   FieldBinder<PoolComponent>{}
+//       .Field("ReleaseClassObjectInterval", &PoolComponent::ReleaseClassObjectInterval)
+//       .Ref("Target", &PoolComponent::Target);
+// Field takes anything nlohmann::json converts (numbers, bools, strings, enums, vectors, math
+// types, structs with from_json). Ref takes {"ref": "Path/From/Root"}: the path is relative to the
+// template's root and resolved after the whole tree is built; Ref<Node> gets the node, Ref<C> that
+// node's first C. Refs takes a list of such objects.
+template <class T>
+class FieldBinder {
+public:
+    template <class V>
+    FieldBinder& Field(std::string name, V T::*member) {
+        detail::FieldSpec f;
+        f.Name = std::move(name);
+        f.Set = [member](Component& c, const nlohmann::json& j) {
+            static_cast<T&>(c).*member = j.get<V>();
+        };
+        mFields.push_back(std::move(f));
+        return *this;
+    }
+
+    template <class U>
+    FieldBinder& Ref(std::string name, rp::Ref<U> T::*member) {
+        detail::FieldSpec f;
+        f.Name = std::move(name);
+        f.IsRef = true;
+        f.SetRefs = [member](Component& c, const std::vector<Node*>& targets) -> std::string {
+            if (targets.empty() || !targets[0]) {
+                static_cast<T&>(c).*member = rp::Ref<U>();
+                return {};
+            }
+            U* t = detail::RefTargetOf<U>(targets[0]);
+            if (!t) return "has no " + detail::DemangledName(typeid(U).name());
+            static_cast<T&>(c).*member = rp::Ref<U>(t);
+            return {};
+        };
+        mFields.push_back(std::move(f));
+        return *this;
+    }
+
+    template <class U>
+    FieldBinder& Refs(std::string name, std::vector<rp::Ref<U>> T::*member) {
+        detail::FieldSpec f;
+        f.Name = std::move(name);
+        f.IsRef = true;
+        f.Many = true;
+        f.SetRefs = [member](Component& c, const std::vector<Node*>& targets) -> std::string {
+            std::vector<rp::Ref<U>> out;
+            for (Node* n : targets) {
+                U* t = n ? detail::RefTargetOf<U>(n) : nullptr;
+                if (n && !t) return "has no " + detail::DemangledName(typeid(U).name());
+                out.emplace_back(t);
+            }
+            static_cast<T&>(c).*member = std::move(out);
+            return {};
+        };
+        mFields.push_back(std::move(f));
+        return *this;
+    }
+
+    // Any other conversion; fn may throw std::exception with a readable message.
+    FieldBinder& Custom(std::string name, std::function<void(T&, const nlohmann::json&)> fn) {
+        detail::FieldSpec f;
+        f.Name = std::move(name);
+        f.Set = [fn = std::move(fn)](Component& c, const nlohmann::json& j) { fn(static_cast<T&>(c), j); };
+        mFields.push_back(std::move(f));
+        return *this;
+    }
+
+    std::vector<detail::FieldSpec>& Specs() { return mFields; }
+
+private:
+    std::vector<detail::FieldSpec> mFields;
+};
+
+// What the registry knows of one component type.
+struct ComponentType {
+    std::string Name;
+    std::function<std::unique_ptr<Component>()> Create;
+    std::vector<detail::FieldSpec> Fields;
+
+    const detail::FieldSpec* FindField(std::string_view name) const;
+};
+
+// Maps the type names that templates use ("UIMainForm") to factories and field setters. A World's
+// registry falls back to the process-wide Shared() one, so types registered once are known to
+// every World.
+class ComponentRegistry {
+public:
+    explicit ComponentRegistry(const ComponentRegistry* fallback = nullptr) : mFallback(fallback) {}
+    ComponentRegistry(const ComponentRegistry&) = delete;
+    ComponentRegistry& operator=(const ComponentRegistry&) = delete;
+
+    static ComponentRegistry& Shared();
+
+    // Registering a name again replaces the earlier entry.
+    template <class T>
+    void Register(std::string typeName, FieldBinder<T> fields = {}) {
+        static_assert(std::is_base_of_v<Component, T> && std::is_default_constructible_v<T>,
+                      "a registered component needs a default constructor");
+        ComponentType type;
+        type.Name = typeName;
+        type.Create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+        type.Fields = std::move(fields.Specs());
+        Add(std::move(type));
+    }
+    void Add(ComponentType type);
+
+    // Here first, then in the fallback.
+    const ComponentType* Find(std::string_view typeName) const;
+    bool Has(std::string_view typeName) const { return Find(typeName) != nullptr; }
+    std::vector<std::string> TypeNames() const;
+
+private:
+    std::map<std::string, ComponentType, std::less<>> mTypes;
+    const ComponentRegistry* mFallback;
+};
+
+}  // namespace rp

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/Clock.h"
+#include "engine/World.h"
+
+namespace rp {
+
+// A World on a VirtualClock, stepped by hand: what tests and `--headless` runs use. The World is
+// current while the host lives.
+class HeadlessHost {
+public:
+    explicit HeadlessHost(std::filesystem::path dataDir = {}, TimeSettings time = {});
+    ~HeadlessHost();
+
+    World& GetWorld() { return *mWorld; }
+    VirtualClock& Clock() { return *mClock; }
+
+    // One frame of exactly `seconds`.
+    void Step(float seconds);
+    void StepFrames(int frames, float dt = 1.f / 60.f);
+    // Frames of `dt` until `seconds` have passed; the last one is shorter when they do not divide.
+    void RunFor(float seconds, float dt = 1.f / 60.f);
+
+private:
+    VirtualClock* mClock;
+    std::unique_ptr<World> mWorld;
+};
+
+}  // namespace rp

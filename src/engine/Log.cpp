@@ -1,0 +1,135 @@
+#include "engine/Log.h"
+
+#include <cstdio>
+#include <fstream>
+#include <mutex>
+
+namespace rp {
+
+namespace {
+struct LogState {
+    std::mutex Lock;
+    bool Stderr = true;
+    LogLevel MinLevel = LogLevel::Info;
+    std::ofstream File;
+    std::vector<Log::Capture*> Captures;
+};
+
+LogState& State() {
+    static LogState* s = new LogState();  // never destroyed: logging may happen during exit
+    return *s;
+}
+}  // namespace
+
+const char* LogLevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info: return "info";
+        case LogLevel::Warning: return "warning";
+        case LogLevel::Error: return "error";
+    }
+    return "?";
+}
+
+void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
+void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+
+void Log::Write(LogLevel level, std::string_view text) {
+    auto& s = State();
+    std::lock_guard lock(s.Lock);
+    if (level < s.MinLevel) return;
+    const char* tag = level == LogLevel::Info ? "I" : level == LogLevel::Warning ? "W" : "E";
+    if (s.Stderr) {
+        std::fprintf(stderr, "[%s] %.*s\n", tag, static_cast<int>(text.size()), text.data());
+    }
+    if (s.File.is_open()) {
+        s.File << '[' << tag << "] " << text << '\n';
+        s.File.flush();
+    }
+    for (Capture* c : s.Captures) c->mLines.push_back({level, std::string(text)});
+}
+
+bool Log::OpenFile(const std::filesystem::path& path) {
+    auto& s = State();
+    std::lock_guard lock(s.Lock);
+    if (s.File.is_open()) s.File.close();
+    std::error_code ec;
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    s.File.open(path, std::ios::app);
+    if (!s.File.is_open()) {
+        std::fprintf(stderr, "[E] cannot open log file %s\n", path.string().c_str());
+        return false;
+    }
+    return true;
+}
+
+void Log::CloseFile() {
+    auto& s = State();
+    std::lock_guard lock(s.Lock);
+    if (s.File.is_open()) s.File.close();
+}
+
+void Log::SetStderr(bool enabled) {
+    auto& s = State();
+    std::lock_guard lock(s.Lock);
+    s.Stderr = enabled;
+}
+
+void Log::SetMinLevel(LogLevel level) {
+    auto& s = State();
+    std::lock_guard lock(s.Lock);
+    s.MinLevel = level;
+}
+
+Log::Capture::Capture() {
+    auto& s = State();
+    std::lock_guard lock(s.Lock);
+    s.Captures.push_back(this);
+}
+
+Log::Capture::~Capture() {
+    auto& s = State();
+    std::lock_guard lock(s.Lock);
+    std::erase(s.Captures, this);
+}
+
+std::vector<LogLine> Log::Capture::Lines() const {
+    std::lock_guard lock(State().Lock);
+    return mLines;
+}
+
+std::vector<std::string> Log::Capture::Texts(LogLevel level) const {
+    std::lock_guard lock(State().Lock);
+    std::vector<std::string> out;
+    for (auto& l : mLines)
+        if (l.Level == level) out.push_back(l.Text);
+    return out;
+}
+
+bool Log::Capture::Contains(std::string_view text) const {
+    std::lock_guard lock(State().Lock);
+    for (auto& l : mLines)
+        if (l.Text.find(text) != std::string::npos) return true;
+    return false;
+}
+
+bool Log::Capture::Contains(LogLevel level, std::string_view text) const {
+    std::lock_guard lock(State().Lock);
+    for (auto& l : mLines)
+        if (l.Level == level && l.Text.find(text) != std::string::npos) return true;
+    return false;
+}
+
+size_t Log::Capture::Count(LogLevel level) const {
+    std::lock_guard lock(State().Lock);
+    size_t n = 0;
+    for (auto& l : mLines) n += l.Level == level;
+    return n;
+}
+
+void Log::Capture::Clear() {
+    std::lock_guard lock(State().Lock);
+    mLines.clear();
+}
+
+}  // namespace rp

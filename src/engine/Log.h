@@ -1,0 +1,58 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rp {
+
+enum class LogLevel { Info, Warning, Error };
+
+const char* LogLevelName(LogLevel level);
+
+struct LogLine {
+    LogLevel Level;
+    std::string Text;
+};
+
+// The debug log. Lines go to stderr (unless turned off), to the log file when one is open, and to
+// every live Capture. Safe to call from any thread.
+class Log {
+public:
+    static void Info(std::string_view text);
+    static void Warning(std::string_view text);
+    static void Error(std::string_view text);
+    static void Write(LogLevel level, std::string_view text);
+
+    // Appends to the file (creating folders as needed); false, with the reason on stderr, when it
+    // cannot be opened. Replaces a previously opened file.
+    static bool OpenFile(const std::filesystem::path& path);
+    static void CloseFile();
+    static void SetStderr(bool enabled);
+    // Lines below this level go nowhere (captures included).
+    static void SetMinLevel(LogLevel level);
+
+    // Collects the lines written while it lives (from any thread), for tests.
+    class Capture {
+    public:
+        Capture();
+        ~Capture();
+        Capture(const Capture&) = delete;
+        Capture& operator=(const Capture&) = delete;
+
+        std::vector<LogLine> Lines() const;
+        std::vector<std::string> Texts(LogLevel level) const;
+        // True when a line of that level (any level when omitted) contains the text.
+        bool Contains(std::string_view text) const;
+        bool Contains(LogLevel level, std::string_view text) const;
+        size_t Count(LogLevel level) const;
+        void Clear();
+
+    private:
+        friend class Log;
+        std::vector<LogLine> mLines;  // guarded by the log's lock
+    };
+};
+
+}  // namespace rp

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+#include <tl/expected.hpp>
+
+namespace rp {
+
+class Node;
+class ComponentRegistry;
+
+// A node tree described in JSON, instanced as many times as needed (each instance is a fresh
+// copy). A node:
+//   {"name": "Panel", "active": true,
+//    "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5], "anchoredPosition": [0, 0],
+//             "sizeDelta": [0, 0], "localPosition": [0, 0, 0], "localScale": [1, 1, 1], "localRotation": [0, 0, 0]},
+//    "components": [{"type": "UIMainForm", "enabled": true, "fields": {"BgmName": "x", "Target": {"ref": "Img"}}}],
+//    "children": [ ...nodes... ]}
+// Only "name" is required. Errors name the source and the place (line/column for bad JSON, the
+// node path and component or field otherwise).
+class Template {
+public:
+    static tl::expected<Template, std::string> Load(std::string_view jsonText, std::string source = "<memory>");
+    static tl::expected<Template, std::string> LoadFile(const std::filesystem::path& file);
+    static tl::expected<Template, std::string> FromJson(nlohmann::json tree, std::string source = "<memory>");
+
+    // Builds a copy of the tree under `parent` (a scene root of the parent's World, or of
+    // World::Current(), when null): every node and component is created in document order, the
+    // fields are set, the references resolved, and only then do Awake/OnEnable run, in the same
+    // document order (node components before its children), if the root ends up active. On error
+    // nothing is left behind and no hook has run. Uses the World's registry unless one is given.
+    tl::expected<Node*, std::string> Instantiate(Node* parent = nullptr) const;
+    tl::expected<Node*, std::string> Instantiate(Node* parent, const ComponentRegistry& registry) const;
+
+    const std::string& Source() const { return *mSource; }
+    std::string Name() const;
+    const nlohmann::json& Json() const { return *mTree; }
+
+private:
+    Template(std::shared_ptr<const nlohmann::json> tree, std::shared_ptr<const std::string> source)
+        : mTree(std::move(tree)), mSource(std::move(source)) {}
+
+    std::shared_ptr<const nlohmann::json> mTree;
+    std::shared_ptr<const std::string> mSource;
+};
+
+}  // namespace rp
