@@ -26,7 +26,8 @@ enum class ConrolByte : uint8_t {
     CtrlMetronomeModeExit = 6,
 };
 
-// Beats in a bar; shown as the number followed by "/4".
+// Beats in a bar; shown as the number followed by "/4". A record member named after the type
+// needs the qualified type name: `rp::Meter Meter = rp::Meter::OneFour;`.
 enum class Meter : uint8_t {
     OneFour = 1,
     TwoFour = 2,
