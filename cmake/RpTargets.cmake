@@ -1,11 +1,12 @@
 # rp_library(NAME folder DEPS ...): one static library per source folder, named rp_<name>,
-# made of every .cpp below the folder (subfolders that are libraries of their own excluded),
+# made of every .cpp below the folder (EXCLUDE names files or subfolders left out, such as a
+# subfolder that is a library of its own or the file with main()),
 # with the include root src/.
 function(rp_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(ex IN LISTS ARG_EXCLUDE)
-    list(FILTER sources EXCLUDE REGEX "${CMAKE_CURRENT_SOURCE_DIR}/${ex}/.*")
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${ex}(/.*)?$")
   endforeach()
   if(sources)
     add_library(rp_${name} STATIC ${sources})

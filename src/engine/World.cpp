@@ -94,6 +94,9 @@ void World::Frame() {
     AdvanceTime();
     mAssets.Pump(mTime.FrameCount);
 
+    // Pending Starts run before the fixed steps too, so a component in the fixed list never starts
+    // ahead of components created before it.
+    RunPendingStarts();
     const double fixed = mSettings.FixedDeltaTime;
     if (fixed > 0) {
         constexpr double kEps = 1e-7;

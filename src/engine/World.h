@@ -33,8 +33,9 @@ struct WorldOptions {
 // World::Frame() runs, in this order:
 //   1. advance the clock (frame delta capped at TimeSettings::MaximumDeltaTime, then scaled)
 //   2. complete the asset reads queued in earlier frames
-//   3. catch-up fixed steps of FixedDeltaTime up to the new game time, each running the fixed list
-//   4. Start of pending components, in creation order
+//   3. Start of pending components, in creation order
+//   4. catch-up fixed steps of FixedDeltaTime up to the new game time, each running the fixed list,
+//      then Start of components that became pending during them
 //   5. the frame list (Update)
 //   6. routines whose waits are over, in start order
 //   7. deferred destroys, in the order they were asked for
