@@ -1,0 +1,34 @@
+#include "framework/ZeltoComponent.h"
+
+#include "framework/GameEntry.h"
+#include "framework/ZeltoBaseComponent.h"
+
+namespace rp {
+
+void ZeltoComponent::Awake() { OnAwake(); }
+
+void ZeltoComponent::Start()
+{
+    GameEntry::EnsureFirstFrame();
+    OnStart();
+}
+
+void ZeltoComponent::OnDestroy()
+{
+    OnZeltoDestroy();
+    GameEntry::ForgetComponent(this);
+}
+
+void ZeltoBaseComponent::OnAwake() { GameEntry::RegisterBaseComponent(this); }
+
+void ZeltoBaseComponent::RunShutDown()
+{
+    if (mShutDown)
+        return;
+    mShutDown = true;
+    ShutDown();
+}
+
+void ZeltoBaseComponent::OnZeltoDestroy() { RunShutDown(); }
+
+} // namespace rp

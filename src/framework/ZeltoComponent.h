@@ -1,0 +1,26 @@
+#pragma once
+// Base of the app's behaviours: maps the engine's creation and first-frame calls to OnAwake and
+// OnStart. The hub's first-frame step always runs before any OnStart.
+
+#include "engine/Component.h"
+#include "framework/IInstanceIdentity.h"
+
+namespace rp {
+
+class ZeltoComponent : public Component, public virtual IInstanceIdentity {
+public:
+    int32_t InstanceId() const override { return GetInstanceID(); }
+
+    virtual void OnAwake() {}
+    virtual void OnStart() {}
+
+    void Awake() final;
+    void Start() final;
+    void OnDestroy() final;
+
+protected:
+    // The last call before the object goes; the two subclasses hook their own steps in here.
+    virtual void OnZeltoDestroy() {}
+};
+
+} // namespace rp

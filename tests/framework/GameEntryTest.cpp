@@ -1,0 +1,264 @@
+#include "FrameworkFixture.h"
+
+#include "framework/AudioComponent.h"
+#include "framework/EventComponent.h"
+#include "framework/FrameworkComponents.h"
+#include "framework/IFixedUpdateComponent.h"
+#include "framework/IUpdateComponent.h"
+#include "framework/TimeComponent.h"
+#include "framework/ZeltoBaseComponent.h"
+#include "framework/ZeltoOtherComponent.h"
+
+#include <functional>
+
+namespace rp::test {
+namespace {
+
+// A service that records its first frame and shutdown, and what it saw of the hub then.
+class ProbeComponent : public ZeltoBaseComponent {
+public:
+    void OnAwake() override
+    {
+        ZeltoBaseComponent::OnAwake();
+        Trace().push_back("awake:" + Tag);
+    }
+    void OnStart() override
+    {
+        Trace().push_back("start:" + Tag);
+        SawEventAtStart = GameEntry::Event != nullptr;
+    }
+    void ShutDown() override { Trace().push_back("shutdown:" + Tag); }
+
+    std::string Tag = "probe";
+    bool SawEventAtStart = false;
+};
+
+class DerivedProbe : public ProbeComponent {};
+
+class PlainActor : public ZeltoOtherComponent {
+public:
+    void OnBeforeDestroy() override { Trace().push_back("before-destroy"); }
+};
+
+struct Updater : IUpdateComponent {
+    int32_t InstanceId() const override { return Id; }
+    void OnUpdate() override
+    {
+        ++Calls;
+        Trace().push_back("update:" + std::to_string(Id));
+        if (Action)
+            Action();
+    }
+    int32_t Id = 0;
+    int Calls = 0;
+    std::function<void()> Action;
+};
+
+struct FixedUpdater : IFixedUpdateComponent {
+    int32_t InstanceId() const override { return 0; }
+    void OnUpdate() override { ++Calls; }
+    int Calls = 0;
+};
+
+// A service that asks for per-frame calls, as the HTTP queue does.
+class UpdatingService : public ZeltoBaseComponent, public IUpdateComponent {
+public:
+    void OnAwake() override
+    {
+        ZeltoBaseComponent::OnAwake();
+        GameEntry::RegisterUpdateComponent(this);
+    }
+    void OnUpdate() override { ++Calls; }
+    void ShutDown() override { GameEntry::RemoveUpdateComponent(this); }
+    int Calls = 0;
+};
+
+using GameEntryTest = FrameworkTest;
+
+TEST_F(GameEntryTest, FirstFrameKeepsAwakeAndFillsPropertiesBeforeAnyOnStart)
+{
+    BindFrameworkProperties();
+    // The probe is created before the entry object: the hub's first-frame step must still come
+    // before its OnStart.
+    Node* early = Node::Create("Early");
+    auto* probe = early->AddComponent<ProbeComponent>();
+    Node* entry = MakeEntry();
+    auto* events = MakeComponent<EventComponent>(entry, "Event");
+
+    EXPECT_EQ(GameEntry::Event, nullptr) << "properties are filled on the first frame, not at creation";
+    Host().Step(0.02f);
+
+    EXPECT_EQ(GameEntry::Event, events);
+    EXPECT_TRUE(probe->SawEventAtStart);
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"awake:probe", "keep-awake", "start:probe"}));
+    EXPECT_EQ(GameEntry::Audio, nullptr) << "a component missing from the scene leaves its property null";
+}
+
+TEST_F(GameEntryTest, RegistrationIsByExactTypeAndFirstComeFirstServed)
+{
+    Node* entry = MakeEntry();
+    auto* first = MakeComponent<ProbeComponent>(entry, "A");
+    auto* second = MakeComponent<ProbeComponent>(entry, "B");
+    auto* derived = MakeComponent<DerivedProbe>(entry, "C");
+
+    EXPECT_EQ(GameEntry::GetBaseComponent<ProbeComponent>(), first);
+    EXPECT_EQ(GameEntry::GetBaseComponent<DerivedProbe>(), derived);
+    EXPECT_EQ(GameEntry::GetBaseComponent(typeid(ProbeComponent)), first);
+    EXPECT_EQ(GameEntry::GetBaseComponent<ZeltoBaseComponent>(), nullptr) << "no base-class match";
+    EXPECT_EQ(GameEntry::BaseComponents(), (std::vector<ZeltoBaseComponent*>{first, derived}));
+    (void)second;
+}
+
+TEST_F(GameEntryTest, BaseTypeLookupIsNullEvenWhenOnlyADerivedOneExists)
+{
+    Node* entry = MakeEntry();
+    MakeComponent<DerivedProbe>(entry, "C");
+    EXPECT_EQ(GameEntry::GetBaseComponent<ProbeComponent>(), nullptr);
+}
+
+TEST_F(GameEntryTest, UpdatePassRulesUnderChanges)
+{
+    MakeEntry();
+    Updater a, b, c, late;
+    a.Id = 1;
+    b.Id = 2;
+    c.Id = 3;
+    late.Id = 4;
+    // b removes itself, a removes c before c's turn, c re-adds nothing, a appends `late` once.
+    a.Action = [&] {
+        if (a.Calls == 1) {
+            GameEntry::RegisterUpdateComponent(&late);
+        }
+    };
+    b.Action = [&] { GameEntry::RemoveUpdateComponent(&b); };
+    GameEntry::RegisterUpdateComponent(&a);
+    GameEntry::RegisterUpdateComponent(&b);
+    GameEntry::RegisterUpdateComponent(&c);
+
+    Host().Step(0.02f);
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"keep-awake", "update:1", "update:2", "update:3", "update:4"}));
+
+    Trace().clear();
+    Host().Step(0.02f);
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"update:1", "update:3", "update:4"}));
+}
+
+TEST_F(GameEntryTest, RemovingALaterObjectDuringThePassSkipsIt)
+{
+    MakeEntry();
+    Updater a, b, c;
+    a.Id = 1;
+    b.Id = 2;
+    c.Id = 3;
+    a.Action = [&] { GameEntry::RemoveUpdateComponent(&b); };
+    GameEntry::RegisterUpdateComponent(&a);
+    GameEntry::RegisterUpdateComponent(&b);
+    GameEntry::RegisterUpdateComponent(&c);
+    Host().Step(0.02f);
+    EXPECT_EQ(b.Calls, 0);
+    EXPECT_EQ(c.Calls, 1);
+}
+
+TEST_F(GameEntryTest, RegisteredTwiceRunsTwiceAndNeedsTwoRemovals)
+{
+    MakeEntry();
+    Updater a;
+    GameEntry::RegisterUpdateComponent(&a);
+    GameEntry::RegisterUpdateComponent(&a);
+    Host().Step(0.02f);
+    EXPECT_EQ(a.Calls, 2);
+
+    GameEntry::RemoveUpdateComponent(&a);
+    Host().Step(0.02f);
+    EXPECT_EQ(a.Calls, 3);
+
+    GameEntry::RemoveUpdateComponent(&a);
+    Host().Step(0.02f);
+    EXPECT_EQ(a.Calls, 3);
+}
+
+TEST_F(GameEntryTest, FixedListRunsOncePerFixedStep)
+{
+    MakeEntry();
+    FixedUpdater f;
+    GameEntry::RegisterFixedUpdateComponent(&f);
+    Host().Step(0.02f); // Start runs this frame; fixed steps begin from here
+    int before = f.Calls;
+    for (int i = 0; i < 10; ++i)
+        Host().Step(0.02f);
+    EXPECT_GE(f.Calls - before, 9);
+    EXPECT_LE(f.Calls - before, 11);
+    GameEntry::RemoveFixedUpdateComponent(&f);
+    int after = f.Calls;
+    Host().Step(0.1f);
+    EXPECT_EQ(f.Calls, after);
+}
+
+TEST_F(GameEntryTest, DestroyingTheEntryShutsEveryComponentDownInOrder)
+{
+    Node* entry = MakeEntry();
+    MakeComponent<ProbeComponent>(entry, "A")->Tag = "a";
+    MakeComponent<DerivedProbe>(entry, "B")->Tag = "b";
+    auto* service = MakeComponent<UpdatingService>(entry, "S");
+    Host().Step(0.02f);
+    EXPECT_EQ(service->Calls, 1);
+
+    Trace().clear();
+    Node::Destroy(entry);
+    Host().Step(0.02f);
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"shutdown:a", "shutdown:b"}));
+    EXPECT_EQ(GameEntry::UpdateComponentCount(), 0u) << "services leave the frame list in ShutDown";
+}
+
+TEST_F(GameEntryTest, ADestroyedComponentIsNeitherCalledNorServed)
+{
+    BindFrameworkProperties();
+    Node* entry = MakeEntry();
+    auto* time = MakeComponent<TimeComponent>(entry, "Time");
+    auto* service = MakeComponent<UpdatingService>(entry, "S");
+    Host().Step(0.02f);
+    ASSERT_EQ(GameEntry::Time, time);
+
+    Node::Destroy(time->GetNode());
+    Node::Destroy(service->GetNode());
+    Host().Step(0.02f);
+    EXPECT_EQ(GameEntry::Time, nullptr);
+    EXPECT_EQ(GameEntry::GetBaseComponent<TimeComponent>(), nullptr);
+    EXPECT_EQ(GameEntry::UpdateComponentCount(), 0u);
+    EXPECT_EQ(GameEntry::FixedUpdateComponentCount(), 0u);
+    Host().Step(0.1f); // nothing dangling is called
+}
+
+TEST_F(GameEntryTest, OtherComponentsAreNotRegisteredAndHearTheirDestruction)
+{
+    Node* node = Node::Create("Actor");
+    node->AddComponent<PlainActor>();
+    EXPECT_TRUE(GameEntry::BaseComponents().empty());
+    Node::Destroy(node);
+    Host().Step(0.02f);
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"before-destroy"}));
+}
+
+TEST_F(GameEntryTest, WithoutASystemServiceTheFirstFrameStillRuns)
+{
+    Platform::Install({});
+    BindFrameworkProperties();
+    Node* entry = MakeEntry();
+    auto* audio = MakeComponent<AudioComponent>(entry, "Audio");
+    Host().Step(0.02f);
+    EXPECT_EQ(GameEntry::Audio, audio);
+    EXPECT_TRUE(GameEntry::FirstFrameDone());
+}
+
+TEST_F(GameEntryTest, InstanceIdIsTheEngineIdentifier)
+{
+    Node* entry = MakeEntry();
+    auto* probe = MakeComponent<ProbeComponent>(entry, "A");
+    EXPECT_EQ(probe->InstanceId(), probe->GetInstanceID());
+    auto* service = MakeComponent<UpdatingService>(entry, "S");
+    IUpdateComponent* asUpdate = service;
+    EXPECT_EQ(asUpdate->InstanceId(), service->GetInstanceID());
+}
+
+} // namespace
+} // namespace rp::test
