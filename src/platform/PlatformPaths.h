@@ -1,0 +1,18 @@
+#pragma once
+
+#include <filesystem>
+
+namespace rp {
+
+// Where the app keeps what belongs to the user.
+struct PlatformPaths {
+    std::filesystem::path ConfigFolder;  // preferences
+    std::filesystem::path DataFolder;    // credentials file and key, cache, songs, logs
+
+    // "$XDG_CONFIG_HOME/rhythmpad" and "$XDG_DATA_HOME/rhythmpad" (with the usual fallbacks under $HOME).
+    static PlatformPaths FromEnvironment();
+    // Everything in one folder (the app's --user-dir, tests).
+    static PlatformPaths InFolder(const std::filesystem::path& folder);
+};
+
+}  // namespace rp

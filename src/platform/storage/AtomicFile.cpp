@@ -1,0 +1,128 @@
+#include "platform/storage/AtomicFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace rp {
+
+namespace {
+
+std::string Errno(std::string_view what, const std::filesystem::path& path)
+{
+    return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
+}
+
+// Closes the descriptor on every path out.
+struct Fd {
+    int Value = -1;
+    ~Fd()
+    {
+        if (Value >= 0) ::close(Value);
+    }
+    int Release()
+    {
+        int v = Value;
+        Value = -1;
+        return v;
+    }
+};
+
+void SyncFolder(const std::filesystem::path& folder)
+{
+    // Makes the rename itself durable; a failure here leaves a correct file, so it is not an error.
+    Fd dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (dir.Value >= 0) ::fsync(dir.Value);
+}
+
+}  // namespace
+
+tl::expected<void, std::string> AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes)
+{
+    std::filesystem::path folder = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
+    std::string pattern = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    Fd fd{::mkstemp(name.data())};  // mode 0600
+    if (fd.Value < 0) return tl::unexpected(Errno("cannot create a temporary file next to", path));
+    std::filesystem::path temp(name.data());
+    auto fail = [&](std::string message) -> tl::expected<void, std::string> {
+        ::close(fd.Release());
+        ::unlink(temp.c_str());
+        return tl::unexpected(std::move(message));
+    };
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd.Value, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = ENOSPC;
+            return fail(Errno("cannot write", temp));
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (::fsync(fd.Value) != 0) return fail(Errno("cannot flush", temp));
+    if (::close(fd.Release()) != 0) {
+        ::unlink(temp.c_str());
+        return tl::unexpected(Errno("cannot close", temp));
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        std::string message = Errno("cannot replace", path);
+        ::unlink(temp.c_str());
+        return tl::unexpected(message);
+    }
+    SyncFolder(folder);
+    return {};
+}
+
+tl::expected<std::optional<std::string>, std::string> AtomicFile::Read(const std::filesystem::path& path)
+{
+    Fd fd{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (fd.Value < 0) {
+        if (errno == ENOENT) return std::optional<std::string>();
+        return tl::unexpected(Errno("cannot open", path));
+    }
+    std::string content;
+    char buffer[16 * 1024];
+    for (;;) {
+        ssize_t n = ::read(fd.Value, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return tl::unexpected(Errno("cannot read", path));
+        if (n == 0) break;
+        content.append(buffer, static_cast<size_t>(n));
+    }
+    return std::optional<std::string>(std::move(content));
+}
+
+tl::expected<std::filesystem::path, std::string> AtomicFile::MoveAside(const std::filesystem::path& path,
+                                                                       std::string_view reason)
+{
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::string base = path.string() + "." + std::string(reason) + "-" + stamp;
+    std::filesystem::path target = base;
+    for (int i = 1; std::filesystem::exists(target) && i < 1000; ++i) target = base + "-" + std::to_string(i);
+    if (::rename(path.c_str(), target.c_str()) != 0) return tl::unexpected(Errno("cannot move aside", path));
+    return target;
+}
+
+tl::expected<void, std::string> AtomicFile::EnsurePrivateFolder(const std::filesystem::path& folder)
+{
+    std::error_code ec;
+    if (std::filesystem::is_directory(folder, ec)) return {};
+    std::filesystem::create_directories(folder, ec);
+    if (ec) return tl::unexpected("cannot create folder " + folder.string() + ": " + ec.message());
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ec);
+    return {};
+}
+
+}  // namespace rp

@@ -1,0 +1,117 @@
+#include "platform/storage/SecretCredentials.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include <libsecret/secret.h>
+
+#include "engine/Log.h"
+
+namespace rp {
+
+namespace {
+
+const SecretSchema* Schema()
+{
+    static const SecretSchema schema = [] {
+        SecretSchema s{};
+        s.name = SecretCredentials::kSchemaName;
+        s.flags = SECRET_SCHEMA_NONE;
+        s.attributes[0] = {"key", SECRET_SCHEMA_ATTRIBUTE_STRING};
+        s.attributes[1] = {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING};
+        return s;
+    }();
+    return &schema;
+}
+
+struct ErrorHolder {
+    GError* Value = nullptr;
+    ~ErrorHolder()
+    {
+        if (Value) g_error_free(Value);
+    }
+    std::string Text() const { return Value && Value->message ? Value->message : "unknown error"; }
+};
+
+template<class T>
+struct GObjectPtr {
+    T* Value = nullptr;
+    ~GObjectPtr()
+    {
+        if (Value) g_object_unref(Value);
+    }
+};
+
+bool SessionBusConfigured()
+{
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address && *address) return true;
+    // Without the variable, GIO looks for the user bus socket in the runtime folder.
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    return runtime && *runtime;
+}
+
+}  // namespace
+
+bool SecretCredentials::ServiceAvailable(std::string* reason)
+{
+    auto fail = [&](std::string why) {
+        if (reason) *reason = std::move(why);
+        return false;
+    };
+    if (!SessionBusConfigured()) return fail("no session bus");
+    ErrorHolder error;
+    GObjectPtr<SecretService> service{secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &error.Value)};
+    if (!service.Value) return fail("no Secret Service: " + error.Text());
+    ErrorHolder aliasError;
+    GObjectPtr<SecretCollection> collection{secret_collection_for_alias_sync(
+        service.Value, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, &aliasError.Value)};
+    if (!collection.Value)
+        return fail(aliasError.Value ? "no default collection: " + aliasError.Text() : "no default collection");
+    return true;
+}
+
+std::optional<std::string> SecretCredentials::Get(const std::string& key) const
+{
+    ErrorHolder error;
+    gchar* secret = secret_password_lookup_sync(Schema(), nullptr, &error.Value, "key", key.c_str(), nullptr);
+    if (error.Value) {
+        Log::Error("credential \"" + key + "\" not read: " + error.Text());
+        return std::nullopt;
+    }
+    if (!secret) return std::nullopt;
+    std::string value(secret);
+    secret_password_free(secret);  // wipes it
+    return value;
+}
+
+bool SecretCredentials::Set(const std::string& key, const std::string& secret)
+{
+    if (secret.find('\0') != std::string::npos) {
+        Log::Error("credential \"" + key + "\" not stored: it contains a NUL character");
+        return false;
+    }
+    ErrorHolder error;
+    std::string label = "rhythmpad " + key;
+    gboolean ok = secret_password_store_sync(Schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), secret.c_str(),
+                                             nullptr, &error.Value, "key", key.c_str(), nullptr);
+    if (!ok) {
+        Log::Error("credential \"" + key + "\" not stored: " + error.Text());
+        return false;
+    }
+    return true;
+}
+
+bool SecretCredentials::Remove(const std::string& key)
+{
+    ErrorHolder error;
+    secret_password_clear_sync(Schema(), nullptr, &error.Value, "key", key.c_str(), nullptr);
+    if (error.Value) {
+        Log::Error("credential \"" + key + "\" not removed: " + error.Text());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace rp
