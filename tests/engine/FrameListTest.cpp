@@ -8,7 +8,7 @@
 namespace rp::test {
 namespace {
 
-struct Fixture : ::testing::Test {
+struct FrameLists : ::testing::Test {
     Journal J;
     HeadlessHost Host;
     Node* N = Node::Create("N");
@@ -29,19 +29,21 @@ struct Fixture : ::testing::Test {
     }
 };
 
-TEST_F(Fixture, RemovingItselfDuringItsUpdateKeepsTheRestOfThePass) {
+TEST_F(FrameLists, RemovingItselfDuringItsUpdateKeepsTheRestOfThePass) {
     Member("A");
     Recorder* b = Member("B");
     Member("C");
-    Host.Step(0.1f);
+    Host.Step(0.1f);  // Starts and first Updates
     b->OnUpdateDo = [](Recorder& self) { self.LeaveFrameList(); };
-    EXPECT_EQ(UpdatesOfOneFrame(), "A B C");
+    J.clear();
+    Host.Step(0.1f);
+    EXPECT_EQ(Join(J), "A.Update B.Update C.Update");
     J.clear();
     Host.Step(0.1f);
     EXPECT_EQ(Join(J), "A.Update C.Update");
 }
 
-TEST_F(Fixture, RemovingALaterMemberSkipsIt) {
+TEST_F(FrameLists, RemovingALaterMemberSkipsIt) {
     Recorder* a = Member("A");
     Recorder* b = Member("B");
     Member("C");
@@ -49,7 +51,7 @@ TEST_F(Fixture, RemovingALaterMemberSkipsIt) {
     EXPECT_EQ(UpdatesOfOneFrame(), "A C");
 }
 
-TEST_F(Fixture, JoiningDuringThePassIsReachedInThatPass) {
+TEST_F(FrameLists, JoiningDuringThePassIsReachedInThatPass) {
     Recorder* a = Member("A");
     Member("B");
     Recorder* late = N->AddComponent<Recorder>(&J, "Late");
@@ -57,7 +59,7 @@ TEST_F(Fixture, JoiningDuringThePassIsReachedInThatPass) {
     EXPECT_EQ(UpdatesOfOneFrame(), "A B Late");
 }
 
-TEST_F(Fixture, JoiningTwiceIsOneMembershipAndRejoinGoesToTheEnd) {
+TEST_F(FrameLists, JoiningTwiceIsOneMembershipAndRejoinGoesToTheEnd) {
     Recorder* a = Member("A");
     a->JoinFrameList();
     Member("B");
@@ -68,7 +70,7 @@ TEST_F(Fixture, JoiningTwiceIsOneMembershipAndRejoinGoesToTheEnd) {
     EXPECT_EQ(Host.GetWorld().UpdateList().Size(), 2u);
 }
 
-TEST_F(Fixture, ManyLeavesAndJoinsKeepOrderAndCount) {
+TEST_F(FrameLists, ManyLeavesAndJoinsKeepOrderAndCount) {
     std::vector<Recorder*> all;
     for (int i = 0; i < 50; ++i) all.push_back(Member("M" + std::to_string(i)));
     for (int i = 0; i < 50; i += 2) all[i]->LeaveFrameList();
@@ -83,7 +85,7 @@ TEST_F(Fixture, ManyLeavesAndJoinsKeepOrderAndCount) {
     EXPECT_EQ(all[49]->Updates, 1);
 }
 
-TEST_F(Fixture, FixedListFollowsTheSameRules) {
+TEST_F(FrameLists, FixedListFollowsTheSameRules) {
     Recorder* a = N->AddComponent<Recorder>(&J, "A");
     Recorder* b = N->AddComponent<Recorder>(&J, "B");
     a->JoinFixedList();

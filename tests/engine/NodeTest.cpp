@@ -52,8 +52,8 @@ TEST(Node, FindWalksRelativePaths) {
 }
 
 TEST(Node, ReparentingUpdatesActiveStateAndRefusesCycles) {
+    Journal j;  // outlives the host, whose shutdown still writes to it
     HeadlessHost host;
-    Journal j;
     Node* off = Node::Create("Off");
     off->SetActive(false);
     Node* on = Node::Create("On");

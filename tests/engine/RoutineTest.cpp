@@ -20,7 +20,7 @@ using Marks = std::vector<std::string>;
 
 void Mark(Marks& m, const std::string& what) { m.push_back(what + "@" + std::to_string(Time::frameCount())); }
 
-struct Fixture : ::testing::Test {
+struct Routines : ::testing::Test {
     Journal J;
     HeadlessHost Host;
     Node* N = Node::Create("N");
@@ -37,7 +37,7 @@ Routine FrameSteps(Marks& m) {
     Mark(m, "c");
 }
 
-TEST_F(Fixture, RunsSynchronouslyToFirstWaitThenOncePerFrame) {
+TEST_F(Routines, RunsSynchronouslyToFirstWaitThenOncePerFrame) {
     auto h = Owner->StartRoutine(FrameSteps(M));
     EXPECT_EQ(M, (Marks{"a@0"}));
     EXPECT_TRUE(h.IsRunning());
@@ -56,7 +56,7 @@ Routine Waits(Marks& m) {
     Mark(m, "zero");
 }
 
-TEST_F(Fixture, SecondsWaitsGameTimeAndRealtimeIgnoresTimeScale) {
+TEST_F(Routines, SecondsWaitsGameTimeAndRealtimeIgnoresTimeScale) {
     Owner->StartRoutine(Waits(M));
     Frames(3);  // t = 0.3
     EXPECT_EQ(M, (Marks{"game@3"}));
@@ -74,7 +74,7 @@ Routine WaitsUntil(Marks& m, const bool& flag) {
     Mark(m, "again");
 }
 
-TEST_F(Fixture, UntilChecksEachFrameAndPassesAtOnceWhenTrue) {
+TEST_F(Routines, UntilChecksEachFrameAndPassesAtOnceWhenTrue) {
     bool flag = false;
     Owner->StartRoutine(WaitsUntil(M, flag));
     Frames(2);
@@ -98,7 +98,7 @@ Routine AwaitsOps(Marks& m, AsyncOp<int> op, std::shared_ptr<Job> job, int& got)
     Mark(m, "ready");
 }
 
-TEST_F(Fixture, AwaitsAsyncOpsAndAnythingWithIsDone) {
+TEST_F(Routines, AwaitsAsyncOpsAndAnythingWithIsDone) {
     AsyncOp<int> op;
     auto job = std::make_shared<Job>();
     int got = 0;
@@ -127,7 +127,7 @@ Routine Outer(Marks& m) {
     Mark(m, "end");
 }
 
-TEST_F(Fixture, NestedRoutinesRunInsideTheirParent) {
+TEST_F(Routines, NestedRoutinesRunInsideTheirParent) {
     auto h = Owner->StartRoutine(Outer(M));
     EXPECT_EQ(M, (Marks{"start@0", "in1@0"}));
     Frames(3);
@@ -148,7 +148,7 @@ Routine Forever(int* live, int depth) {
     for (;;) co_await NextFrame{};
 }
 
-TEST_F(Fixture, DestroyingTheOwnerStopsAndFreesTheWholeChain) {
+TEST_F(Routines, DestroyingTheOwnerStopsAndFreesTheWholeChain) {
     int live = 0;
     auto h = Owner->StartRoutine(Forever(&live, 3));
     Frames(2);
@@ -160,7 +160,7 @@ TEST_F(Fixture, DestroyingTheOwnerStopsAndFreesTheWholeChain) {
     EXPECT_EQ(Host.GetWorld().Routines().Count(), 0u);
 }
 
-TEST_F(Fixture, DeactivatingTheNodeStopsRoutinesButDisablingDoesNot) {
+TEST_F(Routines, DeactivatingTheNodeStopsRoutinesButDisablingDoesNot) {
     int live = 0;
     auto a = Owner->StartRoutine(Forever(&live, 0));
     Owner->SetEnabled(false);
@@ -186,14 +186,14 @@ Routine StopsItself(Marks& m, Component* owner) {
     Mark(m, "never");
 }
 
-TEST_F(Fixture, StopFromInsideTakesEffectAtTheNextWait) {
+TEST_F(Routines, StopFromInsideTakesEffectAtTheNextWait) {
     auto h = Owner->StartRoutine(StopsItself(M, Owner));
     Frames(3);
     EXPECT_EQ(M, (Marks{"a@0", "after-stop@1"}));
     EXPECT_FALSE(h.IsRunning());
 }
 
-TEST_F(Fixture, StopRoutineStopsOnlyThatOne) {
+TEST_F(Routines, StopRoutineStopsOnlyThatOne) {
     int live = 0;
     auto a = Owner->StartRoutine(Forever(&live, 0));
     auto b = Owner->StartRoutine(Forever(&live, 0));
@@ -217,7 +217,7 @@ Routine CallsThrower(Marks& m) {
     Mark(m, "never");
 }
 
-TEST_F(Fixture, AnExceptionEndsTheRoutineWithALogLine) {
+TEST_F(Routines, AnExceptionEndsTheRoutineWithALogLine) {
     Log::Capture cap;
     auto h = Owner->StartRoutine(CallsThrower(M));
     Frames(2);
@@ -232,13 +232,13 @@ Routine Spawner(Marks& m, Component* owner) {
     Mark(m, "spawned");
 }
 
-TEST_F(Fixture, RoutineStartedDuringThePassWaitsForTheNextFrame) {
+TEST_F(Routines, RoutineStartedDuringThePassWaitsForTheNextFrame) {
     Owner->StartRoutine(Spawner(M, Owner));
     Frames(2);
     EXPECT_EQ(M, (Marks{"a@1", "spawned@1", "b@2"}));
 }
 
-TEST_F(Fixture, RoutinesResumeInStartOrderAfterUpdate) {
+TEST_F(Routines, RoutinesResumeInStartOrderAfterUpdate) {
     Owner->JoinFrameList();
     auto step = [](Marks& m, std::string tag) -> Routine {
         for (;;) {
@@ -253,7 +253,7 @@ TEST_F(Fixture, RoutinesResumeInStartOrderAfterUpdate) {
     EXPECT_EQ(M, (Marks{"update", "first", "second"}));
 }
 
-TEST_F(Fixture, WorldRoutineEndsWithTheWorld) {
+TEST_F(Routines, WorldRoutineEndsWithTheWorld) {
     int live = 0;
     {
         HeadlessHost other;
