@@ -99,6 +99,7 @@ public:
                     q.Free(p);
                 }
             }
+            ReclaimFreedMemory();
         } catch (const std::exception& e) {
             GameEntry::LogError(e.what());
         } catch (...) {
@@ -168,6 +169,9 @@ private:
             it->second.Free = [](void* p) { delete static_cast<T*>(p); };
         return it->second;
     }
+
+    // Hands freed heap pages back to the system after a trim.
+    static void ReclaimFreedMemory();
 
     mutable std::recursive_mutex mLock;
     std::unordered_map<std::type_index, Queue> mClassObjectPoolDict;

@@ -7,6 +7,7 @@
 #include "platform/Platform.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace rp {
 
@@ -35,6 +36,27 @@ std::vector<GameEntry::Binder>& GameEntry::Binders()
 {
     static std::vector<Binder> binders;
     return binders;
+}
+
+void GameEntry::AddBinder(const void* slot, Binder binder)
+{
+    // The sixteen properties in the order InitBaseComponent fills them.
+    const void* const order[] = {&Audio, &Bluetooth, &UsbComponent, &Cache, &Data, &DataTable, &Event, &Fsm,
+                                 &Http, &Localization, &Pool, &Procedure, &Resource, &Socket, &Time, &UI};
+    auto at = std::find(std::begin(order), std::end(order), slot);
+    if (at == std::end(order)) {
+        rp::Log::Error("GameEntry.BindProperty: not one of the hub's properties");
+        return;
+    }
+    binder.Order = static_cast<int>(at - std::begin(order));
+    auto& binders = Binders();
+    auto same = std::find_if(binders.begin(), binders.end(), [&](const Binder& b) { return b.Order == binder.Order; });
+    if (same != binders.end()) {
+        *same = std::move(binder);
+        return;
+    }
+    auto pos = std::find_if(binders.begin(), binders.end(), [&](const Binder& b) { return b.Order > binder.Order; });
+    binders.insert(pos, std::move(binder));
 }
 
 void GameEntry::RegisterBaseComponent(ZeltoBaseComponent* component)

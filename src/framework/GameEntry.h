@@ -65,20 +65,22 @@ public:
     static inline rp::TimeComponent* Time = nullptr;
     static inline rp::UIComponent* UI = nullptr;
 
-    // Appends a binder: InitBaseComponent sets `slot` to the registered component of exactly
-    // type T (or null). The slot is cleared again when that component is destroyed.
+    // Adds the binder of one property: InitBaseComponent sets `slot` to the registered component
+    // of exactly type T (or null). Binders run in the property order above whatever order they
+    // were added in; binding a property again replaces its binder. The slot is cleared again
+    // when that component is destroyed.
     template<class T>
     static void BindProperty(T*& slot)
     {
         static_assert(std::is_base_of_v<ZeltoBaseComponent, T>, "properties hold framework components");
         T** at = &slot;
-        Binders().push_back(Binder{
-            std::type_index(typeid(T)),
-            [at](ZeltoBaseComponent* c) { *at = c ? dynamic_cast<T*>(c) : nullptr; },
-            [at](const ZeltoBaseComponent* c) {
-                if (*at && static_cast<const ZeltoBaseComponent*>(*at) == c)
-                    *at = nullptr;
-            }});
+        AddBinder(static_cast<const void*>(at),
+                  Binder{std::type_index(typeid(T)),
+                         [at](ZeltoBaseComponent* c) { *at = c ? dynamic_cast<T*>(c) : nullptr; },
+                         [at](const ZeltoBaseComponent* c) {
+                             if (*at && static_cast<const ZeltoBaseComponent*>(*at) == c)
+                                 *at = nullptr;
+                         }});
     }
 
     // Ignored when a component of exactly the same concrete type is already registered.
@@ -153,8 +155,10 @@ private:
         std::type_index Type;
         std::function<void(ZeltoBaseComponent*)> Assign;
         std::function<void(const ZeltoBaseComponent*)> ClearIf;
+        int Order = 0;
     };
     static std::vector<Binder>& Binders();
+    static void AddBinder(const void* slot, Binder binder);
 };
 
 } // namespace rp

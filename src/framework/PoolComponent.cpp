@@ -15,10 +15,31 @@ void PoolComponent::OnAwake()
     InitSceneObjectPool();
 }
 
+namespace {
+
+std::vector<std::pair<std::type_index, uint8_t>>& StartResideCounts()
+{
+    static std::vector<std::pair<std::type_index, uint8_t>> counts{{std::type_index(typeid(BaseParams)), 5}};
+    return counts;
+}
+
+} // namespace
+
+void PoolComponent::DeclareStartResideCount(std::type_index type, uint8_t count)
+{
+    auto& counts = StartResideCounts();
+    for (auto& [t, n] : counts)
+        if (t == type) {
+            n = count;
+            return;
+        }
+    counts.emplace_back(type, count);
+}
+
 void PoolComponent::OnStart()
 {
-    // Request routines and request-field dictionaries set their own counts where they are defined.
-    SetClassObjectResideCount<BaseParams>(5);
+    for (const auto& [type, count] : StartResideCounts())
+        mPoolManager->ClassObjectPool().SetResideCount(type, count);
 }
 
 void PoolComponent::OnUpdate()

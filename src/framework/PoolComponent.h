@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 namespace rp {
@@ -38,6 +40,16 @@ public:
     {
         mPoolManager->ClassObjectPool().SetResideCount<T>(count);
     }
+
+    // Resident counts every pool component sets on its first frame. BaseParams (5) is declared
+    // here; the layers above declare their pooled types (request routines 3, cache routines 5,
+    // request-field dictionaries 3) when they register their components.
+    template<class T>
+    static void DeclareStartResideCount(uint8_t count)
+    {
+        DeclareStartResideCount(std::type_index(typeid(T)), count);
+    }
+    static void DeclareStartResideCount(std::type_index type, uint8_t count);
 
     // The value-holder allocations take mVarObjectLock before the pool lock.
     template<class T>
