@@ -54,7 +54,14 @@ public:
         mInvoke = [](const Handler& h, A... a) -> R { return h.mFn(std::forward<A>(a)...); };
     }
 
-    R operator()(A... a) const { return mInvoke(*this, std::forward<A>(a)...); }
+    // An empty handler does nothing (and gives a default-made result).
+    R operator()(A... a) const {
+        if (!mInvoke) {
+            if constexpr (std::is_void_v<R>) return;
+            else return R{};
+        }
+        return mInvoke(*this, std::forward<A>(a)...);
+    }
     explicit operator bool() const { return mKind != Kind::Empty; }
 
     // The object a member handler calls (or the token / function address); for diagnostics.
