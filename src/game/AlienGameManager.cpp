@@ -1,0 +1,150 @@
+#include "game/AlienGameManager.h"
+
+#include "framework/EventComponent.h"
+#include "framework/GameEntry.h"
+#include "framework/UIEventId.h"
+
+#include <algorithm>
+
+namespace rp {
+
+namespace {
+AlienGameManager* gInstance = nullptr;
+}
+
+AlienGameManager* AlienGameManager::Instance()
+{
+    return gInstance;
+}
+
+void AlienGameManager::OnAwake()
+{
+    gInstance = this;
+}
+
+void AlienGameManager::OnBeforeDestroy()
+{
+    if (gInstance == this)
+        gInstance = nullptr;
+}
+
+HitLevel AlienGameManager::Judge(float delta) const
+{
+    if (delta < -NormalTime() || delta > NormalTime())
+        return HitLevel::Null;
+    if (-PerfectTime() < delta && delta < PerfectTime())
+        return HitLevel::Perfect;
+    if (-GoodTime() < delta && delta < GoodTime())
+        return HitLevel::Good;
+    return HitLevel::Normal;
+}
+
+void AlienGameManager::AddHit(HitLevel level)
+{
+    switch (level) {
+    case HitLevel::Perfect:
+        SetPerfectCount(perfectCount + 1);
+        break;
+    case HitLevel::Good:
+        SetGoodCount(goodCount + 1);
+        break;
+    case HitLevel::Normal:
+        SetNormalCount(normalCount + 1);
+        break;
+    case HitLevel::Null:
+        break;
+    }
+}
+
+void AlienGameManager::Raise(uint16_t eventId)
+{
+    if (GameEntry::Event && GameEntry::Event->CommonEvent)
+        GameEntry::Event->CommonEvent->Dispatch(eventId);
+}
+
+void AlienGameManager::ExtendCombo()
+{
+    comboCount += 1;
+    maxComboCount = std::max(maxComboCount, comboCount);
+}
+
+void AlienGameManager::SetPerfectCount(int32_t value)
+{
+    perfectCount = value;
+    ExtendCombo();
+    Raise(UIEventId::UpdatePerfectCount);
+}
+
+void AlienGameManager::SetGoodCount(int32_t value)
+{
+    goodCount = value;
+    ExtendCombo();
+    Raise(UIEventId::UpdateGoodCount);
+}
+
+void AlienGameManager::SetNormalCount(int32_t value)
+{
+    normalCount = value;
+    ExtendCombo();
+    Raise(UIEventId::UpdateNormalCount);
+}
+
+void AlienGameManager::SetMissCount(int32_t value)
+{
+    missCount = value;
+    comboCount = 0;
+    Raise(UIEventId::UpdateMissCount);
+}
+
+void AlienGameManager::SetTotalScore(int32_t value)
+{
+    totalScore = value;
+    Raise(UIEventId::UpdateTotalScore);
+}
+
+float AlienGameManager::Score() const
+{
+    return 2.0f * perfectCount + 1.5f * goodCount + 1.0f * normalCount;
+}
+
+int32_t AlienGameManager::PassRate() const
+{
+    if (totalNodes == 0)
+        return 0;
+    return static_cast<int32_t>(int64_t(HitedCount()) * 100 / totalNodes);
+}
+
+void AlienGameManager::ResetGameData()
+{
+    totalNodes = 0;
+    totalScore = 0;
+    perfectCount = 0;
+    goodCount = 0;
+    normalCount = 0;
+    missCount = 0;
+    maxComboCount = 0;
+    comboCount = 0;
+    progress = 0;
+    time = 0.0f;
+}
+
+void AlienGameManager::StartSong(int32_t totalHits)
+{
+    ResetGameData();
+    SetTotalNodes(totalHits);
+    SetTotalScore(2 * totalNodes);
+}
+
+void AlienGameManager::OnBeatFrame()
+{
+    if (BeatFrameHandler)
+        BeatFrameHandler();
+}
+
+void AlienGameManager::PlayHurt()
+{
+    if (HurtHandler)
+        HurtHandler();
+}
+
+} // namespace rp

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "framework/BaseAction.h"
+#include "framework/ZeltoOtherComponent.h"
+#include "game/HitLevel.h"
+
+#include <cstdint>
+
+namespace rp {
+
+// The game scene's manager: timing windows and the play counters of the song being played.
+// Every counter change raises the UI event the heads-up display and the result screen listen to.
+class AlienGameManager : public ZeltoOtherComponent {
+public:
+    // The manager of the loaded game scene, or null outside it.
+    static AlienGameManager* Instance();
+
+    // Settings of the scene: half-widths of the windows in whole milliseconds,
+    // PerfectMs < GoodMs < NormalMs.
+    int32_t PerfectMs = 50;
+    int32_t GoodMs = 100;
+    int32_t NormalMs = 150;
+
+    float PerfectTime() const { return PerfectMs / 1000.0f; }
+    float GoodTime() const { return GoodMs / 1000.0f; }
+    float NormalTime() const { return NormalMs / 1000.0f; }
+
+    // Classes an offset in seconds (stroke time minus note time): perfect and good windows are
+    // open at their ends, the normal window closed; Null means outside it (ignored).
+    HitLevel Judge(float delta) const;
+    // Raises the counter of the level by one; Null does nothing.
+    void AddHit(HitLevel level);
+
+    // Setters: the three hit counters extend the combo, the miss counter ends it.
+    void SetPerfectCount(int32_t value);
+    void SetGoodCount(int32_t value);
+    void SetNormalCount(int32_t value);
+    void SetMissCount(int32_t value);
+    void SetTotalScore(int32_t value);
+    void SetTotalNodes(int32_t value) { totalNodes = value; }
+
+    int32_t PerfectCount() const { return perfectCount; }
+    int32_t GoodCount() const { return goodCount; }
+    int32_t NormalCount() const { return normalCount; }
+    int32_t MissCount() const { return missCount; }
+    int32_t TotalScore() const { return totalScore; }
+    int32_t TotalNodes() const { return totalNodes; }
+    int32_t MaxComboCount() const { return maxComboCount; }
+    int32_t ComboCount() const { return comboCount; }
+    int32_t Progress() const { return progress; }
+    float Time() const { return time; }
+
+    float Score() const;
+    int32_t HitedCount() const { return perfectCount + goodCount + normalCount; }
+    int32_t PassRate() const;
+
+    // Clears every counter from totalNodes through time, raising nothing.
+    void ResetGameData();
+    // Song start: counters cleared, the song's note count taken and the best score raised.
+    void StartSong(int32_t totalHits);
+
+    // Called by the score player for every stroke it takes off its queue; the level flow hooks in.
+    void OnBeatFrame();
+    BaseAction<> BeatFrameHandler;
+    // A missed note: the player character's hurt reaction, when the scene has one.
+    void PlayHurt();
+    BaseAction<> HurtHandler;
+
+    void OnAwake() override;
+    void OnBeforeDestroy() override;
+
+private:
+    void Raise(uint16_t eventId);
+    void ExtendCombo();
+
+    int32_t totalNodes = 0;
+    int32_t totalScore = 0;
+    int32_t perfectCount = 0;
+    int32_t goodCount = 0;
+    int32_t normalCount = 0;
+    int32_t missCount = 0;
+    int32_t maxComboCount = 0;
+    int32_t comboCount = 0;
+    int32_t progress = 0;
+    float time = 0.0f;
+};
+
+} // namespace rp

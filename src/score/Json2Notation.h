@@ -1,0 +1,37 @@
+#pragma once
+
+#include "score/NoteData.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <tl/expected.hpp>
+
+namespace rp {
+
+// Reads a score JSON text ("BPM", "StartOffset", "TimeSignature", "Notes") into a NoteData.
+// Lenient: a missing key reads as 0, numbers written as strings are read by value.
+class Json2Notation {
+public:
+    // Always a result: a text that is no JSON object, or a score too long to convert, gives an
+    // empty score and an error log.
+    static std::shared_ptr<NoteData> JsonToData(std::string_view json);
+
+    // The same conversion, with the reason when the text cannot be converted.
+    static tl::expected<std::shared_ptr<NoteData>, std::string> TryJsonToData(std::string_view json);
+
+private:
+    static constexpr int32_t Left_F = 12;
+    static constexpr int32_t Left = 13;
+    static constexpr int32_t Right_F = 14;
+    static constexpr int32_t Right = 15;
+    static constexpr int32_t Roll = 37;
+    static constexpr int32_t Nomal = 38;
+    static constexpr int32_t Force = 39;
+    static constexpr int32_t Nomal_F = 50;
+
+    static NoteItem ItemForPitch(int32_t pitch);
+};
+
+} // namespace rp

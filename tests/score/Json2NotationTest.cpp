@@ -1,0 +1,137 @@
+#include "ScoreText.h"
+#include "score/Json2Notation.h"
+
+#include <gtest/gtest.h>
+
+namespace rp::test {
+namespace {
+
+TEST(Json2Notation, ReadsHeaderAndTimesRelativeToFirstNote)
+{
+    auto data = Json2Notation::JsonToData(R"({"BPM": 120.7, "StartOffset": 1.5,
+        "TimeSignature": {"Numerator": 3, "Denominator": 4},
+        "Notes": [{"Pitch": 38, "Duration": 480, "Time": 3.5},
+                  {"Pitch": 38, "Duration": 480, "Time": 4.0},
+                  {"Pitch": 38, "Duration": 480, "Time": 4.25}]})");
+    EXPECT_EQ(data->bpm, 120.0f);
+    EXPECT_EQ(data->offset, 1.5f);
+    EXPECT_EQ(data->numerator, 3);
+    EXPECT_EQ(data->denominator, 4);
+    EXPECT_EQ(ScoreText(data->noteList), "480@0 480@480 480@960 |");
+    EXPECT_EQ(data->noteList[0]->time, 0.0f);
+    EXPECT_EQ(data->noteList[1]->time, 0.5f);
+    EXPECT_EQ(data->noteList[2]->time, 0.75f);
+}
+
+TEST(Json2Notation, FirstElementIsTheReferenceEvenWhenARest)
+{
+    auto data = Json2Notation::JsonToData(R"({"TimeSignature": {"Numerator": 4, "Denominator": 4},
+        "Notes": [{"Pitch": 0, "Duration": 480, "Time": 2}, {"Pitch": 38, "Duration": 480, "Time": 2.5}]})");
+    ASSERT_EQ(data->noteList.size(), 2u);
+    EXPECT_TRUE(data->noteList[0]->isRest);
+    EXPECT_EQ(data->noteList[1]->time, 0.5f);
+}
+
+struct PitchCase {
+    int pitch;
+    bool isForce;
+    NoteDirection direction;
+    bool isRoll;
+    bool isRest;
+};
+
+TEST(Json2Notation, PitchTable)
+{
+    const PitchCase table[] = {
+        {12, true, NoteDirection::Left, false, false},   {13, false, NoteDirection::Left, false, false},
+        {14, true, NoteDirection::Right, false, false},  {15, false, NoteDirection::Right, false, false},
+        {37, false, NoteDirection::None, true, false},   {38, false, NoteDirection::None, false, false},
+        {39, true, NoteDirection::None, false, false},   {50, true, NoteDirection::None, false, false},
+        {0, false, NoteDirection::None, false, true},    {42, false, NoteDirection::None, false, true},
+        {-1, false, NoteDirection::None, false, true},
+    };
+    for (const auto& c : table) {
+        auto data = Json2Notation::JsonToData(
+            R"({"TimeSignature": {"Numerator": 4, "Denominator": 4}, "Notes": [{"Pitch": )" + std::to_string(c.pitch) +
+            R"(, "Duration": 480, "Time": 0}]})");
+        ASSERT_EQ(data->noteList.size(), 1u) << c.pitch;
+        const NoteItem& n = *data->noteList[0];
+        EXPECT_EQ(n.isForce, c.isForce) << c.pitch;
+        EXPECT_EQ(n.direction, c.direction) << c.pitch;
+        EXPECT_EQ(n.isRoll, c.isRoll) << c.pitch;
+        EXPECT_EQ(n.isRest, c.isRest) << c.pitch;
+        EXPECT_EQ(n.length, LengthType::_4L) << c.pitch;
+    }
+}
+
+TEST(Json2Notation, NumbersAsStringsAndMissingKeys)
+{
+    auto data = Json2Notation::JsonToData(R"({"BPM": "90.9", "StartOffset": "0.25",
+        "TimeSignature": {"Numerator": "4", "Denominator": "4"},
+        "Notes": [{"Pitch": "14", "Duration": "240", "Time": "1.5"}, {"Duration": 240}, {"Pitch": 38, "Time": 2}]})");
+    EXPECT_EQ(data->bpm, 90.0f);
+    EXPECT_EQ(data->offset, 0.25f);
+    // A note without "Duration" is 0 ticks: an error piece that charges nothing.
+    EXPECT_EQ(ScoreText(data->noteList), "240@0 240r@240 0@480");
+    EXPECT_TRUE(data->noteList[0]->isForce);
+    EXPECT_EQ(data->noteList[0]->direction, NoteDirection::Right);
+    EXPECT_EQ(data->noteList[1]->time, -1.5f);
+    EXPECT_EQ(data->noteList[2]->time, 0.5f);
+}
+
+TEST(Json2Notation, MissingEverythingIsAnEmptyScore)
+{
+    auto data = Json2Notation::JsonToData("{}");
+    EXPECT_TRUE(data->noteList.empty());
+    EXPECT_EQ(data->bpm, 0.0f);
+    EXPECT_EQ(data->numerator, 0);
+}
+
+TEST(Json2Notation, NoTimeSignatureFailsEveryNote)
+{
+    auto data = Json2Notation::JsonToData(R"({"Notes": [{"Pitch": 38, "Duration": 480}, {"Pitch": 38, "Duration": 480}]})");
+    EXPECT_EQ(ScoreText(data->noteList), "0@480 | 0@480 |");
+}
+
+TEST(Json2Notation, BadTextGivesAnEmptyScoreAndAReason)
+{
+    for (const char* text : {"", "not json", "[1, 2]", "42", "\"text\"", "{\"Notes\": ", "null"}) {
+        auto data = Json2Notation::JsonToData(text);
+        ASSERT_NE(data, nullptr) << text;
+        EXPECT_TRUE(data->noteList.empty()) << text;
+        EXPECT_FALSE(Json2Notation::TryJsonToData(text).has_value()) << text;
+    }
+}
+
+TEST(Json2Notation, WrongTypesReadAsZero)
+{
+    auto data = Json2Notation::JsonToData(R"({"BPM": [1], "TimeSignature": 5, "Notes": {"a": 1}})");
+    EXPECT_EQ(data->bpm, 0.0f);
+    EXPECT_TRUE(data->noteList.empty());
+    auto list = Json2Notation::JsonToData(R"({"TimeSignature": {"Numerator": 4, "Denominator": 4},
+        "Notes": [5, null, {"Pitch": true, "Duration": "abc", "Time": {}}]})");
+    EXPECT_EQ(ScoreText(list->noteList), "0r@0 0r@0 0r@0");
+}
+
+TEST(Json2Notation, RunawayScoreIsRefusedBeforeConverting)
+{
+    const char* text = R"({"TimeSignature": {"Numerator": 4, "Denominator": 4},
+        "Notes": [{"Pitch": 38, "Duration": 2000000000, "Time": 0}]})";
+    auto result = Json2Notation::TryJsonToData(text);
+    ASSERT_FALSE(result.has_value());
+    EXPECT_NE(result.error().find("too long"), std::string::npos);
+    EXPECT_TRUE(Json2Notation::JsonToData(text)->noteList.empty());
+}
+
+TEST(Json2Notation, LongButRealisticScoreConverts)
+{
+    std::string text = R"({"BPM": 120, "TimeSignature": {"Numerator": 4, "Denominator": 4}, "Notes": [)";
+    for (int i = 0; i < 10000; ++i)
+        text += (i ? "," : "") + std::string(R"({"Pitch": 38, "Duration": 240, "Time": )") + std::to_string(i * 0.25) + "}";
+    text += "]}";
+    auto data = Json2Notation::JsonToData(text);
+    EXPECT_EQ(data->noteList.size(), 10000u + 10000u / 8u);
+}
+
+} // namespace
+} // namespace rp::test
