@@ -1,0 +1,15 @@
+#pragma once
+
+#include "tables/AlienLevelEntity.h"
+#include "tables/DataTableDBModelBase.h"
+
+namespace rp {
+
+class AlienLevelDBModel : public DataTableDBModelBase<AlienLevelDBModel, AlienLevelEntity> {
+public:
+    using DataTableDBModelBase::DataTableDBModelBase;
+    std::string DataTableName() const override { return "AlienLevel"; }
+    static void ReadRow(MSUtil& ms, AlienLevelEntity& row);
+};
+
+}  // namespace rp

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "tables/CourseEntity.h"
+#include "tables/DataTableDBModelBase.h"
+
+namespace rp {
+
+// Not among the tables loaded at start; nothing reads it.
+class CourseDBModel : public DataTableDBModelBase<CourseDBModel, CourseEntity> {
+public:
+    using DataTableDBModelBase::DataTableDBModelBase;
+    std::string DataTableName() const override { return "Course"; }
+    static void ReadRow(MSUtil& ms, CourseEntity& row);
+};
+
+}  // namespace rp

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "tables/DataTableDBModelBase.h"
+#include "tables/RhythmicEntity.h"
+
+namespace rp {
+
+class RhythmicDBModel : public DataTableDBModelBase<RhythmicDBModel, RhythmicEntity> {
+public:
+    using DataTableDBModelBase::DataTableDBModelBase;
+    std::string DataTableName() const override { return "Rhythmic"; }
+    static void ReadRow(MSUtil& ms, RhythmicEntity& row);
+};
+
+}  // namespace rp

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "tables/DataTableDBModelBase.h"
+#include "tables/Sys_CodeEntity.h"
+
+namespace rp {
+
+class Sys_CodeDBModel : public DataTableDBModelBase<Sys_CodeDBModel, Sys_CodeEntity> {
+public:
+    using DataTableDBModelBase::DataTableDBModelBase;
+    std::string DataTableName() const override { return "Sys_Code"; }
+    static void ReadRow(MSUtil& ms, Sys_CodeEntity& row);
+};
+
+}  // namespace rp

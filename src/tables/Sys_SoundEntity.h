@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "tables/DataTableEntityBase.h"
+
+namespace rp {
+
+// An effect sound by id.
+class Sys_SoundEntity : public DataTableEntityBase {
+public:
+    std::string Desc;
+    std::string Name;    // clip name
+    int32_t Is3D = 0;    // 1 = positional, anything else flat
+    float Volume = 0;    // 0 to 1
+};
+
+}  // namespace rp

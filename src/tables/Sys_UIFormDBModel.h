@@ -1,0 +1,15 @@
+#pragma once
+
+#include "tables/DataTableDBModelBase.h"
+#include "tables/Sys_UIFormEntity.h"
+
+namespace rp {
+
+class Sys_UIFormDBModel : public DataTableDBModelBase<Sys_UIFormDBModel, Sys_UIFormEntity> {
+public:
+    using DataTableDBModelBase::DataTableDBModelBase;
+    std::string DataTableName() const override { return "Sys_UIForm"; }
+    static void ReadRow(MSUtil& ms, Sys_UIFormEntity& row);
+};
+
+}  // namespace rp

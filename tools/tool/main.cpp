@@ -1,0 +1,14 @@
+// rhythmpad-tool: content and operator commands. Each command group registers itself here; a
+// command that fails prints its reason to standard error and throws CLI::RuntimeError(code).
+
+#include <CLI/CLI.hpp>
+
+#include "tool/TablesCommand.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"rhythmpad content and operator tool"};
+    app.require_subcommand(1);
+    rp::RegisterTablesCommands(app);
+    CLI11_PARSE(app, argc, argv);
+    return 0;
+}
