@@ -15,7 +15,13 @@ std::string DemangledName(const char* mangled) {
     char* out = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
     std::string name = (status == 0 && out) ? out : mangled;
     std::free(out);
-    if (name.rfind("rp::", 0) == 0) name.erase(0, 4);
+    // Messages name the class alone, as templates do, without its namespaces.
+    if (name.find('<') == std::string::npos) {
+        size_t colon = name.rfind("::");
+        if (colon != std::string::npos) name.erase(0, colon + 2);
+    } else if (name.rfind("rp::", 0) == 0) {
+        name.erase(0, 4);
+    }
     return name;
 }
 }  // namespace detail

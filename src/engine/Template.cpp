@@ -34,6 +34,13 @@ std::string ChildPath(const std::string& parentPath, const json& node) {
     return parentPath.empty() ? name : parentPath + "/" + name;
 }
 
+// A scale written with two values (or without "z") keeps a depth scale of 1, not 0.
+Vector3 ScaleOf(const json& v) {
+    Vector3 s = v.get<Vector3>();
+    if ((v.is_array() && v.size() == 2) || (v.is_object() && !v.contains("z"))) s.z = 1;
+    return s;
+}
+
 // Checks the shape of a node tree, so instancing only meets errors that depend on the registry.
 std::string ValidateNode(const json& node, const std::string& path, int depth) {
     if (depth > kMaxDepth) return "node " + Quote(path) + ": nested too deeply";
@@ -55,7 +62,7 @@ std::string ValidateNode(const json& node, const std::string& path, int depth) {
                     else if (rk == "anchoredPosition") r.anchoredPosition = rv.get<Vector2>();
                     else if (rk == "sizeDelta") r.sizeDelta = rv.get<Vector2>();
                     else if (rk == "localPosition") r.localPosition = rv.get<Vector3>();
-                    else if (rk == "localScale") r.localScale = rv.get<Vector3>();
+                    else if (rk == "localScale") r.localScale = ScaleOf(rv);
                     else if (rk == "localRotation") r.localRotation = rv.get<Vector3>();
                     else return "node " + Quote(path) + ": unknown rect value " + Quote(rk);
                 } catch (const std::exception& e) {
@@ -106,7 +113,7 @@ void ApplyRect(const json& node, RectTransform& r) {
     if (v.contains("anchoredPosition")) r.anchoredPosition = v["anchoredPosition"].get<Vector2>();
     if (v.contains("sizeDelta")) r.sizeDelta = v["sizeDelta"].get<Vector2>();
     if (v.contains("localPosition")) r.localPosition = v["localPosition"].get<Vector3>();
-    if (v.contains("localScale")) r.localScale = v["localScale"].get<Vector3>();
+    if (v.contains("localScale")) r.localScale = ScaleOf(v["localScale"]);
     if (v.contains("localRotation")) r.localRotation = v["localRotation"].get<Vector3>();
 }
 
@@ -298,6 +305,13 @@ tl::expected<Template, std::string> Template::FromJson(json tree, std::string so
     std::string err = ValidateNode(tree, ChildPath("", tree), 0);
     if (!err.empty()) return tl::unexpected(source + ": " + err);
     return Template(std::make_shared<const json>(std::move(tree)), std::make_shared<const std::string>(std::move(source)));
+}
+
+tl::expected<void, std::string> Template::Check(const ComponentRegistry& registry) const {
+    Builder builder(registry, Source());
+    if (std::string err = builder.Check(*mTree, ChildPath("", *mTree)); !err.empty())
+        return tl::unexpected(Source() + ": " + err);
+    return {};
 }
 
 std::string Template::Name() const { return mTree->value("name", std::string()); }

@@ -36,6 +36,11 @@ public:
     tl::expected<Node*, std::string> Instantiate(Node* parent = nullptr) const;
     tl::expected<Node*, std::string> Instantiate(Node* parent, const ComponentRegistry& registry) const;
 
+    // The checks that need the registry (component types and field names), without building
+    // anything, so a loader can refuse a template that could never be instanced. The error names
+    // the source, the node path and the component.
+    tl::expected<void, std::string> Check(const ComponentRegistry& registry) const;
+
     const std::string& Source() const { return *mSource; }
     std::string Name() const;
     const nlohmann::json& Json() const { return *mTree; }
