@@ -1,0 +1,84 @@
+#pragma once
+
+#include "platform/audio/IAudioSource.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rp {
+
+// The settings every backend keeps the same way, and the gain and pan they give.
+class AudioSourceBase : public IAudioSource {
+public:
+    void SetVolume(float volume) override
+    {
+        mVolume = std::clamp(volume, 0.f, 1.f);
+        Apply();
+    }
+    float Volume() const override { return mVolume; }
+    void SetMute(bool mute) override
+    {
+        mMute = mute;
+        Apply();
+    }
+    bool Mute() const override { return mMute; }
+    void SetLoop(bool loop) override { mLoop = loop; }
+    bool Loop() const override { return mLoop; }
+    void SetSpatialBlend(float blend) override
+    {
+        mBlend = std::clamp(blend, 0.f, 1.f);
+        Apply();
+    }
+    float SpatialBlend() const override { return mBlend; }
+    void SetPosition(Vector3 position) override
+    {
+        mPosition = position;
+        Apply();
+    }
+    void SetDistanceRange(float minDistance, float maxDistance) override
+    {
+        mMinDistance = std::max(0.f, minDistance);
+        mMaxDistance = std::max(mMinDistance, maxDistance);
+        Apply();
+    }
+    void SetStereoPan(float pan) override
+    {
+        mPan = std::clamp(pan, -1.f, 1.f);
+        Apply();
+    }
+    float StereoPan() const override { return mPan; }
+
+    float EffectiveGain() const override
+    {
+        if (mMute)
+            return 0;
+        float d = std::sqrt(mPosition.x * mPosition.x + mPosition.y * mPosition.y + mPosition.z * mPosition.z);
+        float roll = 1;
+        if (d <= mMinDistance)
+            roll = 1;
+        else if (d >= mMaxDistance)
+            roll = 0;
+        else
+            roll = 1 - (d - mMinDistance) / (mMaxDistance - mMinDistance);
+        return mVolume * ((1 - mBlend) + mBlend * roll);
+    }
+    // The pan actually heard: positional sounds lose the flat pan in proportion.
+    float EffectivePan() const { return mPan * (1 - mBlend); }
+
+protected:
+    // Backends push the new gain and pan to the device here.
+    virtual void Apply() {}
+
+    bool mLoop = false;
+
+private:
+    float mVolume = 1;
+    bool mMute = false;
+    float mBlend = 0;
+    Vector3 mPosition{};
+    float mMinDistance = 1;
+    float mMaxDistance = 500;
+    float mPan = 0;
+};
+
+} // namespace rp

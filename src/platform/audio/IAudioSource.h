@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/Math.h"
+#include "platform/audio/AudioClip.h"
+
+#include <memory>
+
+namespace rp {
+
+// One audio output: a clip, volume, mute, loop, pause and play position, flat or positional.
+// New outputs are silent-ready: volume 1, not muted, not looping, flat, centred, no clip.
+class IAudioSource {
+public:
+    virtual ~IAudioSource() = default;
+
+    // Stops the output and puts `clip` on it (null takes the clip off). A clip of another service
+    // is refused (logged) and leaves the output without a clip.
+    virtual void SetClip(std::shared_ptr<AudioClip> clip) = 0;
+    virtual const std::shared_ptr<AudioClip>& Clip() const = 0;
+
+    // From the start, or from where Pause left it. Nothing without a clip.
+    virtual void Play() = 0;
+    // Keeps the position; Play resumes.
+    virtual void Pause() = 0;
+    // Back to the start.
+    virtual void Stop() = 0;
+    // False once a clip that does not loop has played to its end.
+    virtual bool IsPlaying() const = 0;
+    // Seconds into the clip. Never goes backwards while the clip plays on; 0 after Stop, after a
+    // new clip, and after the clip has ended.
+    virtual double Time() const = 0;
+
+    // 0 to 1.
+    virtual void SetVolume(float volume) = 0;
+    virtual float Volume() const = 0;
+    virtual void SetMute(bool mute) = 0;
+    virtual bool Mute() const = 0;
+    virtual void SetLoop(bool loop) = 0;
+    virtual bool Loop() const = 0;
+
+    // 0 plays flat (stereo pan applies), 1 places the sound at Position relative to a listener at
+    // the origin, with a linear roll-off from full volume at the minimum distance to silence at the
+    // maximum distance.
+    virtual void SetSpatialBlend(float blend) = 0;
+    virtual float SpatialBlend() const = 0;
+    virtual void SetPosition(Vector3 position) = 0;
+    virtual void SetDistanceRange(float minDistance, float maxDistance) = 0;
+    // -1 full left, 0 centre, +1 full right.
+    virtual void SetStereoPan(float pan) = 0;
+    virtual float StereoPan() const = 0;
+
+    // The gain the output applies now, after mute, volume and distance (0 to 1).
+    virtual float EffectiveGain() const = 0;
+};
+
+} // namespace rp

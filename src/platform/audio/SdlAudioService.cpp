@@ -1,0 +1,245 @@
+#include "platform/audio/SdlAudioService.h"
+
+#include "engine/Log.h"
+#include "platform/audio/AudioSourceBase.h"
+#include "platform/audio/MusicClock.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <mutex>
+#include <vector>
+
+namespace rp {
+
+struct SdlMixerCore {
+    int Rate = 44100;
+    int Channels = 2;
+    int BytesPerFrame = 4;
+    std::atomic<double> LatencyOffset{0};
+    std::vector<bool> ChannelUsed;
+    std::string Driver;
+
+    int AcquireChannel()
+    {
+        for (size_t i = 0; i < ChannelUsed.size(); ++i)
+            if (!ChannelUsed[i]) {
+                ChannelUsed[i] = true;
+                return int(i);
+            }
+        size_t grown = std::max<size_t>(16, ChannelUsed.size() * 2);
+        Mix_AllocateChannels(int(grown));
+        size_t first = ChannelUsed.size();
+        ChannelUsed.resize(grown, false);
+        ChannelUsed[first] = true;
+        return int(first);
+    }
+    void ReleaseChannel(int channel)
+    {
+        if (channel >= 0 && size_t(channel) < ChannelUsed.size())
+            ChannelUsed[size_t(channel)] = false;
+    }
+
+    ~SdlMixerCore()
+    {
+        Mix_HaltChannel(-1);
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+};
+
+namespace {
+
+constexpr int kRate = 44100;
+constexpr int kBufferFrames = 1024;
+
+bool TryOpen(std::string& why)
+{
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        why = SDL_GetError();
+        return false;
+    }
+    if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, kBufferFrames) < 0) {
+        why = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
+
+class SdlClip : public AudioClip {
+public:
+    SdlClip(std::string name, double length, Mix_Chunk* chunk, std::shared_ptr<SdlMixerCore> core)
+        : AudioClip(std::move(name), length), Chunk(chunk), Core(std::move(core))
+    {
+    }
+    ~SdlClip() override { Mix_FreeChunk(Chunk); } // halts any channel still playing it
+    Mix_Chunk* Chunk;
+    std::shared_ptr<SdlMixerCore> Core;
+};
+
+class SdlSource : public AudioSourceBase {
+public:
+    explicit SdlSource(std::shared_ptr<SdlMixerCore> core)
+        : mCore(std::move(core)), mChannel(mCore->AcquireChannel()),
+          mClock(mCore->Rate, SDL_GetPerformanceFrequency())
+    {
+        Apply();
+    }
+    ~SdlSource() override
+    {
+        Mix_HaltChannel(mChannel);
+        mCore->ReleaseChannel(mChannel);
+    }
+
+    void SetClip(std::shared_ptr<AudioClip> clip) override
+    {
+        Stop();
+        auto* sdl = dynamic_cast<SdlClip*>(clip.get());
+        if (clip && (!sdl || sdl->Core != mCore)) {
+            Log::Error("audio: clip " + clip->Name() + " belongs to another audio service");
+            clip.reset();
+        }
+        mClip = std::move(clip);
+    }
+    const std::shared_ptr<AudioClip>& Clip() const override { return mClip; }
+
+    void Play() override
+    {
+        if (!mClip)
+            return;
+        if (mPaused && Mix_Playing(mChannel)) {
+            mPaused = false;
+            mClock.SetPaused(false, SDL_GetPerformanceCounter());
+            Mix_Resume(mChannel);
+            return;
+        }
+        // Halting removes the channel's effects and ends its callbacks, so the reset below cannot
+        // race with the audio thread.
+        Mix_HaltChannel(mChannel);
+        mPaused = false;
+        mClock.Reset();
+        Mix_RegisterEffect(mChannel, &SdlSource::CountFrames, nullptr, this);
+        ApplyPan();
+        Mix_Volume(mChannel, VolumeOf(EffectiveGain()));
+        if (Mix_PlayChannel(mChannel, static_cast<SdlClip*>(mClip.get())->Chunk, mLoop ? -1 : 0) < 0) {
+            Log::Error("audio: cannot play " + mClip->Name() + ": " + Mix_GetError());
+            return;
+        }
+        mStarted = true;
+    }
+    void Pause() override
+    {
+        if (!mStarted || mPaused || !Mix_Playing(mChannel))
+            return;
+        Mix_Pause(mChannel);
+        mPaused = true;
+        mClock.SetPaused(true, SDL_GetPerformanceCounter());
+    }
+    void Stop() override
+    {
+        Mix_HaltChannel(mChannel);
+        mClock.Reset();
+        mPaused = false;
+        mStarted = false;
+    }
+    bool IsPlaying() const override { return mStarted && !mPaused && Mix_Playing(mChannel) != 0; }
+    double Time() const override
+    {
+        if (!mStarted || !mClip || !Mix_Playing(mChannel))
+            return 0;
+        double t = mClock.Seconds(SDL_GetPerformanceCounter()) + mCore->LatencyOffset.load();
+        double len = mClip->Length();
+        if (len <= 0)
+            return 0;
+        if (mLoop)
+            return std::fmod(std::max(0.0, t), len);
+        return std::clamp(t, 0.0, len);
+    }
+
+protected:
+    void Apply() override
+    {
+        Mix_Volume(mChannel, VolumeOf(EffectiveGain()));
+        if (mStarted)
+            ApplyPan();
+    }
+
+private:
+    static int VolumeOf(float gain) { return int(std::lround(std::clamp(gain, 0.f, 1.f) * MIX_MAX_VOLUME)); }
+
+    void ApplyPan()
+    {
+        float pan = EffectivePan();
+        auto left = Uint8(std::lround(255 * std::min(1.f, 1 - pan)));
+        auto right = Uint8(std::lround(255 * std::min(1.f, 1 + pan)));
+        Mix_SetPanning(mChannel, left, right);
+    }
+
+    // Audio thread.
+    static void CountFrames(int, void*, int len, void* self)
+    {
+        auto* s = static_cast<SdlSource*>(self);
+        s->mClock.OnFrames(uint32_t(len / s->mCore->BytesPerFrame), SDL_GetPerformanceCounter());
+    }
+
+    std::shared_ptr<SdlMixerCore> mCore;
+    int mChannel;
+    mutable MusicClock mClock;
+    std::shared_ptr<AudioClip> mClip;
+    bool mStarted = false;
+    bool mPaused = false;
+};
+
+} // namespace
+
+std::unique_ptr<SdlAudioService> SdlAudioService::Open()
+{
+    std::string why;
+    if (!TryOpen(why)) {
+        Log::Warning("audio: no sound device (" + why + "), using SDL's dummy driver");
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        if (!TryOpen(why)) {
+            Log::Error("audio: SDL audio cannot start: " + why);
+            return nullptr;
+        }
+    }
+    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+    auto core = std::make_shared<SdlMixerCore>();
+    Uint16 format = AUDIO_S16SYS;
+    Mix_QuerySpec(&core->Rate, &format, &core->Channels);
+    core->BytesPerFrame = std::max(1, int(SDL_AUDIO_BITSIZE(format) / 8) * core->Channels);
+    if (const char* driver = SDL_GetCurrentAudioDriver())
+        core->Driver = driver;
+    Mix_AllocateChannels(16);
+    core->ChannelUsed.assign(16, false);
+    Log::Info("audio: SDL " + core->Driver + ", " + std::to_string(core->Rate) + " Hz");
+    return std::unique_ptr<SdlAudioService>(new SdlAudioService(std::move(core)));
+}
+
+SdlAudioService::SdlAudioService(std::shared_ptr<SdlMixerCore> core) : mCore(std::move(core)) {}
+SdlAudioService::~SdlAudioService() = default;
+
+std::string SdlAudioService::DriverName() const { return mCore->Driver; }
+int SdlAudioService::SampleRate() const { return mCore->Rate; }
+void SdlAudioService::SetLatencyOffset(double seconds) { mCore->LatencyOffset = seconds; }
+
+std::shared_ptr<AudioClip> SdlAudioService::Decode(std::string name, std::span<const uint8_t> bytes)
+{
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    if (!chunk) {
+        Log::Error("audio: cannot decode " + name + ": " + Mix_GetError());
+        return nullptr;
+    }
+    double length = double(chunk->alen) / mCore->BytesPerFrame / mCore->Rate;
+    return std::make_shared<SdlClip>(std::move(name), length, chunk, mCore);
+}
+
+std::unique_ptr<IAudioSource> SdlAudioService::CreateSource() { return std::make_unique<SdlSource>(mCore); }
+
+} // namespace rp

@@ -1,0 +1,134 @@
+#include "platform/audio/VirtualAudioService.h"
+
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "platform/audio/AudioSourceBase.h"
+#include "platform/audio/SoundFileInfo.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rp {
+
+namespace {
+
+class VirtualClip : public AudioClip {
+public:
+    VirtualClip(std::string name, double length, const VirtualAudioService* owner)
+        : AudioClip(std::move(name), length), Owner(owner)
+    {
+    }
+    const VirtualAudioService* Owner;
+};
+
+class VirtualSource : public AudioSourceBase {
+public:
+    explicit VirtualSource(const VirtualAudioService& service) : mService(service) {}
+
+    void SetClip(std::shared_ptr<AudioClip> clip) override
+    {
+        Stop();
+        if (clip && (!dynamic_cast<VirtualClip*>(clip.get()) ||
+                     static_cast<VirtualClip*>(clip.get())->Owner != &mService)) {
+            Log::Error("audio: clip " + clip->Name() + " belongs to another audio service");
+            clip.reset();
+        }
+        mClip = std::move(clip);
+    }
+    const std::shared_ptr<AudioClip>& Clip() const override { return mClip; }
+
+    void Play() override
+    {
+        if (!mClip)
+            return;
+        double now = mService.Now();
+        if (mState == State::Paused) {
+            mStartedAt = now;
+            mState = State::Playing;
+            return;
+        }
+        // From the start, also when it was already playing.
+        mStartedAt = now;
+        mOffset = 0;
+        mState = State::Playing;
+    }
+    void Pause() override
+    {
+        if (mState != State::Playing)
+            return;
+        double now = mService.Now();
+        if (Ended(now)) {
+            mState = State::Stopped;
+            mOffset = 0;
+            return;
+        }
+        mOffset = Raw(now);
+        mState = State::Paused;
+    }
+    void Stop() override
+    {
+        mState = State::Stopped;
+        mOffset = 0;
+    }
+    bool IsPlaying() const override { return mState == State::Playing && !Ended(mService.Now()); }
+    double Time() const override
+    {
+        double now = mService.Now();
+        switch (mState) {
+        case State::Stopped: return 0;
+        case State::Paused: return Wrap(mOffset);
+        case State::Playing: return Ended(now) ? 0 : Wrap(Raw(now));
+        }
+        return 0;
+    }
+
+private:
+    enum class State { Stopped, Playing, Paused };
+
+    double Raw(double now) const { return mOffset + std::max(0.0, now - mStartedAt); }
+    double Wrap(double t) const
+    {
+        double len = mClip ? mClip->Length() : 0;
+        if (mLoop && len > 0)
+            return std::fmod(t, len);
+        return std::min(t, len);
+    }
+    bool Ended(double now) const { return !mClip || (!mLoop && Raw(now) >= mClip->Length()); }
+
+    const VirtualAudioService& mService;
+    std::shared_ptr<AudioClip> mClip;
+    State mState = State::Stopped;
+    double mStartedAt = 0;
+    double mOffset = 0;
+};
+
+} // namespace
+
+VirtualAudioService::VirtualAudioService(TimeSource now) : mNow(std::move(now)) {}
+
+double VirtualAudioService::Now() const
+{
+    if (mNow)
+        return mNow();
+    World* world = World::Current();
+    return world ? world->GetClock().Now() : 0.0;
+}
+
+std::shared_ptr<AudioClip> VirtualAudioService::Decode(std::string name, std::span<const uint8_t> bytes)
+{
+    auto info = ReadSoundFileInfo(bytes);
+    if (!info) {
+        Log::Error("audio: " + name + " is not a WAV, MP3 or Ogg Vorbis sound");
+        return nullptr;
+    }
+    return MakeClip(std::move(name), info->Length);
+}
+
+std::shared_ptr<AudioClip> VirtualAudioService::MakeClip(std::string name, double length)
+{
+    return std::make_shared<VirtualClip>(std::move(name), std::max(0.0, length), this);
+}
+
+std::unique_ptr<IAudioSource> VirtualAudioService::CreateSource() { return std::make_unique<VirtualSource>(*this); }
+
+} // namespace rp
