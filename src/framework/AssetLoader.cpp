@@ -1,6 +1,7 @@
 #include "framework/AssetLoader.h"
 
 #include "engine/Log.h"
+#include "platform/audio/IAudioService.h"
 
 #include <algorithm>
 #include <cctype>
@@ -70,6 +71,11 @@ std::shared_ptr<AudioBytes> AssetLoader<AudioBytes>::Decode(const std::string& p
     a->Path = path;
     a->Bytes = std::move(bytes);
     return a;
+}
+
+std::shared_ptr<AudioClip> AssetLoader<AudioClip>::Decode(const std::string& path, std::vector<uint8_t> bytes)
+{
+    return AudioService::Get().Decode(ClipNameOf(path), bytes);
 }
 
 std::shared_ptr<TextAsset> AssetLoader<TextAsset>::Decode(const std::string& path, std::vector<uint8_t> bytes)

@@ -11,6 +11,7 @@
 
 #include "engine/Template.h"
 #include "framework/RawAsset.h"
+#include "platform/audio/AudioClip.h"
 
 #include <array>
 #include <cstdint>
@@ -40,6 +41,13 @@ template<>
 struct AssetLoader<AudioBytes> {
     static constexpr std::array<std::string_view, 3> Extensions{".mp3", ".ogg", ".wav"};
     static std::shared_ptr<AudioBytes> Decode(const std::string& path, std::vector<uint8_t> bytes);
+};
+
+// Decoded by the audio service in use; the clip is named after the file.
+template<>
+struct AssetLoader<AudioClip> {
+    static constexpr std::array<std::string_view, 3> Extensions{".mp3", ".ogg", ".wav"};
+    static std::shared_ptr<AudioClip> Decode(const std::string& path, std::vector<uint8_t> bytes);
 };
 
 template<>
