@@ -1,5 +1,7 @@
 #include "engine/HeadlessHost.h"
 
+#include <cmath>
+
 namespace rp {
 
 HeadlessHost::HeadlessHost(std::filesystem::path dataDir, TimeSettings time) {
@@ -31,6 +33,18 @@ void HeadlessHost::RunFor(float seconds, float dt) {
         Step(static_cast<float>(d));
         remaining -= static_cast<float>(d);
     }
+}
+
+bool HeadlessHost::RunUntil(const std::function<bool()>& done, float timeout, float dt) {
+    if (done()) return true;
+    if (dt <= 0) return false;
+    // Counted in frames, so float steps that do not add up exactly cannot run one frame over.
+    const long frames = std::lround(std::ceil(static_cast<double>(timeout) / dt - 1e-4));
+    for (long i = 0; i < frames; ++i) {
+        Step(dt);
+        if (done()) return true;
+    }
+    return false;
 }
 
 }  // namespace rp

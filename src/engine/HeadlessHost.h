@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "engine/Clock.h"
@@ -23,6 +24,9 @@ public:
     void StepFrames(int frames, float dt = 1.f / 60.f);
     // Frames of `dt` until `seconds` have passed; the last one is shorter when they do not divide.
     void RunFor(float seconds, float dt = 1.f / 60.f);
+    // Frames of `dt` until `done` holds (checked before the first frame and after each one) or
+    // `timeout` seconds have passed; true when it held.
+    bool RunUntil(const std::function<bool()>& done, float timeout = 10.f, float dt = 1.f / 60.f);
 
 private:
     VirtualClock* mClock;

@@ -254,7 +254,8 @@ void Node::RunDestroyCallbacks(Component& c) {
 void Node::DestroyComponentNow(Component* c) {
     Node* node = c->mNode;
     if (!node) {
-        delete c;  // never attached: nobody else owns it
+        // Never attached: whoever made it owns it, so it is left alone.
+        Log::Warning("Destroy: the component is not on a node");
         return;
     }
     auto alive = c->AliveBlock();

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <concepts>
 #include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 #include "engine/AsyncOp.h"
@@ -70,6 +72,11 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { detail::RoutineFailed(State, std::current_exception()); }
+
+        // Lets `co_await job` wait for anything with `bool IsDone() const` (an object, a pointer
+        // or a shared_ptr to one); awaitables pass through unchanged.
+        template <class T>
+        decltype(auto) await_transform(T&& value);
     };
 
     Routine() = default;
@@ -210,7 +217,8 @@ detail::AsyncAwaiter<T, true> operator co_await(AsyncOp<T>&& op) {
     return {std::move(op)};
 }
 
-// Names one started routine; stays valid (and reads as not running) after it ends.
+// Names one started routine; stays valid (and reads as not running) after it ends. Another
+// routine can wait for it to end: `co_await handle;`.
 class RoutineHandle {
 public:
     RoutineHandle() = default;
@@ -219,6 +227,7 @@ public:
         auto s = mState.lock();
         return s && !s->Finished && !s->Stopped;
     }
+    bool IsDone() const { return !IsRunning(); }
     explicit operator bool() const { return !mState.expired(); }
     const std::weak_ptr<detail::RoutineState>& State() const { return mState; }
     bool operator==(const RoutineHandle& o) const {
@@ -228,5 +237,38 @@ public:
 private:
     std::weak_ptr<detail::RoutineState> mState;
 };
+
+namespace detail {
+template <class T>
+concept HasIsDone = requires(const T& t) {
+    { t.IsDone() } -> std::convertible_to<bool>;
+};
+template <class T>
+concept DirectlyAwaitable = requires(T&& t) { t.await_ready(); } ||
+                            requires(T&& t) { std::forward<T>(t).operator co_await(); } ||
+                            requires(T&& t) { operator co_await(std::forward<T>(t)); };
+template <class T>
+struct SharedIsDone : std::false_type {};
+template <class T>
+    requires HasIsDone<T>
+struct SharedIsDone<std::shared_ptr<T>> : std::true_type {};
+}  // namespace detail
+
+template <class T>
+decltype(auto) Routine::promise_type::await_transform(T&& value) {
+    using V = std::remove_cvref_t<T>;
+    if constexpr (detail::DirectlyAwaitable<T>) {
+        return std::forward<T>(value);
+    } else if constexpr (detail::HasIsDone<V>) {
+        return Wait(value);
+    } else if constexpr (detail::SharedIsDone<V>::value) {
+        return Wait(V(value));
+    } else if constexpr (std::is_pointer_v<V> && detail::HasIsDone<std::remove_pointer_t<V>>) {
+        return Until{[p = value] { return !p || p->IsDone(); }};
+    } else {
+        static_assert(detail::DirectlyAwaitable<T>, "co_await needs an awaitable or an object with IsDone()");
+        return std::forward<T>(value);
+    }
+}
 
 }  // namespace rp

@@ -103,6 +103,16 @@ TEST(Clock, RunForCoversTheSpanWithAShortLastFrame) {
     EXPECT_NEAR(Time::deltaTime(), 0.01f, 1e-5);
 }
 
+TEST(Clock, RunUntilStopsOnTheFrameTheConditionHolds) {
+    HeadlessHost host;
+    EXPECT_TRUE(host.RunUntil([] { return Time::time() >= 0.5f - 1e-6f; }, 2.f, 0.1f));
+    EXPECT_EQ(Time::frameCount(), 5);
+    EXPECT_FALSE(host.RunUntil([] { return false; }, 0.3f, 0.1f));
+    EXPECT_EQ(Time::frameCount(), 8);
+    EXPECT_TRUE(host.RunUntil([] { return true; }));
+    EXPECT_EQ(Time::frameCount(), 8) << "no frame when it already holds";
+}
+
 TEST(Clock, NoWorldReadsZeros) {
     ASSERT_EQ(World::Current(), nullptr);
     EXPECT_EQ(Time::time(), 0.f);

@@ -2,6 +2,7 @@
 
 #include "Recorder.h"
 #include "engine/HeadlessHost.h"
+#include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Ref.h"
 #include "engine/World.h"
@@ -109,6 +110,18 @@ TEST(Destroy, ShutdownDestroysEveryRootAndStaysUsable) {
     Node::Create("Again")->AddComponent<Recorder>(&j, "Again")->JoinFrameList();
     host.Step(0.1f);
     EXPECT_EQ(j.back(), "Again.Update");
+}
+
+TEST(Destroy, AComponentOnNoNodeIsLeftToItsOwner) {
+    HeadlessHost host;
+    Journal j;
+    Recorder loose(&j, "Loose");
+    Log::Capture cap;
+    Node::Destroy(&loose);
+    host.Step(0.1f);
+    EXPECT_FALSE(loose.IsDestroyed());
+    EXPECT_TRUE(j.empty());
+    EXPECT_TRUE(cap.Contains(LogLevel::Warning, "not on a node"));
 }
 
 TEST(Ref, EqualityAndConversion) {

@@ -114,6 +114,39 @@ TEST_F(Routines, AwaitsAsyncOpsAndAnythingWithIsDone) {
     EXPECT_EQ(got, 42);
 }
 
+Routine AwaitsJobsDirectly(Marks& m, Job& plain, std::shared_ptr<Job> shared, Job* pointer, RoutineHandle other) {
+    co_await plain;
+    Mark(m, "plain");
+    co_await shared;
+    Mark(m, "shared");
+    co_await pointer;
+    Mark(m, "pointer");
+    co_await other;
+    Mark(m, "other");
+}
+
+TEST_F(Routines, AwaitsObjectsWithIsDoneAndOtherRoutines) {
+    Job plain, third;
+    auto shared = std::make_shared<Job>();
+    bool release = false;
+    auto other = Owner->StartRoutine([](const bool& r) -> Routine { co_await Until{[&r] { return r; }}; }(release));
+    Owner->StartRoutine(AwaitsJobsDirectly(M, plain, shared, &third, other));
+    Frames(1);
+    EXPECT_TRUE(M.empty());
+    plain.Done = true;
+    shared->Done = true;
+    Frames(1);
+    EXPECT_EQ(M, (Marks{"plain@2", "shared@2"})) << "a job that is already done does not suspend";
+    third.Done = true;
+    Frames(2);
+    EXPECT_EQ(M, (Marks{"plain@2", "shared@2", "pointer@3"}));
+    release = true;
+    Frames(2);
+    // The awaited routine was started first, so it ends earlier in the same pass.
+    EXPECT_EQ(M, (Marks{"plain@2", "shared@2", "pointer@3", "other@5"}));
+    EXPECT_TRUE(other.IsDone());
+}
+
 Routine Inner(Marks& m, int depth) {
     Mark(m, "in" + std::to_string(depth));
     co_await NextFrame{};
