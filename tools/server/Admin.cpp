@@ -1,0 +1,112 @@
+#include "server/Admin.h"
+
+#include "server/Database.h"
+#include "server/SmsSender.h"
+
+#include <CLI/CLI.hpp>
+
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+
+namespace rp::server {
+
+namespace {
+
+int64_t NowSeconds()
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+std::string MaskMobile(const std::string& mobile)
+{
+    if (mobile.size() != 11) return mobile;
+    return mobile.substr(0, 3) + "****" + mobile.substr(7);
+}
+
+} // namespace
+
+void Admin::AddCommands(CLI::App& app)
+{
+    mAdmin = app.add_subcommand("admin", "operate on the data folder");
+    mAdmin->require_subcommand(1);
+    CLI::App* homework = mAdmin->add_subcommand("homework", "homework tasks");
+    homework->require_subcommand(1);
+    mHomeworkAdd = homework->add_subcommand("add", "assign a metronome task");
+    mHomeworkAdd->add_option("--user", mUser, "account id (default: every account)");
+    mHomeworkAdd->add_option("--beats", mBeats, "meter (Beats table id)")->check(CLI::Range(0, 64));
+    mHomeworkAdd->add_option("--rhythm", mRhythm, "rhythm figure (Rhythmic table id)")->check(CLI::Range(0, 64));
+    mHomeworkAdd->add_option("--bpm", mBpm, "tempo")->check(CLI::Range(1, 400));
+    mHomeworkAdd->add_option("--time", mTime, "duration in seconds")->check(CLI::Range(1, 86400));
+    mHomeworkAdd->add_option("--points", mHomeworkPoints, "points for completing it")->check(CLI::Range(0, 100000));
+    mHomeworkList = homework->add_subcommand("list", "list the tasks");
+    mUsers = mAdmin->add_subcommand("users", "list the accounts");
+    mSmsCode = mAdmin->add_subcommand("sms-code", "the last code the development sender wrote for a number");
+    mSmsCode->add_option("mobile", mMobile, "mobile number")->required();
+    mPoints = mAdmin->add_subcommand("points", "give an account points");
+    mPoints->add_option("--user", mUser, "account id")->required();
+    mPoints->add_option("--add", mAddPoints, "points to add")->required()->check(CLI::Range(0, 1000000));
+}
+
+bool Admin::Chosen() const { return mAdmin && mAdmin->parsed(); }
+
+int Admin::Run()
+{
+    try {
+        if (mSmsCode->parsed()) {
+            std::string code = LogSmsSender::LastCode(mConfig.DataDir + "/sms-outbox.log", mMobile);
+            if (code.empty()) {
+                std::cerr << "no code was sent to " << mMobile << '\n';
+                return 1;
+            }
+            std::cout << code << '\n';
+            return 0;
+        }
+        std::filesystem::create_directories(mConfig.DataDir);
+        Database db(mConfig.DatabasePath());
+        db.Migrate();
+        if (mHomeworkAdd->parsed()) {
+            if (mUser != 0 && !db.QueryInt("SELECT id FROM users WHERE id = ?", mUser)) {
+                std::cerr << "no account " << mUser << '\n';
+                return 1;
+            }
+            Statement s = db.Prepare(
+                "INSERT INTO homework(user_id, beats, rhythm, bpm, time, points, created_at) VALUES (?, ?, ?, ?, ?, ?, ?)");
+            if (mUser != 0) s.Bind(1, mUser); else s.BindNull(1);
+            s.Bind(2, mBeats).Bind(3, mRhythm).Bind(4, mBpm).Bind(5, mTime).Bind(6, mHomeworkPoints).Bind(7, NowSeconds());
+            s.Run();
+            std::cout << "homework " << db.LastInsertId() << " assigned to "
+                      << (mUser ? "account " + std::to_string(mUser) : std::string("every account")) << '\n';
+        } else if (mHomeworkList->parsed()) {
+            Statement s = db.Prepare(
+                "SELECT h.id, COALESCE(h.user_id, 0), h.beats, h.rhythm, h.bpm, h.time, h.points, "
+                "(SELECT COUNT(*) FROM homework_done d WHERE d.homework_id = h.id) FROM homework h ORDER BY h.id");
+            std::cout << "id\tuser\tbeats\trhythm\tbpm\ttime\tpoints\tdone\n";
+            while (s.Step())
+                std::cout << s.Int(0) << '\t' << (s.Int(1) ? std::to_string(s.Int(1)) : "all") << '\t' << s.Int(2) << '\t'
+                          << s.Int(3) << '\t' << s.Int(4) << '\t' << s.Int(5) << '\t' << s.Int(6) << '\t' << s.Int(7)
+                          << '\n';
+        } else if (mUsers->parsed()) {
+            Statement s = db.Prepare("SELECT id, COALESCE(mobile, ''), nickname, score, "
+                                     "(SELECT COUNT(*) FROM user_devices d WHERE d.user_id = users.id) FROM users ORDER BY id");
+            std::cout << "id\tmobile\tnickname\tpoints\tdevices\n";
+            while (s.Step())
+                std::cout << s.Int(0) << '\t' << MaskMobile(s.Text(1)) << '\t' << s.Text(2) << '\t' << s.Int(3) << '\t'
+                          << s.Int(4) << '\n';
+        } else if (mPoints->parsed()) {
+            db.Run("UPDATE users SET score = score + ? WHERE id = ?", mAddPoints, mUser);
+            if (db.Changes() != 1) {
+                std::cerr << "no account " << mUser << '\n';
+                return 1;
+            }
+            std::cout << "account " << mUser << " now has "
+                      << db.QueryInt("SELECT score FROM users WHERE id = ?", mUser).value_or(0) << " points\n";
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "admin: " << e.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace rp::server

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "server/ServerConfig.h"
+
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace rp::server {
+
+// "rhythmpad-server admin …": homework, users and the last SMS code, straight on the data folder.
+class Admin {
+public:
+    explicit Admin(ServerConfig& config) : mConfig(config) {}
+    void AddCommands(CLI::App& app);
+    bool Chosen() const;
+    int Run();
+
+private:
+    ServerConfig& mConfig;
+    CLI::App* mAdmin = nullptr;
+    CLI::App* mHomeworkAdd = nullptr;
+    CLI::App* mHomeworkList = nullptr;
+    CLI::App* mUsers = nullptr;
+    CLI::App* mSmsCode = nullptr;
+    CLI::App* mPoints = nullptr;
+    int64_t mUser = 0;
+    int mBeats = 4, mRhythm = 1, mBpm = 80, mTime = 120, mHomeworkPoints = 10, mAddPoints = 0;
+    std::string mMobile;
+};
+
+} // namespace rp::server

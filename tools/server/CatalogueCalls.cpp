@@ -1,0 +1,332 @@
+// Course levels, courses and songs with their unlock rules, song records and the rankings.
+//
+// Unlock rules, per account:
+// - level 1 is open; a later level opens when every course of the level before it is completed;
+// - a course is open (unlock) with its level, and playable (canPlay) when it is the first of its
+//   level by serial number or the course before it is completed;
+// - a course is completed when all its basic songs are passed;
+// - in a playable course the first basic song is open, each further basic song opens when the
+//   basic song before it is passed, and the practice songs open when the course is completed;
+// - a song is passed once a record reaches the configured pass rate.
+#include "server/ApiServer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rp::server {
+
+namespace {
+
+constexpr int kMaxPageSize = 50;
+constexpr int64_t kMaxFraction = 10000000;
+
+int64_t QueryUser(const FormBody& form, const char* name) { return form.Int(name).value_or(0); }
+
+} // namespace
+
+bool ApiServer::SongPassed(int64_t userId, int64_t songId)
+{
+    return mDb->QueryInt("SELECT passed FROM song_best WHERE user_id = ? AND song_id = ?", userId, songId).value_or(0) != 0;
+}
+
+bool ApiServer::CourseCompleted(int64_t userId, int64_t courseId)
+{
+    int64_t open = mDb->QueryInt("SELECT COUNT(*) FROM songs s WHERE s.course_id = ? AND s.type = 0 AND NOT EXISTS "
+                                 "(SELECT 1 FROM song_best b WHERE b.user_id = ? AND b.song_id = s.id AND b.passed = 1)",
+                                 courseId, userId)
+                       .value_or(0);
+    return open == 0;
+}
+
+bool ApiServer::LevelUnlocked(int64_t userId, int64_t levelId)
+{
+    auto first = mDb->QueryInt("SELECT MIN(id) FROM course_levels");
+    if (!first || levelId < *first) return false;
+    for (int64_t level = *first; level < levelId; ++level) {
+        Statement s = mDb->Prepare("SELECT id FROM courses WHERE level_id = ?");
+        s.Bind(1, level);
+        while (s.Step())
+            if (!CourseCompleted(userId, s.Int(0))) return false;
+    }
+    return mDb->QueryInt("SELECT 1 FROM course_levels WHERE id = ?", levelId).has_value();
+}
+
+bool ApiServer::CoursePlayable(int64_t userId, int64_t courseId)
+{
+    Statement s = mDb->Prepare("SELECT level_id, serial FROM courses WHERE id = ?");
+    s.Bind(1, courseId);
+    if (!s.Step()) return false;
+    int64_t level = s.Int(0), serial = s.Int(1);
+    if (!LevelUnlocked(userId, level)) return false;
+    auto previous = mDb->QueryInt("SELECT id FROM courses WHERE level_id = ? AND (serial < ? OR (serial = ? AND id < ?)) "
+                                  "ORDER BY serial DESC, id DESC LIMIT 1",
+                                  level, serial, serial, courseId);
+    return !previous || CourseCompleted(userId, *previous);
+}
+
+Reply ApiServer::CourseLevelList(const ApiRequest& r)
+{
+    int64_t user = QueryUser(r.Form, "userId");
+    auto lock = mDb->Lock();
+    Statement s = mDb->Prepare("SELECT id FROM course_levels ORDER BY id");
+    Json items = Json::array();
+    while (s.Step()) {
+        Json item = Json::object();
+        item["levelId"] = s.Int(0);
+        item["unlock"] = LevelUnlocked(user, s.Int(0));
+        items.push_back(std::move(item));
+    }
+    return Reply::Of(KeyedList(items));
+}
+
+Reply ApiServer::CourseList(const ApiRequest& r)
+{
+    int64_t user = QueryUser(r.Form, "UserId");
+    int64_t level = r.Form.Int("CourseLevelId").value_or(0);
+    auto lock = mDb->Lock();
+    bool levelOpen = LevelUnlocked(user, level);
+    Statement s = mDb->Prepare("SELECT id, name, serial FROM courses WHERE level_id = ? ORDER BY serial, id");
+    s.Bind(1, level);
+    Json items = Json::array();
+    while (s.Step()) {
+        Json item = Json::object();
+        item["courseLevelId"] = level;
+        item["courseName"] = s.Text(1);
+        item["serialNumber"] = s.Int(2);
+        item["courseId"] = s.Int(0);
+        item["canPlay"] = levelOpen && CoursePlayable(user, s.Int(0));
+        item["unlock"] = levelOpen;
+        items.push_back(std::move(item));
+    }
+    return Reply::Of(KeyedList(items));
+}
+
+Reply ApiServer::MusicList(const ApiRequest& r)
+{
+    int64_t user = QueryUser(r.Form, "UserId");
+    int64_t type = r.Form.Int("Type").value_or(0);
+    int64_t course = r.Form.Int("CourseId").value_or(0);
+    auto lock = mDb->Lock();
+    bool playable = CoursePlayable(user, course);
+    bool completed = playable && CourseCompleted(user, course);
+    Statement s = mDb->Prepare(
+        "SELECT id, name, sort, score_url, audio_url FROM songs WHERE course_id = ? AND type = ? ORDER BY sort, id");
+    s.BindAll(course, type);
+    Json items = Json::array();
+    bool previousPassed = true;
+    while (s.Step()) {
+        int64_t song = s.Int(0);
+        bool passed = SongPassed(user, song);
+        bool unlock = playable && (type == 0 ? previousPassed : completed);
+        previousPassed = passed;
+        Json item = Json::object();
+        item["midiFileUrl"] = AssetUrl(s.Text(3));
+        item["musicFileUrl"] = AssetUrl(s.Text(4));
+        item["musicId"] = song;
+        item["musicName"] = s.Text(1);
+        item["sort"] = s.Int(2);
+        item["unlock"] = unlock;
+        item["pass"] = passed;
+        items.push_back(std::move(item));
+    }
+    return Reply::Of(KeyedList(items));
+}
+
+Reply ApiServer::MusicInfo(const ApiRequest& r)
+{
+    auto song = r.Form.Int("MusicId");
+    if (!song) return Reply::Refuse(SysCode::BadRequest);
+    auto lock = mDb->Lock();
+    Statement s = mDb->Prepare("SELECT id, name, score_url, audio_url FROM songs WHERE id = ?");
+    s.Bind(1, *song);
+    if (!s.Step()) return Reply::Refuse(SysCode::SongMissing);
+    Json j = Json::object();
+    j["music_id"] = s.Int(0);
+    j["music_name"] = s.Text(1);
+    j["midi_file_url"] = AssetUrl(s.Text(2));
+    j["music_file_url"] = AssetUrl(s.Text(3));
+    return Reply::Of(std::move(j));
+}
+
+Reply ApiServer::MusicRecording(const ApiRequest& r)
+{
+    auto song = r.Form.Int("MusicId");
+    auto fraction = r.Form.Int("Fraction");
+    auto passRate = r.Form.Int("PassRate");
+    auto type = r.Form.Int("Type");
+    auto bpm = r.Form.Real("Bpm");
+    auto time = r.Form.Int("Time");
+    auto hits = r.Form.Int("Hits");
+    if (!song || !fraction || !passRate || !type || !bpm || !time || !hits) return Reply::Refuse(SysCode::BadRequest);
+    if (*fraction < 0 || *fraction > kMaxFraction || *passRate < 0 || *passRate > 100 || *time < 0 || *time > 86400 ||
+        *hits < 0 || *hits > 1000000 || *bpm < 0 || *bpm > 1000)
+        return Reply::Refuse(SysCode::BadRequest);
+    SysCode failure = SysCode::None;
+    mDb->Transaction([&] {
+        // Course, level and kind come from the catalogue, not from the caller.
+        Statement s = mDb->Prepare(
+            "SELECT s.course_id, c.level_id, s.type, s.points FROM songs s JOIN courses c ON c.id = s.course_id WHERE s.id = ?");
+        s.Bind(1, *song);
+        if (!s.Step()) {
+            failure = SysCode::SongMissing;
+            return;
+        }
+        int64_t course = s.Int(0), level = s.Int(1), songType = s.Int(2);
+        int points = static_cast<int>(s.Int(3));
+        mDb->Run("INSERT INTO song_records(user_id, song_id, course_id, level_id, type, fraction, pass_rate, bpm, time, "
+                 "hits, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                 r.UserId, *song, course, level, songType, *fraction, *passRate, *bpm, *time, *hits, r.Now);
+        bool passed = *passRate >= mConfig.SongPassRate;
+        bool passedBefore = SongPassed(r.UserId, *song);
+        mDb->Run("INSERT INTO song_best(user_id, song_id, fraction, pass_rate, passed, achieved_at) VALUES (?, ?, ?, ?, ?, ?) "
+                 "ON CONFLICT(user_id, song_id) DO UPDATE SET "
+                 "pass_rate = CASE WHEN excluded.fraction > fraction THEN excluded.pass_rate ELSE pass_rate END, "
+                 "achieved_at = CASE WHEN excluded.fraction > fraction THEN excluded.achieved_at ELSE achieved_at END, "
+                 "passed = MAX(passed, excluded.passed), "
+                 "fraction = MAX(fraction, excluded.fraction)",
+                 r.UserId, *song, *fraction, *passRate, passed ? 1 : 0, r.Now);
+        if (passed && !passedBefore) AddPoints(r.UserId, points);
+    });
+    if (failure != SysCode::None) return Reply::Refuse(failure);
+    return Reply::Of(Json::object());
+}
+
+Reply ApiServer::MusicRank(const ApiRequest& r)
+{
+    int64_t song = r.Form.Int("musicId").value_or(0);
+    int64_t user = QueryUser(r.Form, "userId");
+    auto lock = mDb->Lock();
+    auto entry = [](int64_t uid, const std::string& name, int64_t fraction, int64_t passRate, int64_t place, bool dummy) {
+        Json item = Json::object();
+        item["dummy"] = dummy;
+        item["name"] = name;
+        item["passRate"] = passRate;
+        item["rankPosition"] = place;
+        item["uid"] = uid;
+        item["fraction"] = fraction;
+        return item;
+    };
+    Json items = Json::array();
+    // Entry 0: the caller's own standing, place -1 without a record.
+    {
+        Statement s = mDb->Prepare(
+            "SELECT u.nickname, b.fraction, b.pass_rate, b.achieved_at FROM users u "
+            "LEFT JOIN song_best b ON b.user_id = u.id AND b.song_id = ? WHERE u.id = ?");
+        s.BindAll(song, user);
+        bool known = s.Step();
+        if (known && !s.IsNull(1)) {
+            int64_t fraction = s.Int(1), passRate = s.Int(2), at = s.Int(3);
+            int64_t better = mDb->QueryInt("SELECT COUNT(*) FROM song_best WHERE song_id = ? AND user_id <> ? AND "
+                                           "(fraction > ? OR (fraction = ? AND (pass_rate > ? OR (pass_rate = ? AND achieved_at < ?))))",
+                                           song, user, fraction, fraction, passRate, passRate, at)
+                                 .value_or(0);
+            items.push_back(entry(user, s.Text(0), fraction, passRate, better + 1, false));
+        } else {
+            items.push_back(entry(user, known ? s.Text(0) : "", 0, 0, -1, true));
+        }
+    }
+    Statement s = mDb->Prepare(
+        "SELECT b.user_id, u.nickname, b.fraction, b.pass_rate FROM song_best b JOIN users u ON u.id = b.user_id "
+        "WHERE b.song_id = ? ORDER BY b.fraction DESC, b.pass_rate DESC, b.achieved_at ASC, b.user_id ASC LIMIT ?");
+    s.BindAll(song, kMaxPageSize + 1);
+    int64_t place = 0;
+    while (s.Step()) {
+        ++place;
+        if (s.Int(0) == user) continue; // already entry 0
+        if (static_cast<int>(items.size()) > kMaxPageSize) break;
+        items.push_back(entry(s.Int(0), s.Text(1), s.Int(2), s.Int(3), place, false));
+    }
+    return Reply::Of(KeyedList(items));
+}
+
+Reply ApiServer::MyStatistics(const ApiRequest& r)
+{
+    int64_t user = QueryUser(r.Form, "userId");
+    auto lock = mDb->Lock();
+    Statement s = mDb->Prepare(
+        "SELECT s.name, r.course_id, COUNT(*), MAX(r.fraction), SUM(r.hits), MAX(r.pass_rate), SUM(r.time), "
+        "(SELECT bpm FROM song_records x WHERE x.user_id = r.user_id AND x.song_id = r.song_id ORDER BY x.id DESC LIMIT 1) "
+        "FROM song_records r JOIN songs s ON s.id = r.song_id WHERE r.user_id = ? "
+        "GROUP BY r.song_id ORDER BY MAX(r.created_at) DESC LIMIT 100");
+    s.Bind(1, user);
+    Json items = Json::array();
+    while (s.Step()) {
+        Json item = Json::object();
+        item["bpm"] = static_cast<float>(s.Real(7));
+        item["count"] = s.Int(2);
+        item["courseId"] = s.Int(1);
+        item["fraction"] = s.Int(3);
+        item["hits"] = s.Int(4);
+        item["musicName"] = s.Text(0);
+        item["passRate"] = s.Int(5);
+        item["time"] = s.Int(6);
+        items.push_back(std::move(item));
+    }
+    return Reply::Of(KeyedList(items));
+}
+
+Reply ApiServer::MyTotalStatistics(const ApiRequest& r)
+{
+    int64_t user = QueryUser(r.Form, "userId");
+    auto lock = mDb->Lock();
+    Json j = Json::object();
+    j["totalHits"] = mDb->QueryInt("SELECT COALESCE(SUM(hits), 0) FROM song_records WHERE user_id = ?", user).value_or(0);
+    j["totalTime"] = mDb->QueryInt("SELECT COALESCE(SUM(time), 0) FROM song_records WHERE user_id = ?", user).value_or(0);
+    return Reply::Of(std::move(j));
+}
+
+Reply ApiServer::RankingUser(const ApiRequest& r)
+{
+    int64_t user = QueryUser(r.Form, "userId");
+    int64_t pageSize = std::clamp<int64_t>(r.Form.Int("pageSize").value_or(kMaxPageSize), 1, kMaxPageSize);
+    auto lock = mDb->Lock();
+    // A user's points in the ranking are the sum of their best song scores; the course shown is the
+    // furthest course with a passed song, and maxCarnetValue counts the passed songs.
+    const char* standings =
+        "WITH totals AS (SELECT user_id, SUM(fraction) AS total, SUM(passed) AS passed, MIN(achieved_at) AS since "
+        "FROM song_best GROUP BY user_id), "
+        "furthest AS (SELECT b.user_id, c.name AS course, c.level_id AS level, "
+        "ROW_NUMBER() OVER (PARTITION BY b.user_id ORDER BY c.level_id DESC, c.serial DESC, c.id DESC) AS n "
+        "FROM song_best b JOIN songs s ON s.id = b.song_id JOIN courses c ON c.id = s.course_id WHERE b.passed = 1) "
+        "SELECT t.user_id, u.nickname, COALESCE(f.course, ''), t.passed, t.total, COALESCE(f.level, 0), "
+        "RANK() OVER (ORDER BY t.total DESC) AS place "
+        "FROM totals t JOIN users u ON u.id = t.user_id LEFT JOIN furthest f ON f.user_id = t.user_id AND f.n = 1 ";
+    auto row = [](Statement& s) {
+        Json item = Json::object();
+        item["uid"] = s.Int(0);
+        item["name"] = s.Text(1);
+        item["courseName"] = s.Text(2);
+        item["maxCarnetValue"] = s.Int(3);
+        item["rankPosition"] = s.Int(6);
+        item["fraction"] = s.Int(4);
+        item["levelId"] = s.Int(5);
+        return item;
+    };
+    Json items = Json::array();
+    {
+        Statement s = mDb->Prepare(std::string("SELECT * FROM (") + standings + ") WHERE user_id = ?");
+        s.Bind(1, user);
+        if (s.Step()) {
+            items.push_back(row(s));
+        } else {
+            Json item = Json::object();
+            item["uid"] = user;
+            item["name"] = "";
+            item["courseName"] = "";
+            item["maxCarnetValue"] = 0;
+            item["rankPosition"] = 0;
+            item["fraction"] = 0;
+            item["levelId"] = 0;
+            Statement n = mDb->Prepare("SELECT nickname FROM users WHERE id = ?");
+            n.Bind(1, user);
+            if (n.Step()) item["name"] = n.Text(0);
+            items.push_back(std::move(item));
+        }
+    }
+    Statement s = mDb->Prepare(std::string(standings) + "ORDER BY place, t.since, t.user_id LIMIT ?");
+    s.Bind(1, pageSize);
+    while (s.Step()) items.push_back(row(s));
+    return Reply::Of(KeyedList(items));
+}
+
+} // namespace rp::server

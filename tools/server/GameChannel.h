@@ -1,0 +1,45 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <list>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace rp::server {
+
+// The TCP game channel: sends the server configuration (10007) after a connection opens and answers
+// each heartbeat (10005) with its reply (10006).
+class GameChannel {
+public:
+    static constexpr uint16_t kHeartbeat = 10005;
+    static constexpr uint16_t kHeartbeatReturn = 10006;
+    static constexpr uint16_t kServerConfigReturn = 10007;
+
+    explicit GameChannel(std::string key, int maxConnections = 256)
+        : mKey(std::move(key)), mMaxConnections(maxConnections) {}
+    ~GameChannel();
+
+    bool Start(const std::string& host, int port); // port 0 picks a free one
+    void Stop();
+    int Port() const { return mPort; }
+
+private:
+    void AcceptLoop();
+    void Serve(int fd);
+    std::string ConfigMessage() const;
+
+    std::string mKey;
+    int mMaxConnections;
+    int mListenFd = -1;
+    int mPort = 0;
+    std::atomic<bool> mRunning{false};
+    std::atomic<int> mConnections{0};
+    std::thread mAcceptThread;
+    std::mutex mMutex;
+    std::list<std::thread> mWorkers;
+    std::list<int> mOpenFds;
+};
+
+} // namespace rp::server

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace rp::server {
+
+// Deployment values: built-in defaults, then a config file, then command-line flags.
+struct ServerConfig {
+    std::string DataDir;          // SQLite file, uploaded and built assets, SMS outbox
+    std::string ContentDir;       // readable seed data: catalogue, pages, songs, pictures
+    std::string Host = "127.0.0.1";
+    int Port = 8686;
+    int GamePort = 8687;          // 0 turns the game channel off
+    std::string AssetUrl;         // ends in "/"; empty: derived from host and port
+    std::string PublicUrl;        // base of page links; empty: derived from host and port
+    std::string VideoUrl;         // tutorial video address; empty answers none
+    std::string ScoreKey = "7C19E2F0C6D83A95"; // same value as the app's score key setting
+    std::string SocketKey = "rhythmpad-channel-key!"; // 22 bytes, same as the app's socket key setting
+    int InnerVersion = 1;         // newest app build announced by the launch call
+    std::string SmsSender = "log";
+    bool PlatformLogon = false;   // log-on by a platform account id alone cannot be verified
+    bool SeedDemo = true;         // import the demo catalogue into an empty database
+    int Threads = 16;
+    size_t MaxBodyBytes = 4 * 1024 * 1024;
+    size_t MaxFieldBytes = 256;
+    int64_t ClockSkewSeconds = 300;
+    int SongPassRate = 60;        // a song counts as passed from this pass rate (percent)
+    double HomeworkAccuracy = 80; // a homework record completes the task from this accuracy (percent)
+
+    std::string DatabasePath() const { return DataDir + "/rhythmpad.sqlite"; }
+    std::string AssetDir() const { return DataDir + "/assets"; }
+    std::string EffectiveAssetUrl() const;
+    std::string EffectivePublicUrl() const;
+
+    // Reads a JSON object of the same names in kebab case ("port", "asset-url", …); false with a message on error.
+    bool LoadFile(const std::string& path, std::string& error);
+    static std::string DefaultDataDir();
+};
+
+} // namespace rp::server

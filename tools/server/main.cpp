@@ -1,0 +1,96 @@
+#include "server/Admin.h"
+#include "server/ApiServer.h"
+#include "server/CatalogueSeeder.h"
+#include "server/GameChannel.h"
+#include "server/ServerLog.h"
+
+#include <CLI/CLI.hpp>
+
+#include <pthread.h>
+
+#include <csignal>
+#include <iostream>
+
+int main(int argc, char** argv)
+{
+    using namespace rp::server;
+    ServerConfig config;
+    config.DataDir = ServerConfig::DefaultDataDir();
+    config.ContentDir = RP_SERVER_CONTENT_DIR;
+
+    // The config file is read before the flags so that flags win.
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::string(argv[i]) == "--config") {
+            std::string error;
+            if (!config.LoadFile(argv[i + 1], error)) {
+                std::cerr << error << '\n';
+                return 2;
+            }
+        }
+    }
+
+    CLI::App app{"rhythmpad reference server: web API, asset server and game channel"};
+    std::string configFile;
+    app.add_option("--config", configFile, "JSON config file (keys as the long flags)");
+    app.add_option("--data", config.DataDir, "data folder: database, assets, SMS outbox");
+    app.add_option("--content", config.ContentDir, "seed content folder");
+    app.add_option("--host", config.Host, "address to listen on");
+    app.add_option("--port", config.Port, "web API port (0 picks a free one)");
+    app.add_option("--game-port", config.GamePort, "game channel port (0 turns it off)");
+    app.add_option("--asset-url", config.AssetUrl, "asset address announced to the app (ends in /)");
+    app.add_option("--public-url", config.PublicUrl, "base address of the pages");
+    app.add_option("--video-url", config.VideoUrl, "tutorial video address");
+    app.add_option("--inner-version", config.InnerVersion, "newest app build");
+    app.add_flag("--platform-logon,!--no-platform-logon", config.PlatformLogon,
+                 "allow log-on by a platform account id alone");
+    app.add_flag("--seed,!--no-seed", config.SeedDemo, "import the demo catalogue into an empty database");
+    app.add_option("--threads", config.Threads, "HTTP worker threads");
+    Admin admin(config);
+    admin.AddCommands(app);
+    CLI11_PARSE(app, argc, argv);
+    if (admin.Chosen()) return admin.Run();
+
+    // Blocked before any thread starts, so that only the wait below receives them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    try {
+        ApiServer server(config);
+        if (config.SeedDemo) {
+            std::string error;
+            if (!CatalogueSeeder(server.Db(), config).SeedIfEmpty(error)) {
+                std::cerr << "demo catalogue: " << error << '\n';
+                return 1;
+            }
+        }
+        if (!server.Start()) {
+            std::cerr << "cannot listen on " << config.Host << ":" << config.Port << '\n';
+            return 1;
+        }
+        std::unique_ptr<GameChannel> channel;
+        if (config.GamePort != 0) {
+            channel = std::make_unique<GameChannel>(config.SocketKey);
+            if (!channel->Start(config.Host, config.GamePort)) {
+                std::cerr << "cannot listen for the game channel on port " << config.GamePort << '\n';
+                return 1;
+            }
+        }
+        const ServerConfig& live = server.Config();
+        std::cout << "web API:      " << live.EffectivePublicUrl() << "\n"
+                  << "assets:       " << live.EffectiveAssetUrl() << "\n"
+                  << "game channel: " << (channel ? live.Host + ":" + std::to_string(channel->Port()) : "off") << "\n"
+                  << "data folder:  " << live.DataDir << std::endl;
+        int received = 0;
+        sigwait(&stopSignals, &received);
+        ServerLog::Info("stopping");
+        if (channel) channel->Stop();
+        server.Stop();
+    } catch (const std::exception& e) {
+        std::cerr << "rhythmpad-server: " << e.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
