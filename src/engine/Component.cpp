@@ -1,5 +1,9 @@
 #include "engine/Component.h"
 
+#include <exception>
+#include <typeinfo>
+
+#include "engine/ComponentRegistry.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/World.h"
@@ -55,6 +59,38 @@ void Component::StopRoutine(const RoutineHandle& handle) {
 
 void Component::StopAllRoutines() {
     if (mWorld && mRoutineCount > 0) mWorld->Routines().StopAllOf(this);
+}
+
+namespace {
+const char* HookName(int hook) {
+    static const char* const kNames[] = {"Awake", "OnEnable", "Start", "Update", "FixedUpdate", "OnDisable", "OnDestroy"};
+    return kNames[hook];
+}
+}  // namespace
+
+void Component::RunHook(Hook hook) noexcept {
+    std::string what;
+    try {
+        switch (hook) {
+            case Hook::Awake: Awake(); return;
+            case Hook::OnEnable: OnEnable(); return;
+            case Hook::Start: Start(); return;
+            case Hook::Update: Update(); return;
+            case Hook::FixedUpdate: FixedUpdate(); return;
+            case Hook::OnDisable: OnDisable(); return;
+            case Hook::OnDestroy: OnDestroy(); return;
+        }
+    } catch (const std::exception& e) {
+        what = e.what();
+    } catch (...) {
+        what = "unknown exception";
+    }
+    try {
+        std::string type = detail::DemangledName(typeid(*this).name());
+        std::string where = mNode ? " on '" + mNode->Path() + "'" : std::string();
+        Log::Error(type + where + ": " + HookName(static_cast<int>(hook)) + " threw: " + what);
+    } catch (...) {
+    }
 }
 
 }  // namespace rp

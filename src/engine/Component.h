@@ -20,7 +20,8 @@ class World;
 //   Update     each frame, only after JoinFrameList()
 //   OnDisable  when it stops being enabled and active (also just before OnDestroy)
 //   OnDestroy  once, when it is destroyed, if Awake ran
-// Update and FixedUpdate skip a component whose node is inactive or that is disabled.
+// Update and FixedUpdate skip a component whose node is inactive or that is disabled. An exception
+// thrown by a hook is logged (with the component type and node path) and does not stop the frame.
 class Component : public Object {
 public:
     Component() = default;
@@ -66,6 +67,11 @@ private:
     friend class World;
     friend class FrameList;
     friend class RoutineScheduler;
+
+    enum class Hook : uint8_t { Awake, OnEnable, Start, Update, FixedUpdate, OnDisable, OnDestroy };
+    // Calls one hook; an exception it throws is logged with the component and its node, and the
+    // frame goes on, so one faulty component cannot take the loop down.
+    void RunHook(Hook hook) noexcept;
 
     Node* mNode = nullptr;
     World* mWorld = nullptr;

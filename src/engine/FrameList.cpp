@@ -32,11 +32,11 @@ void FrameList::Run() {
         if (!c || !c->mActiveState) continue;
         if (!c->mStarted) {
             c->mStarted = true;
-            c->Start();
+            c->RunHook(Component::Hook::Start);
             if (mEntries[i] != c || !c->mActiveState) continue;
         }
-        if (mKind == Kind::Frame) c->Update();
-        else c->FixedUpdate();
+        if (mKind == Kind::Frame) c->RunHook(Component::Hook::Update);
+        else c->RunHook(Component::Hook::FixedUpdate);
     }
     --mPassDepth;
     if (mPassDepth == 0 && mHoles) Sweep();

@@ -178,18 +178,18 @@ void Node::RefreshComponent(Component& c) {
     auto alive = c.AliveBlock();
     if (node->mActiveInHierarchy && !c.mAwoken) {
         c.mAwoken = true;
-        c.Awake();
+        c.RunHook(Component::Hook::Awake);
         if (Dying(alive) || node->mDestroying) return;
     }
     bool should = node->mActiveInHierarchy && c.mEnabled && c.mAwoken;
     if (should && !c.mActiveState) {
         c.mActiveState = true;
         if (!c.mStarted && !c.mStartQueued && c.mWorld) c.mWorld->QueueStart(&c);
-        c.OnEnable();
+        c.RunHook(Component::Hook::OnEnable);
         if (Dying(alive)) return;
     } else if (!should && c.mActiveState) {
         c.mActiveState = false;
-        c.OnDisable();
+        c.RunHook(Component::Hook::OnDisable);
         if (Dying(alive)) return;
     }
     if (!node->mActiveInHierarchy && c.mRoutineCount > 0) c.StopAllRoutines();
@@ -237,11 +237,11 @@ void Node::RunDestroyCallbacks(Component& c) {
     auto alive = c.AliveBlock();
     if (c.mActiveState) {
         c.mActiveState = false;
-        c.OnDisable();
+        c.RunHook(Component::Hook::OnDisable);
         if (Dead(alive)) return;
     }
     c.MarkDestroying();
-    if (c.mAwoken) c.OnDestroy();
+    if (c.mAwoken) c.RunHook(Component::Hook::OnDestroy);
     if (Dead(alive)) return;
     c.StopAllRoutines();
     if (c.mWorld) {

@@ -115,7 +115,13 @@ void World::Frame() {
     RunDestroys();
     mInHooks = true;
     for (size_t i = 0; i < mEndHooks.size(); ++i)
-        if (mEndHooks[i].second) mEndHooks[i].second();
+        if (mEndHooks[i].second) {
+            try {
+                mEndHooks[i].second();
+            } catch (const std::exception& e) {
+                Log::Error(std::string("end-of-frame hook threw: ") + e.what());
+            }
+        }
     mInHooks = false;
     std::erase_if(mEndHooks, [](auto& h) { return !h.second; });
 }
@@ -143,7 +149,7 @@ void World::RunPendingStarts() {
             c->mStartQueued = false;
             if (c->mStarted || !c->mActiveState) continue;
             c->mStarted = true;
-            c->Start();
+            c->RunHook(Component::Hook::Start);
         }
         mStartBatch.clear();
     }

@@ -2,9 +2,11 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 #include "Recorder.h"
 #include "engine/HeadlessHost.h"
+#include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/World.h"
 
@@ -191,6 +193,21 @@ TEST(Lifecycle, DeactivatingOwnNodeInAwakeSkipsOnEnable) {
     n->SetActive(true);
     c.Frame();
     EXPECT_EQ(Join(c.J), "A.Awake | A.OnEnable | A.Start");
+}
+
+TEST(Lifecycle, AThrowingHookIsLoggedAndTheFrameGoesOn) {
+    Ctx c;
+    Node* n = Node::Create("Panel");
+    Recorder* a = c.Add(n, "A", true);
+    c.Add(n, "B", true);
+    a->OnStartDo = [](Recorder&) { throw std::runtime_error("no start"); };
+    a->OnUpdateDo = [](Recorder&) { throw std::runtime_error("no update"); };
+    Log::Capture cap;
+    c.Frame();
+    c.Frame();
+    EXPECT_EQ(Join(c.J), "A.Awake A.OnEnable B.Awake B.OnEnable | A.Start B.Start A.Update B.Update | A.Update B.Update");
+    EXPECT_TRUE(cap.Contains(LogLevel::Error, "Recorder on 'Panel': Start threw: no start"));
+    EXPECT_EQ(cap.Count(LogLevel::Error), 3u);
 }
 
 }  // namespace
