@@ -1,0 +1,67 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include <tl/expected.hpp>
+
+#include "engine/render/IRenderer.h"
+
+namespace rp {
+
+// SDL_Renderer backends: a window (GPU renderer when one is present, the software one otherwise)
+// or an offscreen ARGB8888 surface drawn by the software renderer, which needs no display at all
+// and gives the same pixels run after run.
+class SdlRenderer : public IRenderer {
+public:
+    struct WindowOptions {
+        std::string Title = "rhythmpad";
+        int Width = 720, Height = 1280;
+        bool Resizable = true;
+        bool Software = false;  // force the software renderer
+        bool VSync = true;
+    };
+
+    static tl::expected<std::unique_ptr<SdlRenderer>, std::string> CreateWindow(const WindowOptions& options);
+    static tl::expected<std::unique_ptr<SdlRenderer>, std::string> CreateOffscreen(int width = 720, int height = 1280);
+    ~SdlRenderer() override;
+
+    RendererKind Kind() const override { return mWindow ? RendererKind::Window : RendererKind::Offscreen; }
+    int OutputWidth() const override;
+    int OutputHeight() const override;
+    void BeginFrame(Color clear) override;
+    void EndFrame() override;
+    TextureId CreateTexture(SDL_Surface* surface) override;
+    void DestroyTexture(TextureId id) override;
+    void SetClip(const SDL_Rect* clip) override;
+    void FillRect(const SDL_FRect& rect, Color color) override;
+    void DrawTexture(TextureId id, const SDL_Rect* src, const SDL_FRect& dst, Color mod, double angle) override;
+    void DrawTriangles(TextureId id, const std::vector<SDL_Vertex>& vertices) override;
+    bool SaveScreenshot(const std::filesystem::path& file) override;
+    std::vector<uint32_t> ReadPixels() override;
+
+    SDL_Window* Window() const { return mWindow; }
+    SDL_Renderer* Native() const { return mRenderer; }
+    // True when the window renderer is the software one.
+    bool IsSoftware() const { return mSoftware; }
+
+private:
+    SdlRenderer() = default;
+    // Window frames are read back before they are presented.
+    void CaptureWindowFrame();
+
+    SDL_Window* mWindow = nullptr;
+    SDL_Surface* mSurface = nullptr;  // offscreen target
+    SDL_Renderer* mRenderer = nullptr;
+    bool mSoftware = false;
+    bool mVideoInited = false;
+    std::unordered_map<TextureId, SDL_Texture*> mTextures;
+    TextureId mNextId = 1;
+    SDL_Surface* mCaptured = nullptr;  // last window frame, when asked for
+public:
+    // Window backends keep a copy of each frame only while this is set (screenshots cost a read-back).
+    bool CaptureFrames = false;
+};
+
+}  // namespace rp

@@ -1,0 +1,110 @@
+#include "engine/render/SpriteLibrary.h"
+
+#include <SDL_image.h>
+
+#include "engine/AssetStore.h"
+#include "engine/Log.h"
+
+namespace rp {
+namespace {
+bool LooksLikeSvg(const std::string& path, const std::vector<uint8_t>& bytes) {
+    if (path.size() > 4 && (path.ends_with(".svg") || path.ends_with(".SVG"))) return true;
+    std::string head(bytes.begin(), bytes.begin() + std::min<size_t>(bytes.size(), 256));
+    return head.find("<svg") != std::string::npos;
+}
+void FreeImage(std::unique_ptr<SpriteImage>& img) {
+    if (img && img->Surface) SDL_FreeSurface(img->Surface);
+    img.reset();
+}
+}  // namespace
+
+SpriteLibrary& SpriteLibrary::Shared() {
+    static SpriteLibrary lib;
+    return lib;
+}
+
+SpriteLibrary::~SpriteLibrary() { Clear(); }
+
+void SpriteLibrary::Clear() {
+    for (auto& [k, f] : mFiles) {
+        FreeImage(f.Native);
+        for (auto& s : f.Sized) FreeImage(s);
+    }
+    mFiles.clear();
+}
+
+SpriteImage* SpriteLibrary::Decode(File& f, const std::string& key, int w, int h) {
+    SDL_RWops* rw = SDL_RWFromConstMem(f.Bytes.data(), static_cast<int>(f.Bytes.size()));
+    SDL_Surface* raw = nullptr;
+    if (f.Svg && w > 0 && h > 0) raw = IMG_LoadSizedSVG_RW(rw, w, h);
+    else if (f.Svg) raw = IMG_LoadSVG_RW(rw);
+    else raw = IMG_Load_RW(rw, 0);
+    SDL_RWclose(rw);
+    if (!raw) {
+        Log::Error("sprite " + key + " cannot be decoded: " + IMG_GetError());
+        return nullptr;
+    }
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    if (!s) return nullptr;
+    ++mDecodes;
+    auto img = std::make_unique<SpriteImage>();
+    img->Surface = s;
+    img->Width = s->w;
+    img->Height = s->h;
+    img->Svg = f.Svg;
+    img->Id = mNextId++;
+    SpriteImage* out = img.get();
+    if (f.Native == nullptr && !(f.Svg && w > 0)) {
+        img->NativeWidth = s->w;
+        img->NativeHeight = s->h;
+        f.Native = std::move(img);
+    } else {
+        img->NativeWidth = f.Native ? f.Native->NativeWidth : s->w;
+        img->NativeHeight = f.Native ? f.Native->NativeHeight : s->h;
+        f.Sized.push_front(std::move(img));
+        while (f.Sized.size() > kSvgSizesPerFile) {
+            FreeImage(f.Sized.back());
+            f.Sized.pop_back();
+        }
+    }
+    return out;
+}
+
+const SpriteImage* SpriteLibrary::Get(const AssetStore& assets, const std::string& relPath, int w, int h) {
+    if (relPath.empty()) return nullptr;
+    auto resolved = assets.Resolve(relPath);
+    std::string key = resolved ? resolved->string() : relPath;
+    File& f = mFiles[key];
+    if (f.Failed) return nullptr;
+    if (!f.Native) {
+        auto bytes = resolved ? assets.ReadBytes(relPath) : std::nullopt;
+        if (!bytes || bytes->empty()) {
+            f.Failed = true;
+            Log::Error("sprite " + relPath + " not found in the data folder");
+            return nullptr;
+        }
+        f.Bytes = std::move(*bytes);
+        f.Svg = LooksLikeSvg(relPath, f.Bytes);
+        if (!Decode(f, key, 0, 0)) {
+            f.Failed = true;
+            return nullptr;
+        }
+        if (!f.Svg) f.Bytes.clear();
+    }
+    if (!f.Svg || w <= 0 || h <= 0 || (w == f.Native->Width && h == f.Native->Height)) return f.Native.get();
+    for (auto it = f.Sized.begin(); it != f.Sized.end(); ++it)
+        if ((*it)->Width == w && (*it)->Height == h) {
+            if (it != f.Sized.begin()) f.Sized.splice(f.Sized.begin(), f.Sized, it);
+            return f.Sized.front().get();
+        }
+    SpriteImage* img = Decode(f, key, w, h);
+    return img ? img : f.Native.get();
+}
+
+Vector2 SpriteLibrary::NativeSize(const AssetStore& assets, const std::string& relPath) {
+    const SpriteImage* img = Get(assets, relPath);
+    return img ? Vector2{static_cast<float>(img->NativeWidth), static_cast<float>(img->NativeHeight)} : Vector2{};
+}
+
+}  // namespace rp

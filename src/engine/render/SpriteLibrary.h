@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+#include "engine/Math.h"
+
+namespace rp {
+
+class AssetStore;
+
+// A decoded sprite: pixels at a size (SVG sprites are rasterised at the size asked for).
+struct SpriteImage {
+    SDL_Surface* Surface = nullptr;
+    int Width = 0, Height = 0;  // of the surface
+    int NativeWidth = 0, NativeHeight = 0;
+    bool Svg = false;
+    uint64_t Id = 0;  // unique per decoded surface, for texture caches
+};
+
+// Sprites decoded from the data folder (PNG, JPG, SVG through SDL_image), kept decoded. SVG keeps
+// a few raster sizes per file. Main thread only.
+class SpriteLibrary {
+public:
+    static SpriteLibrary& Shared();
+    ~SpriteLibrary();
+
+    // Null (logged once per path) when the file is missing or cannot be decoded. For an SVG,
+    // width/height > 0 ask for that raster size; raster images ignore them.
+    const SpriteImage* Get(const AssetStore& assets, const std::string& relPath, int width = 0, int height = 0);
+    Vector2 NativeSize(const AssetStore& assets, const std::string& relPath);
+
+    uint64_t DecodeCount() const { return mDecodes; }
+    void Clear();
+
+    // How many raster sizes one SVG keeps.
+    static constexpr size_t kSvgSizesPerFile = 4;
+
+private:
+    struct File {
+        std::vector<uint8_t> Bytes;  // SVG source, for new sizes
+        bool Svg = false;
+        bool Failed = false;
+        std::unique_ptr<SpriteImage> Native;
+        std::list<std::unique_ptr<SpriteImage>> Sized;  // most recent first
+    };
+    SpriteImage* Decode(File& f, const std::string& key, int w, int h);
+
+    std::map<std::string, File> mFiles;
+    uint64_t mNextId = 1;
+    uint64_t mDecodes = 0;
+};
+
+}  // namespace rp

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace rp {
+
+enum class FontStyle : uint8_t { Normal, Bold };
+NLOHMANN_JSON_SERIALIZE_ENUM(FontStyle, {{FontStyle::Normal, "Normal"}, {FontStyle::Bold, "Bold"}})
+
+// One laid-out line: a byte range of the text (without its '\n') and its width in pixels.
+struct TextLine {
+    size_t Begin = 0, End = 0;
+    float Width = 0;
+};
+
+struct TextLayoutResult {
+    std::vector<TextLine> Lines;
+    int PixelSize = 0;
+    float LineHeight = 0;  // pixels from one baseline to the next
+    float Ascent = 0;
+    float Width = 0;       // widest line
+    bool operator==(const TextLayoutResult&) const = default;
+};
+
+struct TextLayoutKey {
+    std::string Text;
+    int PixelSize = 0;
+    FontStyle Style = FontStyle::Normal;
+    float WrapWidth = -1;  // pixels; negative: no wrapping
+    float LineSpacing = 1;
+    bool operator==(const TextLayoutKey&) const = default;
+};
+
+// The UI font: found once (a setting, else fontconfig, else the Debian path), opened per pixel
+// size and style and kept open. Lays text out into lines. Main thread only.
+class TextEngine {
+public:
+    static TextEngine& Shared();
+    ~TextEngine();
+
+    // Uses this font file (face index for .ttc collections) from now on; false when it cannot be
+    // opened, and the earlier font stays.
+    bool SetFont(const std::string& path, int face = 0);
+    // The font file in use, locating it on first call; empty when none was found.
+    const std::string& FontPath();
+    int FontFace() const { return mFace; }
+
+    // Null (logged once) when no font can be opened.
+    TTF_Font* Font(int pixelSize, FontStyle style);
+
+    TextLayoutResult Layout(const TextLayoutKey& key);
+    // Width in pixels of a piece of text on one line.
+    float Measure(std::string_view text, int pixelSize, FontStyle style);
+
+    // How many layouts were computed (tests check that steady frames compute none).
+    uint64_t LayoutCount() const { return mLayouts; }
+
+    // The font path fontconfig gives for a family, or empty.
+    static std::string FindWithFontconfig(const std::string& family);
+
+private:
+    TextEngine() = default;
+    void CloseFonts();
+
+    std::string mPath;
+    int mFace = 0;
+    bool mLocated = false;
+    bool mWarned = false;
+    std::map<std::pair<int, int>, TTF_Font*> mFonts;
+    uint64_t mLayouts = 0;
+};
+
+}  // namespace rp

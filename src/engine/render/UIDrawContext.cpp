@@ -1,0 +1,114 @@
+#include "engine/render/UIDrawContext.h"
+
+#include <cmath>
+
+#include "engine/render/SpriteLibrary.h"
+#include "engine/render/UIRenderer.h"
+#include "engine/ui/UIGeometry.h"
+
+namespace rp {
+namespace {
+SDL_Color ToSdl(Color c) {
+    auto b = [](float v) { return static_cast<Uint8>(math::Clamp01(v) * 255.f + 0.5f); };
+    return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+}  // namespace
+
+void UIDrawContext::SetNodeState(float alpha, const std::optional<Rect>& clip) {
+    mAlpha = alpha;
+    if (clip == mClip && mClipSet) return;
+    mClip = clip;
+    mClipSet = true;
+    if (!clip) {
+        mTarget.SetClip(nullptr);
+        return;
+    }
+    int x0 = static_cast<int>(std::floor(clip->X));
+    int y0 = static_cast<int>(std::floor(mOutputHeight - clip->YMax()));
+    int x1 = static_cast<int>(std::ceil(clip->XMax()));
+    int y1 = static_cast<int>(std::ceil(mOutputHeight - clip->Y));
+    SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    mTarget.SetClip(&r);
+}
+
+bool UIDrawContext::ScreenRect(const NodeGeometry& g, const Rect& local, SDL_FRect& out, double& angle) const {
+    if (mClip && mClip->Empty()) return false;
+    if (g.ToWorld.IsAxisAligned()) {
+        Vector2 a = g.ToWorld.Apply(local.Min()), b = g.ToWorld.Apply(local.Max());
+        float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x);
+        float y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+        out = {x0, mOutputHeight - y1, x1 - x0, y1 - y0};
+        angle = 0;
+    } else {
+        Vector2 c = g.ToWorld.Apply(local.Center());
+        float sx = std::sqrt(g.ToWorld.A * g.ToWorld.A + g.ToWorld.B * g.ToWorld.B);
+        float sy = std::sqrt(g.ToWorld.C * g.ToWorld.C + g.ToWorld.D * g.ToWorld.D);
+        float w = local.Width * sx, h = local.Height * sy;
+        out = {c.x - w * 0.5f, mOutputHeight - c.y - h * 0.5f, w, h};
+        angle = -g.ToWorld.RotationDegrees();
+    }
+    return out.w > 0 && out.h > 0;
+}
+
+void UIDrawContext::FillRect(const NodeGeometry& g, const Rect& local, Color c) {
+    c.a *= mAlpha;
+    if (c.a <= 0) return;
+    SDL_FRect r;
+    double angle = 0;
+    if (!ScreenRect(g, local, r, angle)) return;
+    if (angle == 0) {
+        mTarget.FillRect(r, c);
+        return;
+    }
+    auto corners = NodeGeometry{g.ToWorld, local}.WorldCorners();
+    SDL_Color col = ToSdl(c);
+    std::vector<SDL_Vertex> v;
+    for (int i : {0, 1, 2, 0, 2, 3}) {
+        Vector2 s = ToScreen(corners[i]);
+        v.push_back({{s.x, s.y}, col, {0, 0}});
+    }
+    mTarget.DrawTriangles(0, v);
+}
+
+const SpriteImage* UIDrawContext::Sprite(const std::string& path, int w, int h) {
+    if (!mAssets) return nullptr;
+    return SpriteLibrary::Shared().Get(*mAssets, path, w, h);
+}
+
+void UIDrawContext::DrawSprite(const NodeGeometry& g, const Rect& local, const SpriteImage* sprite,
+                               const SDL_Rect* src, Color c) {
+    c.a *= mAlpha;
+    if (c.a <= 0 || !sprite) return;
+    SDL_FRect r;
+    double angle = 0;
+    if (!ScreenRect(g, local, r, angle)) return;
+    TextureId t = mOwner.SpriteTexture(sprite);
+    if (t) mTarget.DrawTexture(t, src, r, c, angle);
+}
+
+void UIDrawContext::DrawSpriteTriangles(const NodeGeometry& g, const SpriteImage* sprite, const std::vector<Vector2>& local,
+                                        const std::vector<Vector2>& uv, Color c) {
+    c.a *= mAlpha;
+    if (c.a <= 0 || local.size() != uv.size() || (mClip && mClip->Empty())) return;
+    TextureId t = sprite ? mOwner.SpriteTexture(sprite) : 0;
+    SDL_Color col = ToSdl(c);
+    std::vector<SDL_Vertex> v;
+    v.reserve(local.size());
+    for (size_t i = 0; i < local.size(); ++i) {
+        Vector2 s = ToScreen(g.ToWorld.Apply(local[i]));
+        v.push_back({{s.x, s.y}, col, {uv[i].x, 1.f - uv[i].y}});
+    }
+    mTarget.DrawTriangles(t, v);
+}
+
+void UIDrawContext::DrawTextLine(const std::string& line, int px, FontStyle style, Vector2 tl, Color c) {
+    c.a *= mAlpha;
+    if (c.a <= 0 || line.empty() || (mClip && mClip->Empty())) return;
+    int w = 0, h = 0;
+    TextureId t = mOwner.TextTexture(line, px, style, w, h);
+    if (!t) return;
+    SDL_FRect r{std::round(tl.x), std::round(tl.y), static_cast<float>(w), static_cast<float>(h)};
+    mTarget.DrawTexture(t, nullptr, r, c, 0);
+}
+
+}  // namespace rp

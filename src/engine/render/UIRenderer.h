@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+
+#include "engine/Math.h"
+#include "engine/render/IRenderer.h"
+#include "engine/render/TextEngine.h"
+
+namespace rp {
+
+class World;
+struct SpriteImage;
+
+// Draws a World's canvases through an IRenderer: canvases in sorting order, each in hierarchy
+// order, clipped by RectMasks. Keeps the textures of sprites and of text lines, so a steady
+// frame rasterises nothing; textures unused for a while are let go.
+class UIRenderer {
+public:
+    explicit UIRenderer(IRenderer& target);
+    ~UIRenderer();
+    UIRenderer(const UIRenderer&) = delete;
+    UIRenderer& operator=(const UIRenderer&) = delete;
+
+    Color ClearColor = Color::Black();
+    // Frames a texture may stay unused before it is freed.
+    uint64_t TextureKeepFrames = 300;
+
+    // BeginFrame, every canvas, EndFrame.
+    void RenderFrame(World& world);
+    // Only the canvases (between the caller's BeginFrame and EndFrame).
+    void DrawCanvases(World& world);
+
+    IRenderer& Target() { return mTarget; }
+
+    struct Stats {
+        uint64_t TextLinesRasterised = 0;
+        uint64_t SpriteTexturesCreated = 0;
+        uint64_t Frames = 0;
+    };
+    const Stats& GetStats() const { return mStats; }
+    size_t CachedTextTextures() const { return mTexts.size(); }
+
+    // Texture of a sprite surface (made on first use).
+    TextureId SpriteTexture(const SpriteImage* sprite);
+    // Texture of one line of white text; size in pixels through w/h. 0 for an empty line.
+    TextureId TextTexture(const std::string& line, int pixelSize, FontStyle style, int& w, int& h);
+
+private:
+    struct Tex {
+        TextureId Id = 0;
+        int W = 0, H = 0;
+        uint64_t LastUsed = 0;
+    };
+    void Evict();
+
+    IRenderer& mTarget;
+    std::unordered_map<uint64_t, Tex> mSprites;
+    std::map<std::tuple<int, int, std::string>, Tex> mTexts;
+    uint64_t mFrame = 0;
+    Stats mStats;
+};
+
+}  // namespace rp

@@ -1,0 +1,101 @@
+#include "engine/ui/UISystem.h"
+
+#include <algorithm>
+
+#include "engine/World.h"
+#include "engine/render/IRenderer.h"
+#include "engine/render/UIRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/UIGeometry.h"
+
+namespace rp {
+namespace {
+UISystem* gCurrent = nullptr;
+
+void Collect(Node* n, int depth, std::vector<std::pair<int, ContentSizeFitter*>>& fitters,
+             std::vector<LayoutGroup*>& groups, std::vector<Canvas*>& roots) {
+    if (!n->ActiveInHierarchy()) return;
+    for (auto& c : n->Components()) {
+        if (!c->IsActiveAndEnabled()) continue;
+        if (auto* f = dynamic_cast<ContentSizeFitter*>(c.get())) fitters.push_back({depth, f});
+        else if (auto* g = dynamic_cast<LayoutGroup*>(c.get())) groups.push_back(g);
+        else if (auto* cv = dynamic_cast<Canvas*>(c.get()); cv && cv->IsRootCanvas()) roots.push_back(cv);
+    }
+    for (Node* child : n->Children()) Collect(child, depth + 1, fitters, groups, roots);
+}
+}  // namespace
+
+UISystem::UISystem(World& world, IRenderer* renderer) : mWorld(world), mEvents(world) {
+    RegisterUIComponents(ComponentRegistry::Shared());
+    mPrevious = gCurrent;
+    gCurrent = this;
+    mEvents.MakeCurrent();
+    SetRenderer(renderer);
+    mHook = mWorld.AddEndOfFrameHook([this] { EndOfFrame(); });
+}
+
+UISystem::~UISystem() {
+    mWorld.RemoveEndOfFrameHook(mHook);
+    mDrawer.reset();
+    if (gCurrent == this) gCurrent = mPrevious;
+}
+
+UISystem* UISystem::Current() { return gCurrent; }
+
+void UISystem::SetRenderer(IRenderer* renderer) {
+    mDrawer.reset();
+    mRenderer = renderer;
+    if (renderer) mDrawer = std::make_unique<UIRenderer>(*renderer);
+}
+
+void UISystem::SetOutputSize(int w, int h) { mOutput = {static_cast<float>(std::max(1, w)), static_cast<float>(std::max(1, h))}; }
+
+Vector2 UISystem::OutputSize() const {
+    if (mRenderer) return {static_cast<float>(mRenderer->OutputWidth()), static_cast<float>(mRenderer->OutputHeight())};
+    return mOutput;
+}
+
+void UISystem::UpdateLayout() {
+    Vector2 out = OutputSize();
+    mEvents.SetOutputHeight(out.y);
+    std::vector<std::pair<int, ContentSizeFitter*>> fitters;
+    std::vector<LayoutGroup*> groups;
+    std::vector<Canvas*> roots;
+    for (Node* r : mWorld.Roots()) Collect(r, 0, fitters, groups, roots);
+    for (Canvas* c : roots) {
+        auto* scaler = c->GetNode()->GetComponent<CanvasScaler>();
+        float s = (scaler && scaler->Enabled()) ? scaler->ComputeScaleFactor(out) : 1.f;
+        c->SetOutput(out, s);
+    }
+    std::stable_sort(fitters.begin(), fitters.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    for (auto& [d, f] : fitters) f->Apply();
+    for (LayoutGroup* g : groups) g->Arrange(UIGeometry::Of(g->GetNode()).LocalRect);
+}
+
+void UISystem::Feed(const InputEvent& e) {
+    UpdateLayout();
+    mEvents.Process(e);
+}
+
+Node* UISystem::Raycast(Vector2 screen) {
+    UpdateLayout();
+    return mEvents.RaycastScreen(screen);
+}
+
+void UISystem::Render() {
+    UpdateLayout();
+    if (!mDrawer) return;
+    mDrawer->ClearColor = ClearColor;
+    mDrawer->RenderFrame(mWorld);
+}
+
+void UISystem::EndOfFrame() {
+    mEvents.Update();
+    if (RenderEachFrame && mDrawer) Render();
+    else UpdateLayout();
+}
+
+}  // namespace rp
