@@ -69,6 +69,12 @@ MSResult MSUtil::Reserve(size_t end) {
 
 MSResult MSUtil::Write(std::span<const uint8_t> bytes) {
     const size_t end = mPosition + bytes.size();
+    // Appending within the capacity, the common case of building a message.
+    if (mGrowable && !mDisposed && mPosition == mLength && end <= mBuffer.size() && !bytes.empty()) {
+        std::memcpy(mBuffer.data() + mPosition, bytes.data(), bytes.size());
+        mLength = mPosition = end;
+        return {};
+    }
     if (auto r = Reserve(end); !r) return r;
     if (!bytes.empty()) std::memcpy(mBuffer.data() + mPosition, bytes.data(), bytes.size());
     mPosition = end;
@@ -80,16 +86,30 @@ MSResult MSUtil::WriteByte(uint8_t value) { return Write(std::span<const uint8_t
 template <class U>
 U MSUtil::ReadLittle() {
     uint8_t raw[sizeof(U)] = {};
-    Read(raw);
-    U value{};
-    for (size_t i = 0; i < sizeof(U); ++i) value |= static_cast<U>(static_cast<U>(raw[i]) << (8 * i));
+    if (mPosition < mLength && mLength - mPosition >= sizeof(U)) {
+        std::memcpy(raw, mBuffer.data() + mPosition, sizeof(U));
+        mPosition += sizeof(U);
+    } else {
+        Read(raw);
+    }
+    U value;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&value, raw, sizeof(U));
+    } else {
+        value = 0;
+        for (size_t i = 0; i < sizeof(U); ++i) value |= static_cast<U>(static_cast<U>(raw[i]) << (8 * i));
+    }
     return value;
 }
 
 template <class U>
 MSResult MSUtil::WriteLittle(U value) {
     uint8_t raw[sizeof(U)];
-    for (size_t i = 0; i < sizeof(U); ++i) raw[i] = static_cast<uint8_t>(value >> (8 * i));
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(raw, &value, sizeof(U));
+    } else {
+        for (size_t i = 0; i < sizeof(U); ++i) raw[i] = static_cast<uint8_t>(value >> (8 * i));
+    }
     return Write(raw);
 }
 
@@ -107,6 +127,11 @@ bool MSUtil::ReadBool() { return ReadLittle<uint8_t>() == 1; }
 std::string MSUtil::ReadUTF8String() {
     const uint16_t count = ReadUShort();
     if (count == 0) return {};
+    if (Remaining() >= count) {
+        const std::string_view text(reinterpret_cast<const char*>(mBuffer.data() + mPosition), count);
+        mPosition += count;
+        return IsValidUtf8(text) ? std::string(text) : RepairUtf8(text);
+    }
     // The bytes that are missing at the end read as zeros, as for every other value.
     std::vector<uint8_t> raw(count, 0);
     Read(raw);
