@@ -2,14 +2,25 @@
 
 #include "framework/GameEntry.h"
 
+#if RP_DEVICE_HAS_STARTUP
+#include "startup/DataComponent.h"
+#endif
+
 namespace rp {
 
 void StoreMetronomeSettings(Meter meter, Note note, int32_t bpm)
 {
-    // The session data arrives with the start-up library; until then there is nothing to store in.
+#if RP_DEVICE_HAS_STARTUP
+    if (!GameEntry::Data || !GameEntry::Data->Cache()) return;
+    CacheData& cache = *GameEntry::Data->Cache();
+    cache.Meter = meter;
+    cache.Note = note;
+    cache.Bpm = bpm;
+#else
     (void)meter;
     (void)note;
     (void)bpm;
+#endif
 }
 
 } // namespace rp
