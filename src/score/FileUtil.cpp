@@ -190,4 +190,15 @@ std::string FileUtil::ToBase64(const std::vector<uint8_t>& bytes)
     return out;
 }
 
+std::filesystem::path FileUtil::DecodedPath(const std::filesystem::path& encrypted)
+{
+    std::string name = encrypted.filename().string();
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos)
+        name += "_decode";
+    else
+        name.insert(dot, "_decode");
+    return encrypted.parent_path() / name;
+}
+
 } // namespace rp

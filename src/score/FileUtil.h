@@ -3,6 +3,7 @@
 #include "score/ScoreCipherSettings.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,10 @@ public:
     static tl::expected<std::string, std::string> Encrypt(std::string_view plain);
 
     static std::string ToBase64(const std::vector<uint8_t>& bytes);
+
+    // Where the plain text of a decoded score file goes: "_decode" before the last "." of the
+    // file name, or at its end when it has none (song.json -> song_decode.json).
+    static std::filesystem::path DecodedPath(const std::filesystem::path& encrypted);
 
     // The cipher setting in force (process-wide; set once at start-up or by a tool).
     static ScoreCipherSettings Settings();

@@ -3,12 +3,14 @@
 
 #include <CLI/CLI.hpp>
 
+#include "tool/ScoreCommand.h"
 #include "tool/TablesCommand.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"rhythmpad content and operator tool"};
     app.require_subcommand(1);
     rp::RegisterTablesCommands(app);
+    rp::RegisterScoreCommands(app);
     CLI11_PARSE(app, argc, argv);
     return 0;
 }

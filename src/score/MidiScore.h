@@ -1,0 +1,28 @@
+#pragma once
+
+#include "score/MidiFile.h"
+
+#include <map>
+#include <string>
+
+#include <nlohmann/json.hpp>
+#include <tl/expected.hpp>
+
+namespace rp {
+
+// Turns a MIDI drum track into the score JSON the converter reads: one entry per stroke (its
+// note-on to its note-off, cut at the next stroke) and one rest (pitch 0) per gap, in time order,
+// with durations in ticks of 480 per quarter and onsets in seconds along the tempo map.
+class MidiScore {
+public:
+    // MIDI note number to score pitch; notes not listed pass through unchanged.
+    using PitchMap = std::map<int32_t, int32_t>;
+
+    static constexpr int32_t RestPitch = 0;
+
+    static nlohmann::json ToScoreJson(const MidiFile& midi, const PitchMap& map = {});
+    // A JSON object {"36": 38, ...}; refused with the reason when it is not one.
+    static tl::expected<PitchMap, std::string> ParsePitchMap(const std::string& jsonText);
+};
+
+} // namespace rp

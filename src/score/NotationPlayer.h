@@ -1,0 +1,109 @@
+#pragma once
+
+#include "engine/Math.h"
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+#include "framework/EventUserData.h"
+#include "framework/ZeltoOtherComponent.h"
+#include "score/HitBlock.h"
+#include "score/NoteData.h"
+#include "score/NoteTemplates.h"
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace rp {
+
+class AlienGameManager;
+class BaseNote;
+class Node;
+
+// Scrolls a converted score past the judgement line in step with the music, lights each note's
+// marker shortly before it is due, judges the player's strokes (one per frame) against the next
+// note with the game manager's windows, colours hit and missed notes and bounces a beat ball.
+class NotationPlayer : public ZeltoOtherComponent {
+public:
+    // Settings of the scene.
+    Ref<Node> connect;  // the scrolling container of every note and bar-line visual
+    NoteTemplates templates;
+    Ref<Node> ballAnimaNode;
+    float startX = 0.0f;  // container x when the song time equals the start offset
+    int32_t _4_width = 256;
+
+    // Song time in seconds: the background music's position plus the input delay. Set by the
+    // host screen; without it the song time stays 0.
+    std::function<double()> SongTime;
+    // The scene's game manager; AlienGameManager::Instance() when not set.
+    Ref<AlienGameManager> GameManager;
+
+    void CreateNotation(const std::shared_ptr<NoteData>& data);
+    void ClearNotation();
+    void Play() { isPlay = true; }
+    void Pause() { isPlay = false; }
+    bool IsPlaying() const { return isPlay; }
+
+    int32_t TotalHits() const { return totalHits; }
+    float Value() const;
+    void SetValue(float value);
+    static float GetEase(float v);
+
+    // One stroke; what the note-on event does.
+    void QueueStroke() { messageQueue.push_back(1); }
+    void OnMidiNoteOn(const EventUserData& data);
+
+    // The per-frame step; Update runs it while the scene object is active.
+    void Step();
+
+    // Views for the screen, tests and tools.
+    float Speed() const { return speed; }
+    float Tick2Second() const { return tick2second; }
+    float TotalTime() const { return totalTime; }
+    float StartOffset() const { return startOffset; }
+    int32_t ShowBulletIndex() const { return showBulletIndex; }
+    int32_t RollClickCount() const { return rollClickCount; }
+    size_t QueuedStrokes() const { return messageQueue.size(); }
+    const std::vector<std::shared_ptr<HitBlock>>& AllHits() const { return allHits; }
+    const std::deque<std::shared_ptr<HitBlock>>& WillHits() const { return willHits; }
+    const std::vector<std::shared_ptr<HitBlock>>& BeenHits() const { return beenHits; }
+    // Visuals in list order (bar lines and placeholders as null).
+    const std::vector<Ref<BaseNote>>& Visuals() const { return mVisuals; }
+    // Bursts started so far.
+    int32_t BurstCount() const { return mBurstCount; }
+
+    void OnAwake() override;
+    void Update() override;
+    void OnBeforeDestroy() override;
+
+private:
+    AlienGameManager* Manager() const;
+    const std::shared_ptr<Template>& TemplateFor(LengthType length) const;
+    void JudgeStroke();
+    void HitEffect(HitBlock& block);
+    void BeHit(bool success);
+    void RevealMarkers(float now);
+    Routine Burst(Ref<Node> parent, Vector3 position);
+
+    float speed = 1.0f;
+    float startOffset = 0.0f;
+    std::deque<int32_t> messageQueue;
+    float totalTime = 0.0f;
+    int32_t checkCount = 0;
+    int32_t showBulletIndex = 0;
+    int32_t rollClickCount = 0;
+    std::vector<std::shared_ptr<HitBlock>> allHits;
+    std::deque<std::shared_ptr<HitBlock>> willHits;
+    std::vector<std::shared_ptr<HitBlock>> beenHits;
+    int32_t totalHits = 0;
+    float BPM = 0.0f;
+    float tick2second = 0.0f;
+    bool isPlay = false;
+
+    std::vector<Ref<BaseNote>> mVisuals;
+    float mContentWidth = 0.0f;
+    int32_t mBurstCount = 0;
+    bool mSubscribed = false;
+};
+
+} // namespace rp

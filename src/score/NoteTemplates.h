@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/Template.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <tl/expected.hpp>
+
+namespace rp {
+
+// The notation player's templates: one per length family, the bar line and, for pieces the
+// conversion could not write (length None), a small placeholder.
+struct NoteTemplates {
+    std::shared_ptr<Template> template_1;
+    std::shared_ptr<Template> template_2;
+    std::shared_ptr<Template> template_4;
+    std::shared_ptr<Template> template_8;
+    std::shared_ptr<Template> template_16;
+    std::shared_ptr<Template> template_32;
+    std::shared_ptr<Template> setionLine;
+    std::shared_ptr<Template> placeholder;
+
+    // Note_1.json ... Note_32.json, SetionLine.json and NoteNone.json from one folder; the
+    // placeholder may be missing, the others may not.
+    static tl::expected<NoteTemplates, std::string> LoadFolder(const std::filesystem::path& folder);
+};
+
+} // namespace rp

@@ -1,0 +1,35 @@
+#include "score/NoteVisuals.h"
+
+#include "engine/Node.h"
+#include "engine/tween/IColorTarget.h"
+
+namespace rp {
+
+std::function<void(Node*, const std::string&)>& NoteVisuals::SpriteHook()
+{
+    static std::function<void(Node*, const std::string&)> hook;
+    return hook;
+}
+
+void NoteVisuals::SetColor(Node* node, const Color& color)
+{
+    if (!node)
+        return;
+    for (const auto& component : node->Components())
+        if (auto* target = dynamic_cast<IColorTarget*>(component.get()))
+            target->SetColor(color);
+}
+
+void NoteVisuals::SetActive(Node* node, bool active)
+{
+    if (node && node->ActiveSelf() != active)
+        node->SetActive(active);
+}
+
+void NoteVisuals::SetSprite(Node* node, const std::string& sprite)
+{
+    if (node && !sprite.empty() && SpriteHook())
+        SpriteHook()(node, sprite);
+}
+
+} // namespace rp

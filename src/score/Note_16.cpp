@@ -1,0 +1,66 @@
+#include "score/Note_16.h"
+
+#include "score/NoteVisuals.h"
+
+namespace rp {
+
+std::vector<std::pair<std::string_view, Node*>> Note_16::Glyphs() const
+{
+    return {
+        {"_0_16", _0_16.Get()},
+        {"_8_16", _8_16.Get()},
+        {"_16_0", _16_0.Get()},
+        {"_16_8", _16_8.Get()},
+        {"_16_16", _16_16.Get()},
+        {"_16_", _16_.Get()},
+        {"_null", _null.Get()}};
+}
+
+void Note_16::OnInit()
+{
+    BaseNote::OnInit();
+    if (Length() == 80)
+        SetWidth(Width() * 2.0f / 3.0f);
+    const int32_t previous = destItem ? static_cast<int32_t>(destItem->length) : 0;
+    const int32_t next = nextItem ? static_cast<int32_t>(nextItem->length) : 0;
+    ShowGlyph(ChooseGlyph(item && item->isRest, connectL, connectR, previous, Length(), next));
+}
+
+void Note_16::SetColor(const Color& color)
+{
+    ColorGlyphs(color);
+}
+
+namespace {
+bool EighthFamily(int32_t length)
+{
+    return length == 160 || length == 240 || length == 360;
+}
+bool SixteenthFamily(int32_t length)
+{
+    return length == 80 || length == 120 || length == 180;
+}
+} // namespace
+
+std::string_view Note_16::ChooseGlyph(bool isRest, bool left, bool right, int32_t previousLength, int32_t,
+                                      int32_t nextLength)
+{
+    if (isRest)
+        return "_null";
+    if (left && right) {
+        if (SixteenthFamily(previousLength))
+            return EighthFamily(nextLength) ? "_16_8" : "_16_16";
+        if (previousLength == 60)
+            return "_16_16";
+        if (EighthFamily(previousLength))
+            return "_8_16";
+        return "";
+    }
+    if (left)
+        return "_16_0";
+    if (right)
+        return "_0_16";
+    return "_16_";
+}
+
+} // namespace rp

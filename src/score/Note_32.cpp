@@ -1,0 +1,71 @@
+#include "score/Note_32.h"
+
+#include "score/NoteVisuals.h"
+
+namespace rp {
+
+std::vector<std::pair<std::string_view, Node*>> Note_32::Glyphs() const
+{
+    return {
+        {"_0_32", _0_32.Get()},
+        {"_8_32", _8_32.Get()},
+        {"_16_32", _16_32.Get()},
+        {"_32_0", _32_0.Get()},
+        {"_32_8", _32_8.Get()},
+        {"_32_16", _32_16.Get()},
+        {"_32_32", _32_32.Get()},
+        {"_32_", _32_.Get()},
+        {"_null", _null.Get()}};
+}
+
+void Note_32::OnInit()
+{
+    BaseNote::OnInit();
+    const int32_t previous = destItem ? static_cast<int32_t>(destItem->length) : 0;
+    const int32_t next = nextItem ? static_cast<int32_t>(nextItem->length) : 0;
+    ShowGlyph(ChooseGlyph(item && item->isRest, connectL, connectR, previous, Length(), next));
+}
+
+void Note_32::SetColor(const Color& color)
+{
+    ColorGlyphs(color);
+}
+
+namespace {
+bool EighthFamily(int32_t length)
+{
+    return length == 160 || length == 240 || length == 360;
+}
+bool SixteenthFamily(int32_t length)
+{
+    return length == 80 || length == 120 || length == 180;
+}
+} // namespace
+
+std::string_view Note_32::ChooseGlyph(bool isRest, bool left, bool right, int32_t previousLength, int32_t,
+                                      int32_t nextLength)
+{
+    if (isRest)
+        return "_null";
+    if (left && right) {
+        if (previousLength == 60) {
+            if (SixteenthFamily(nextLength))
+                return "_32_16";
+            if (EighthFamily(nextLength))
+                return "_32_8";
+            return "_32_32";
+        }
+        if (SixteenthFamily(previousLength))
+            return "_16_32";
+        if (EighthFamily(previousLength))
+            return "_8_32";
+        return "";
+    }
+    if (left)
+        return "_32_0";
+    if (right)
+        return "_0_32";
+    return "_32_";
+}
+
+} // namespace rp

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "score/BaseNote.h"
+
+#include <string_view>
+#include <vector>
+
+namespace rp {
+
+// Thirty-second notes (60 ticks); beams to its neighbours.
+class Note_32 : public BaseNote {
+public:
+    Ref<Node> _0_32;
+    Ref<Node> _8_32;
+    Ref<Node> _16_32;
+    Ref<Node> _32_0;
+    Ref<Node> _32_8;
+    Ref<Node> _32_16;
+    Ref<Node> _32_32;
+    Ref<Node> _32_;
+    Ref<Node> _null;
+
+    // The glyph for a piece: rest, beamed to the left / right, and the neighbours' lengths
+    // (0 when there is none).
+    static std::string_view ChooseGlyph(bool isRest, bool left, bool right, int32_t previousLength,
+                                        int32_t length, int32_t nextLength);
+
+    void OnInit() override;
+    void SetColor(const Color& color) override;
+
+protected:
+    std::vector<std::pair<std::string_view, Node*>> Glyphs() const override;
+};
+
+} // namespace rp

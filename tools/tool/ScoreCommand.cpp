@@ -1,0 +1,174 @@
+#include "tool/ScoreCommand.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "score/FileUtil.h"
+#include "score/Json2Notation.h"
+#include "score/MidiFile.h"
+#include "score/MidiScore.h"
+#include "score/NoteDataJson.h"
+
+namespace rp {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Score files are small; anything bigger is not one.
+constexpr uintmax_t kMaxScoreBytes = uintmax_t(256) << 20;
+
+[[noreturn]] void Fail(const std::string& message, int code = 1)
+{
+    std::cerr << "error: " << message << "\n";
+    throw CLI::RuntimeError(code);
+}
+
+std::string ReadText(const std::string& path)
+{
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(path, ec);
+    if (ec)
+        Fail("cannot read " + path + ": " + ec.message());
+    if (size > kMaxScoreBytes)
+        Fail(path + " is too large (" + std::to_string(size) + " bytes)");
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        Fail("cannot open " + path);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Through a temporary file in the same folder, so a failed write leaves any old file intact.
+void WriteText(const fs::path& path, const std::string& text)
+{
+    fs::path tmp = path;
+    tmp += ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out)
+            Fail("cannot write " + tmp.string());
+        out.write(text.data(), std::streamsize(text.size()));
+        out.flush();
+        if (!out) {
+            out.close();
+            std::error_code ignored;
+            fs::remove(tmp, ignored);
+            Fail("cannot write " + tmp.string());
+        }
+    }
+    std::error_code ec;
+    fs::rename(tmp, path, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(tmp, ignored);
+        Fail("cannot write " + path.string() + ": " + ec.message());
+    }
+}
+
+struct KeyOption {
+    std::string Key;
+    void Apply() const
+    {
+        if (Key.empty())
+            return;
+        if (Key.size() != 16)
+            Fail("the score key must be 16 characters");
+        FileUtil::SetSettings({Key});
+    }
+};
+
+void RunConvert(const std::string& in)
+{
+    auto data = Json2Notation::TryJsonToData(ReadText(in));
+    if (!data)
+        Fail(in + ": " + data.error());
+    std::cout << NoteDataJson::Write(**data);
+}
+
+void RunEncrypt(const std::string& in, const std::string& out)
+{
+    const std::string plain = ReadText(in);
+    auto sealed = FileUtil::Encrypt(plain);
+    if (!sealed)
+        Fail(sealed.error());
+    WriteText(out, *sealed);
+}
+
+void RunDecrypt(const std::string& in)
+{
+    const std::string text = ReadText(in);
+    bool ok = false;
+    const std::string plain = FileUtil::Decrypt(text, ok);
+    if (!ok) {
+        std::cerr << "json 解密失败,请确认所选json是否为加密后文件!\n";
+        throw CLI::RuntimeError(1);
+    }
+    const fs::path out = FileUtil::DecodedPath(in);
+    WriteText(out, plain);
+    std::cout << "解码后的文件:" << out.string() << "\n";
+}
+
+void RunFromMidi(const std::string& in, const std::string& out, const std::string& mapFile)
+{
+    MidiScore::PitchMap map;
+    if (!mapFile.empty()) {
+        auto parsed = MidiScore::ParsePitchMap(ReadText(mapFile));
+        if (!parsed)
+            Fail(mapFile + ": " + parsed.error());
+        map = std::move(*parsed);
+    }
+    auto midi = MidiFile::Load(in);
+    if (!midi)
+        Fail(midi.error());
+    WriteText(out, MidiScore::ToScoreJson(*midi, map).dump(2) + "\n");
+}
+
+}  // namespace
+
+void RegisterScoreCommands(CLI::App& app)
+{
+    auto* score = app.add_subcommand("score", "Convert, encrypt, decrypt and draw score files");
+    score->require_subcommand(1);
+    auto key = std::make_shared<KeyOption>();
+    score->add_option("--key", key->Key, "Score key (16 characters) instead of the shipped setting");
+
+    auto convertIn = std::make_shared<std::string>();
+    auto* convert = score->add_subcommand("convert", "Print the converted notation of a score JSON file");
+    convert->add_option("IN", *convertIn, "Score JSON file")->required();
+    convert->callback([convertIn] { RunConvert(*convertIn); });
+
+    auto encryptIn = std::make_shared<std::string>();
+    auto encryptOut = std::make_shared<std::string>();
+    auto* encrypt = score->add_subcommand("encrypt", "Encrypt a score JSON file as the asset server holds it");
+    encrypt->add_option("IN", *encryptIn, "Plain score file")->required();
+    encrypt->add_option("OUT", *encryptOut, "Encrypted file to write")->required();
+    encrypt->callback([key, encryptIn, encryptOut] {
+        key->Apply();
+        RunEncrypt(*encryptIn, *encryptOut);
+    });
+
+    auto decryptIn = std::make_shared<std::string>();
+    auto* decrypt = score->add_subcommand("decrypt", "Decrypt a score file; the plain text goes beside it as NAME_decode.EXT");
+    decrypt->add_option("IN", *decryptIn, "Encrypted score file")->required();
+    decrypt->callback([key, decryptIn] {
+        key->Apply();
+        RunDecrypt(*decryptIn);
+    });
+
+    auto midiIn = std::make_shared<std::string>();
+    auto midiOut = std::make_shared<std::string>();
+    auto midiMap = std::make_shared<std::string>();
+    auto* fromMidi = score->add_subcommand("from-midi", "Make a score JSON file from a standard MIDI file (type 0 or 1)");
+    fromMidi->add_option("IN", *midiIn, "MIDI file")->required();
+    fromMidi->add_option("OUT", *midiOut, "Score JSON file to write")->required();
+    fromMidi->add_option("--map", *midiMap, "JSON object mapping MIDI note numbers to score pitches");
+    fromMidi->callback([midiIn, midiOut, midiMap] { RunFromMidi(*midiIn, *midiOut, *midiMap); });
+}
+
+}  // namespace rp
