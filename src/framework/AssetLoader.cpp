@@ -40,8 +40,10 @@ bool StartsWith(const std::vector<uint8_t>& b, std::initializer_list<uint8_t> ma
 std::shared_ptr<Template> AssetLoader<Template>::Decode(const std::string& path, std::vector<uint8_t> bytes)
 {
     auto t = Template::Load(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), path);
-    if (!t)
-        return nullptr; // not a template (another kind of file, or a broken one)
+    if (!t) {
+        Log::Error("template " + path + " cannot be loaded: " + t.error());
+        return nullptr;
+    }
     return std::make_shared<Template>(std::move(*t));
 }
 
