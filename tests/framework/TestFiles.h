@@ -58,7 +58,10 @@ inline std::vector<uint8_t> MakeWav(double seconds, int rate = 44100, int channe
         b.push_back(static_cast<uint8_t>(v));
         b.push_back(static_cast<uint8_t>(v >> 8));
     };
-    auto tag = [&](const char* t) { b.insert(b.end(), t, t + 4); };
+    auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i)
+            b.push_back(static_cast<uint8_t>(t[i]));
+    };
     tag("RIFF");
     u32(36 + dataSize);
     tag("WAVE");
