@@ -4,6 +4,7 @@
 
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/tween/TweenManager.h"
 
 namespace rp {
 
@@ -31,7 +32,8 @@ World::World(WorldOptions options)
     : mClock(options.WorldClock ? std::move(options.WorldClock) : std::make_unique<RealClock>()),
       mSettings(options.Time),
       mAssets(std::move(options.DataDir)),
-      mRegistry(&ComponentRegistry::Shared()) {
+      mRegistry(&ComponentRegistry::Shared()),
+      mTweens(std::make_unique<TweenManager>(*this)) {
     mSceneRoot.reset(new Node("", this));
     mLastClock = mClock->Now();
     mTime.Realtime = mLastClock;
@@ -70,6 +72,7 @@ void World::Shutdown() {
             if (Node* n = r.Get()) Node::DestroyImmediate(n);
     }
     mRoutines.StopAll();
+    mTweens->KillAll();
     mPendingDestroys.clear();
     mPendingStarts.clear();
     mShuttingDown = false;
@@ -111,6 +114,7 @@ void World::Frame() {
 
     RunPendingStarts();
     mUpdateList.Run();
+    mTweens->Update(static_cast<float>(mTime.DeltaTime), static_cast<float>(mTime.UnscaledDeltaTime), mTime.FrameCount);
     mRoutines.Resume();
     RunDestroys();
     mInHooks = true;

@@ -19,6 +19,7 @@ namespace rp {
 class Node;
 class Component;
 class Object;
+class TweenManager;
 
 struct WorldOptions {
     std::unique_ptr<Clock> WorldClock;           // a RealClock when null
@@ -37,9 +38,10 @@ struct WorldOptions {
 //   4. catch-up fixed steps of FixedDeltaTime up to the new game time, each running the fixed list,
 //      then Start of components that became pending during them
 //   5. the frame list (Update)
-//   6. routines whose waits are over, in start order
-//   7. deferred destroys, in the order they were asked for
-//   8. end-of-frame hooks (layout, rendering), in the order they were added
+//   6. tweens, in the order they were made
+//   7. routines whose waits are over, in start order
+//   8. deferred destroys, in the order they were asked for
+//   9. end-of-frame hooks (layout, rendering), in the order they were added
 class World {
 public:
     World();
@@ -54,7 +56,7 @@ public:
     void Frame();
     // Destroys every scene root, first to last; within a subtree the parent's callbacks run before
     // its children's (OnDisable then OnDestroy per component), then the memory is freed. Stops all
-    // routines. The World stays usable afterwards.
+    // routines and kills all tweens. The World stays usable afterwards.
     void Shutdown();
 
     // Scene roots in order.
@@ -68,6 +70,7 @@ public:
     RoutineScheduler& Routines() { return mRoutines; }
     FrameList& UpdateList() { return mUpdateList; }
     FrameList& FixedList() { return mFixedList; }
+    TweenManager& Tweens() { return *mTweens; }
 
     TimeSettings& Settings() { return mSettings; }
     const FrameTime& Times() const { return mTime; }
@@ -101,6 +104,7 @@ private:
     FrameList mUpdateList{FrameList::Kind::Frame};
     FrameList mFixedList{FrameList::Kind::Fixed};
     RoutineScheduler mRoutines{*this};
+    std::unique_ptr<TweenManager> mTweens;
 
     std::unique_ptr<Node> mSceneRoot;  // hidden parent of the scene roots
     std::vector<Component*> mPendingStarts;
