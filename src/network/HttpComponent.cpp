@@ -1,15 +1,105 @@
 #include "network/HttpComponent.h"
 
 #include "framework/GameEntry.h"
+#include "framework/PoolComponent.h"
+#include "network/HttpManager.h"
+#include "network/HttpRoutine.h"
+#include "network/WebProto.h"
+#include "platform/http/CurlHttpClient.h"
+
+#include <chrono>
 
 namespace rp {
+
+HttpComponent::HttpComponent() = default;
+HttpComponent::~HttpComponent() = default;
 
 void HttpComponent::OnAwake()
 {
     ZeltoBaseComponent::OnAwake();
+    mHttpManager = std::make_unique<HttpManager>(this);
     GameEntry::RegisterUpdateComponent(this);
 }
 
-void HttpComponent::ShutDown() { GameEntry::RemoveUpdateComponent(this); }
+IHttpClient& HttpComponent::Client()
+{
+    if (!mClient) {
+        HttpSettings settings;
+        settings.ConnectTimeoutSeconds = ConnectTimeoutSeconds;
+        settings.StallTimeoutSeconds = StallTimeoutSeconds;
+        settings.CaFile = CaFile;
+        mClient = std::make_unique<CurlHttpClient>(settings);
+    }
+    return *mClient;
+}
+
+void HttpComponent::OnUpdate()
+{
+    // Replies are handled after the queue's turn, so a request queued by a handler starts on the
+    // next frame at the earliest.
+    if (mHttpManager)
+        mHttpManager->OnUpdate();
+    if (mClient)
+        mClient->Poll();
+}
+
+void HttpComponent::ShutDown()
+{
+    GameEntry::RemoveUpdateComponent(this);
+    // Dropping the client drops transfers in flight without calling their handlers.
+    mClient.reset();
+    mHttpManager.reset();
+}
+
+void HttpComponent::SendData(const std::string& url, HttpSendDataCallBack callBack, bool isShowLoading, bool isPost,
+                             bool isGetData, FieldDictionary* dict)
+{
+    if (!mHttpManager) {
+        GameEntry::LogError("HttpComponent.SendData before the component woke: " + url);
+        GiveBack(dict);
+        return;
+    }
+    mHttpManager->SendData(url, std::move(callBack), isShowLoading, isPost, isGetData, dict);
+}
+
+void HttpComponent::SendProto(const WebProto& webProto, HttpSendDataCallBack callback) { webProto.Send(std::move(callback)); }
+
+FieldDictionary* HttpComponent::TakeDictionary()
+{
+    FieldDictionary* dict = GameEntry::Pool ? GameEntry::Pool->DequeueClassObject<FieldDictionary>() : nullptr;
+    if (!dict)
+        dict = new FieldDictionary();
+    dict->Clear();
+    return dict;
+}
+
+void HttpComponent::GiveBack(FieldDictionary* dict)
+{
+    if (!dict)
+        return;
+    dict->Clear();
+    if (GameEntry::Pool)
+        GameEntry::Pool->EnqueueClassObject(dict);
+    else
+        delete dict;
+}
+
+HttpRoutine* HttpComponent::TakeRoutine()
+{
+    HttpRoutine* routine = GameEntry::Pool ? GameEntry::Pool->DequeueClassObject<HttpRoutine>() : nullptr;
+    return routine ? routine : new HttpRoutine();
+}
+
+void HttpComponent::GiveBack(HttpRoutine* routine)
+{
+    if (!routine)
+        return;
+    routine->mComplete = nullptr;
+    routine->mDict = nullptr;
+    if (GameEntry::Pool)
+        GameEntry::Pool->EnqueueClassObject(routine);
+    else
+        delete routine;
+}
 
 } // namespace rp

@@ -2,16 +2,76 @@
 
 #include "framework/IUpdateComponent.h"
 #include "framework/ZeltoBaseComponent.h"
+#include "network/FieldDictionary.h"
+#include "network/HttpCallBackArgs.h"
+#include "platform/http/HttpClient.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
 
 namespace rp {
 
-// Registered with the hub and its per-frame list; the network work it runs arrives with the
-// network services.
+class HttpManager;
+class HttpRoutine;
+class WebProto;
+
+// The web API queue of the hub. Requests go out one at a time through the platform's HTTP client.
 class HttpComponent : public ZeltoBaseComponent, public IUpdateComponent {
 public:
+    HttpComponent();
+    ~HttpComponent() override;
+
+    // Settings of the scene.
+    std::string WebAccountUrl;
+    std::string TestWebAccountUrl;
+    bool IsTest = false;
+    int ConnectTimeoutSeconds = 10;
+    int StallTimeoutSeconds = 30;
+    std::string CaFile;
+
+    const std::string& RealWebAccount() const { return IsTest ? TestWebAccountUrl : WebAccountUrl; }
+
+    void SendData(const std::string& url, HttpSendDataCallBack callBack, bool isShowLoading, bool isPost,
+                  bool isGetData, FieldDictionary* dict);
+    void SendData(const std::string& url, HttpSendDataCallBack callBack, bool isPost, bool isGetData,
+                  FieldDictionary* dict)
+    {
+        SendData(url, std::move(callBack), true, isPost, isGetData, dict);
+    }
+    void SendDataNoneBlocking(const std::string& url, HttpSendDataCallBack callBack, bool isPost, bool isGetData,
+                              FieldDictionary* dict)
+    {
+        SendData(url, std::move(callBack), false, isPost, isGetData, dict);
+    }
+    void SendProto(const WebProto& webProto, HttpSendDataCallBack callback);
+
     void OnAwake() override;
-    void OnUpdate() override {}
+    void OnUpdate() override;
     void ShutDown() override;
+
+    // A cleared dictionary from the pool; the pipeline gives it back once the body is built.
+    FieldDictionary* TakeDictionary();
+    void GiveBack(FieldDictionary* dict);
+    HttpRoutine* TakeRoutine();
+    void GiveBack(HttpRoutine* routine);
+
+    // The transport; the real client unless a test or tool put another one in before the first frame.
+    void SetClient(std::unique_ptr<IHttpClient> client) { mClient = std::move(client); }
+    IHttpClient& Client();
+
+    // The network-loading form: open calls its argument once the form has opened.
+    std::function<void(std::function<void()> onOpened)> OpenNetLoading;
+    std::function<void()> CloseNetLoading;
+    // The server clock in whole seconds as the app knows it (the signature's time stamp).
+    std::function<int64_t()> ServerTime;
+
+    HttpManager* Manager() { return mHttpManager.get(); }
+
+private:
+    std::unique_ptr<HttpManager> mHttpManager;
+    std::unique_ptr<IHttpClient> mClient;
 };
 
 } // namespace rp

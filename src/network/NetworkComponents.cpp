@@ -10,7 +10,14 @@ namespace rp {
 void RegisterNetworkComponents(ComponentRegistry& registry)
 {
     registry.Register<CacheComponent>("CacheComponent");
-    registry.Register<HttpComponent>("HttpComponent");
+    registry.Register<HttpComponent>("HttpComponent",
+                                     FieldBinder<HttpComponent>{}
+                                         .Field("WebAccountUrl", &HttpComponent::WebAccountUrl)
+                                         .Field("TestWebAccountUrl", &HttpComponent::TestWebAccountUrl)
+                                         .Field("IsTest", &HttpComponent::IsTest)
+                                         .Field("ConnectTimeoutSeconds", &HttpComponent::ConnectTimeoutSeconds)
+                                         .Field("StallTimeoutSeconds", &HttpComponent::StallTimeoutSeconds)
+                                         .Field("CaFile", &HttpComponent::CaFile));
     registry.Register<SocketComponent>("SocketComponent");
 }
 

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "framework/ManagerBase.h"
+#include "network/HttpCallBackArgs.h"
+#include "network/HttpRoutine.h"
+
+#include <deque>
+
+namespace rp {
+
+// The request queue: first in, first out; one request in flight, at most one started a frame.
+class HttpManager : public ManagerBase {
+public:
+    explicit HttpManager(HttpComponent* owner) : mOwner(owner) {}
+    ~HttpManager() override;
+
+    void SendData(const std::string& url, HttpSendDataCallBack callBack, bool isShowLoading, bool isPost,
+                  bool isGetData, FieldDictionary* dict);
+    void OnUpdate();
+
+    size_t QueuedCount() const { return mHttpRoutineList.size(); }
+    const HttpRoutine* CurrentRoutine() const { return mCurrRoutine; }
+
+private:
+    HttpComponent* mOwner;
+    std::deque<HttpRoutine*> mHttpRoutineList;
+    HttpRoutine* mCurrRoutine = nullptr;
+};
+
+} // namespace rp

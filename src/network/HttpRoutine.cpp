@@ -1,0 +1,110 @@
+#include "network/HttpRoutine.h"
+
+#include "framework/GameEntry.h"
+#include "network/HttpComponent.h"
+#include "util/DeviceUtil.h"
+#include "util/EncryptUtil.h"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <exception>
+
+namespace rp {
+
+namespace {
+
+int64_t NowSeconds()
+{
+    using namespace std::chrono;
+    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+}
+
+std::string ResultForLog(const HttpCallBackArgs& args)
+{
+    nlohmann::ordered_json j;
+    j["HasError"] = args.HasError;
+    j["Value"] = MaskPasswordsInJson(args.Value);
+    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+} // namespace
+
+void HttpRoutine::SendData()
+{
+    if (mIsBusy)
+        return;
+    mIsBusy = true;
+
+    HttpRequest request;
+    request.Url = mUrl;
+    if (mIsPost) {
+        request.Verb = HttpRequest::Method::Post;
+        if (!mDict)
+            mDict = mOwner->TakeDictionary();
+        const std::string identifier = DeviceUtil::DeviceIdentifier();
+        // Read once so that the signature and its time stamp agree.
+        const int64_t t = mOwner->ServerTime ? mOwner->ServerTime() : NowSeconds();
+        mDict->Set("deviceIdentifier", identifier);
+        mDict->Set("deviceModel", DeviceUtil::DeviceModel());
+        mDict->Set("sign", EncryptUtil::Md5(std::to_string(t) + "," + identifier).value_or(""));
+        mDict->Set("t", t);
+        if (!mIsGetData) {
+            GameEntry::Log(LogCategory::PROTO, "<color=#ffa200>发送消息:</color><color=#FFFB80>" + mUrl + "</color>");
+            GameEntry::Log(LogCategory::PROTO, FieldsForLog(*mDict));
+        }
+        request.Body = EncodeFormBody(*mDict);
+        mOwner->GiveBack(mDict);
+        mDict = nullptr;
+        request.Headers.emplace_back("Content-Type", "application/x-www-form-urlencoded;charset=utf-8");
+    }
+
+    if (IsShowLoading && mOwner->OpenNetLoading)
+        mOwner->OpenNetLoading([this, request = std::move(request)]() mutable { Transmit(std::move(request)); });
+    else
+        Transmit(std::move(request));
+}
+
+void HttpRoutine::Transmit(HttpRequest request)
+{
+    mOwner->Client().Send(std::move(request)).Then([this](const HttpResponse& response) { OnReply(response); });
+}
+
+void HttpRoutine::OnReply(const HttpResponse& response)
+{
+    mIsBusy = false;
+    HttpCallBackArgs& args = mCallBackArgs;
+    args.Data.clear();
+    if (response.HasError) {
+        args.HasError = true;
+        args.Value = response.ErrorText;
+        if (!mIsGetData) {
+            GameEntry::Log(LogCategory::PROTO, "<color=#00eaff>接收消息:</color><color=#00ff9c>" + mUrl + "</color>");
+            GameEntry::Log(LogCategory::PROTO, "<color=#c5eldc>==>>" + ResultForLog(args) + "</color>");
+        }
+    } else {
+        args.HasError = false;
+        args.Value = response.Body;
+        if (!mIsGetData) {
+            GameEntry::Log(LogCategory::PROTO, "<color=#00eaff>接收消息:</color><color=#00ff9c>" + mUrl + "</color>");
+            GameEntry::Log(LogCategory::PROTO, ResultForLog(args));
+        }
+        args.Data.assign(response.Body.begin(), response.Body.end());
+    }
+
+    // Clean-up runs even when the handler fails.
+    try {
+        if (mComplete)
+            mComplete(args, this);
+    } catch (const std::exception& e) {
+        GameEntry::LogError("HTTP handler of " + mUrl + " failed: " + e.what());
+    } catch (...) {
+        GameEntry::LogError("HTTP handler of " + mUrl + " failed");
+    }
+    HttpComponent* owner = mOwner;
+    if (IsShowLoading && owner->CloseNetLoading)
+        owner->CloseNetLoading();
+    owner->GiveBack(this);
+}
+
+} // namespace rp

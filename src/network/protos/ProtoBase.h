@@ -1,0 +1,54 @@
+#pragma once
+// The shape every web API record shares. A record lists its wire fields once, in order:
+//   template <class S, class V> static void Fields(S& s, V&& v) { v("Mobile", s.Mobile); ... }
+// PostProto sends them as the form; GetProto puts them into its query format ({1}, {2}, ...).
+
+#include "network/FieldDictionary.h"
+#include "network/WebProto.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rp {
+
+namespace detail {
+inline FieldValue ToField(int32_t v) { return v; }
+inline FieldValue ToField(uint16_t v) { return v; }
+inline FieldValue ToField(float v) { return v; }
+inline FieldValue ToField(int64_t v) { return v; }
+inline FieldValue ToField(const std::optional<std::string>& v) { return v ? FieldValue(*v) : FieldValue(); }
+
+// Queues a POST of the fields (loading form as the record says).
+void QueuePost(const char* api, bool showLoading, std::vector<std::pair<const char*, FieldValue>> fields,
+               HttpSendDataCallBack callback);
+// Queues a GET whose URL is `query` with {0} = base URL + api and {1}... = the fields in decimal.
+void QueueGet(const char* api, const char* query, bool showLoading, const std::vector<FieldValue>& fields,
+              HttpSendDataCallBack callback);
+} // namespace detail
+
+template <class Self>
+class PostProto : public WebProto {
+public:
+    void Send(HttpSendDataCallBack callback) const override
+    {
+        std::vector<std::pair<const char*, FieldValue>> fields;
+        Self::Fields(static_cast<const Self&>(*this),
+                     [&](const char* name, const auto& value) { fields.emplace_back(name, detail::ToField(value)); });
+        detail::QueuePost(Self::Api, Self::ShowLoading, std::move(fields), std::move(callback));
+    }
+};
+
+template <class Self>
+class GetProto : public WebProto {
+public:
+    void Send(HttpSendDataCallBack callback) const override
+    {
+        std::vector<FieldValue> fields;
+        Self::Fields(static_cast<const Self&>(*this),
+                     [&](const char*, const auto& value) { fields.push_back(detail::ToField(value)); });
+        detail::QueueGet(Self::Api, Self::Query, Self::ShowLoading, fields, std::move(callback));
+    }
+};
+
+} // namespace rp

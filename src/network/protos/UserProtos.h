@@ -1,0 +1,118 @@
+#pragma once
+// Request records of the web API: fields in the order the server reads them.
+
+#include "network/protos/ProtoBase.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace rp {
+
+struct UserBindProto : PostProto<UserBindProto> {
+    static constexpr const char* Api = "/api_v2/user/bind";
+    static constexpr bool ShowLoading = true;
+    int32_t UserId = 0;
+    std::optional<std::string> Code;
+
+    template <class S, class V>
+    static void Fields(S& s, V&& v)
+    {
+        v("UserId", s.UserId);
+        v("Code", s.Code);
+    }
+};
+
+struct UserGetinfoProto : PostProto<UserGetinfoProto> {
+    static constexpr const char* Api = "/api_v2/user/getinfo";
+    static constexpr bool ShowLoading = true;
+    int32_t OpenId = 0;
+
+    template <class S, class V>
+    static void Fields(S& s, V&& v)
+    {
+        v("OpenId", s.OpenId);
+    }
+};
+
+struct UserUpdateinfoProto : PostProto<UserUpdateinfoProto> {
+    static constexpr const char* Api = "/api_v2/user/updateinfo";
+    static constexpr bool ShowLoading = true;
+    int32_t UserId = 0;
+    std::optional<std::string> ImgHead;
+    std::optional<std::string> NickName;
+    int32_t BgId = 0;
+    int32_t PetId = 0;
+
+    template <class S, class V>
+    static void Fields(S& s, V&& v)
+    {
+        v("UserId", s.UserId);
+        v("ImgHead", s.ImgHead);
+        v("NickName", s.NickName);
+        v("BgId", s.BgId);
+        v("PetId", s.PetId);
+    }
+};
+
+struct UserPackageProto : PostProto<UserPackageProto> {
+    static constexpr const char* Api = "/api_v2/user/package";
+    static constexpr bool ShowLoading = true;
+    int32_t UserId = 0;
+
+    template <class S, class V>
+    static void Fields(S& s, V&& v)
+    {
+        v("UserId", s.UserId);
+    }
+};
+
+struct MessageContactwayProto : PostProto<MessageContactwayProto> {
+    static constexpr const char* Api = "/api_v2/message/contactway";
+    static constexpr bool ShowLoading = true;
+    int32_t UserId = 0;
+
+    template <class S, class V>
+    static void Fields(S& s, V&& v)
+    {
+        v("UserId", s.UserId);
+    }
+};
+
+struct MessageListProto : PostProto<MessageListProto> {
+    static constexpr const char* Api = "/api_v2/message/list";
+    static constexpr bool ShowLoading = true;
+    int32_t UserId = 0;
+
+    template <class S, class V>
+    static void Fields(S& s, V&& v)
+    {
+        v("UserId", s.UserId);
+    }
+};
+
+struct DealProto : PostProto<DealProto> {
+    static constexpr const char* Api = "/api_v2/deal";
+    static constexpr bool ShowLoading = true;
+    int32_t DealType = 0;
+
+    template <class S, class V>
+    static void Fields(S& s, V&& v)
+    {
+        v("DealType", s.DealType);
+    }
+};
+
+struct VideoProto : PostProto<VideoProto> {
+    static constexpr const char* Api = "/api_v2/video";
+    static constexpr bool ShowLoading = true;
+    int32_t UserId = 0;
+
+    template <class S, class V>
+    static void Fields(S& s, V&& v)
+    {
+        v("UserId", s.UserId);
+    }
+};
+
+} // namespace rp

@@ -1,0 +1,154 @@
+#include "platform/http/CurlHttpClient.h"
+
+#include <curl/curl.h>
+
+#include <map>
+#include <mutex>
+
+namespace rp {
+
+namespace {
+
+void GlobalInitOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+size_t AppendBody(char* data, size_t size, size_t count, void* user)
+{
+    static_cast<std::string*>(user)->append(data, size * count);
+    return size * count;
+}
+
+} // namespace
+
+struct Transfer {
+    CURL* Easy = nullptr;
+    curl_slist* Headers = nullptr;
+    HttpRequest Request;
+    std::string Body;
+    char Error[CURL_ERROR_SIZE] = {};
+    AsyncOp<HttpResponse> Op;
+};
+
+struct CurlHttpClient::Impl {
+    HttpSettings Settings;
+    CURLM* Multi = nullptr;
+    std::map<CURL*, std::unique_ptr<Transfer>> Transfers;
+
+    void Finish(CURL* easy, CURLcode code)
+    {
+        auto it = Transfers.find(easy);
+        if (it == Transfers.end())
+            return;
+        std::unique_ptr<Transfer> t = std::move(it->second);
+        Transfers.erase(it);
+        curl_multi_remove_handle(Multi, easy);
+
+        HttpResponse response;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.Status);
+        if (code != CURLE_OK) {
+            response.HasError = true;
+            response.ErrorText = t->Error[0] ? t->Error : curl_easy_strerror(code);
+        } else if (response.Status >= 400) {
+            response.HasError = true;
+            response.ErrorText = "HTTP/1.1 " + std::to_string(response.Status);
+        } else {
+            response.Body = std::move(t->Body);
+        }
+        curl_slist_free_all(t->Headers);
+        curl_easy_cleanup(easy);
+        t->Op.Complete(std::move(response));
+    }
+};
+
+CurlHttpClient::CurlHttpClient(HttpSettings settings) : mImpl(std::make_unique<Impl>())
+{
+    GlobalInitOnce();
+    mImpl->Settings = std::move(settings);
+    mImpl->Multi = curl_multi_init();
+}
+
+CurlHttpClient::~CurlHttpClient()
+{
+    for (auto& [easy, t] : mImpl->Transfers) {
+        curl_multi_remove_handle(mImpl->Multi, easy);
+        curl_slist_free_all(t->Headers);
+        curl_easy_cleanup(easy);
+    }
+    curl_multi_cleanup(mImpl->Multi);
+}
+
+AsyncOp<HttpResponse> CurlHttpClient::Send(HttpRequest request)
+{
+    auto t = std::make_unique<Transfer>();
+    t->Request = std::move(request);
+    AsyncOp<HttpResponse> op = t->Op;
+    CURL* easy = curl_easy_init();
+    if (!easy) {
+        op.Complete(HttpResponse{true, 0, "cannot create an HTTP transfer", {}});
+        return op;
+    }
+    t->Easy = easy;
+    const HttpSettings& s = mImpl->Settings;
+    curl_easy_setopt(easy, CURLOPT_URL, t->Request.Url.c_str());
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &AppendBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t->Body);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->Error);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    // An error status ends the transfer with the client's own text and no body.
+    curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, s.ConnectTimeoutSeconds);
+    // "Stalled" means under one byte a second for the whole stall period.
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, s.StallTimeoutSeconds);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!s.CaFile.empty())
+        curl_easy_setopt(easy, CURLOPT_CAINFO, s.CaFile.c_str());
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    for (const auto& [name, value] : t->Request.Headers)
+        t->Headers = curl_slist_append(t->Headers, (name + ": " + value).c_str());
+    // curl would otherwise add "Expect: 100-continue" to large bodies and wait for it.
+    t->Headers = curl_slist_append(t->Headers, "Expect:");
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t->Headers);
+    if (t->Request.Verb == HttpRequest::Method::Post) {
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, t->Request.Body.data());
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->Request.Body.size()));
+    }
+    if (CURLMcode mc = curl_multi_add_handle(mImpl->Multi, easy); mc != CURLM_OK) {
+        curl_slist_free_all(t->Headers);
+        curl_easy_cleanup(easy);
+        op.Complete(HttpResponse{true, 0, curl_multi_strerror(mc), {}});
+        return op;
+    }
+    mImpl->Transfers.emplace(easy, std::move(t));
+    return op;
+}
+
+void CurlHttpClient::Poll()
+{
+    if (mImpl->Transfers.empty())
+        return;
+    int running = 0;
+    curl_multi_perform(mImpl->Multi, &running);
+    for (auto& [easy, t] : mImpl->Transfers) {
+        curl_off_t now = 0, total = -1;
+        curl_easy_getinfo(easy, CURLINFO_SIZE_DOWNLOAD_T, &now);
+        curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
+        if (total > 0)
+            t->Op.SetProgress(static_cast<float>(static_cast<double>(now) / static_cast<double>(total)));
+    }
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(mImpl->Multi, &left)) {
+        if (msg->msg == CURLMSG_DONE)
+            mImpl->Finish(msg->easy_handle, msg->data.result);
+    }
+}
+
+size_t CurlHttpClient::InFlight() const { return mImpl->Transfers.size(); }
+
+} // namespace rp

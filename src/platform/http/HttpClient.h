@@ -1,0 +1,48 @@
+#pragma once
+// The platform's HTTP client: requests are started from the frame loop and finish on a later
+// frame, when Poll() notices that the transfer is done.
+
+#include "engine/AsyncOp.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace rp {
+
+struct HttpRequest {
+    enum class Method : uint8_t { Get, Post };
+    Method Verb = Method::Get;
+    std::string Url;
+    std::vector<std::pair<std::string, std::string>> Headers;
+    std::string Body;
+};
+
+struct HttpResponse {
+    // True when the transfer failed or the server answered with a status of 400 or above.
+    bool HasError = false;
+    long Status = 0;            // 0 when no HTTP status was received
+    std::string ErrorText;      // the client's own text, shown to the user as it is
+    std::string Body;           // empty on error
+};
+
+// Limits on every transfer. The stall time-out ends a transfer that moves no byte for that long.
+struct HttpSettings {
+    long ConnectTimeoutSeconds = 10;
+    long StallTimeoutSeconds = 30;
+    // Extra CA bundle for a private server; certificates are always verified.
+    std::string CaFile;
+};
+
+class IHttpClient {
+public:
+    virtual ~IHttpClient() = default;
+    // The returned operation's progress follows the download (0 to 1 when the size is known).
+    virtual AsyncOp<HttpResponse> Send(HttpRequest request) = 0;
+    // Advances transfers and completes the finished ones; call once per frame.
+    virtual void Poll() = 0;
+    virtual size_t InFlight() const = 0;
+};
+
+} // namespace rp

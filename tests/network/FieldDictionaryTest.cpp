@@ -1,0 +1,42 @@
+#include "network/FieldDictionary.h"
+
+#include <gtest/gtest.h>
+
+namespace rp {
+namespace {
+
+TEST(FieldDictionary, KeepsOrderSkipsNoneAndEncodesAsAForm)
+{
+    FieldDictionary d;
+    d.Set("UserId", int32_t{3});
+    d.Set("ImgHead", std::optional<std::string>{});
+    d.Set("Text", std::string("a b+c/ä~"));
+    d.Set("Rate", 0.1f);
+    d.Set("Channel", uint16_t{65535});
+    d.Set("Big", int64_t{-9000000000});
+    d.Set("UserId", int32_t{4});  // replaced in place
+    EXPECT_EQ(EncodeFormBody(d), "UserId=4&Text=a+b%2Bc%2F%C3%A4~&Rate=0.1&Channel=65535&Big=-9000000000");
+    EXPECT_EQ(d.Size(), 6u);
+}
+
+TEST(FieldDictionary, FloatsUseTheirShortestText)
+{
+    const std::pair<float, const char*> cases[] = {{0.95f, "0.95"}, {1.f, "1"}, {92.5f, "92.5"}, {0.f, "0"}, {-3.25f, "-3.25"}, {1e-7f, "1e-07"}};
+    for (auto [value, text] : cases)
+        EXPECT_EQ(FieldText(value).value(), text);
+}
+
+TEST(FieldDictionary, LogTextMasksPasswordsOnly)
+{
+    FieldDictionary d;
+    d.Set("Mobile", std::string("138"));
+    d.Set("Pwd", std::string("s3cret"));
+    const std::string log = FieldsForLog(d);
+    EXPECT_EQ(log.find("s3cret"), std::string::npos);
+    EXPECT_NE(log.find("\"Mobile\":\"138\""), std::string::npos);
+    EXPECT_EQ(MaskPasswordsInJson(R"({"a":{"Pwd":"x1"},"b":[{"Pwd":"x2"}]})").find("x"), std::string::npos);
+    EXPECT_EQ(MaskPasswordsInJson("not json"), "not json");
+}
+
+} // namespace
+} // namespace rp

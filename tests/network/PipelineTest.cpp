@@ -1,0 +1,184 @@
+// The queue's order and timing, failures, the loading form and the log lines.
+
+#include "NetworkFixture.h"
+#include "engine/Log.h"
+#include "network/HttpManager.h"
+#include "network/protos/AccountProtos.h"
+#include "platform/http/FakeHttpClient.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace rp::test {
+namespace {
+
+int FreePort()
+{
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::close(fd);
+    return ntohs(addr.sin_port);
+}
+
+class PipelineTest : public NetworkTest {
+protected:
+    FakeHttpClient* UseFake()
+    {
+        auto fake = std::make_unique<FakeHttpClient>([](const HttpRequest&) { return HttpResponse{false, 200, {}, "ok"}; });
+        FakeHttpClient* raw = fake.get();
+        mHttp->SetClient(std::move(fake));
+        return raw;
+    }
+    void Frame() { mHost->Step(1.f / 60.f); }
+};
+
+TEST_F(PipelineTest, OneRequestAtATimeAndAtMostOneStartedAFrame)
+{
+    FakeHttpClient* fake = UseFake();
+    std::vector<std::string> handled;
+    mHttp->SendDataNoneBlocking(mServer.Base() + "/a", [&](HttpCallBackArgs&) { handled.push_back("a"); }, false, false, nullptr);
+    mHttp->SendDataNoneBlocking(mServer.Base() + "/b", [&](HttpCallBackArgs&) { handled.push_back("b"); }, false, false, nullptr);
+    EXPECT_EQ(fake->Sent.size(), 0u) << "queueing sends nothing";
+
+    Frame();  // a starts
+    ASSERT_EQ(fake->Sent.size(), 1u);
+    EXPECT_EQ(fake->Sent[0].Url, mServer.Base() + "/a");
+    Frame();  // a completes; its handler runs; b may start only on a later frame
+    EXPECT_EQ(handled, std::vector<std::string>{"a"});
+    Frame();
+    ASSERT_EQ(fake->Sent.size(), 2u);
+    EXPECT_EQ(fake->Sent[1].Url, mServer.Base() + "/b");
+    Frame();
+    EXPECT_EQ(handled, (std::vector<std::string>{"a", "b"}));
+}
+
+TEST_F(PipelineTest, AHandlerThatQueuesARequestDoesNotWaitBehindItself)
+{
+    FakeHttpClient* fake = UseFake();
+    bool second = false;
+    mHttp->SendDataNoneBlocking(mServer.Base() + "/first", [&](HttpCallBackArgs&) {
+        mHttp->SendDataNoneBlocking(mServer.Base() + "/second", [&](HttpCallBackArgs&) { second = true; }, false, false, nullptr);
+    }, false, false, nullptr);
+    Frame();
+    Frame();
+    EXPECT_EQ(mHttp->Manager()->CurrentRoutine(), nullptr);
+    Frame();
+    EXPECT_EQ(fake->Sent.size(), 2u);
+    Frame();
+    EXPECT_TRUE(second);
+}
+
+TEST_F(PipelineTest, AFailingHandlerStopsNeitherTheQueueNorClosesTheFormLate)
+{
+    UseFake();
+    bool next = false;
+    mHttp->SendData(mServer.Base() + "/boom", [](HttpCallBackArgs&) { throw std::runtime_error("bad reply"); }, false, false, nullptr);
+    mHttp->SendData(mServer.Base() + "/next", [&](HttpCallBackArgs&) { next = true; }, false, false, nullptr);
+    Log::Capture capture;
+    for (int i = 0; i < 6; ++i)
+        Frame();
+    EXPECT_TRUE(next);
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "bad reply"));
+    EXPECT_EQ(Events, (std::vector<std::string>{"open-loading", "close-loading", "open-loading", "close-loading"}));
+}
+
+TEST_F(PipelineTest, ErrorStatusGivesTheClientsTextNotTheBody)
+{
+    mServer.SetHandler([](const httplib::Request&, httplib::Response& res) {
+        res.status = 404;
+        res.set_content("secret page body", "text/plain");
+    });
+    HttpCallBackArgs seen;
+    bool called = false;
+    mHttp->SendDataNoneBlocking(mServer.Base() + "/missing", [&](HttpCallBackArgs& a) { seen = a; called = true; }, false, false, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return called; }));
+    EXPECT_TRUE(seen.HasError);
+    EXPECT_NE(seen.Value.find("404"), std::string::npos) << seen.Value;
+    EXPECT_EQ(seen.Value.find("secret page body"), std::string::npos);
+    EXPECT_TRUE(seen.Data.empty());
+}
+
+TEST_F(PipelineTest, RefusedConnectionIsATransportError)
+{
+    // A port that was just free: nothing listens there.
+    const int port = FreePort();
+    HttpCallBackArgs seen;
+    bool called = false;
+    mHttp->SendDataNoneBlocking("http://127.0.0.1:" + std::to_string(port) + "/x", [&](HttpCallBackArgs& a) { seen = a; called = true; }, true, false, mHttp->TakeDictionary());
+    ASSERT_TRUE(StepUntil([&] { return called; }));
+    EXPECT_TRUE(seen.HasError);
+    EXPECT_FALSE(seen.Value.empty());
+}
+
+TEST_F(PipelineTest, AStalledServerEndsWithATransportError)
+{
+    mHttp->StallTimeoutSeconds = 1;
+    mServer.SetHandler([](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("text/plain", [](size_t, httplib::DataSink& sink) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+            sink.done();
+            return true;
+        });
+    });
+    HttpCallBackArgs seen;
+    bool called = false;
+    mHttp->SendDataNoneBlocking(mServer.Base() + "/slow", [&](HttpCallBackArgs& a) { seen = a; called = true; }, false, false, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return called; }));
+    EXPECT_TRUE(seen.HasError);
+}
+
+TEST_F(PipelineTest, PasswordsNeverReachTheLog)
+{
+    mServer.SetHandler([](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"IsSuccess":"1","Pwd":"echoed-secret"})", "application/json");
+    });
+    Log::Capture capture;
+    bool called = false;
+    AccountLogonProto logon;
+    logon.Mobile = "13800000000";
+    logon.Pwd = "hunter2-secret";
+    logon.Send([&](HttpCallBackArgs& a) {
+        called = true;
+        EXPECT_NE(a.Value.find("echoed-secret"), std::string::npos) << "the handler sees the real reply";
+    });
+    ASSERT_TRUE(StepUntil([&] { return called; }));
+    EXPECT_FALSE(capture.Contains("hunter2-secret"));
+    EXPECT_FALSE(capture.Contains("echoed-secret"));
+    EXPECT_TRUE(capture.Contains("发送消息:"));
+    EXPECT_TRUE(capture.Contains("接收消息:"));
+    EXPECT_TRUE(capture.Contains("13800000000"));
+}
+
+TEST_F(PipelineTest, GetsCarryNoCommonFields)
+{
+    FakeHttpClient* fake = UseFake();
+    mHttp->SendDataNoneBlocking(mServer.Base() + "/g?userId=1", nullptr, false, false, nullptr);
+    Frame();
+    ASSERT_EQ(fake->Sent.size(), 1u);
+    EXPECT_EQ(fake->Sent[0].Verb, HttpRequest::Method::Get);
+    EXPECT_EQ(fake->Sent[0].Url, mServer.Base() + "/g?userId=1");
+    EXPECT_TRUE(fake->Sent[0].Body.empty());
+    EXPECT_TRUE(fake->Sent[0].Headers.empty());
+}
+
+TEST_F(PipelineTest, ShutDownDropsQueuedRequestsWithoutCallingThem)
+{
+    UseFake();
+    bool called = false;
+    mHttp->SendDataNoneBlocking(mServer.Base() + "/a", [&](HttpCallBackArgs&) { called = true; }, false, false, nullptr);
+    mHttp->SendDataNoneBlocking(mServer.Base() + "/b", [&](HttpCallBackArgs&) { called = true; }, false, false, nullptr);
+    Frame();
+    mHttp->RunShutDown();
+    Frame();
+    EXPECT_FALSE(called);
+}
+
+} // namespace
+} // namespace rp::test
