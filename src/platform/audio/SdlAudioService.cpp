@@ -202,7 +202,8 @@ std::unique_ptr<SdlAudioService> SdlAudioService::Open()
     std::string why;
     if (!TryOpen(why)) {
         Log::Warning("audio: no sound device (" + why + "), using SDL's dummy driver");
-        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        // Over any driver named in the environment, which is what just failed.
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         if (!TryOpen(why)) {
             Log::Error("audio: SDL audio cannot start: " + why);
             return nullptr;

@@ -1,0 +1,118 @@
+#include "AudioFiles.h"
+
+#include "engine/Log.h"
+#include "platform/audio/VirtualAudioService.h"
+
+#include <gtest/gtest.h>
+
+namespace rp::test {
+namespace {
+
+class VirtualAudioTest : public ::testing::Test {
+protected:
+    double mNow = 0;
+    VirtualAudioService mService{[this] { return mNow; }};
+};
+
+TEST_F(VirtualAudioTest, DecodedClipsTakeTheirLengthFromTheFile)
+{
+    auto clip = mService.Decode("click", Wav(0.25, 8000, 1));
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->Name(), "click");
+    EXPECT_NEAR(clip->Length(), 0.25, 1e-9);
+    Log::Capture capture;
+    std::vector<uint8_t> junk{'x', 'y'};
+    EXPECT_EQ(mService.Decode("junk", junk), nullptr);
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "junk"));
+}
+
+TEST_F(VirtualAudioTest, ThePositionFollowsTheClock)
+{
+    auto source = mService.CreateSource();
+    source->SetClip(mService.MakeClip("song", 10));
+    EXPECT_FALSE(source->IsPlaying());
+    mNow = 1;
+    source->Play();
+    struct Step {
+        std::string Do; // "" just moves the clock
+        double Now;
+        bool Playing;
+        double Time;
+    };
+    const std::vector<Step> steps = {
+        {"", 3.5, true, 2.5},       {"pause", 4, false, 3},     {"", 7, false, 3},
+        {"play", 7, true, 3},       {"", 8, true, 4},           {"stop", 8.5, false, 0},
+        {"play", 9, true, 0},       {"", 18.9, true, 9.9},      {"", 19.1, false, 0},
+        {"play", 20, true, 0},      {"play", 21, true, 0},      {"", 22, true, 1},
+    };
+    for (const auto& s : steps) {
+        mNow = s.Now;
+        if (s.Do == "pause")
+            source->Pause();
+        else if (s.Do == "play")
+            source->Play();
+        else if (s.Do == "stop")
+            source->Stop();
+        EXPECT_EQ(source->IsPlaying(), s.Playing) << s.Do << " at " << s.Now;
+        EXPECT_NEAR(source->Time(), s.Time, 1e-9) << s.Do << " at " << s.Now;
+    }
+}
+
+TEST_F(VirtualAudioTest, ALoopingClipWrapsAndNeverEnds)
+{
+    auto source = mService.CreateSource();
+    source->SetClip(mService.MakeClip("loop", 2));
+    source->SetLoop(true);
+    source->Play();
+    mNow = 5.5;
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_NEAR(source->Time(), 1.5, 1e-9);
+}
+
+TEST_F(VirtualAudioTest, ANewClipStopsTheOutputAndForeignClipsAreRefused)
+{
+    auto source = mService.CreateSource();
+    source->SetClip(mService.MakeClip("a", 5));
+    source->Play();
+    mNow = 1;
+    source->SetClip(mService.MakeClip("b", 5));
+    EXPECT_FALSE(source->IsPlaying());
+    EXPECT_EQ(source->Time(), 0);
+
+    VirtualAudioService other([] { return 0.0; });
+    Log::Capture capture;
+    source->SetClip(other.MakeClip("foreign", 5));
+    EXPECT_EQ(source->Clip(), nullptr);
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "foreign"));
+    source->Play(); // without a clip: nothing
+    EXPECT_FALSE(source->IsPlaying());
+}
+
+TEST_F(VirtualAudioTest, GainCombinesMuteVolumeAndDistance)
+{
+    auto source = mService.CreateSource();
+    struct Case {
+        float Volume;
+        bool Mute;
+        float Blend;
+        Vector3 Pos;
+        float Gain;
+    };
+    const std::vector<Case> cases = {
+        {1, false, 0, {0, 0, 0}, 1},          {0.5f, false, 0, {0, 500, 0}, 0.5f}, // flat ignores distance
+        {1, true, 0, {0, 0, 0}, 0},           {1, false, 1, {0, 10, 0}, 1},        // inside the minimum
+        {1, false, 1, {0, 115, 0}, 0.5f},     {1, false, 1, {0, 300, 0}, 0},       // beyond the maximum
+        {0.8f, false, 0.5f, {0, 200, 0}, 0.4f},
+    };
+    source->SetDistanceRange(30, 200);
+    for (const auto& c : cases) {
+        source->SetVolume(c.Volume);
+        source->SetMute(c.Mute);
+        source->SetSpatialBlend(c.Blend);
+        source->SetPosition(c.Pos);
+        EXPECT_NEAR(source->EffectiveGain(), c.Gain, 1e-5) << c.Volume << " " << c.Blend << " " << c.Pos.y;
+    }
+}
+
+} // namespace
+} // namespace rp::test
