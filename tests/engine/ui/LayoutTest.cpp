@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/UIGeometry.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+#include "UiTestKit.h"
+
+namespace rp {
+namespace {
+
+using test::UiScene;
+
+// World bounds in canvas units (scale 1 at 720x1280), relative to the container's upper-left
+// corner, y down: what a layout author thinks in.
+Rect FromTopLeft(Node* container, Node* child) {
+    Rect c = UIGeometry::Of(container).WorldBounds();
+    Rect r = UIGeometry::Of(child).WorldBounds();
+    return {r.X - c.X, c.YMax() - r.YMax(), r.Width, r.Height};
+}
+
+struct Row {
+    UiScene Scene;
+    Node* Box;
+    std::vector<Node*> Kids;
+    template <class G>
+    G* Make(std::vector<Vector2> sizes) {
+        Box = Scene.Panel("Box", nullptr, {360, 640}, {400, 300});
+        for (size_t i = 0; i < sizes.size(); ++i) {
+            Node* k = Node::Create("K" + std::to_string(i), Box);
+            k->Rect().sizeDelta = sizes[i];
+            Kids.push_back(k);
+        }
+        return Box->AddComponent<G>();
+    }
+};
+
+struct VCase {
+    const char* Name;
+    TextAnchor Align;
+    bool ControlWidth, ExpandWidth, ExpandHeight;
+    std::vector<Rect> Expected;
+};
+
+class VerticalCases : public ::testing::TestWithParam<VCase> {};
+
+TEST_P(VerticalCases, StacksChildren) {
+    const VCase& c = GetParam();
+    Row r;
+    auto* g = r.Make<VerticalLayoutGroup>({{100, 50}, {200, 30}});
+    g->Padding = {10, 20, 5, 15};
+    g->Spacing = 8;
+    g->ChildAlignment = c.Align;
+    g->ChildControlWidth = c.ControlWidth;
+    g->ChildForceExpandWidth = c.ExpandWidth;
+    g->ChildForceExpandHeight = c.ExpandHeight;
+    r.Scene.UI->UpdateLayout();
+    for (size_t i = 0; i < c.Expected.size(); ++i) {
+        Rect got = FromTopLeft(r.Box, r.Kids[i]);
+        EXPECT_NEAR(got.X, c.Expected[i].X, 1e-3f) << i;
+        EXPECT_NEAR(got.Y, c.Expected[i].Y, 1e-3f) << i;
+        EXPECT_NEAR(got.Width, c.Expected[i].Width, 1e-3f) << i;
+        EXPECT_NEAR(got.Height, c.Expected[i].Height, 1e-3f) << i;
+    }
+}
+
+// Box 400x300, padding l10 r20 t5 b15: room 370 x 280; children 50 + 8 + 30 = 88 tall.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VerticalCases,
+    ::testing::Values(
+        VCase{"UpperLeft", TextAnchor::UpperLeft, false, false, false, {{10, 5, 100, 50}, {10, 63, 200, 30}}},
+        VCase{"MiddleCenter", TextAnchor::MiddleCenter, false, false, false, {{145, 101, 100, 50}, {95, 159, 200, 30}}},
+        VCase{"LowerRight", TextAnchor::LowerRight, false, false, false, {{280, 197, 100, 50}, {180, 255, 200, 30}}},
+        VCase{"StretchWidth", TextAnchor::UpperLeft, true, true, false, {{10, 5, 370, 50}, {10, 63, 370, 30}}},
+        // Expanding slots without controlling heights: each slot gets (280-88)/2 = 96 more.
+        VCase{"ExpandSlots", TextAnchor::UpperLeft, false, false, true, {{10, 5, 100, 50}, {10, 159, 200, 30}}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(LayoutGroups, HorizontalSkipsInactiveAndIgnoredChildren) {
+    Row r;
+    auto* g = r.Make<HorizontalLayoutGroup>({{50, 40}, {60, 40}, {70, 40}, {80, 40}});
+    g->Spacing = 10;
+    g->ChildAlignment = TextAnchor::MiddleLeft;
+    r.Kids[1]->SetActive(false);
+    r.Kids[2]->AddComponent<LayoutElement>()->IgnoreLayout = true;
+    r.Scene.UI->UpdateLayout();
+    Rect a = FromTopLeft(r.Box, r.Kids[0]), d = FromTopLeft(r.Box, r.Kids[3]);
+    EXPECT_NEAR(a.X, 0, 1e-3f);
+    EXPECT_NEAR(a.Y, 130, 1e-3f);
+    EXPECT_NEAR(d.X, 60, 1e-3f);
+    EXPECT_EQ(g->PreferredSize(), Vector2(140, 40));
+}
+
+TEST(LayoutGroups, HorizontalReverseAndExpand) {
+    Row r;
+    auto* g = r.Make<HorizontalLayoutGroup>({{50, 40}, {50, 40}});
+    g->ChildControlWidth = true;
+    g->ChildForceExpandWidth = true;
+    g->ReverseArrangement = true;
+    r.Scene.UI->UpdateLayout();
+    // Two children share 400: 200 each, the last one first.
+    EXPECT_NEAR(FromTopLeft(r.Box, r.Kids[1]).X, 0, 1e-3f);
+    EXPECT_NEAR(FromTopLeft(r.Box, r.Kids[0]).X, 200, 1e-3f);
+    EXPECT_NEAR(FromTopLeft(r.Box, r.Kids[0]).Width, 200, 1e-3f);
+}
+
+struct GridCase {
+    const char* Name;
+    GridLayoutGroup::ConstraintKind Constraint;
+    int Count;
+    GridLayoutGroup::Corner Start;
+    GridLayoutGroup::Axis Axis;
+    int Child;
+    Vector2 Expected;  // top-left of that child
+};
+
+class GridCases : public ::testing::TestWithParam<GridCase> {};
+
+TEST_P(GridCases, PlacesCells) {
+    const GridCase& c = GetParam();
+    Row r;
+    auto* g = r.Make<GridLayoutGroup>(std::vector<Vector2>(5, {10, 10}));
+    g->CellSize = {100, 80};
+    g->Spacing = {20, 10};
+    g->Padding = {5, 5, 5, 5};
+    g->Constraint = c.Constraint;
+    g->ConstraintCount = c.Count;
+    g->StartCorner = c.Start;
+    g->StartAxis = c.Axis;
+    r.Scene.UI->UpdateLayout();
+    Rect got = FromTopLeft(r.Box, r.Kids[static_cast<size_t>(c.Child)]);
+    EXPECT_NEAR(got.X, c.Expected.x, 1e-3f);
+    EXPECT_NEAR(got.Y, c.Expected.y, 1e-3f);
+    EXPECT_NEAR(got.Width, 100, 1e-3f);
+}
+
+using GC = GridLayoutGroup::ConstraintKind;
+using GCorner = GridLayoutGroup::Corner;
+using GAxis = GridLayoutGroup::Axis;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GridCases,
+    ::testing::Values(
+        // 390 wide inside the padding fits 3 columns of 100 + 20.
+        GridCase{"FlexibleRowsFirst", GC::Flexible, 0, GCorner::UpperLeft, GAxis::Horizontal, 4, {125, 95}},
+        GridCase{"FixedTwoColumns", GC::FixedColumnCount, 2, GCorner::UpperLeft, GAxis::Horizontal, 4, {5, 185}},
+        GridCase{"FixedTwoRowsColumnsFirst", GC::FixedRowCount, 2, GCorner::UpperLeft, GAxis::Vertical, 3, {125, 95}},
+        GridCase{"FromUpperRight", GC::FixedColumnCount, 2, GCorner::UpperRight, GAxis::Horizontal, 0, {125, 5}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(LayoutGroups, ContentSizeFitterGrowsWithTheList) {
+    UiScene s;
+    Node* content = Node::Create("Content", s.Root);
+    content->Rect().anchorMin = {0, 1};
+    content->Rect().anchorMax = {1, 1};
+    content->Rect().pivot = {0.5f, 1};
+    content->Rect().sizeDelta = {0, 0};
+    auto* v = content->AddComponent<VerticalLayoutGroup>();
+    v->Spacing = 10;
+    v->Padding = {0, 0, 20, 20};
+    auto* fit = content->AddComponent<ContentSizeFitter>();
+    fit->VerticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    for (int i = 0; i < 4; ++i) {
+        Node* item = Node::Create("Item", content);
+        item->Rect().sizeDelta = {600, 100};
+    }
+    s.UI->UpdateLayout();
+    EXPECT_NEAR(UIGeometry::Of(content).LocalRect.Height, 20 + 4 * 100 + 3 * 10 + 20, 1e-3f);
+    Node::DestroyImmediate(content->GetChild(0));
+    s.UI->UpdateLayout();
+    EXPECT_NEAR(UIGeometry::Of(content).LocalRect.Height, 20 + 3 * 100 + 2 * 10 + 20, 1e-3f);
+}
+
+}  // namespace
+}  // namespace rp
