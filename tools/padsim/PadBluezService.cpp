@@ -31,6 +31,7 @@ PadBluezService::PadBluezService(sdbus::IConnection& connection, std::shared_ptr
 
     mRoot = sdbus::createObject(mConnection, "/");
     mRoot->addObjectManager();
+    if (!mOptions.WithAdapter) return;
 
     mAdapter = sdbus::createObject(mConnection, AdapterPath());
     mAdapter->registerMethod("StartDiscovery").onInterface(kAdapter).implementedAs([this] {

@@ -24,6 +24,7 @@ struct PadBluezOptions {
     std::string Address = "C0:DE:5A:D0:00:01";
     double DiscoveryDelay = 0.05; // seconds from StartDiscovery until the device shows up
     double ResolveDelay = 0.03;   // seconds from Connect until the services are resolved
+    bool WithAdapter = true;      // false: org.bluez runs but has no adapter
 };
 
 class PadBluezService {

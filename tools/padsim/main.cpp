@@ -150,6 +150,8 @@ int main(int argc, char** argv)
     rp::PadBluezOptions options;
     cli.add_option("--name", options.Name, "advertised name")->capture_default_str();
     cli.add_option("--address", options.Address, "device address")->capture_default_str();
+    bool noAdapter = false;
+    cli.add_flag("--no-adapter", noAdapter, "own org.bluez without an adapter (a machine without Bluetooth)");
     bool pupil = false;
     rp::PupilSettings pupilSettings;
     cli.add_flag("--pupil", pupil, "a scripted pupil plays every expected stroke");
@@ -171,6 +173,7 @@ int main(int argc, char** argv)
     bool printFrames = false;
     cli.add_flag("--print-frames", printFrames, "print every frame the pad sends (always on without --dbus)");
     CLI11_PARSE(cli, argc, argv);
+    options.WithAdapter = !noAdapter;
 
     if (tolerances.OnTimeMs < 0 || tolerances.GradeWindowMs < tolerances.OnTimeMs) {
         std::fprintf(stderr, "padsim: need 0 <= --on-time-ms <= --window-ms\n");

@@ -152,10 +152,12 @@ void BlueZBleCentral::LoadManagedObjects(std::function<void()> then)
             [this, alive, then = std::move(then)](const sdbus::Error* error, const ManagedObjects& objects) {
                 if (alive.expired()) return;
                 if (error) {
-                    Fail("BlueZ: object list: " + ErrorText(*error));
                     if (!mInitDone) {
+                        // Initialise's error callback reports it; one line is enough.
                         mInitFailed = true;
                         mBusError = ErrorText(*error);
+                    } else {
+                        Fail("BlueZ: object list: " + ErrorText(*error));
                     }
                     if (then) then();
                     return;
@@ -254,6 +256,9 @@ void BlueZBleCentral::Initialize(InitSuccess onSuccess, InitError onError)
         });
         return;
     }
+    mInitDone = false;
+    mInitFailed = false;
+    mBusError.clear();
     std::weak_ptr<bool> alive = mAlive;
     LoadManagedObjects([this, alive, onSuccess = std::move(onSuccess), onError = std::move(onError)] {
         mInitDone = true;

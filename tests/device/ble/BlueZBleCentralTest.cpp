@@ -188,7 +188,7 @@ TEST_F(BlueZCentralTest, CallbacksRunOnlyInsidePump)
     ASSERT_TRUE(Pump([&] { return ok > 0; }));
 }
 
-TEST_F(BlueZCentralTest, MissingAdapterAndMissingBusAreErrorsWithTheirText)
+TEST_F(BlueZCentralTest, NoBlueZOnTheBusAndNoBusAtAllAreErrorsWithTheirText)
 {
     // No simulator on the bus: nobody owns org.bluez.
     MakeCentral(mBus->Address());
@@ -199,6 +199,7 @@ TEST_F(BlueZCentralTest, MissingAdapterAndMissingBusAreErrorsWithTheirText)
     Settle();
     ASSERT_EQ(initErrors.size(), 1u);
     EXPECT_NE(initErrors[0].find("org.bluez"), std::string::npos) << initErrors[0];
+    EXPECT_TRUE(mErrors.empty()) << "the error callback carries it; no second line";
     // Later calls say so once and never call back.
     size_t before = mErrors.size();
     for (int i = 0; i < 3; ++i) mCentral->StartScan([](const std::string&, const std::string&) { ADD_FAILURE(); });
@@ -212,6 +213,24 @@ TEST_F(BlueZCentralTest, MissingAdapterAndMissingBusAreErrorsWithTheirText)
     unreachable->Pump();
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(unreachable->HasBus());
+}
+
+TEST_F(BlueZCentralTest, BlueZWithoutAdapterFailsInitialiseAndScansSayItOnce)
+{
+    StartPadsim({"--no-adapter"});
+    MakeCentral(mBus->Address());
+    std::vector<std::string> initErrors;
+    mCentral->Initialize([] { ADD_FAILURE() << "initialised without an adapter"; },
+        [&](const std::string& e) { initErrors.push_back(e); });
+    ASSERT_TRUE(Pump([&] { return !initErrors.empty(); }));
+    EXPECT_NE(initErrors[0].find("adapter"), std::string::npos) << initErrors[0];
+    for (int i = 0; i < 5; ++i) {
+        mCentral->StartScan([](const std::string&, const std::string&) { ADD_FAILURE(); });
+        mCentral->StopScan();
+    }
+    Settle();
+    EXPECT_EQ(mErrors.size(), 1u);
+    EXPECT_FALSE(mCentral->IsScanning());
 }
 
 TEST_F(BlueZCentralTest, WritesToMissingCharacteristicsFailOnceWithoutCallback)
@@ -295,14 +314,14 @@ TEST_F(BlueZCentralTest, MeasuresWriteEchoRoundTrip)
         auto bpm = static_cast<uint8_t>(40 + i % 200);
         auto start = std::chrono::steady_clock::now();
         mCentral->Write(kAddress, kService, kSend, BuildSettingFrame(Meter::TwoFour, Note::Quaver, bpm), true, nullptr);
-        bool echoed = PumpUntil([this] { mCentral->Pump(); },
-            [&] {
-                return std::any_of(received.begin(), received.end(), [bpm](const Bytes& f) {
-                    return FrameType(f) == 207 && ReadSettingFrame(f).Bpm == bpm;
-                });
-            },
-            5.0);
-        ASSERT_TRUE(echoed);
+        auto echoed = [&] {
+            return std::any_of(received.begin(), received.end(),
+                [bpm](const Bytes& f) { return FrameType(f) == 207 && ReadSettingFrame(f).Bpm == bpm; });
+        };
+        // Pump flat out: a pause between pumps would be measured too.
+        auto guard = start + std::chrono::seconds(5);
+        while (!echoed() && std::chrono::steady_clock::now() < guard) mCentral->Pump();
+        ASSERT_TRUE(echoed());
         micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     }
     std::sort(micros.begin(), micros.end());
