@@ -145,6 +145,14 @@ void BaseNote::UpdateLines()
     fit(connectLine.Get(), to.Get());
 }
 
+Node* BaseNote::Pick(const Ref<Node>& field, std::string_view name) const
+{
+    if (Node* node = field.Get())
+        return node;
+    Node* self = GetNode();
+    return self ? self->Find(name) : nullptr;
+}
+
 void BaseNote::ShowGlyph(std::string_view name)
 {
     mShownGlyph = std::string(name);

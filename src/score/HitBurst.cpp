@@ -23,8 +23,6 @@ void HitBurst::Update()
     const float t = Lifetime > 0.0f ? std::min(mAge / Lifetime, 1.0f) : 1.0f;
     const float scale = 1.0f + (EndScale - 1.0f) * t;
     node->Rect().localScale = {scale, scale, 1.0f};
-    for (Node* child : node->Children())
-        NoteVisuals::SetColor(child, Color(1, 1, 1, 1.0f - t));
     NoteVisuals::SetColor(node, Color(1, 1, 1, 1.0f - t));
     if (t >= 1.0f)
         Node::Destroy(node);

@@ -18,6 +18,8 @@ void NoteVisuals::SetColor(Node* node, const Color& color)
     for (const auto& component : node->Components())
         if (auto* target = dynamic_cast<IColorTarget*>(component.get()))
             target->SetColor(color);
+    for (Node* child : node->Children())
+        SetColor(child, color);
 }
 
 void NoteVisuals::SetActive(Node* node, bool active)

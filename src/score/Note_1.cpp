@@ -7,8 +7,8 @@ namespace rp {
 std::vector<std::pair<std::string_view, Node*>> Note_1::Glyphs() const
 {
     return {
-        {"_null", _null.Get()},
-        {"_1_1", _1_1.Get()}};
+        {"_null", Pick(_null, "_null")},
+        {"_1_1", Pick(_1_1, "_1_1")}};
 }
 
 void Note_1::OnInit()

@@ -7,8 +7,8 @@ namespace rp {
 std::vector<std::pair<std::string_view, Node*>> Note_2::Glyphs() const
 {
     return {
-        {"_null", _null.Get()},
-        {"_2_2", _2_2.Get()}};
+        {"_null", Pick(_null, "_null")},
+        {"_2_2", Pick(_2_2, "_2_2")}};
 }
 
 void Note_2::OnInit()

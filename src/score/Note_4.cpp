@@ -7,8 +7,8 @@ namespace rp {
 std::vector<std::pair<std::string_view, Node*>> Note_4::Glyphs() const
 {
     return {
-        {"_null", _null.Get()},
-        {"_4_4", _4_4.Get()}};
+        {"_null", Pick(_null, "_null")},
+        {"_4_4", Pick(_4_4, "_4_4")}};
 }
 
 void Note_4::OnInit()

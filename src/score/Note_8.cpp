@@ -7,11 +7,11 @@ namespace rp {
 std::vector<std::pair<std::string_view, Node*>> Note_8::Glyphs() const
 {
     return {
-        {"_0_8", _0_8.Get()},
-        {"_8_0", _8_0.Get()},
-        {"_8_8", _8_8.Get()},
-        {"_8_", _8_.Get()},
-        {"_null", _null.Get()}};
+        {"_0_8", Pick(_0_8, "_0_8")},
+        {"_8_0", Pick(_8_0, "_8_0")},
+        {"_8_8", Pick(_8_8, "_8_8")},
+        {"_8_", Pick(_8_, "_8_")},
+        {"_null", Pick(_null, "_null")}};
 }
 
 void Note_8::OnInit()

@@ -94,7 +94,9 @@ void RegisterScoreComponents(ComponentRegistry& registry)
                                                             .Ref("connect", &NotationPlayer::connect)
                                                             .Ref("ballAnimaNode", &NotationPlayer::ballAnimaNode)
                                                             .Field("startX", &NotationPlayer::startX)
-                                                            .Field("_4_width", &NotationPlayer::_4_width));
+                                                            .Field("_4_width", &NotationPlayer::_4_width)
+                                                            // Templates skip fields named with a leading "_".
+                                                            .Field("quarterWidth", &NotationPlayer::_4_width));
 }
 
 void RegisterScoreComponents()
