@@ -2,13 +2,16 @@
 // Recycles plain objects by exact run-time type. Dequeue hands an object to the caller (who owns
 // it until it is given back with Enqueue or deleted); objects come back as they were given: the
 // caller resets them. Release trims each queue to its type's resident count. Every operation
-// holds the pool lock, so any thread may use it.
+// holds the pool lock, so any thread may use it; constructors and destructors of pooled objects
+// run outside the lock, so they may use the pool themselves.
 
 #include "framework/GameEntry.h"
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <string>
@@ -16,6 +19,8 @@
 #include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace rp {
 
@@ -44,12 +49,14 @@ public:
     {
         static_assert(std::is_default_constructible_v<T>, "pooled types need a parameterless constructor");
         try {
-            std::lock_guard lock(mLock);
-            Queue& q = QueueOf<T>();
-            if (!q.Idle.empty()) {
-                void* p = q.Idle.front();
-                q.Idle.pop_front();
-                return static_cast<T*>(p);
+            {
+                std::lock_guard lock(mLock);
+                Queue& q = QueueOf<T>();
+                if (!q.Idle.empty()) {
+                    void* p = q.Idle.front();
+                    q.Idle.pop_front();
+                    return static_cast<T*>(p);
+                }
             }
             return new T();
         } catch (const std::exception& e) {
@@ -69,14 +76,24 @@ public:
         if (!obj)
             return;
         try {
-            std::unique_lock lock(mLock);
-            void* exact = MostDerived(obj);
-            auto it = mClassObjectPoolDict.find(ExactType(obj));
-            if (it != mClassObjectPoolDict.end()) {
-                it->second.Idle.push_back(exact);
-                return;
+            {
+                std::lock_guard lock(mLock);
+                Queue* q = nullptr;
+                if constexpr (std::is_polymorphic_v<T>) {
+                    if (typeid(*obj) != typeid(T)) {
+                        auto it = mByType.find(std::type_index(typeid(*obj)));
+                        q = it == mByType.end() ? nullptr : it->second;
+                    } else {
+                        q = FindSlot<T>();
+                    }
+                } else {
+                    q = FindSlot<T>();
+                }
+                if (q) {
+                    q->Idle.push_back(MostDerived(obj));
+                    return;
+                }
             }
-            lock.unlock();
             delete obj;
         } catch (const std::exception& e) {
             GameEntry::LogError(e.what());
@@ -88,17 +105,23 @@ public:
     // Frees idle objects from the front of each queue down to the type's resident count.
     void Release()
     {
+        std::vector<std::pair<void*, void (*)(void*)>> freed;
         try {
-            std::lock_guard lock(mLock);
-            for (auto& [type, q] : mClassObjectPoolDict) {
-                auto it = ClassObjectCount.find(type);
-                size_t keep = it == ClassObjectCount.end() ? 0 : it->second;
-                while (q.Idle.size() > keep) {
-                    void* p = q.Idle.front();
-                    q.Idle.pop_front();
-                    q.Free(p);
+            {
+                std::lock_guard lock(mLock);
+                for (auto& q : mSlots) {
+                    if (!q)
+                        continue;
+                    auto it = ClassObjectCount.find(q->Type);
+                    size_t keep = it == ClassObjectCount.end() ? 0 : it->second;
+                    while (q->Idle.size() > keep) {
+                        freed.emplace_back(q->Idle.front(), q->Free);
+                        q->Idle.pop_front();
+                    }
                 }
             }
+            for (auto [p, free] : freed)
+                free(p);
             ReclaimFreedMemory();
         } catch (const std::exception& e) {
             GameEntry::LogError(e.what());
@@ -110,19 +133,24 @@ public:
     // Frees every idle object and forgets all types and counts.
     void Dispose()
     {
-        std::lock_guard lock(mLock);
-        for (auto& [type, q] : mClassObjectPoolDict)
-            for (void* p : q.Idle)
-                q.Free(p);
-        mClassObjectPoolDict.clear();
-        ClassObjectCount.clear();
+        std::vector<std::unique_ptr<Queue>> slots;
+        {
+            std::lock_guard lock(mLock);
+            slots.swap(mSlots);
+            mByType.clear();
+            ClassObjectCount.clear();
+        }
+        for (auto& q : slots)
+            if (q)
+                for (void* p : q->Idle)
+                    q->Free(p);
     }
 
     size_t IdleCount(std::type_index type) const
     {
         std::lock_guard lock(mLock);
-        auto it = mClassObjectPoolDict.find(type);
-        return it == mClassObjectPoolDict.end() ? 0 : it->second.Idle.size();
+        auto it = mByType.find(type);
+        return it == mByType.end() ? 0 : it->second->Idle.size();
     }
     template<class T>
     size_t IdleCount() const
@@ -132,24 +160,38 @@ public:
     bool HasQueue(std::type_index type) const
     {
         std::lock_guard lock(mLock);
-        return mClassObjectPoolDict.count(type) != 0;
+        return mByType.count(type) != 0;
     }
 
     std::unordered_map<std::type_index, uint8_t> ClassObjectCount;
 
 private:
     struct Queue {
+        explicit Queue(std::type_index type) : Type(type) {}
+        std::type_index Type;
         std::deque<void*> Idle; // most-derived addresses of objects of exactly this type
         void (*Free)(void*) = nullptr;
     };
 
-    template<class T>
-    static std::type_index ExactType(T* obj)
+    // A process-wide number per pooled type, so the common path indexes a vector instead of
+    // hashing the type's name.
+    static size_t NextSlot()
     {
-        if constexpr (std::is_polymorphic_v<T>)
-            return std::type_index(typeid(*obj));
-        else
-            return std::type_index(typeid(T));
+        static std::atomic<size_t> next{0};
+        return next++;
+    }
+    template<class T>
+    static size_t SlotOf()
+    {
+        static const size_t slot = NextSlot();
+        return slot;
+    }
+
+    template<class T>
+    Queue* FindSlot()
+    {
+        size_t slot = SlotOf<T>();
+        return slot < mSlots.size() ? mSlots[slot].get() : nullptr;
     }
 
     template<class T>
@@ -164,17 +206,23 @@ private:
     template<class T>
     Queue& QueueOf()
     {
-        auto [it, added] = mClassObjectPoolDict.try_emplace(std::type_index(typeid(T)));
-        if (added)
-            it->second.Free = [](void* p) { delete static_cast<T*>(p); };
-        return it->second;
+        size_t slot = SlotOf<T>();
+        if (slot >= mSlots.size())
+            mSlots.resize(slot + 1);
+        if (!mSlots[slot]) {
+            mSlots[slot] = std::make_unique<Queue>(std::type_index(typeid(T)));
+            mSlots[slot]->Free = [](void* p) { delete static_cast<T*>(p); };
+            mByType[std::type_index(typeid(T))] = mSlots[slot].get();
+        }
+        return *mSlots[slot];
     }
 
     // Hands freed heap pages back to the system after a trim.
     static void ReclaimFreedMemory();
 
-    mutable std::recursive_mutex mLock;
-    std::unordered_map<std::type_index, Queue> mClassObjectPoolDict;
+    mutable std::mutex mLock;
+    std::vector<std::unique_ptr<Queue>> mSlots;
+    std::unordered_map<std::type_index, Queue*> mByType;
 };
 
 } // namespace rp
