@@ -1,0 +1,80 @@
+#pragma once
+// Reading the inner JSON of web API replies. Top-level numbers may come as numbers or digit
+// strings, flags are true only for the text "1", list items are mapped by exact member name.
+// A member the reader needs that is missing or unreadable throws ReplyError.
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace rp {
+
+class ReplyError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+namespace reply {
+
+using Json = nlohmann::ordered_json;
+
+// Parses the inner text; none or empty gives null (the reader then reports defaults).
+Json Parse(const std::optional<std::string>& value);
+const Json& Member(const Json& obj, const char* name);
+
+int64_t Number(const Json& obj, const char* name);
+inline int32_t Int(const Json& obj, const char* name) { return static_cast<int32_t>(Number(obj, name)); }
+inline uint16_t UShort(const Json& obj, const char* name) { return static_cast<uint16_t>(Number(obj, name)); }
+bool Flag(const Json& obj, const char* name);
+std::optional<std::string> String(const Json& obj, const char* name);
+
+// Item mapping: members of other names are ignored, a member of the wrong JSON type throws.
+void MapField(const Json& j, const char* name, int32_t& out);
+void MapField(const Json& j, const char* name, int64_t& out);
+void MapField(const Json& j, const char* name, float& out);
+void MapField(const Json& j, const char* name, bool& out);
+void MapField(const Json& j, const char* name, std::optional<std::string>& out);
+
+template <class Item>
+Item MapItem(const Json& j)
+{
+    Item item;
+    if (!j.is_object())
+        throw ReplyError("a list item is not an object");
+    Item::Fields(item, [&](const char* name, auto& field) {
+        if (auto it = j.find(name); it != j.end())
+            MapField(*it, name, field);
+    });
+    return item;
+}
+
+// "size" items under the members "0", "1", ... whatever their order in the text.
+template <class Item>
+void Keyed(const Json& obj, int32_t& size, std::optional<std::vector<Item>>& list)
+{
+    size = Int(obj, "size");
+    list.emplace();
+    for (int32_t i = 0; i < size; ++i)
+        list->push_back(MapItem<Item>(Member(obj, std::to_string(i).c_str())));
+}
+
+// The first `count` members of the object, in document order.
+template <class Item>
+void Positional(const Json& obj, const char* countName, int32_t& count, std::optional<std::vector<Item>>& list)
+{
+    count = Int(obj, countName);
+    list.emplace();
+    auto it = obj.begin();
+    for (int32_t i = 0; i < count; ++i, ++it) {
+        if (it == obj.end())
+            throw ReplyError(std::string("fewer members than ") + countName);
+        list->push_back(MapItem<Item>(*it));
+    }
+}
+
+} // namespace reply
+} // namespace rp
