@@ -1,4 +1,8 @@
 #include "FrameworkFixture.h"
+#include "TestFiles.h"
+
+#include <fstream>
+#include <sstream>
 
 #include "framework/BaseParams.h"
 #include "framework/LogCategory.h"
@@ -71,6 +75,24 @@ TEST_F(LogTest, BaseParamsTextsFormatAsTextOrEmpty)
     Log::Capture capture;
     GameEntry::Log(LogCategory::NORMAL, "[{0}][{1}]", p.StringParam1, p.StringParam2);
     EXPECT_EQ(capture.Texts(LogLevel::Info), (std::vector<std::string>{"[张三][]"}));
+}
+
+TEST_F(LogTest, LinesReachTheLogFileInTheDataFolder)
+{
+    ScratchFolder folder;
+    const auto file = folder.Path() / "logs" / "rhythmpad.log";
+    ASSERT_TRUE(Log::OpenFile(file));
+    GameEntry::Log(LogCategory::PROCEDURE, "进入{0}", "Preload");
+    GameEntry::Log(LogCategory::RESOURCE, "a\\tb");
+    GameEntry::LogError("item {0} 不存在", "UISongItem");
+    Log::CloseFile();
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string written = text.str();
+    EXPECT_NE(written.find("<color=#ffffff>进入Preload</color>"), std::string::npos) << written;
+    EXPECT_NE(written.find("<color=#ace44a>a\tb</color>"), std::string::npos) << "escapes are resolved";
+    EXPECT_NE(written.find("item UISongItem 不存在"), std::string::npos) << written;
 }
 
 } // namespace
