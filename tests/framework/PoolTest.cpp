@@ -17,7 +17,7 @@ namespace {
 
 // Counts live instances, to see what a pool frees.
 struct Counted {
-    static inline int Live = 0;
+    static inline std::atomic<int> Live{0};
     Counted() { ++Live; }
     virtual ~Counted() { --Live; }
     int Value = 0;
