@@ -1,0 +1,177 @@
+#ifdef RP_TOOL_PATH
+
+#include "MidiWriter.h"
+#include "score/FileUtil.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/wait.h>
+
+namespace rp::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolRun {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+class ScoreToolTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mDir = fs::temp_directory_path() / ("rp-score-tool-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(mDir);
+        fs::create_directories(mDir);
+    }
+    void TearDown() override { fs::remove_all(mDir); }
+
+    fs::path Write(const std::string& name, const std::string& text)
+    {
+        std::ofstream(mDir / name, std::ios::binary) << text;
+        return mDir / name;
+    }
+    static std::string Read(const fs::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    ToolRun Tool(const std::string& args)
+    {
+        const fs::path out = mDir / "stdout.txt";
+        const fs::path err = mDir / "stderr.txt";
+        const std::string command = std::string("'") + RP_TOOL_PATH + "' " + args + " >'" + out.string() + "' 2>'" +
+                                    err.string() + "'";
+        const int status = std::system(command.c_str());
+        ToolRun r;
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = Read(out);
+        r.err = Read(err);
+        return r;
+    }
+    static std::string Q(const fs::path& p) { return "'" + p.string() + "'"; }
+
+    fs::path mDir;
+};
+
+TEST_F(ScoreToolTest, ConvertPrintsTheNoteData)
+{
+    const auto in = Write("s.json", R"({"BPM": 120.7, "StartOffset": 0.5, "TimeSignature": {"Numerator": 4, "Denominator": 4},
+        "Notes": [{"Pitch": 38, "Duration": 960, "Time": 3.5}, {"Pitch": 12, "Duration": 480, "Time": 4.0},
+                  {"Pitch": 15, "Duration": 240, "Time": 4.25}, {"Pitch": 37, "Duration": 600, "Time": 4.375}]})");
+    const ToolRun r = Tool("score convert " + Q(in));
+    ASSERT_EQ(r.code, 0) << r.err;
+    auto j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["bpm"], 120);
+    EXPECT_EQ(j["offset"], 0.5);
+    EXPECT_EQ(j["numerator"], 4);
+    EXPECT_EQ(j["denominator"], 4);
+    ASSERT_EQ(j["notes"].size(), 6u);
+    EXPECT_TRUE(j["notes"][4].is_null());
+    const auto& tieStart = j["notes"][3];
+    EXPECT_EQ(tieStart, nlohmann::json::parse(R"({"id": 3, "isForce": false, "isRest": false, "length": 240,
+        "direction": 0, "isRoll": true, "time": 0.875, "connectLine": 1, "connectLineType": 0, "setionPos": 1680})"));
+    EXPECT_EQ(j["notes"][5]["length"], 360);
+    EXPECT_EQ(j["notes"][5]["connectLine"], 2);
+    EXPECT_EQ(j["notes"][5]["setionPos"], 0);
+    EXPECT_EQ(j["notes"][1]["direction"], 1);
+    EXPECT_EQ(j["notes"][1]["isForce"], true);
+    // Floats in their shortest form.
+    EXPECT_NE(r.out.find("\"time\": 0.75,"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"offset\": 0.5,"), std::string::npos);
+}
+
+TEST_F(ScoreToolTest, ConvertRefusesWhatIsNoScore)
+{
+    for (const char* text : {"not json", "[1, 2]"}) {
+        const ToolRun r = Tool("score convert " + Q(Write("bad.json", text)));
+        EXPECT_NE(r.code, 0) << text;
+        EXPECT_NE(r.err.find("error:"), std::string::npos) << r.err;
+    }
+    const ToolRun missing = Tool("score convert " + Q(mDir / "nothing.json"));
+    EXPECT_NE(missing.code, 0);
+}
+
+TEST_F(ScoreToolTest, EncryptThenDecryptBeside)
+{
+    const std::string plain = R"({"BPM": 100, "Notes": [{"Pitch": 38, "Duration": 480, "Time": 0}]})";
+    const auto in = Write("plain.json", plain);
+    const auto sealed = mDir / "song.json";
+    ToolRun r = Tool("score encrypt " + Q(in) + " " + Q(sealed));
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(FileUtil::IsBase64(Read(sealed)));
+    bool ok = false;
+    EXPECT_EQ(FileUtil::Decrypt(Read(sealed), ok), plain);
+
+    r = Tool("score decrypt " + Q(sealed));
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(Read(mDir / "song_decode.json"), plain);
+    EXPECT_NE(r.out.find("解码后的文件:"), std::string::npos);
+
+    fs::copy_file(sealed, mDir / "song");
+    r = Tool("score decrypt " + Q(mDir / "song"));
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(Read(mDir / "song_decode"), plain);
+}
+
+TEST_F(ScoreToolTest, DecryptOfAPlainFileFailsWithTheBenchMessage)
+{
+    const auto in = Write("plain.json", "{\"BPM\": 100}");
+    const ToolRun r = Tool("score decrypt " + Q(in));
+    EXPECT_NE(r.code, 0);
+    EXPECT_NE(r.err.find("json 解密失败,请确认所选json是否为加密后文件!"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(mDir / "plain_decode.json"));
+}
+
+TEST_F(ScoreToolTest, KeyOption)
+{
+    const auto in = Write("plain.json", "{}");
+    ASSERT_EQ(Tool("score --key 0123456789ABCDEF encrypt " + Q(in) + " " + Q(mDir / "k.json")).code, 0);
+    EXPECT_NE(Read(mDir / "k.json"), "3srL3vtBV+I9fBaCIOk/fQ==");
+    EXPECT_EQ(Tool("score --key 0123456789ABCDEF decrypt " + Q(mDir / "k.json")).code, 0);
+    EXPECT_EQ(Read(mDir / "k_decode.json"), "{}");
+    EXPECT_NE(Tool("score --key short encrypt " + Q(in) + " " + Q(mDir / "x.json")).code, 0);
+}
+
+TEST_F(ScoreToolTest, FromMidi)
+{
+    MidiTrack t;
+    t.TimeSignature(0, 3, 2).Tempo(0, 750000).NoteOn(0, 36).NoteOff(96, 36).NoteOn(96, 38).NoteOff(192, 38).End();
+    const auto bytes = MidiBytes(0, 192, {t});
+    const auto mid = mDir / "in.mid";
+    std::ofstream(mid, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    const auto map = Write("map.json", R"({"36": 14})");
+    const ToolRun r = Tool("score from-midi " + Q(mid) + " " + Q(mDir / "out.json") + " --map " + Q(map));
+    ASSERT_EQ(r.code, 0) << r.err;
+    auto j = nlohmann::json::parse(Read(mDir / "out.json"));
+    EXPECT_EQ(j["BPM"], 80);
+    EXPECT_EQ(j["TimeSignature"]["Numerator"], 3);
+    ASSERT_EQ(j["Notes"].size(), 3u);
+    EXPECT_EQ(j["Notes"][0]["Pitch"], 14);
+    EXPECT_EQ(j["Notes"][0]["Duration"], 240);
+    EXPECT_EQ(j["Notes"][1]["Pitch"], 0);
+    EXPECT_EQ(j["Notes"][2]["Pitch"], 38);
+    EXPECT_EQ(j["Notes"][2]["Duration"], 480);
+    EXPECT_DOUBLE_EQ(j["Notes"][2]["Time"].get<double>(), 0.75);
+
+    std::ofstream(mDir / "cut.mid", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size() - 6));
+    const ToolRun bad = Tool("score from-midi " + Q(mDir / "cut.mid") + " " + Q(mDir / "cut.json"));
+    EXPECT_NE(bad.code, 0);
+    EXPECT_NE(bad.err.find("truncated"), std::string::npos) << bad.err;
+    EXPECT_FALSE(fs::exists(mDir / "cut.json"));
+}
+
+} // namespace
+} // namespace rp::test
+
+#endif
