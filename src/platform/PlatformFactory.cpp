@@ -20,6 +20,11 @@ PlatformServices MakeDefaultPlatform(const PlatformPaths& paths)
     return services;
 }
 
+PlatformServices MakeDefaultPlatform(const std::filesystem::path& userDir)
+{
+    return MakeDefaultPlatform(PlatformPaths::ForUserDir(userDir));
+}
+
 PlatformServices MakeTestPlatform()
 {
     PlatformServices services;

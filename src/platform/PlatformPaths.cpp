@@ -23,4 +23,14 @@ PlatformPaths PlatformPaths::FromEnvironment()
 
 PlatformPaths PlatformPaths::InFolder(const std::filesystem::path& folder) { return {folder, folder}; }
 
+PlatformPaths PlatformPaths::ForUserDir(const std::filesystem::path& userDir)
+{
+    PlatformPaths usual = FromEnvironment();
+    auto same = [](const std::filesystem::path& a, const std::filesystem::path& b) {
+        return (a / "").lexically_normal() == (b / "").lexically_normal();
+    };
+    if (same(userDir, usual.DataFolder)) return usual;
+    return InFolder(userDir);
+}
+
 }  // namespace rp

@@ -13,6 +13,9 @@ struct PlatformPaths {
     static PlatformPaths FromEnvironment();
     // Everything in one folder (the app's --user-dir, tests).
     static PlatformPaths InFolder(const std::filesystem::path& folder);
+    // The app's user folder: the usual split when it is the default data folder, everything in it
+    // when it was chosen (so a chosen folder never touches the user's own preferences).
+    static PlatformPaths ForUserDir(const std::filesystem::path& userDir);
 };
 
 }  // namespace rp

@@ -151,6 +151,38 @@ tl::expected<void, std::string> FileCredentials::Store(const Secrets& secrets) c
     return AtomicFile::Write(mPath, *sealed);
 }
 
+std::optional<std::vector<std::string>> FileCredentials::Keys() const
+{
+    auto secrets = Load();
+    if (!secrets) {
+        Log::Error("credentials unavailable: " + secrets.error());
+        return std::nullopt;
+    }
+    std::vector<std::string> keys;
+    for (const auto& [name, secret] : *secrets) keys.push_back(name);
+    return keys;
+}
+
+bool FileCredentials::Exists() const
+{
+    std::error_code ec;
+    return std::filesystem::exists(mPath, ec);
+}
+
+bool FileCredentials::Erase()
+{
+    bool ok = true;
+    for (const auto& path : {mPath, mKeyPath}) {
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+        if (ec) {
+            Log::Error("cannot delete " + path.string() + ": " + ec.message());
+            ok = false;
+        }
+    }
+    return ok;
+}
+
 std::optional<std::string> FileCredentials::Get(const std::string& key) const
 {
     auto secrets = Load();

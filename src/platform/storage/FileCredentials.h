@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <tl/expected.hpp>
 
@@ -20,6 +22,13 @@ public:
 
     const std::filesystem::path& FilePath() const { return mPath; }
     const std::filesystem::path& KeyPath() const { return mKeyPath; }
+
+    // Names of the stored secrets; none (logged) when the store cannot be read at all.
+    std::optional<std::vector<std::string>> Keys() const;
+    // True when the store holds a file of secrets.
+    bool Exists() const;
+    // Deletes the secrets file and its key; false (logged) when one of them stays.
+    bool Erase();
 
     std::optional<std::string> Get(const std::string& key) const override;
     bool Set(const std::string& key, const std::string& secret) override;

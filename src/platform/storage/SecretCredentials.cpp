@@ -19,7 +19,8 @@ const SecretSchema* Schema()
         s.name = SecretCredentials::kSchemaName;
         s.flags = SECRET_SCHEMA_NONE;
         s.attributes[0] = {"key", SECRET_SCHEMA_ATTRIBUTE_STRING};
-        s.attributes[1] = {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING};
+        s.attributes[1] = {"scope", SECRET_SCHEMA_ATTRIBUTE_STRING};
+        s.attributes[2] = {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING};
         return s;
     }();
     return &schema;
@@ -52,6 +53,53 @@ bool SessionBusConfigured()
     return runtime && *runtime;
 }
 
+constexpr const char* kServiceName = "org.freedesktop.secrets";
+// A bus that lists the service but cannot start it would otherwise stall the start for the bus's
+// default 25 s.
+constexpr int kStartTimeoutMs = 3000;
+
+struct VariantPtr {
+    GVariant* Value = nullptr;
+    ~VariantPtr()
+    {
+        if (Value) g_variant_unref(Value);
+    }
+};
+
+// True when the Secret Service owns its name on the session bus, starting it when the bus knows
+// how; bounded in time.
+bool ServiceOnBus(std::string& why)
+{
+    ErrorHolder error;
+    GObjectPtr<GDBusConnection> bus{g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error.Value)};
+    if (!bus.Value) {
+        why = "no session bus: " + error.Text();
+        return false;
+    }
+    auto call = [&](const char* method, GVariant* args, const char* replyType, ErrorHolder& err) {
+        return VariantPtr{g_dbus_connection_call_sync(bus.Value, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                      "org.freedesktop.DBus", method, args,
+                                                      G_VARIANT_TYPE(replyType), G_DBUS_CALL_FLAGS_NONE,
+                                                      kStartTimeoutMs, nullptr, &err.Value)};
+    };
+    ErrorHolder ownerError;
+    VariantPtr owned = call("NameHasOwner", g_variant_new("(s)", kServiceName), "(b)", ownerError);
+    if (!owned.Value) {
+        why = "the session bus does not answer: " + ownerError.Text();
+        return false;
+    }
+    gboolean hasOwner = FALSE;
+    g_variant_get(owned.Value, "(b)", &hasOwner);
+    if (hasOwner) return true;
+    ErrorHolder startError;
+    VariantPtr started = call("StartServiceByName", g_variant_new("(su)", kServiceName, 0u), "(u)", startError);
+    if (!started.Value) {
+        why = "no Secret Service: " + startError.Text();
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool SecretCredentials::ServiceAvailable(std::string* reason)
@@ -61,6 +109,7 @@ bool SecretCredentials::ServiceAvailable(std::string* reason)
         return false;
     };
     if (!SessionBusConfigured()) return fail("no session bus");
+    if (std::string why; !ServiceOnBus(why)) return fail(why);
     ErrorHolder error;
     GObjectPtr<SecretService> service{secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &error.Value)};
     if (!service.Value) return fail("no Secret Service: " + error.Text());
@@ -75,7 +124,8 @@ bool SecretCredentials::ServiceAvailable(std::string* reason)
 std::optional<std::string> SecretCredentials::Get(const std::string& key) const
 {
     ErrorHolder error;
-    gchar* secret = secret_password_lookup_sync(Schema(), nullptr, &error.Value, "key", key.c_str(), nullptr);
+    gchar* secret = secret_password_lookup_sync(Schema(), nullptr, &error.Value, "key", key.c_str(), "scope",
+                                                mScope.c_str(), nullptr);
     if (error.Value) {
         Log::Error("credential \"" + key + "\" not read: " + error.Text());
         return std::nullopt;
@@ -93,9 +143,9 @@ bool SecretCredentials::Set(const std::string& key, const std::string& secret)
         return false;
     }
     ErrorHolder error;
-    std::string label = "rhythmpad " + key;
+    std::string label = "rhythmpad " + key + (mScope.empty() ? "" : " (" + mScope + ")");
     gboolean ok = secret_password_store_sync(Schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), secret.c_str(),
-                                             nullptr, &error.Value, "key", key.c_str(), nullptr);
+                                             nullptr, &error.Value, "key", key.c_str(), "scope", mScope.c_str(), nullptr);
     if (!ok) {
         Log::Error("credential \"" + key + "\" not stored: " + error.Text());
         return false;
@@ -106,7 +156,8 @@ bool SecretCredentials::Set(const std::string& key, const std::string& secret)
 bool SecretCredentials::Remove(const std::string& key)
 {
     ErrorHolder error;
-    secret_password_clear_sync(Schema(), nullptr, &error.Value, "key", key.c_str(), nullptr);
+    secret_password_clear_sync(Schema(), nullptr, &error.Value, "key", key.c_str(), "scope", mScope.c_str(),
+                               nullptr);
     if (error.Value) {
         Log::Error("credential \"" + key + "\" not removed: " + error.Text());
         return false;

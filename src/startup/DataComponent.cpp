@@ -1,0 +1,30 @@
+#include "startup/DataComponent.h"
+
+#include "startup/AccountStore.h"
+
+namespace rp {
+
+DataComponent::DataComponent() = default;
+DataComponent::~DataComponent() = default;
+
+void DataComponent::OnAwake()
+{
+    ZeltoBaseComponent::OnAwake();
+    mCache = std::make_unique<CacheData>();
+    mLevel = std::make_unique<LevelData>();
+    mUser = std::make_unique<UserData>();
+    mSetting = std::make_unique<SettingData>();
+    // Before any log-on form reads the account keys.
+    AccountStore::MigratePlainPassword();
+}
+
+void DataComponent::OnStart() { mSys = std::make_unique<SysData>(); }
+
+void DataComponent::ShutDown()
+{
+    if (mCache) mCache->Clear();
+    if (mSys) mSys->Dispose();
+    if (mUser) mUser->Dispose();
+}
+
+}  // namespace rp
