@@ -127,7 +127,10 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { Velocity = {}; }
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     if (!IsActiveAndEnabled() || !Content) return;
     UpdateBounds();
-    mPointerStart = LocalCursor(e);
+    // From where the finger went down, so the content stays under it (the drag threshold is not lost).
+    PointerEventData at = e;
+    at.Position = e.PressPosition;
+    mPointerStart = LocalCursor(at);
     mContentStart = Content->Rect().anchoredPosition;
     mDragging = true;
     OnBeginDragEvent.Invoke(e);

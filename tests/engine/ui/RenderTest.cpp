@@ -1,0 +1,347 @@
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include <fstream>
+
+#include "engine/Log.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/render/TextEngine.h"
+#include "engine/render/UIRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/Text.h"
+#include "UiTestKit.h"
+
+namespace rp {
+namespace {
+
+using test::UiScene;
+
+struct Rgb {
+    int R, G, B;
+};
+
+Rgb PixelAt(const std::vector<uint32_t>& px, int w, int x, int y) {
+    uint32_t v = px.at(static_cast<size_t>(y) * w + x);
+    return {static_cast<int>((v >> 16) & 255), static_cast<int>((v >> 8) & 255), static_cast<int>(v & 255)};
+}
+
+::testing::AssertionResult Near(Rgb got, Rgb want, int tol = 3) {
+    if (std::abs(got.R - want.R) <= tol && std::abs(got.G - want.G) <= tol && std::abs(got.B - want.B) <= tol)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got (" << got.R << "," << got.G << "," << got.B << ") want (" << want.R
+                                         << "," << want.G << "," << want.B << ")";
+}
+
+// A rendered scene on the offscreen software renderer, black background.
+struct Picture {
+    test::TempDir Dir;
+    UiScene Scene{Dir.Path, true};
+    std::vector<uint32_t> Pixels;
+    void Render() {
+        Scene.UI->Render();
+        Pixels = Scene.Renderer->ReadPixels();
+        ASSERT_EQ(Pixels.size(), 720u * 1280u);
+    }
+    // Canvas point (y up) to its pixel.
+    Rgb At(Vector2 p) const { return PixelAt(Pixels, 720, static_cast<int>(p.x), 1279 - static_cast<int>(p.y)); }
+    void WriteFile(const std::string& name, const std::string& content) { std::ofstream(Dir.Path / name) << content; }
+};
+
+TEST(Render, PanelsDrawInCanvasOrderThenHierarchyOrder) {
+    Picture p;
+    Node* formA = Node::Create("FormA", p.Scene.Root);
+    formA->Rect().Stretch();
+    auto* ca = formA->AddComponent<Canvas>();
+    p.Scene.Panel("Red", formA, {300, 640}, {300, 300}, Color(1, 0, 0));
+    Node* formB = Node::Create("FormB", p.Scene.Root);
+    formB->Rect().Stretch();
+    auto* cb = formB->AddComponent<Canvas>();
+    p.Scene.Panel("Blue", formB, {420, 640}, {300, 300}, Color(0, 0, 1));
+    p.Scene.Panel("Green", formB, {420, 640}, {100, 100}, Color(0, 1, 0));
+    ca->SortingOrder = 10;
+    cb->SortingOrder = 20;
+    p.Render();
+    EXPECT_TRUE(Near(p.At({360, 640}), {0, 0, 255}));
+    EXPECT_TRUE(Near(p.At({420, 640}), {0, 255, 0}));
+    EXPECT_TRUE(Near(p.At({200, 640}), {255, 0, 0}));
+    EXPECT_TRUE(Near(p.At({20, 20}), {0, 0, 0}));
+    ca->SortingOrder = 30;
+    p.Render();
+    EXPECT_TRUE(Near(p.At({360, 640}), {255, 0, 0}));
+    EXPECT_TRUE(Near(p.At({420, 640}), {255, 0, 0}));
+}
+
+TEST(Render, RectMaskClipsChildren) {
+    Picture p;
+    Node* view = p.Scene.Panel("View", nullptr, {360, 640}, {200, 200}, Color(0.2f, 0.2f, 0.2f));
+    view->AddComponent<RectMask>();
+    p.Scene.Panel("Wide", view, {100, 100}, {600, 50}, Color(0, 1, 0));
+    p.Render();
+    EXPECT_TRUE(Near(p.At({360, 640}), {0, 255, 0}));
+    EXPECT_TRUE(Near(p.At({360, 700}), {51, 51, 51}));
+    EXPECT_TRUE(Near(p.At({500, 640}), {0, 0, 0}));  // the bar goes on here but is clipped
+}
+
+TEST(Render, FillAmounts) {
+    Picture p;
+    Node* h = p.Scene.Panel("Bar", nullptr, {360, 1000}, {400, 100}, Color::White());
+    auto* bar = h->GetComponent<Image>();
+    bar->Type = Image::ImageType::Filled;
+    bar->FillMethod = Image::FillMethodType::Horizontal;
+    bar->SetFillAmount(0.5f);
+    Node* r = p.Scene.Panel("Dial", nullptr, {360, 500}, {400, 400}, Color::White());
+    auto* dial = r->GetComponent<Image>();
+    dial->Type = Image::ImageType::Filled;
+    dial->FillMethod = Image::FillMethodType::Radial360;
+    dial->FillOrigin = 2;  // from the top
+    dial->FillClockwise = true;
+    dial->SetFillAmount(0.25f);
+    p.Render();
+    EXPECT_TRUE(Near(p.At({200, 1000}), {255, 255, 255}));
+    EXPECT_TRUE(Near(p.At({500, 1000}), {0, 0, 0}));
+    EXPECT_TRUE(Near(p.At({450, 600}), {255, 255, 255}));  // upper right quarter
+    EXPECT_TRUE(Near(p.At({270, 600}), {0, 0, 0}));        // upper left
+    EXPECT_TRUE(Near(p.At({450, 400}), {0, 0, 0}));        // lower right
+    EXPECT_TRUE(Near(p.At({540, 680}), {255, 255, 255}));  // the corner of the quarter is filled too
+}
+
+TEST(Render, SpritesSlicedAndSvg) {
+    Picture p;
+    // A 30x30 PNG: a 10 px blue frame around a yellow middle.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 30, 30, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, 0xff0000ff);
+    SDL_Rect mid{10, 10, 10, 10};
+    SDL_FillRect(s, &mid, 0xffffff00);
+    IMG_SavePNG(s, (p.Dir.Path / "frame.png").string().c_str());
+    SDL_FreeSurface(s);
+    p.WriteFile("dot.svg",
+                "<svg xmlns='http://www.w3.org/2000/svg' width='50' height='50' viewBox='0 0 100 100'>"
+                "<circle cx='50' cy='50' r='40' fill='#00ff00'/></svg>");
+
+    Node* panel = p.Scene.Panel("Panel", nullptr, {360, 1000}, {400, 200});
+    auto* img = panel->GetComponent<Image>();
+    img->Sprite = "frame.png";
+    img->Type = Image::ImageType::Sliced;
+    img->Border = {10, 10, 10, 10};
+    Node* dot = p.Scene.Panel("Dot", nullptr, {360, 400}, {200, 200});
+    dot->GetComponent<Image>()->Sprite = "dot.svg";
+    Node* plain = p.Scene.Panel("Plain", nullptr, {100, 100}, {60, 60});
+    plain->GetComponent<Image>()->Sprite = "frame.png";
+    p.Render();
+    // Edges keep 10 units, the middle stretches.
+    EXPECT_TRUE(Near(p.At({165, 1000}), {0, 0, 255}));
+    EXPECT_TRUE(Near(p.At({175, 1000}), {255, 255, 0}));
+    EXPECT_TRUE(Near(p.At({360, 1000}), {255, 255, 0}));
+    EXPECT_TRUE(Near(p.At({360, 1095}), {0, 0, 255}));
+    EXPECT_TRUE(Near(p.At({554, 1000}), {0, 0, 255}));
+    // The SVG is rasterised at its drawn size: crisp green disc, transparent corners.
+    EXPECT_TRUE(Near(p.At({360, 400}), {0, 255, 0}));
+    EXPECT_TRUE(Near(p.At({265, 305}), {0, 0, 0}));
+    // Simple: the whole sprite scaled (frame at 2x: 20 px blue).
+    EXPECT_TRUE(Near(p.At({75, 100}), {0, 0, 255}));
+    EXPECT_TRUE(Near(p.At({100, 100}), {255, 255, 0}));
+
+    EXPECT_EQ(img->NativeSize(), Vector2(30, 30));
+    dot->GetComponent<Image>()->SetNativeSize();
+    EXPECT_EQ(dot->Rect().sizeDelta, Vector2(50, 50));
+}
+
+TEST(Render, MissingSpriteIsLoggedAndDrawsNothing) {
+    Picture p;
+    Log::Capture log;
+    p.Scene.Panel("Ghost", nullptr, {360, 640}, {200, 200})->GetComponent<Image>()->Sprite = "nope.png";
+    p.WriteFile("broken.png", "not a png at all");
+    p.Scene.Panel("Broken", nullptr, {100, 100}, {100, 100})->GetComponent<Image>()->Sprite = "broken.png";
+    p.Render();
+    p.Render();
+    EXPECT_TRUE(Near(p.At({360, 640}), {0, 0, 0}));
+    EXPECT_EQ(log.Count(LogLevel::Error), 2u);  // once per file, not per frame
+}
+
+// Bounding box of the pixels that differ from the background inside a canvas rect.
+struct Ink {
+    int Count = 0;
+    int MinX = 1 << 30, MaxX = -1, MinY = 1 << 30, MaxY = -1;
+};
+Ink InkIn(const Picture& p, Rect r, Rgb bg) {
+    Ink ink;
+    for (int y = static_cast<int>(r.Y); y < static_cast<int>(r.YMax()); ++y)
+        for (int x = static_cast<int>(r.X); x < static_cast<int>(r.XMax()); ++x) {
+            Rgb c = p.At({static_cast<float>(x), static_cast<float>(y)});
+            if (std::abs(c.R - bg.R) + std::abs(c.G - bg.G) + std::abs(c.B - bg.B) > 60) {
+                ++ink.Count;
+                ink.MinX = std::min(ink.MinX, x);
+                ink.MaxX = std::max(ink.MaxX, x);
+                ink.MinY = std::min(ink.MinY, y);
+                ink.MaxY = std::max(ink.MaxY, y);
+            }
+        }
+    return ink;
+}
+
+TEST(Render, ChineseTextIsDrawnWhereItsAlignmentSays) {
+    Picture p;
+    Node* panel = p.Scene.Panel("Panel", nullptr, {360, 640}, {600, 200}, Color::White());
+    Node* label = Node::Create("Label", panel);
+    label->Rect().Stretch();
+    auto* t = label->AddComponent<Text>();
+    t->SetText("节奏练习");
+    t->FontSize = 48;
+    t->SetColor(Color::Black());
+    struct Case { TextAnchor Align; float CentreX, CentreY; };
+    // Panel spans x 60..660, y 540..740.
+    for (Case c : {Case{TextAnchor::MiddleCenter, 360, 640}, Case{TextAnchor::UpperLeft, 60 + 96, 740 - 24},
+                   Case{TextAnchor::LowerRight, 660 - 96, 540 + 24}}) {
+        t->Alignment = c.Align;
+        p.Render();
+        Ink ink = InkIn(p, {60, 540, 600, 200}, {255, 255, 255});
+        EXPECT_GT(ink.Count, 600) << "the glyphs are drawn";
+        EXPECT_NEAR((ink.MinX + ink.MaxX) / 2.f, c.CentreX, 12) << static_cast<int>(c.Align);
+        EXPECT_NEAR((ink.MinY + ink.MaxY) / 2.f, c.CentreY, 14) << static_cast<int>(c.Align);
+        EXPECT_NEAR(ink.MaxX - ink.MinX, 4 * 48, 16);  // four full-width characters
+    }
+}
+
+TEST(Render, DisabledButtonsDrawAtFortyPercent) {
+    Picture p;
+    Node* n = p.Scene.Panel("BtnOk", nullptr, {360, 640}, {200, 100}, Color::White());
+    auto* b = n->AddComponent<Button>();
+    p.Render();
+    EXPECT_TRUE(Near(p.At({360, 640}), {255, 255, 255}));
+    b->SetInteractable(false);
+    p.Render();
+    EXPECT_TRUE(Near(p.At({360, 640}), {102, 102, 102}));
+    b->SetInteractable(true);
+    p.Scene.UI->Feed(InputEvent::Down(p.Scene.Screen({360, 640})));
+    p.Render();
+    EXPECT_TRUE(Near(p.At({360, 640}), {230, 230, 230}));  // pressed: 10 % darker
+}
+
+TEST(Render, SteadyFramesReRenderNothingAndAreIdentical) {
+    Picture p;
+    Node* panel = p.Scene.Panel("Panel", nullptr, {360, 640}, {600, 400}, Color(0.9f, 0.8f, 0.3f));
+    Node* label = Node::Create("Label", panel);
+    label->Rect().Stretch();
+    auto* t = label->AddComponent<Text>();
+    t->SetText("第一行\n第二行 with words");
+    t->SetColor(Color::Black());
+    p.Render();
+    auto first = p.Pixels;
+    const auto& stats = p.Scene.UI->Drawer()->GetStats();
+    uint64_t lines = stats.TextLinesRasterised, layouts = TextEngine::Shared().LayoutCount();
+    uint64_t sprites = stats.SpriteTexturesCreated;
+    EXPECT_EQ(lines, 2u);
+    for (int i = 0; i < 3; ++i) p.Render();
+    EXPECT_EQ(stats.TextLinesRasterised, lines);
+    EXPECT_EQ(TextEngine::Shared().LayoutCount(), layouts);
+    EXPECT_EQ(stats.SpriteTexturesCreated, sprites);
+    EXPECT_EQ(p.Pixels, first);
+    // Changing one line re-renders only that line.
+    t->SetText("第一行\n第三行 with words");
+    p.Render();
+    EXPECT_EQ(stats.TextLinesRasterised, lines + 1);
+    EXPECT_NE(p.Pixels, first);
+    // Another scene drawing the same thing gives the same bytes.
+    Picture q;
+    Node* qp = q.Scene.Panel("Panel", nullptr, {360, 640}, {600, 400}, Color(0.9f, 0.8f, 0.3f));
+    Node* ql = Node::Create("Label", qp);
+    ql->Rect().Stretch();
+    auto* qt = ql->AddComponent<Text>();
+    qt->SetText("第一行\n第二行 with words");
+    qt->SetColor(Color::Black());
+    q.Render();
+    EXPECT_EQ(q.Pixels, first);
+}
+
+TEST(Render, ScreenshotWritesThePng) {
+    Picture p;
+    p.Scene.Panel("Panel", nullptr, {360, 640}, {200, 200}, Color(0, 0.5f, 1));
+    p.Render();
+    auto file = p.Dir.Path / "shots" / "one.png";
+    ASSERT_TRUE(p.Scene.Renderer->SaveScreenshot(file));
+    SDL_Surface* back = IMG_Load(file.string().c_str());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->w, 720);
+    EXPECT_EQ(back->h, 1280);
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(back, SDL_PIXELFORMAT_ARGB8888, 0);
+    uint32_t v = static_cast<uint32_t*>(argb->pixels)[640 * (argb->pitch / 4) + 360];
+    EXPECT_TRUE(Near({int((v >> 16) & 255), int((v >> 8) & 255), int(v & 255)}, {0, 128, 255}));
+    SDL_FreeSurface(argb);
+    SDL_FreeSurface(back);
+    // An unwritable place fails with a message instead of crashing.
+    Log::Capture log;
+    EXPECT_FALSE(p.Scene.Renderer->SaveScreenshot("/proc/no/such/dir/x.png"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "screenshot"));
+}
+
+TEST(Render, NullRendererDrawsNothingButKeepsTheSize) {
+    NullRenderer r(1080, 1920);
+    test::UiScene s;
+    s.UI->SetRenderer(&r);
+    s.Panel("P", nullptr, {360, 640}, {100, 100});
+    s.UI->Render();
+    EXPECT_GT(r.DrawCalls(), 0u);
+    EXPECT_FLOAT_EQ(s.RootCanvas->ScaleFactor(), 1.5f);
+    EXPECT_FALSE(r.SaveScreenshot("x.png"));
+    s.UI->SetRenderer(nullptr);
+}
+
+struct WrapCase {
+    const char* Name;
+    std::string Text;
+    float Width;  // pixels; negative: no wrapping
+    std::vector<std::string> Lines;
+    std::string FitsExactly;  // when set, the width is this text's width
+};
+
+class TextWrapping : public ::testing::TestWithParam<WrapCase> {};
+
+TEST_P(TextWrapping, BreaksLines) {
+    const WrapCase& c = GetParam();
+    TextLayoutKey key;
+    key.Text = c.Text;
+    key.PixelSize = 28;
+    key.WrapWidth = c.FitsExactly.empty() ? c.Width : TextEngine::Shared().Measure(c.FitsExactly, 28, FontStyle::Normal) + 1;
+    TextLayoutResult r = TextEngine::Shared().Layout(key);
+    std::vector<std::string> got;
+    for (auto& l : r.Lines) {
+        got.push_back(c.Text.substr(l.Begin, l.End - l.Begin));
+        if (key.WrapWidth > 0) EXPECT_LE(l.Width, key.WrapWidth) << got.back();
+    }
+    EXPECT_EQ(got, c.Lines);
+}
+
+// At 28 px each CJK character is 28 wide.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextWrapping,
+    ::testing::Values(
+        WrapCase{"ExplicitBreaks", "one\ntwo\n\nfour", -1, {"one", "two", "", "four"}},
+        WrapCase{"NoWrapKeepsOneLine", "a long line that would wrap", -1, {"a long line that would wrap"}},
+        WrapCase{"WrapsAtSpaces", "rhythm pad practice", 0, {"rhythm pad", "practice"}, "rhythm pad"},
+        WrapCase{"CjkBreaksBetweenCharacters", "节奏练习每天", 90, {"节奏练", "习每天"}},
+        WrapCase{"PunctuationStaysOnItsLine", "节奏练，习", 90, {"节奏", "练，习"}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(TextWrapping, WordWiderThanTheBoxBreaksInsideItAndLosesNothing) {
+    TextLayoutKey key;
+    key.Text = "abcdefghijklmnopqrstuvwxyz";
+    key.PixelSize = 28;
+    key.WrapWidth = 100;
+    TextLayoutResult r = TextEngine::Shared().Layout(key);
+    ASSERT_GT(r.Lines.size(), 2u);
+    std::string joined;
+    for (size_t i = 0; i < r.Lines.size(); ++i) {
+        auto& l = r.Lines[i];
+        EXPECT_LE(l.Width, 100);
+        joined += key.Text.substr(l.Begin, l.End - l.Begin);
+        if (i + 1 < r.Lines.size())  // each line is as full as it can be
+            EXPECT_GT(TextEngine::Shared().Measure(key.Text.substr(l.Begin, l.End - l.Begin + 1), 28, FontStyle::Normal), 100);
+    }
+    EXPECT_EQ(joined, key.Text);
+}
+
+}  // namespace
+}  // namespace rp
