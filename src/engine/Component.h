@@ -80,6 +80,8 @@ private:
     bool mAwoken = false;
     bool mStarted = false;
     bool mStartQueued = false;
+    bool mStartInBatch = false;  // queued in the batch being started, not the pending list
+    int32_t mStartSlot = -1;     // index in that list, so forgetting it costs nothing
     bool mDestroyCalled = false;
     int32_t mFrameSlot = -1;
     int32_t mFixedSlot = -1;

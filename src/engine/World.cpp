@@ -132,21 +132,30 @@ void World::Frame() {
 
 void World::QueueStart(Component* c) {
     c->mStartQueued = true;
+    c->mStartInBatch = false;
+    c->mStartSlot = static_cast<int32_t>(mPendingStarts.size());
     mPendingStarts.push_back(c);
 }
 
 void World::ForgetComponent(Component* c) {
     if (!c->mStartQueued) return;
     c->mStartQueued = false;
-    std::erase(mPendingStarts, c);
-    std::replace(mStartBatch.begin(), mStartBatch.end(), c, static_cast<Component*>(nullptr));
+    auto& list = c->mStartInBatch ? mStartBatch : mPendingStarts;
+    auto slot = static_cast<size_t>(c->mStartSlot);
+    if (c->mStartSlot >= 0 && slot < list.size() && list[slot] == c) list[slot] = nullptr;
+    c->mStartSlot = -1;
 }
 
 void World::RunPendingStarts() {
     for (int round = 0; round < 64 && !mPendingStarts.empty(); ++round) {
         mStartBatch.swap(mPendingStarts);
+        std::erase(mStartBatch, nullptr);
         std::sort(mStartBatch.begin(), mStartBatch.end(),
                   [](Component* a, Component* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+        for (size_t i = 0; i < mStartBatch.size(); ++i) {
+            mStartBatch[i]->mStartInBatch = true;
+            mStartBatch[i]->mStartSlot = static_cast<int32_t>(i);
+        }
         for (size_t i = 0; i < mStartBatch.size(); ++i) {
             Component* c = mStartBatch[i];
             if (!c) continue;
