@@ -1,7 +1,11 @@
 #include "device/DeviceComponents.h"
 
 #include "device/BluetoothComponent.h"
+#include "device/MidiEventHandler.h"
+#include "device/MidiManager.h"
 #include "device/UsbComponent.h"
+#include "device/UsbDeviceScript.h"
+#include "device/UsbMidiAndroid.h"
 #include "engine/ComponentRegistry.h"
 
 namespace rp {
@@ -14,7 +18,12 @@ void RegisterDeviceComponents(ComponentRegistry& registry)
             .Field("BusAddress", &BluetoothComponent::BusAddress)
             .Field("SimPupilSpreadMs", &BluetoothComponent::SimPupilSpreadMs)
             .Field("SimPupilMissProbability", &BluetoothComponent::SimPupilMissProbability));
-    registry.Register<UsbComponent>("UsbComponent");
+    registry.Register<UsbComponent>(
+        "UsbComponent", FieldBinder<UsbComponent> {}.Field("MidiBackend", &UsbComponent::MidiBackend));
+    registry.Register<UsbDeviceScript>("UsbDeviceScript");
+    registry.Register<MidiManager>("MidiManager");
+    registry.Register<UsbMidiAndroid>("UsbMidiAndroid");
+    registry.Register<MidiEventHandler>("MidiEventHandler");
 }
 
 } // namespace rp

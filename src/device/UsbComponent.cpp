@@ -1,9 +1,45 @@
 #include "device/UsbComponent.h"
 
+#include "device/BridgeMidiAndroid.h"
+#include "device/midi/RtMidiController.h"
+#include "device/midi/UsbMidiLibrary.h"
+#include "device/midi/VirtualMidiInput.h"
+#include "framework/GameEntry.h"
+
+#include <filesystem>
+#include <memory>
+
 namespace rp {
+
+namespace {
+
+void InstallLibrary(const std::string& backend)
+{
+    if (UsbMidiLibrary::FindClass(BridgeMidiAndroid::PluginName)) return;
+    std::string chosen = backend;
+    if (chosen == "auto") {
+        std::error_code error;
+        chosen = std::filesystem::exists("/dev/snd/seq", error) ? "alsa" : "jack";
+    }
+    if (chosen == "virtual") {
+        UsbMidiLibrary::Install(BridgeMidiAndroid::PluginName, [] { return &VirtualMidiInput::Shared(); });
+        return;
+    }
+    if (chosen != "alsa" && chosen != "jack") {
+        GameEntry::LogError("MIDI backend \"" + backend + "\" is unknown; using the virtual input");
+        UsbMidiLibrary::Install(BridgeMidiAndroid::PluginName, [] { return &VirtualMidiInput::Shared(); });
+        return;
+    }
+    auto api = chosen == "jack" ? RtMidiController::Api::Jack : RtMidiController::Api::Alsa;
+    auto controller = std::make_shared<RtMidiController>(api);
+    UsbMidiLibrary::Install(BridgeMidiAndroid::PluginName, [controller] { return controller.get(); });
+}
+
+} // namespace
 
 void UsbComponent::OnStart()
 {
+    InstallLibrary(MidiBackend);
     if (!usbManager) usbManager = std::make_unique<UsbManager>();
 }
 

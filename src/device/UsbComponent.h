@@ -1,11 +1,13 @@
 #pragma once
-// USB-MIDI instruments: keeps the number of attached devices and turns note-ons into strokes.
+// USB-MIDI instruments: keeps the number of attached devices and turns note-ons into the stroke
+// events of the score player.
 
 #include "device/UsbManager.h"
 #include "framework/ZeltoBaseComponent.h"
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace rp {
 
@@ -14,6 +16,11 @@ public:
     // Attached MIDI devices as last known: 1 after an attach, 0 after a detach.
     int32_t count = 0;
     std::unique_ptr<UsbManager> usbManager;
+
+    // Scene setting: which MIDI input serves as the USB-MIDI library — "alsa", "jack",
+    // "virtual", or "auto" (ALSA where the sequencer exists, else JACK). A library installed
+    // beforehand (tests, tools) is kept.
+    std::string MidiBackend = "auto";
 
     void OnStart() override;
     void ShutDown() override;

@@ -1,15 +1,15 @@
 #include "device/UsbManager.h"
 
+#include "device/UsbHardwareInterface.h"
+
 namespace rp {
 
-UsbManager::UsbManager() { InitUsb(); }
+UsbManager::UsbManager() { UsbHardwareInterface::Initialize(); }
 
-UsbManager::~UsbManager() { Dispose(); }
+void UsbManager::InitUsb() { UsbHardwareInterface::Initialize(); }
 
-void UsbManager::InitUsb() { mStarted = true; }
+void UsbManager::DisconnectCurrentUsb() { UsbHardwareInterface::DeInitialize(); }
 
-void UsbManager::DisconnectCurrentUsb() { mStarted = false; }
-
-void UsbManager::Dispose() { DisconnectCurrentUsb(); }
+void UsbManager::Dispose() { UsbHardwareInterface::DeInitialize(); }
 
 } // namespace rp

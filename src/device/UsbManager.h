@@ -8,16 +8,10 @@ namespace rp {
 class UsbManager : public ManagerBase {
 public:
     UsbManager();
-    ~UsbManager() override;
-    UsbManager(const UsbManager&) = delete;
-    UsbManager& operator=(const UsbManager&) = delete;
 
     void InitUsb();
     void DisconnectCurrentUsb();
     void Dispose();
-
-private:
-    bool mStarted = false;
 };
 
 } // namespace rp

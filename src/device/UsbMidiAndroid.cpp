@@ -1,0 +1,72 @@
+#include "device/UsbMidiAndroid.h"
+
+#include "device/MidiEventHandler.h"
+#include "device/MidiManager.h"
+#include "device/UsbComponent.h"
+#include "engine/Node.h"
+#include "framework/BaseParams.h"
+#include "framework/EventComponent.h"
+#include "framework/GameEntry.h"
+#include "framework/GameEventId.h"
+#include "framework/PoolComponent.h"
+
+namespace rp {
+
+namespace {
+
+void Raise(uint16_t id, int32_t p1, int32_t p2 = 0, int32_t p3 = 0)
+{
+    if (!GameEntry::Event || !GameEntry::Event->CommonEvent) return;
+    BaseParams local;
+    BaseParams* params = GameEntry::Pool ? GameEntry::Pool->DequeueClassObject<BaseParams>() : &local;
+    if (!params) params = &local;
+    params->Reset();
+    params->SetInt(p1, p2, p3);
+    GameEntry::Event->CommonEvent->Dispatch(id, EventUserData(params));
+    if (params != &local) {
+        params->Reset();
+        GameEntry::Pool->EnqueueClassObject(params);
+    }
+}
+
+void SetCount(int32_t count)
+{
+    if (GameEntry::UsbComponent) GameEntry::UsbComponent->count = count;
+}
+
+} // namespace
+
+void UsbMidiAndroid::Awake()
+{
+    JoinFrameList();
+    auto* handler = GetNode()->AddComponent<MidiEventHandler>();
+    midiEventHandler = handler;
+    if (MidiManager::Instance) MidiManager::Instance->RegisterEventHandler(handler);
+}
+
+void UsbMidiAndroid::Start()
+{
+    if (MidiManager::Instance) SetCount(MidiManager::Instance->getDeviceCount());
+    MidiEventHandler* handler = midiEventHandler.Get();
+    if (!handler) return;
+    handler->deviceAttachedAction = [] {
+        SetCount(1);
+        Raise(GameEventId::GameMidiConnectCount, 1);
+    };
+    handler->deviceDetachedAction = [] {
+        SetCount(0);
+        Raise(GameEventId::GameMidiConnectCount, 0);
+    };
+    MidiEventHandler::noteOnActionMethod = [](int32_t channel, int32_t note, int32_t velocity) {
+        GameEntry::Log(LogCategory::NORMAL, "channel = " + std::to_string(channel) + ", note = " + std::to_string(note)
+                + ", velocity = " + std::to_string(velocity));
+        Raise(GameEventId::GameMidiEventNoteOn, channel, note, velocity);
+    };
+}
+
+void UsbMidiAndroid::Update()
+{
+    if (MidiManager::Instance) MidiManager::Instance->Poll();
+}
+
+} // namespace rp

@@ -1,0 +1,45 @@
+#pragma once
+// A controller whose events may come from any thread: they wait in a locked queue and reach the
+// callback, in arrival order, when the frame loop polls.
+
+#include "device/midi/UsbMidiLibrary.h"
+
+#include <chrono>
+#include <deque>
+#include <mutex>
+#include <string>
+
+namespace rp {
+
+class QueuedMidiController : public UsbMidiController {
+public:
+    void ctor(IMidiCallback* callback) override;
+    void destroy() override;
+    void Poll() override;
+
+protected:
+    struct MidiEvent {
+        enum class Kind { Attached, Detached, NoteOn, NoteOff } Type;
+        std::string Name;
+        int32_t Channel = 0;
+        int32_t Note = 0;
+        int32_t Velocity = 0;
+        int64_t Timestamp = 0;
+    };
+
+    // Any thread.
+    void Post(MidiEvent event);
+    // Note-on or note-off from a raw MIDI message; anything else is ignored. Any thread.
+    void PostMessage(const unsigned char* bytes, size_t size);
+    // Milliseconds since the controller was made.
+    int64_t Millis() const;
+    bool Started() const { return mCallback != nullptr; }
+
+private:
+    IMidiCallback* mCallback = nullptr;
+    std::mutex mLock;
+    std::deque<MidiEvent> mQueue;
+    std::chrono::steady_clock::time_point mStart = std::chrono::steady_clock::now();
+};
+
+} // namespace rp

@@ -1,0 +1,32 @@
+#pragma once
+// MIDI input without hardware, driven by tests, the keyboard or the automation driver. Safe to
+// call from any thread; events reach the app on the frame loop.
+
+#include "device/midi/QueuedMidiController.h"
+
+#include <atomic>
+#include <set>
+
+namespace rp {
+
+class VirtualMidiInput : public QueuedMidiController {
+public:
+    // The one instance the library hands out when the virtual backend is installed.
+    static VirtualMidiInput& Shared();
+
+    void Attach(const std::string& name);
+    void Detach(const std::string& name);
+    void NoteOn(int32_t channel, int32_t note, int32_t velocity);
+    void NoteOff(int32_t channel, int32_t note);
+
+    // Forgets every attached device without telling anyone (a fresh start for tests).
+    void Clear();
+
+    int32_t getDeviceCount() override;
+
+private:
+    std::mutex mDevicesLock;
+    std::set<std::string> mDevices;
+};
+
+} // namespace rp

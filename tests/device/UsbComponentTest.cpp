@@ -1,0 +1,236 @@
+#include "device/BridgeMidiAndroid.h"
+#include "device/MidiEventHandler.h"
+#include "device/MidiManager.h"
+#include "device/UsbComponent.h"
+#include "device/UsbHardwareInterface.h"
+#include "device/midi/UsbMidiLibrary.h"
+#include "device/midi/VirtualMidiInput.h"
+#include "engine/HeadlessHost.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "framework/BaseParams.h"
+#include "framework/EventComponent.h"
+#include "framework/GameEntry.h"
+#include "framework/GameEventId.h"
+#include "platform/Platform.h"
+
+#include <gtest/gtest.h>
+
+#include <RtMidi.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace rp {
+namespace {
+
+struct MidiEvents {
+    std::vector<int32_t> Counts;                        // 3201 payloads
+    std::vector<std::tuple<int, int, int>> Notes;       // 3202 payloads
+    void OnCount(const EventUserData& data)
+    {
+        if (auto* p = data.Params()) Counts.push_back(p->IntParam1);
+    }
+    void OnNote(const EventUserData& data)
+    {
+        if (auto* p = data.Params()) Notes.emplace_back(p->IntParam1, p->IntParam2, p->IntParam3);
+    }
+};
+
+class UsbComponentTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        GameEntry::ResetForTests();
+        Platform::Install({});
+        VirtualMidiInput::Shared().Clear();
+        mHost = std::make_unique<HeadlessHost>();
+        GameEntry::BindProperty(GameEntry::UsbComponent);
+        GameEntry::BindProperty(GameEntry::Event);
+    }
+
+    void TearDown() override
+    {
+        if (mHost) mHost->GetWorld().Shutdown();
+        mHost.reset();
+        UsbMidiLibrary::Uninstall(BridgeMidiAndroid::PluginName);
+        VirtualMidiInput::Shared().Clear();
+        GameEntry::ResetForTests();
+    }
+
+    void Build(const std::string& backend = "virtual")
+    {
+        Node* entry = Node::Create("GameEntry");
+        entry->AddComponent<GameEntry>();
+        Node::Create("Event", entry)->AddComponent<EventComponent>();
+        mUsb = Node::Create("UsbComponent", entry)->AddComponent<UsbComponent>();
+        mUsb->MidiBackend = backend;
+        mHost->StepFrames(2);
+        GameEntry::Event->CommonEvent->AddEventListener(GameEventId::GameMidiConnectCount, &mEvents, &MidiEvents::OnCount);
+        GameEntry::Event->CommonEvent->AddEventListener(GameEventId::GameMidiEventNoteOn, &mEvents, &MidiEvents::OnNote);
+    }
+
+    VirtualMidiInput& Input() { return VirtualMidiInput::Shared(); }
+
+    std::unique_ptr<HeadlessHost> mHost;
+    UsbComponent* mUsb = nullptr;
+    MidiEvents mEvents;
+};
+
+TEST_F(UsbComponentTest, StartBuildsTheReceiverAndTakesTheCountFromTheLibrary)
+{
+    Input().Attach("kit already plugged in");
+    Build();
+    Node* receiver = mHost->GetWorld().Find("usbReceiver");
+    ASSERT_NE(receiver, nullptr);
+    EXPECT_NE(receiver->GetComponent<MidiManager>(), nullptr);
+    EXPECT_NE(receiver->GetComponent<MidiEventHandler>(), nullptr);
+    EXPECT_EQ(mUsb->count, 1);
+    EXPECT_TRUE(mEvents.Counts.empty()) << "a device present at start raises nothing";
+}
+
+TEST_F(UsbComponentTest, AttachAttachDetachSetsTheCountNotATally)
+{
+    Build();
+    Log::Capture log;
+    std::vector<int32_t> counts;
+    std::thread library([this] {
+        Input().Attach("kit A");
+        Input().Attach("kit B");
+        Input().Detach("kit A");
+    });
+    library.join();
+    EXPECT_TRUE(mEvents.Counts.empty()) << "events wait for the frame loop";
+    mHost->StepFrames(1);
+    EXPECT_EQ(mEvents.Counts, (std::vector<int32_t> {1, 1, 0}));
+    EXPECT_EQ(mUsb->count, 0);
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "Device Attached kit A"));
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "Device Attached kit B"));
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "Device Detached kit A"));
+}
+
+TEST_F(UsbComponentTest, EveryNoteOnIsRaisedAndNoteOffsOnlyLogged)
+{
+    Build();
+    Log::Capture log;
+    Input().NoteOn(9, 38, 100);
+    Input().NoteOn(0, 36, 0); // velocity 0 is still a note-on here
+    Input().NoteOff(9, 38);
+    mHost->StepFrames(1);
+    EXPECT_EQ(mEvents.Notes, (std::vector<std::tuple<int, int, int>> {{9, 38, 100}, {0, 36, 0}}));
+    auto infos = log.Texts(LogLevel::Info);
+    ASSERT_GE(infos.size(), 5u);
+    EXPECT_EQ(infos[0].rfind("Channel = 9, NoteOn = 38, velocity = 100, timestamp = ", 0), 0u) << infos[0];
+    EXPECT_EQ(infos[1], "channel = 9, note = 38, velocity = 100");
+    EXPECT_EQ(infos[3], "channel = 0, note = 36, velocity = 0");
+    EXPECT_EQ(infos[4].rfind("Channel = 9, NoteOff = 38, timestamp = ", 0), 0u) << infos[4];
+}
+
+TEST_F(UsbComponentTest, ShutDownStopsTheLibrary)
+{
+    Build();
+    mHost->GetWorld().Shutdown();
+    Input().NoteOn(1, 40, 90);
+    EXPECT_EQ(Input().getDeviceCount(), 0);
+    // Nothing is queued for a stopped library, so a later start sees none of it.
+    Input().ctor(nullptr);
+    Input().Poll();
+    EXPECT_TRUE(mEvents.Notes.empty());
+}
+
+TEST(UsbMidiLibraryMissing, BridgeWithoutTheLibraryLogsOnceAndCountsZero)
+{
+    UsbMidiLibrary::Uninstall(BridgeMidiAndroid::PluginName);
+    Log::Capture log;
+    BridgeMidiAndroid bridge(nullptr);
+    EXPECT_FALSE(bridge.HasLibrary());
+    EXPECT_EQ(bridge.getDeviceCount(), 0);
+    bridge.Poll();
+    bridge.destroy();
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "不存在"));
+}
+
+// RtMidi over a JACK server with the dummy driver: an instrument is another JACK client with a
+// MIDI output port.
+class JackMidiTest : public UsbComponentTest {
+protected:
+    void SetUp() override
+    {
+        mServer = "rhythmpad-test-" + std::to_string(getpid());
+        setenv("JACK_DEFAULT_SERVER", mServer.c_str(), 1);
+        setenv("JACK_NO_START_SERVER", "1", 1);
+        mJack = fork();
+        if (mJack == 0) {
+            int null = open("/dev/null", O_WRONLY);
+            dup2(null, STDOUT_FILENO);
+            dup2(null, STDERR_FILENO);
+            execlp("jackd", "jackd", "--no-realtime", "-n", mServer.c_str(), "-d", "dummy", "-r", "48000", "-p", "128",
+                static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // Wait until a client can join (a guard, not a timing check).
+        bool up = false;
+        for (int i = 0; i < 400 && !up; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+            up = std::system("jack_lsp > /dev/null 2>&1") == 0;
+        }
+        ASSERT_TRUE(up) << "jackd did not come up";
+        UsbComponentTest::SetUp();
+    }
+
+    void TearDown() override
+    {
+        UsbComponentTest::TearDown();
+        if (mJack > 0) {
+            kill(mJack, SIGTERM);
+            waitpid(mJack, nullptr, 0);
+        }
+        unsetenv("JACK_DEFAULT_SERVER");
+    }
+
+    bool FramesUntil(const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 2000 && !done(); ++i) {
+            mHost->StepFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return done();
+    }
+
+    std::string mServer;
+    pid_t mJack = -1;
+};
+
+TEST_F(JackMidiTest, InstrumentAttachNoteOnAndDetachThroughJack)
+{
+    Build("jack");
+    EXPECT_EQ(mUsb->count, 0);
+    auto kit = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, "drumkit");
+    kit->openVirtualPort("out");
+    ASSERT_TRUE(FramesUntil([&] { return !mEvents.Counts.empty(); })) << "the kit was not seen";
+    EXPECT_EQ(mEvents.Counts, std::vector<int32_t> {1});
+    EXPECT_EQ(mUsb->count, 1);
+
+    // JACK connects the ports on its own thread; send until the note arrives.
+    const std::vector<unsigned char> hit {0x99, 38, 112};
+    ASSERT_TRUE(FramesUntil([&] {
+        if (mEvents.Notes.empty()) kit->sendMessage(&hit);
+        return !mEvents.Notes.empty();
+    }));
+    EXPECT_EQ(mEvents.Notes.front(), std::make_tuple(9, 38, 112));
+
+    kit.reset();
+    ASSERT_TRUE(FramesUntil([&] { return mEvents.Counts.size() == 2; }));
+    EXPECT_EQ(mEvents.Counts.back(), 0);
+    EXPECT_EQ(mUsb->count, 0);
+}
+
+} // namespace
+} // namespace rp
