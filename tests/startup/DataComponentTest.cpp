@@ -74,6 +74,21 @@ TEST_F(DataComponentTest, SceneSettingsComeFromTheTemplateFields)
     EXPECT_NE(GameEntry::Procedure, nullptr);
 }
 
+TEST_F(DataComponentTest, ASettingOutOfRangeIsAClearErrorInTheScene)
+{
+    for (const char* value : {"65536", "-1", "1.5", "\"7\"", "null"}) {
+        std::string text = std::string(R"({"name": "Data", "components": [{"type": "DataComponent", "fields": {"InnerVersion": )") +
+                           value + "}}]}";
+        auto scene = Template::Load(text, "main");
+        ASSERT_TRUE(scene) << scene.error();
+        auto root = scene->Instantiate();
+        ASSERT_FALSE(root) << value;
+        EXPECT_NE(root.error().find("InnerVersion"), std::string::npos) << root.error();
+        EXPECT_NE(root.error().find("0 to 65535"), std::string::npos) << root.error();
+        EXPECT_EQ(GameEntry::GetBaseComponent<DataComponent>(), nullptr) << "nothing half-built is left";
+    }
+}
+
 TEST_F(DataComponentTest, ShutDownRestoresTheMetronomeAndClearsTheUser)
 {
     Node* entry = MakeEntry();

@@ -1,9 +1,9 @@
 #include "platform/storage/JsonPreferences.h"
 
-#include <cstdlib>
 #include <limits>
 
 #include "engine/Log.h"
+#include "platform/PlatformPaths.h"
 #include "platform/storage/AtomicFile.h"
 
 namespace rp {
@@ -14,13 +14,9 @@ JsonPreferences::JsonPreferences(std::filesystem::path folder)
     Load();
 }
 
-std::filesystem::path JsonPreferences::DefaultFolder()
-{
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    if (config && *config) return std::filesystem::path(config) / "rhythmpad";
-    const char* home = std::getenv("HOME");
-    return std::filesystem::path(home && *home ? home : ".") / ".config" / "rhythmpad";
-}
+JsonPreferences::~JsonPreferences() { Save(); }
+
+std::filesystem::path JsonPreferences::DefaultFolder() { return PlatformPaths::FromEnvironment().ConfigFolder; }
 
 void JsonPreferences::Load()
 {

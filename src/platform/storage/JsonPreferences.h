@@ -9,13 +9,15 @@
 namespace rp {
 
 // Preferences kept as one JSON object in "<folder>/preferences.json". Changes stay in memory
-// until Save(), which replaces the file atomically: a crash or a full disk mid-write leaves the
+// until Save() (or the store's end), which replaces the file atomically: a crash or a full disk mid-write leaves the
 // previous file as it was. A file that cannot be read or parsed is moved aside (logged) and the
 // store starts empty.
 class JsonPreferences : public IPreferences {
 public:
     explicit JsonPreferences(std::filesystem::path folder);
-    // "$XDG_CONFIG_HOME/rhythmpad", or "~/.config/rhythmpad".
+    // Writes what is still pending, as the app's last act.
+    ~JsonPreferences() override;
+    // The user's config folder (PlatformPaths::FromEnvironment).
     static std::filesystem::path DefaultFolder();
 
     const std::filesystem::path& FilePath() const { return mPath; }

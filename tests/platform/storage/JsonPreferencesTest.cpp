@@ -36,6 +36,17 @@ TEST(JsonPreferencesTest, ValuesSurviveARestart)
     EXPECT_EQ(next.GetInt("Mobile"), std::nullopt) << "a text is not an int";
 }
 
+TEST(JsonPreferencesTest, PendingChangesAreWrittenWhenTheStoreEnds)
+{
+    ScratchFolder folder("prefs-end");
+    {
+        JsonPreferences prefs(folder.Path());
+        prefs.SetString("ShowDealForm", "true");
+        EXPECT_FALSE(std::filesystem::exists(prefs.FilePath())) << "nothing written before a save";
+    }
+    EXPECT_EQ(JsonPreferences(folder.Path()).GetString("ShowDealForm"), "true");
+}
+
 TEST(JsonPreferencesTest, TheFileIsPrivateToTheUser)
 {
     ScratchFolder folder("prefs-mode");
