@@ -106,6 +106,8 @@ struct Runner {
         } else if (!word.empty()) {
             std::fprintf(stderr, "padsim: unknown command \"%s\"\n", word.c_str());
         }
+        // What the command made due (the first beat after the button) goes out at once.
+        Pad->Advance(Now());
         return true;
     }
 
