@@ -9,12 +9,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/ui/JsonEnum.h"
+
 typedef struct _TTF_Font TTF_Font;
 
 namespace rp {
 
 enum class FontStyle : uint8_t { Normal, Bold };
-NLOHMANN_JSON_SERIALIZE_ENUM(FontStyle, {{FontStyle::Normal, "Normal"}, {FontStyle::Bold, "Bold"}})
+RP_JSON_ENUM(FontStyle, {{FontStyle::Normal, "Normal"}, {FontStyle::Bold, "Bold"}})
 
 // One laid-out line: a byte range of the text (without its '\n') and its width in pixels.
 struct TextLine {

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/ui/JsonEnum.h"
+
 #include "engine/Component.h"
 #include "engine/Math.h"
 
@@ -22,7 +24,7 @@ public:
     float ComputeScaleFactor(Vector2 outputPixels) const;
 };
 
-NLOHMANN_JSON_SERIALIZE_ENUM(CanvasScaler::ScaleMode, {
+RP_JSON_ENUM(CanvasScaler::ScaleMode, {
     {CanvasScaler::ScaleMode::ConstantPixelSize, "ConstantPixelSize"},
     {CanvasScaler::ScaleMode::ScaleWithScreenSize, "ScaleWithScreenSize"}})
 

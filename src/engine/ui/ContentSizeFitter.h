@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/ui/JsonEnum.h"
+
 #include "engine/Component.h"
 
 namespace rp {
@@ -16,7 +18,7 @@ public:
     void Apply();
 };
 
-NLOHMANN_JSON_SERIALIZE_ENUM(ContentSizeFitter::FitMode, {
+RP_JSON_ENUM(ContentSizeFitter::FitMode, {
     {ContentSizeFitter::FitMode::Unconstrained, "Unconstrained"}, {ContentSizeFitter::FitMode::PreferredSize, "PreferredSize"}})
 
 }  // namespace rp

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/ui/JsonEnum.h"
+
 #include "engine/ui/LayoutGroup.h"
 
 namespace rp {
@@ -27,12 +29,12 @@ public:
     void GridShape(int count, float width, float height, int& columns, int& rows) const;
 };
 
-NLOHMANN_JSON_SERIALIZE_ENUM(GridLayoutGroup::Corner, {
+RP_JSON_ENUM(GridLayoutGroup::Corner, {
     {GridLayoutGroup::Corner::UpperLeft, "UpperLeft"}, {GridLayoutGroup::Corner::UpperRight, "UpperRight"},
     {GridLayoutGroup::Corner::LowerLeft, "LowerLeft"}, {GridLayoutGroup::Corner::LowerRight, "LowerRight"}})
-NLOHMANN_JSON_SERIALIZE_ENUM(GridLayoutGroup::Axis, {
+RP_JSON_ENUM(GridLayoutGroup::Axis, {
     {GridLayoutGroup::Axis::Horizontal, "Horizontal"}, {GridLayoutGroup::Axis::Vertical, "Vertical"}})
-NLOHMANN_JSON_SERIALIZE_ENUM(GridLayoutGroup::ConstraintKind, {
+RP_JSON_ENUM(GridLayoutGroup::ConstraintKind, {
     {GridLayoutGroup::ConstraintKind::Flexible, "Flexible"}, {GridLayoutGroup::ConstraintKind::FixedColumnCount, "FixedColumnCount"},
     {GridLayoutGroup::ConstraintKind::FixedRowCount, "FixedRowCount"}})
 

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/ui/JsonEnum.h"
+
 #include "engine/Math.h"
 #include "engine/tween/IFillTarget.h"
 #include "engine/ui/Graphic.h"
@@ -50,9 +52,9 @@ private:
     float mFillAmount = 1.f;
 };
 
-NLOHMANN_JSON_SERIALIZE_ENUM(Image::ImageType, {
+RP_JSON_ENUM(Image::ImageType, {
     {Image::ImageType::Simple, "Simple"}, {Image::ImageType::Sliced, "Sliced"}, {Image::ImageType::Filled, "Filled"}})
-NLOHMANN_JSON_SERIALIZE_ENUM(Image::FillMethodType, {
+RP_JSON_ENUM(Image::FillMethodType, {
     {Image::FillMethodType::Horizontal, "Horizontal"}, {Image::FillMethodType::Vertical, "Vertical"},
     {Image::FillMethodType::Radial360, "Radial360"}})
 

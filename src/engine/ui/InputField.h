@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/ui/JsonEnum.h"
+
 #include "engine/Ref.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -106,12 +108,12 @@ private:
     double mBlinkStart = 0;
 };
 
-NLOHMANN_JSON_SERIALIZE_ENUM(InputField::ContentKind, {
+RP_JSON_ENUM(InputField::ContentKind, {
     {InputField::ContentKind::Standard, "Standard"}, {InputField::ContentKind::IntegerNumber, "IntegerNumber"},
     {InputField::ContentKind::DecimalNumber, "DecimalNumber"}, {InputField::ContentKind::Alphanumeric, "Alphanumeric"},
     {InputField::ContentKind::EmailAddress, "EmailAddress"}, {InputField::ContentKind::Password, "Password"},
     {InputField::ContentKind::Pin, "Pin"}})
-NLOHMANN_JSON_SERIALIZE_ENUM(InputField::LineKind, {
+RP_JSON_ENUM(InputField::LineKind, {
     {InputField::LineKind::SingleLine, "SingleLine"}, {InputField::LineKind::MultiLineSubmit, "MultiLineSubmit"},
     {InputField::LineKind::MultiLineNewline, "MultiLineNewline"}})
 

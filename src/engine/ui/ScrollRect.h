@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/ui/JsonEnum.h"
+
 #include "engine/Component.h"
 #include "engine/Node.h"
 #include "engine/Ref.h"
@@ -80,7 +82,7 @@ private:
     bool mHasPrev = false;
 };
 
-NLOHMANN_JSON_SERIALIZE_ENUM(ScrollRect::MovementKind, {
+RP_JSON_ENUM(ScrollRect::MovementKind, {
     {ScrollRect::MovementKind::Unrestricted, "Unrestricted"}, {ScrollRect::MovementKind::Elastic, "Elastic"},
     {ScrollRect::MovementKind::Clamped, "Clamped"}})
 

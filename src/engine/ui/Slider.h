@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/ui/JsonEnum.h"
+
 #include "engine/Node.h"
 #include "engine/Ref.h"
 #include "engine/ui/Selectable.h"
@@ -45,7 +47,7 @@ private:
     float mValue = 0.f;
 };
 
-NLOHMANN_JSON_SERIALIZE_ENUM(Slider::SliderDirection, {
+RP_JSON_ENUM(Slider::SliderDirection, {
     {Slider::SliderDirection::LeftToRight, "LeftToRight"}, {Slider::SliderDirection::RightToLeft, "RightToLeft"},
     {Slider::SliderDirection::BottomToTop, "BottomToTop"}, {Slider::SliderDirection::TopToBottom, "TopToBottom"}})
 

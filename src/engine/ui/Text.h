@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/ui/JsonEnum.h"
+
 #include "engine/render/TextEngine.h"
 #include "engine/tween/ITextTarget.h"
 #include "engine/ui/Graphic.h"
@@ -52,9 +54,9 @@ private:
     mutable bool mHasLayout = false;
 };
 
-NLOHMANN_JSON_SERIALIZE_ENUM(Text::HorizontalWrapMode, {
+RP_JSON_ENUM(Text::HorizontalWrapMode, {
     {Text::HorizontalWrapMode::Wrap, "Wrap"}, {Text::HorizontalWrapMode::Overflow, "Overflow"}})
-NLOHMANN_JSON_SERIALIZE_ENUM(Text::VerticalWrapMode, {
+RP_JSON_ENUM(Text::VerticalWrapMode, {
     {Text::VerticalWrapMode::Truncate, "Truncate"}, {Text::VerticalWrapMode::Overflow, "Overflow"}})
 
 }  // namespace rp

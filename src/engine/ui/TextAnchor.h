@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/ui/JsonEnum.h"
+
 namespace rp {
 
 // Where content sits inside a rectangle (text alignment, layout child alignment).
@@ -17,7 +19,7 @@ enum class TextAnchor : uint8_t {
 inline float AnchorX(TextAnchor a) { return (static_cast<int>(a) % 3) * 0.5f; }
 inline float AnchorYFromTop(TextAnchor a) { return (static_cast<int>(a) / 3) * 0.5f; }
 
-NLOHMANN_JSON_SERIALIZE_ENUM(TextAnchor, {
+RP_JSON_ENUM(TextAnchor, {
     {TextAnchor::UpperLeft, "UpperLeft"}, {TextAnchor::UpperCenter, "UpperCenter"}, {TextAnchor::UpperRight, "UpperRight"},
     {TextAnchor::MiddleLeft, "MiddleLeft"}, {TextAnchor::MiddleCenter, "MiddleCenter"}, {TextAnchor::MiddleRight, "MiddleRight"},
     {TextAnchor::LowerLeft, "LowerLeft"}, {TextAnchor::LowerCenter, "LowerCenter"}, {TextAnchor::LowerRight, "LowerRight"},
