@@ -1,6 +1,11 @@
 #include "FrameworkFixture.h"
 
+#include "engine/Template.h"
 #include "framework/AudioComponent.h"
+#include "framework/FsmComponent.h"
+#include "framework/LocalizationComponent.h"
+#include "framework/PoolComponent.h"
+#include "framework/ResourceComponent.h"
 #include "framework/EventComponent.h"
 #include "framework/FrameworkComponents.h"
 #include "framework/IFixedUpdateComponent.h"
@@ -258,6 +263,72 @@ TEST_F(GameEntryTest, InstanceIdIsTheEngineIdentifier)
     auto* service = MakeComponent<UpdatingService>(entry, "S");
     IUpdateComponent* asUpdate = service;
     EXPECT_EQ(asUpdate->InstanceId(), service->GetInstanceID());
+}
+
+TEST_F(GameEntryTest, TheSceneRegistersItsServicesInDocumentOrderAndFillsThePropertiesOnTheFirstFrame)
+{
+    // Bound out of order on purpose: the hub fills its properties in their own order.
+    GameEntry::BindProperty(GameEntry::Time);
+    GameEntry::BindProperty(GameEntry::Audio);
+    BindFrameworkProperties();
+    RegisterFrameworkComponents(Host().GetWorld().Registry());
+    auto scene = Template::Load(R"({"name": "GameEntry", "components": [{"type": "GameEntry"}], "children": [
+        {"name": "Audio", "components": [{"type": "AudioComponent"}]},
+        {"name": "Event", "components": [{"type": "EventComponent"}]},
+        {"name": "Fsm", "components": [{"type": "FsmComponent"}]},
+        {"name": "Localization", "components": [{"type": "LocalizationComponent"}]},
+        {"name": "Pool", "components": [{"type": "PoolComponent"}]},
+        {"name": "Resource", "components": [{"type": "ResourceComponent"}]},
+        {"name": "Time", "components": [{"type": "TimeComponent"}]}]})");
+    ASSERT_TRUE(scene) << scene.error();
+    auto root = scene->Instantiate();
+    ASSERT_TRUE(root) << root.error();
+
+    std::vector<std::string> order;
+    for (ZeltoBaseComponent* c : GameEntry::BaseComponents())
+        order.push_back(c->GetNode()->Name);
+    EXPECT_EQ(order, (std::vector<std::string>{"Audio", "Event", "Fsm", "Localization", "Pool", "Resource", "Time"}));
+    EXPECT_EQ(GameEntry::UpdateComponentCount(), 1u) << "the pool trims per frame";
+    EXPECT_EQ(GameEntry::FixedUpdateComponentCount(), 1u) << "the timers run per fixed step";
+    EXPECT_EQ(GameEntry::Pool, nullptr);
+
+    Host().Step(0.02f);
+    Node* r = *root;
+    EXPECT_EQ(GameEntry::Audio, r->Find("Audio")->GetComponent<AudioComponent>());
+    EXPECT_EQ(GameEntry::Event, r->Find("Event")->GetComponent<EventComponent>());
+    EXPECT_EQ(GameEntry::Fsm, r->Find("Fsm")->GetComponent<FsmComponent>());
+    EXPECT_EQ(GameEntry::Localization, r->Find("Localization")->GetComponent<LocalizationComponent>());
+    EXPECT_EQ(GameEntry::Pool, r->Find("Pool")->GetComponent<PoolComponent>());
+    EXPECT_EQ(GameEntry::Resource, r->Find("Resource")->GetComponent<ResourceComponent>());
+    EXPECT_EQ(GameEntry::Time, r->Find("Time")->GetComponent<TimeComponent>());
+    EXPECT_EQ(GameEntry::Http, nullptr);
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"keep-awake"}));
+}
+
+TEST_F(GameEntryTest, BindingSomethingElseThanAHubPropertyIsRefused)
+{
+    static EventComponent* stray = nullptr;
+    Log::Capture capture;
+    GameEntry::BindProperty(stray);
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "BindProperty"));
+    Node* entry = MakeEntry();
+    MakeComponent<EventComponent>(entry, "Event");
+    Host().Step(0.02f);
+    EXPECT_EQ(stray, nullptr);
+}
+
+TEST_F(GameEntryTest, ASecondEntryObjectIsIgnored)
+{
+    Node* first = MakeEntry();
+    Log::Capture capture;
+    Node* second = MakeEntry();
+    EXPECT_EQ(GameEntry::Instance(), first->GetComponent<GameEntry>());
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "second entry"));
+    Updater a;
+    GameEntry::RegisterUpdateComponent(&a);
+    Host().Step(0.02f);
+    EXPECT_EQ(a.Calls, 1) << "only the first entry runs the pass";
+    (void)second;
 }
 
 } // namespace

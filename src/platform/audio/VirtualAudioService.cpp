@@ -14,22 +14,22 @@ namespace {
 
 class VirtualClip : public AudioClip {
 public:
-    VirtualClip(std::string name, double length, const VirtualAudioService* owner)
-        : AudioClip(std::move(name), length), Owner(owner)
+    VirtualClip(std::string name, double length, std::shared_ptr<const VirtualAudioService::State> owner)
+        : AudioClip(std::move(name), length), Owner(std::move(owner))
     {
     }
-    const VirtualAudioService* Owner;
+    std::shared_ptr<const VirtualAudioService::State> Owner;
 };
 
 class VirtualSource : public AudioSourceBase {
 public:
-    explicit VirtualSource(const VirtualAudioService& service) : mService(service) {}
+    explicit VirtualSource(std::shared_ptr<const VirtualAudioService::State> service) : mService(std::move(service)) {}
 
     void SetClip(std::shared_ptr<AudioClip> clip) override
     {
         Stop();
         if (clip && (!dynamic_cast<VirtualClip*>(clip.get()) ||
-                     static_cast<VirtualClip*>(clip.get())->Owner != &mService)) {
+                     static_cast<VirtualClip*>(clip.get())->Owner != mService)) {
             Log::Error("audio: clip " + clip->Name() + " belongs to another audio service");
             clip.reset();
         }
@@ -41,7 +41,7 @@ public:
     {
         if (!mClip)
             return;
-        double now = mService.Now();
+        double now = mService->Read();
         if (mState == State::Paused) {
             mStartedAt = now;
             mState = State::Playing;
@@ -56,7 +56,7 @@ public:
     {
         if (mState != State::Playing)
             return;
-        double now = mService.Now();
+        double now = mService->Read();
         if (Ended(now)) {
             mState = State::Stopped;
             mOffset = 0;
@@ -70,10 +70,10 @@ public:
         mState = State::Stopped;
         mOffset = 0;
     }
-    bool IsPlaying() const override { return mState == State::Playing && !Ended(mService.Now()); }
+    bool IsPlaying() const override { return mState == State::Playing && !Ended(mService->Read()); }
     double Time() const override
     {
-        double now = mService.Now();
+        double now = mService->Read();
         switch (mState) {
         case State::Stopped: return 0;
         case State::Paused: return Wrap(mOffset);
@@ -95,7 +95,7 @@ private:
     }
     bool Ended(double now) const { return !mClip || (!mLoop && Raw(now) >= mClip->Length()); }
 
-    const VirtualAudioService& mService;
+    std::shared_ptr<const VirtualAudioService::State> mService;
     std::shared_ptr<AudioClip> mClip;
     State mState = State::Stopped;
     double mStartedAt = 0;
@@ -104,15 +104,17 @@ private:
 
 } // namespace
 
-VirtualAudioService::VirtualAudioService(TimeSource now) : mNow(std::move(now)) {}
+VirtualAudioService::VirtualAudioService(TimeSource now) : mState(std::make_shared<State>(State{std::move(now)})) {}
 
-double VirtualAudioService::Now() const
+double VirtualAudioService::State::Read() const
 {
-    if (mNow)
-        return mNow();
+    if (Now)
+        return Now();
     World* world = World::Current();
     return world ? world->GetClock().Now() : 0.0;
 }
+
+double VirtualAudioService::Now() const { return mState->Read(); }
 
 std::shared_ptr<AudioClip> VirtualAudioService::Decode(std::string name, std::span<const uint8_t> bytes)
 {
@@ -126,9 +128,9 @@ std::shared_ptr<AudioClip> VirtualAudioService::Decode(std::string name, std::sp
 
 std::shared_ptr<AudioClip> VirtualAudioService::MakeClip(std::string name, double length)
 {
-    return std::make_shared<VirtualClip>(std::move(name), std::max(0.0, length), this);
+    return std::make_shared<VirtualClip>(std::move(name), std::max(0.0, length), mState);
 }
 
-std::unique_ptr<IAudioSource> VirtualAudioService::CreateSource() { return std::make_unique<VirtualSource>(*this); }
+std::unique_ptr<IAudioSource> VirtualAudioService::CreateSource() { return std::make_unique<VirtualSource>(mState); }
 
 } // namespace rp

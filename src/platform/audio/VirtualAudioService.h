@@ -3,6 +3,7 @@
 #include "platform/audio/IAudioService.h"
 
 #include <functional>
+#include <memory>
 
 namespace rp {
 
@@ -25,8 +26,14 @@ public:
 
     double Now() const;
 
+    // Shared with the outputs and clips, so they stay valid when the service goes first.
+    struct State {
+        TimeSource Now;
+        double Read() const;
+    };
+
 private:
-    TimeSource mNow;
+    std::shared_ptr<const State> mState;
 };
 
 } // namespace rp

@@ -114,5 +114,19 @@ TEST_F(VirtualAudioTest, GainCombinesMuteVolumeAndDistance)
     }
 }
 
+TEST(VirtualAudioLifetimeTest, OutputsAndClipsOutliveTheirService)
+{
+    double now = 0;
+    auto service = std::make_unique<VirtualAudioService>([&] { return now; });
+    auto source = service->CreateSource();
+    auto clip = service->MakeClip("song", 10);
+    service.reset(); // replaced while the players still hold their outputs
+    source->SetClip(clip);
+    source->Play();
+    now = 2;
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_NEAR(source->Time(), 2, 1e-9);
+}
+
 } // namespace
 } // namespace rp::test
