@@ -1,6 +1,7 @@
 #include "device/UsbComponent.h"
 
 #include "device/BridgeMidiAndroid.h"
+#include "device/midi/CombinedMidiController.h"
 #include "device/midi/RtMidiController.h"
 #include "device/midi/UsbMidiLibrary.h"
 #include "device/midi/VirtualMidiInput.h"
@@ -31,7 +32,10 @@ void InstallLibrary(const std::string& backend)
         return;
     }
     auto api = chosen == "jack" ? RtMidiController::Api::Jack : RtMidiController::Api::Alsa;
-    auto controller = std::make_shared<RtMidiController>(api);
+    // The virtual input stays available beside the instruments (keyboard, automation driver).
+    std::shared_ptr<UsbMidiController> virtualInput(&VirtualMidiInput::Shared(), [](UsbMidiController*) {});
+    auto controller = std::make_shared<CombinedMidiController>(
+        std::vector<std::shared_ptr<UsbMidiController>> {std::make_shared<RtMidiController>(api), virtualInput});
     UsbMidiLibrary::Install(BridgeMidiAndroid::PluginName, [controller] { return controller.get(); });
 }
 

@@ -230,6 +230,11 @@ TEST_F(JackMidiTest, InstrumentAttachNoteOnAndDetachThroughJack)
     ASSERT_TRUE(FramesUntil([&] { return mEvents.Counts.size() == 2; }));
     EXPECT_EQ(mEvents.Counts.back(), 0);
     EXPECT_EQ(mUsb->count, 0);
+
+    // The virtual input (keyboard, automation) plays beside the JACK instruments.
+    Input().NoteOn(9, 42, 64);
+    mHost->StepFrames(1);
+    EXPECT_EQ(mEvents.Notes.back(), std::make_tuple(9, 42, 64));
 }
 
 } // namespace
