@@ -1,0 +1,145 @@
+// Score costs: converting a long score, and one frame of the notation player on it at the start,
+// the middle and the end of the song (the frame must not get dearer further into the song).
+#include <benchmark/benchmark.h>
+
+#include "engine/ComponentRegistry.h"
+#include "engine/HeadlessHost.h"
+#include "engine/Node.h"
+#include "engine/tween/IColorTarget.h"
+#include "framework/GameEntry.h"
+#include "game/AlienGameManager.h"
+#include "score/Json2Notation.h"
+#include "score/NotationPlayer.h"
+#include "score/ScoreComponents.h"
+
+#include <memory>
+#include <string>
+
+namespace rp {
+namespace {
+
+constexpr int kNotes = 10000;
+
+// Quarters, eighths, sixteenths, dotted eighths, triplets and rests in a repeating pattern.
+std::string LongScore()
+{
+    static const int pattern[][2] = {{38, 480}, {13, 240}, {15, 240}, {38, 120}, {38, 120}, {14, 240},
+                                     {0, 480},  {38, 360}, {38, 120}, {39, 160}, {38, 160}, {38, 160},
+                                     {37, 240}, {38, 240}, {12, 960}, {38, 720}, {0, 240}};
+    std::string text = R"({"BPM": 120, "StartOffset": 0.5, "TimeSignature": {"Numerator": 4, "Denominator": 4}, "Notes": [)";
+    int64_t ticks = 0;
+    for (int i = 0; i < kNotes; ++i) {
+        const auto& p = pattern[i % std::size(pattern)];
+        if (i)
+            text += ",";
+        text += "{\"Pitch\": " + std::to_string(p[0]) + ", \"Duration\": " + std::to_string(p[1]) +
+                ", \"Time\": " + std::to_string(ticks / 960.0) + "}";
+        ticks += p[1];
+    }
+    return text + "]}";
+}
+
+const std::string& Score()
+{
+    static const std::string text = LongScore();
+    return text;
+}
+
+void BM_Convert10kNotes(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto data = Json2Notation::JsonToData(Score());
+        benchmark::DoNotOptimize(data);
+    }
+    state.SetItemsProcessed(state.iterations() * kNotes);
+}
+BENCHMARK(BM_Convert10kNotes)->Unit(benchmark::kMillisecond);
+
+class StubImage : public Component, public IColorTarget {
+public:
+    Color GetColor() const override { return mColor; }
+    void SetColor(const Color& color) override { mColor = color; }
+    std::string Sprite;
+    bool RaycastTarget = true;
+
+private:
+    Color mColor;
+};
+
+// Arg: where in the song, in tenths (0 = start, 5 = middle, 10 = end).
+void BM_PlayerFrame(benchmark::State& state)
+{
+    GameEntry::ResetForTests();
+    HeadlessHost host;
+    ComponentRegistry& registry = host.GetWorld().Registry();
+    RegisterScoreComponents(registry);
+    if (!registry.Has("Image"))
+        registry.Register<StubImage>("Image", FieldBinder<StubImage>{}
+                                                  .Field("Sprite", &StubImage::Sprite)
+                                                  .Field("RaycastTarget", &StubImage::RaycastTarget));
+    Node::Create("AlienGameManager")->AddComponent<AlienGameManager>();
+    auto* player = Node::Create("NotationPlayer")->AddComponent<NotationPlayer>();
+    auto templates = NoteTemplates::LoadFolder(std::string(RP_CONTENT_DIR) + "/game/notes");
+    if (!templates) {
+        state.SkipWithError(templates.error().c_str());
+        return;
+    }
+    player->templates = *templates;
+    auto data = Json2Notation::JsonToData(Score());
+    player->CreateNotation(data);
+    double songTime = 0;
+    player->SongTime = [&] { return songTime; };
+    player->Play();
+
+    float last = 0;
+    for (const auto& item : data->noteList)
+        if (item)
+            last = item->time;
+    songTime = 0.5 + last * state.range(0) / 10.0;
+    // Notes already due are missed one a frame; let that settle first.
+    for (int i = 0; i < kNotes + 20; ++i)
+        player->Step();
+
+    for (auto _ : state) {
+        player->QueueStroke();
+        player->Step();
+    }
+    state.counters["notes_left"] = double(player->WillHits().size());
+    host.GetWorld().Shutdown();
+    GameEntry::ResetForTests();
+}
+BENCHMARK(BM_PlayerFrame)->Arg(0)->Arg(5)->Arg(10)->Unit(benchmark::kMicrosecond);
+
+// Building every visual and hit block of the long score from the templates.
+void BM_CreateNotation10kNotes(benchmark::State& state)
+{
+    GameEntry::ResetForTests();
+    HeadlessHost host;
+    ComponentRegistry& registry = host.GetWorld().Registry();
+    RegisterScoreComponents(registry);
+    if (!registry.Has("Image"))
+        registry.Register<StubImage>("Image", FieldBinder<StubImage>{}
+                                                  .Field("Sprite", &StubImage::Sprite)
+                                                  .Field("RaycastTarget", &StubImage::RaycastTarget));
+    auto* player = Node::Create("NotationPlayer")->AddComponent<NotationPlayer>();
+    auto templates = NoteTemplates::LoadFolder(std::string(RP_CONTENT_DIR) + "/game/notes");
+    if (!templates) {
+        state.SkipWithError(templates.error().c_str());
+        return;
+    }
+    player->templates = *templates;
+    auto data = Json2Notation::JsonToData(Score());
+    for (auto _ : state) {
+        player->ClearNotation();
+        host.Step(0.01f);  // the old visuals go at the end of the frame
+        player->CreateNotation(data);
+    }
+    host.GetWorld().Shutdown();
+    GameEntry::ResetForTests();
+}
+BENCHMARK(BM_CreateNotation10kNotes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+} // namespace rp
+
+BENCHMARK_MAIN();
