@@ -3,6 +3,7 @@
 #include "engine/Template.h"
 #include "framework/BaseParams.h"
 #include "framework/EventComponent.h"
+#include "framework/FingerGestures.h"
 #include "framework/FrameworkComponents.h"
 #include "framework/GameEventId.h"
 #include "framework/SysEventId.h"
@@ -325,6 +326,26 @@ TEST_F(EventComponentTest, TheComponentExposesItsDispatchersFindsTheRelayAndDisp
     events->RunShutDown();
     GameEntry::Event->CommonEvent->Dispatch(UIEventId::CourseClick);
     EXPECT_EQ(a.Calls, 1);
+}
+
+TEST_F(EventComponentTest, TheGestureRelayListensOnlyWhileEnabled)
+{
+    Node* node = Node::Create("FingerEvent");
+    auto* relay = node->AddComponent<FingerEvent>();
+    const auto down = static_cast<uint16_t>(FingerGesture::Down);
+    const auto press = static_cast<uint16_t>(FingerGesture::LongPress);
+    EXPECT_TRUE(relay->Subscribed());
+    EXPECT_EQ(FingerGestures::Events().ListenerCount(down), 1u);
+    EXPECT_EQ(FingerGestures::Events().ListenerCount(press), 1u);
+    FingerGestures::Raise(FingerGesture::Down, {}); // its handlers send nothing
+    relay->SetEnabled(false);
+    EXPECT_FALSE(relay->Subscribed());
+    EXPECT_EQ(FingerGestures::Events().ListenerCount(down), 0u);
+    relay->SetEnabled(true);
+    EXPECT_EQ(FingerGestures::Events().ListenerCount(down), 1u);
+    Node::Destroy(node);
+    Host().Step(0.02f);
+    EXPECT_EQ(FingerGestures::Events().ListenerCount(down), 0u) << "a destroyed relay is disabled first";
 }
 
 } // namespace
