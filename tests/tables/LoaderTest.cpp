@@ -45,7 +45,7 @@ TEST_F(LoaderTest, LoadedContentIsWhatTheAppNeeds) {
     ASSERT_EQ(Loaded.size(), 9u);
     auto& t = Tables();
 
-    for (int id : {0, 1002}) {
+    for (int id : {0, 1, 4001, 4101}) {
         const auto* code = t.Sys_Code().Get(id);
         ASSERT_NE(code, nullptr) << id;
         EXPECT_FALSE(code->Dese.empty());

@@ -5,6 +5,7 @@
 #include "tables/TableSchemas.h"
 
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 namespace rp::test {
@@ -64,6 +65,22 @@ TEST(TableFilesTest, BuiltFilesReadBackAsTheirSources) {
             for (const auto& [key, value] : row.items()) EXPECT_EQ(key, columns[i++].Name);
         }
     }
+}
+
+// The server answers with these codes; the app can only show what the table holds.
+TEST(TableFilesTest, EveryServerCodeHasAMessage) {
+    const auto header = std::filesystem::path(RP_TEST_DATA) / ".." / ".." / "tools" / "server" / "ServerCodes.h";
+    if (!std::filesystem::exists(header)) GTEST_SKIP() << "no server in this tree";
+    std::set<int> rows;
+    for (const auto& row : json::parse(ReadText(TableSources() / "Sys_Code.json"))) rows.insert(row["Id"].get<int>());
+    const std::string text = ReadText(header);
+    const std::regex code(R"((\w+)\s*=\s*(\d+)\s*,)");
+    int found = 0;
+    for (std::sregex_iterator it(text.begin(), text.end(), code), end; it != end; ++it) {
+        ++found;
+        EXPECT_TRUE(rows.count(std::stoi((*it)[2]))) << (*it)[1] << " = " << (*it)[2] << " has no Sys_Code row";
+    }
+    EXPECT_GT(found, 0);
 }
 
 TEST(TableFilesTest, BothLanguagesHaveTheSameKeys) {
