@@ -4,6 +4,7 @@
 
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/SceneManager.h"
 #include "engine/tween/TweenManager.h"
 
 namespace rp {
@@ -33,7 +34,8 @@ World::World(WorldOptions options)
       mSettings(options.Time),
       mAssets(std::move(options.DataDir)),
       mRegistry(&ComponentRegistry::Shared()),
-      mTweens(std::make_unique<TweenManager>(*this)) {
+      mTweens(std::make_unique<TweenManager>(*this)),
+      mScenes(std::make_unique<SceneManager>(*this)) {
     mSceneRoot.reset(new Node("", this));
     mLastClock = mClock->Now();
     mTime.Realtime = mLastClock;

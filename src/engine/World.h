@@ -20,6 +20,7 @@ class Node;
 class Component;
 class Object;
 class TweenManager;
+class SceneManager;
 
 struct WorldOptions {
     std::unique_ptr<Clock> WorldClock;           // a RealClock when null
@@ -71,6 +72,7 @@ public:
     FrameList& UpdateList() { return mUpdateList; }
     FrameList& FixedList() { return mFixedList; }
     TweenManager& Tweens() { return *mTweens; }
+    SceneManager& Scenes() { return *mScenes; }
 
     TimeSettings& Settings() { return mSettings; }
     const FrameTime& Times() const { return mTime; }
@@ -105,6 +107,7 @@ private:
     FrameList mFixedList{FrameList::Kind::Fixed};
     RoutineScheduler mRoutines{*this};
     std::unique_ptr<TweenManager> mTweens;
+    std::unique_ptr<SceneManager> mScenes;
 
     std::unique_ptr<Node> mSceneRoot;  // hidden parent of the scene roots
     std::vector<Component*> mPendingStarts;
