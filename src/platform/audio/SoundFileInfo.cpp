@@ -1,5 +1,6 @@
 #include "platform/audio/SoundFileInfo.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace rp {
@@ -91,11 +92,17 @@ std::optional<SoundFileInfo> ReadMp3(std::span<const uint8_t> b)
         }
         if (length < 4)
             break;
+        bool silentInfoFrame = false;
         if (frames == 0) {
             info.SampleRate = rate;
             info.Channels = ((h[3] >> 6) == 3) ? 1 : 2;
+            // An encoder's "Xing"/"Info" frame carries no sound.
+            size_t end = std::min(b.size(), at + std::min<size_t>(length, 64));
+            for (size_t i = at + 4; i + 4 <= end && !silentInfoFrame; ++i)
+                silentInfoFrame = Tag(b, i, "Xing") || Tag(b, i, "Info");
         }
-        seconds += double(samples) / rate;
+        if (!silentInfoFrame)
+            seconds += double(samples) / rate;
         ++frames;
         at += length;
     }
