@@ -4,6 +4,7 @@
 
 #include "Recorder.h"
 #include "engine/HeadlessHost.h"
+#include "engine/RealtimeHost.h"
 #include "engine/Node.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -118,6 +119,52 @@ TEST(Clock, NoWorldReadsZeros) {
     EXPECT_EQ(Time::time(), 0.f);
     EXPECT_EQ(Time::frameCount(), 0);
     EXPECT_FLOAT_EQ(Time::timeScale, 1.f);
+}
+
+}  // namespace
+}  // namespace rp::test
+
+namespace rp::test {
+namespace {
+
+// The real host paces a virtual clock here: its sleeper moves the clock, and a component's Update
+// stands for the work of a frame.
+struct Paced {
+    VirtualClock* C = new VirtualClock();
+    std::vector<double> Sleeps;
+    RealtimeHost Host{std::unique_ptr<Clock>(C), [this](double s) {
+                          Sleeps.push_back(s);
+                          C->Advance(s);
+                      }};
+    double Work = 0.005;
+    Paced() {
+        auto* r = Node::Create("Busy")->AddComponent<Recorder>();
+        r->JoinFrameList();
+        r->OnUpdateDo = [this](Recorder&) { C->Advance(Work); };
+    }
+};
+
+TEST(RealtimeHost, SleepsOutTheRestOfEachSlot) {
+    Paced p;
+    for (int i = 0; i < 4; ++i) p.Host.Frame();
+    ASSERT_EQ(p.Sleeps.size(), 4u);
+    for (double s : p.Sleeps) EXPECT_NEAR(s, 1.0 / 60 - 0.005, 1e-9);
+    EXPECT_NEAR(p.Host.GetWorld().Times().DeltaTime, 1.0 / 60, 1e-9) << "frames are a slot apart";
+}
+
+TEST(RealtimeHost, AnOverrunIsNotMadeUpFor) {
+    Paced p;
+    p.Work = 0.03;
+    p.Host.Frame();
+    p.Host.Frame();
+    EXPECT_TRUE(p.Sleeps.empty());
+    p.Work = 0.001;
+    p.Host.Frame();
+    ASSERT_EQ(p.Sleeps.size(), 1u);
+    EXPECT_NEAR(p.Sleeps[0], 1.0 / 60 - 0.001, 1e-9) << "a full slot after the long frame, no catching up";
+    p.Host.SetTargetFrameRate(0);
+    p.Host.Frame();
+    EXPECT_EQ(p.Sleeps.size(), 1u) << "unpaced";
 }
 
 }  // namespace
