@@ -3,8 +3,8 @@
 // fixed-step lists and the two logging calls.
 //
 // The service types live in several folders above this one, so the hub only holds pointers and
-// fills them through binders: the app calls BindProperty for each property (in the order of the
-// property list below) and InitBaseComponent runs the binders on the first frame.
+// fills them through binders: the app calls BindProperty for each property and InitBaseComponent
+// runs the binders on the first frame, in the order of the property list below.
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
