@@ -18,7 +18,12 @@ void RegisterNetworkComponents(ComponentRegistry& registry)
                                          .Field("ConnectTimeoutSeconds", &HttpComponent::ConnectTimeoutSeconds)
                                          .Field("StallTimeoutSeconds", &HttpComponent::StallTimeoutSeconds)
                                          .Field("CaFile", &HttpComponent::CaFile));
-    registry.Register<SocketComponent>("SocketComponent");
+    registry.Register<SocketComponent>("SocketComponent",
+                                       FieldBinder<SocketComponent>{}
+                                           .Field("MaxSendCount", &SocketComponent::MaxSendCount)
+                                           .Field("MaxSendByteCount", &SocketComponent::MaxSendByteCount)
+                                           .Field("MaxReceiveCount", &SocketComponent::MaxReceiveCount)
+                                           .Field("XorKey", &SocketComponent::XorKey));
 }
 
 } // namespace rp

@@ -1,0 +1,154 @@
+#include "network/socket/SocketFraming.h"
+
+#include <zlib.h>
+
+namespace rp {
+
+uint16_t Crc16Modbus(std::span<const uint8_t> bytes)
+{
+    uint16_t crc = 0xFFFF;
+    for (uint8_t b : bytes) {
+        crc ^= b;
+        for (int i = 0; i < 8; ++i)
+            crc = (crc & 1) ? static_cast<uint16_t>((crc >> 1) ^ 0xA001) : static_cast<uint16_t>(crc >> 1);
+    }
+    return crc;
+}
+
+void XorScramble(std::span<uint8_t> bytes, std::span<const uint8_t> key)
+{
+    if (key.empty())
+        return;
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] ^= key[i % key.size()];
+}
+
+std::optional<std::vector<uint8_t>> ParseHexKey(const std::string& hex)
+{
+    if (hex.empty() || hex.size() % 2)
+        return std::nullopt;
+    std::vector<uint8_t> key;
+    for (size_t i = 0; i < hex.size(); i += 2) {
+        auto nibble = [](char c) -> int {
+            if (c >= '0' && c <= '9') return c - '0';
+            if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+            if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+            return -1;
+        };
+        const int hi = nibble(hex[i]), lo = nibble(hex[i + 1]);
+        if (hi < 0 || lo < 0)
+            return std::nullopt;
+        key.push_back(static_cast<uint8_t>(hi * 16 + lo));
+    }
+    return key;
+}
+
+std::optional<std::vector<uint8_t>> MakeFrame(std::span<const uint8_t> message, std::span<const uint8_t> key,
+                                              std::string* error)
+{
+    std::vector<uint8_t> payload;
+    uint8_t compressed = 0;
+    if (message.size() > kSocketCompressLen) {
+        uLongf size = compressBound(static_cast<uLong>(message.size()));
+        payload.resize(size);
+        if (compress2(payload.data(), &size, message.data(), static_cast<uLong>(message.size()), 1) != Z_OK) {
+            if (error)
+                *error = "the message could not be compressed";
+            return std::nullopt;
+        }
+        payload.resize(size);
+        compressed = 1;
+    } else {
+        payload.assign(message.begin(), message.end());
+    }
+    if (payload.size() > kSocketMaxPayload) {
+        if (error)
+            *error = "a payload of " + std::to_string(payload.size()) + " bytes does not fit in a frame";
+        return std::nullopt;
+    }
+    XorScramble(payload, key);
+    const uint16_t crc = CrcField(payload);
+    const uint16_t length = static_cast<uint16_t>(payload.size() + 3);
+    std::vector<uint8_t> frame;
+    frame.reserve(payload.size() + 5);
+    frame.push_back(static_cast<uint8_t>(length & 0xFF));
+    frame.push_back(static_cast<uint8_t>(length >> 8));
+    frame.push_back(compressed);
+    frame.push_back(static_cast<uint8_t>(crc & 0xFF));
+    frame.push_back(static_cast<uint8_t>(crc >> 8));
+    frame.insert(frame.end(), payload.begin(), payload.end());
+    return frame;
+}
+
+std::optional<std::vector<uint8_t>> OpenBody(std::span<const uint8_t> body, std::span<const uint8_t> key,
+                                             std::string* error)
+{
+    auto fail = [&](const char* why) -> std::optional<std::vector<uint8_t>> {
+        if (error)
+            *error = why;
+        return std::nullopt;
+    };
+    if (body.size() < 3)
+        return fail("a frame body shorter than 3 bytes");
+    const uint8_t flag = body[0];
+    const uint16_t field = static_cast<uint16_t>(body[1] | (body[2] << 8));
+    std::vector<uint8_t> payload(body.begin() + 3, body.end());
+    if (CrcField(payload) != field)
+        return fail("a frame whose CRC does not match");
+    XorScramble(payload, key);
+    if (flag != 1)
+        return payload;
+
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
+        return fail("zlib could not start");
+    std::vector<uint8_t> out;
+    uint8_t chunk[4096];
+    z.next_in = payload.data();
+    z.avail_in = static_cast<uInt>(payload.size());
+    int rc = Z_OK;
+    while (rc == Z_OK) {
+        z.next_out = chunk;
+        z.avail_out = sizeof chunk;
+        rc = inflate(&z, Z_NO_FLUSH);
+        out.insert(out.end(), chunk, chunk + (sizeof chunk - z.avail_out));
+        // A runaway stream is not a message we could ever have sent.
+        if (out.size() > 16 * kSocketMaxPayload)
+            rc = Z_DATA_ERROR;
+        if (rc == Z_BUF_ERROR && z.avail_in == 0)
+            break;
+    }
+    inflateEnd(&z);
+    if (rc != Z_STREAM_END)
+        return fail("a frame whose payload does not decompress");
+    return out;
+}
+
+void FrameAssembler::Append(std::span<const uint8_t> bytes)
+{
+    if (mStart > 0 && mStart == mBytes.size()) {
+        mBytes.clear();
+        mStart = 0;
+    }
+    mBytes.insert(mBytes.end(), bytes.begin(), bytes.end());
+}
+
+std::optional<std::vector<uint8_t>> FrameAssembler::Next()
+{
+    if (Pending() < 2)
+        return std::nullopt;
+    const size_t length = mBytes[mStart] | (mBytes[mStart + 1] << 8);
+    if (Pending() < length + 2)
+        return std::nullopt;
+    std::vector<uint8_t> body(mBytes.begin() + static_cast<std::ptrdiff_t>(mStart + 2),
+                              mBytes.begin() + static_cast<std::ptrdiff_t>(mStart + 2 + length));
+    mStart += length + 2;
+    // Keep the buffer from growing without bound on a long-lived connection.
+    if (mStart > 4096) {
+        mBytes.erase(mBytes.begin(), mBytes.begin() + static_cast<std::ptrdiff_t>(mStart));
+        mStart = 0;
+    }
+    return body;
+}
+
+} // namespace rp
