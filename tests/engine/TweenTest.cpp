@@ -303,6 +303,31 @@ TEST_F(Tweening, KilledInsideItsOwnUpdateNeverCompletes) {
     EXPECT_EQ(Join(J), "kill");
 }
 
+TEST_F(Tweening, ACallbackHoldingItsOwnTweenIsReleasedOnceKilled) {
+    std::weak_ptr<Tween> watch;
+    {
+        auto t = MoveX(100, 0.25f);
+        t->OnComplete([t] { t->Kill(); });  // holds itself
+        watch = t;
+        t->PlayForward();
+    }
+    EXPECT_FALSE(watch.expired());
+    Step();
+    Step();
+    EXPECT_TRUE(watch.expired()) << "killed from its own callback and dropped by the manager";
+}
+
+TEST_F(Tweening, AnAnimationCurveAsEase) {
+    auto t = MoveX(100);
+    t->SetEase(AnimationCurve::EaseInOut());
+    t->PlayForward();
+    Step();
+    EXPECT_NEAR(X(), 15.625f, 1e-3);
+    t->SetEase([](float p) { return p * p; });
+    Step();
+    EXPECT_NEAR(X(), 25, 1e-3);
+}
+
 TEST_F(Tweening, ZeroDurationCompletesOnTheNextFrame) {
     auto t = MoveX(100, 0);
     Record(*t);

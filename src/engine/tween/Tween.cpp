@@ -11,9 +11,11 @@
 namespace rp {
 
 namespace {
-// Callbacks belong to the tween's users; one that throws is logged and the frame goes on.
-void Fire(const Tween::Callback& fn, const char* what) {
-    if (!fn) return;
+// Callbacks belong to the tween's users; one that throws is logged and the frame goes on. It runs
+// from a copy, so the callback may kill or drop the tween that holds it.
+void Fire(const Tween::Callback& held, const char* what) {
+    if (!held) return;
+    Tween::Callback fn = held;
     try {
         fn();
     } catch (const std::exception& e) {
@@ -106,6 +108,15 @@ void Tween::Detach() {
     mManager = nullptr;
     mKilled = true;
     mPlaying = false;
+    DropCallbacks();
+}
+
+void Tween::DropCallbacks() {
+    // A callback that holds the tween itself would otherwise keep it alive for ever.
+    mOnComplete = nullptr;
+    mOnRewind = nullptr;
+    mOnUpdate = nullptr;
+    mOnKill = nullptr;
 }
 
 uint64_t Tween::CurrentFrame() const { return mManager ? mManager->GetWorld().Times().FrameCount : 0; }

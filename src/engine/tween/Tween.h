@@ -104,6 +104,7 @@ private:
     void ApplyPosition();
     bool CheckAlive();
     void Detach();
+    void DropCallbacks();
     void FireComplete();
     void FireRewind();
     float EasedAt(float position) const;

@@ -55,6 +55,7 @@ void TweenManager::Sweep() {
     std::erase_if(mTweens, [](const std::shared_ptr<Tween>& t) {
         if (!t->mKilled) return false;
         t->mManager = nullptr;
+        t->DropCallbacks();
         return true;
     });
 }
