@@ -50,6 +50,7 @@ int PitchOf(char hand, bool accent)
 int TicksOf(const std::string& text)
 {
     int total = 0;
+    if (text.empty() || text.back() == '_') return -1;
     std::stringstream parts(text);
     std::string part;
     while (std::getline(parts, part, '_')) {

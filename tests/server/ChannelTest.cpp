@@ -1,0 +1,130 @@
+#include "server/ChannelFrame.h"
+#include "server/GameChannel.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace rp::server::test {
+namespace {
+
+const std::string kKey = "0123456789abcdefghijkl";
+
+TEST(ChannelFrameTest, CrcOfTheCheckString)
+{
+    EXPECT_EQ(ChannelFrame::Crc16("123456789"), 0x4B37);
+}
+
+TEST(ChannelFrameTest, CompressesOnlyAboveTwoHundredBytes)
+{
+    for (size_t size : {size_t{200}, size_t{201}, size_t{5000}}) {
+        std::string message(size, 'm');
+        std::string frame = ChannelFrame::Encode(message, kKey);
+        EXPECT_EQ(frame[2], size > 200 ? 1 : 0) << size;
+        size_t length = static_cast<unsigned char>(frame[0]) | static_cast<unsigned char>(frame[1]) << 8;
+        EXPECT_EQ(length + 2, frame.size());
+        std::string buffer = frame;
+        auto body = ChannelFrame::Take(buffer);
+        ASSERT_TRUE(body);
+        EXPECT_TRUE(buffer.empty());
+        EXPECT_EQ(ChannelFrame::Decode(*body, kKey), message) << size;
+    }
+}
+
+TEST(ChannelFrameTest, CrcFieldHasTheHighByteFirstOnTheWire)
+{
+    std::string frame = ChannelFrame::Encode("abc", "");
+    uint16_t crc = ChannelFrame::Crc16("abc");
+    EXPECT_EQ(static_cast<unsigned char>(frame[3]), crc >> 8);
+    EXPECT_EQ(static_cast<unsigned char>(frame[4]), crc & 0xFF);
+}
+
+TEST(ChannelFrameTest, BadCrcAndSplitFrames)
+{
+    std::string frame = ChannelFrame::Encode("hello", kKey);
+    std::string damaged = frame;
+    damaged.back() ^= 1;
+    std::string buffer = damaged;
+    EXPECT_FALSE(ChannelFrame::Decode(*ChannelFrame::Take(buffer), kKey));
+
+    std::string two = frame + frame;
+    std::string partial = two.substr(0, frame.size() + 3);
+    EXPECT_TRUE(ChannelFrame::Take(partial));
+    EXPECT_FALSE(ChannelFrame::Take(partial)); // the second frame is not complete yet
+    partial += two.substr(frame.size() + 3);
+    EXPECT_TRUE(ChannelFrame::Take(partial));
+}
+
+class Connection {
+public:
+    explicit Connection(int port)
+    {
+        mFd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(static_cast<uint16_t>(port));
+        ::inet_pton(AF_INET, "127.0.0.1", &addr.sin_addr);
+        timeval timeout{10, 0};
+        ::setsockopt(mFd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+        mConnected = ::connect(mFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    }
+    ~Connection() { ::close(mFd); }
+    bool Connected() const { return mConnected; }
+    void Send(const std::string& bytes) { ::send(mFd, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+    std::optional<std::string> NextMessage()
+    {
+        while (true) {
+            if (auto body = ChannelFrame::Take(mBuffer)) return ChannelFrame::Decode(*body, kKey);
+            char chunk[1024];
+            ssize_t n = ::recv(mFd, chunk, sizeof chunk, 0);
+            if (n <= 0) return std::nullopt;
+            mBuffer.append(chunk, static_cast<size_t>(n));
+        }
+    }
+
+private:
+    int mFd;
+    bool mConnected = false;
+    std::string mBuffer;
+};
+
+TEST(GameChannelTest, SendsConfigurationThenAnswersHeartbeats)
+{
+    GameChannel channel(kKey);
+    ASSERT_TRUE(channel.Start("127.0.0.1", 0));
+    Connection c(channel.Port());
+    ASSERT_TRUE(c.Connected());
+
+    auto config = c.NextMessage();
+    ASSERT_TRUE(config);
+    ChannelReader reader(*config);
+    EXPECT_EQ(reader.U16(), GameChannel::kServerConfigReturn);
+    auto count = reader.I32();
+    ASSERT_TRUE(count);
+    for (int i = 0; i < *count; ++i) {
+        EXPECT_TRUE(reader.Text());
+        EXPECT_TRUE(reader.Bool());
+        EXPECT_TRUE(reader.Text());
+    }
+
+    // A damaged frame is ignored; the heartbeat after it is answered.
+    std::string damaged = ChannelFrame::Encode(ChannelWriter().U16(GameChannel::kHeartbeat).F32(1.0f).Bytes(), kKey);
+    damaged.back() ^= 0x55;
+    c.Send(damaged);
+    c.Send(ChannelFrame::Encode(ChannelWriter().U16(GameChannel::kHeartbeat).F32(12.5f).Bytes(), kKey));
+    auto reply = c.NextMessage();
+    ASSERT_TRUE(reply);
+    ChannelReader r(*reply);
+    EXPECT_EQ(r.U16(), GameChannel::kHeartbeatReturn);
+    EXPECT_EQ(r.F32(), 12.5f);
+    auto serverTime = r.I64();
+    ASSERT_TRUE(serverTime);
+    EXPECT_GT(*serverTime, 1600000000);
+    channel.Stop();
+}
+
+} // namespace
+} // namespace rp::server::test
