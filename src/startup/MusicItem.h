@@ -16,6 +16,19 @@ struct MusicItem {
     int32_t sort = 0;
     bool unlock = false;
     bool pass = false;
+
+    // Visits each field with its reply key, in reply order (the reply reader uses it).
+    template<class S, class V>
+    static void Fields(S& s, V&& v)
+    {
+        v("midiFileUrl", s.midiFileUrl);
+        v("musicFileUrl", s.musicFileUrl);
+        v("musicId", s.musicId);
+        v("musicName", s.musicName);
+        v("sort", s.sort);
+        v("unlock", s.unlock);
+        v("pass", s.pass);
+    }
 };
 
 }  // namespace rp

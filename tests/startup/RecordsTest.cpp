@@ -1,9 +1,14 @@
+#include <string>
+#include <type_traits>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "startup/AccountEntity.h"
 #include "startup/CacheData.h"
 #include "startup/ChannelConfigEntity.h"
 #include "startup/CommonConst.h"
+#include "startup/MusicItem.h"
 #include "startup/UserData.h"
 
 namespace rp {
@@ -133,6 +138,25 @@ TEST(ChannelConfigEntityTest, RealSourceUrlIsTheSourceUrl)
     EXPECT_EQ(config.RealSourceUrl(), std::nullopt);
     config.SourceUrl = "http://127.0.0.1:8080/res";
     EXPECT_EQ(config.RealSourceUrl(), "http://127.0.0.1:8080/res");
+}
+
+TEST(MusicItemTest, FieldsVisitsEveryReplyKeyInOrder)
+{
+    MusicItem item;
+    item.musicId = 3;
+    item.musicName = "song";
+    item.pass = true;
+    std::vector<std::string> keys;
+    int visitedId = 0;
+    MusicItem::Fields(item, [&](const char* key, auto& field) {
+        keys.push_back(key);
+        if constexpr (std::is_same_v<std::decay_t<decltype(field)>, int32_t>) {
+            if (std::string(key) == "musicId") visitedId = field;
+        }
+    });
+    EXPECT_EQ(keys, (std::vector<std::string>{"midiFileUrl", "musicFileUrl", "musicId", "musicName", "sort", "unlock",
+                                              "pass"}));
+    EXPECT_EQ(visitedId, 3);
 }
 
 TEST(CommonConstTest, KeysAndTexts)
