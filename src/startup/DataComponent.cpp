@@ -1,5 +1,7 @@
 #include "startup/DataComponent.h"
 
+#include "framework/AudioComponent.h"
+#include "framework/GameEntry.h"
 #include "startup/AccountStore.h"
 
 namespace rp {
@@ -18,7 +20,12 @@ void DataComponent::OnAwake()
     AccountStore::MigratePlainPassword();
 }
 
-void DataComponent::OnStart() { mSys = std::make_unique<SysData>(); }
+void DataComponent::OnStart()
+{
+    mSys = std::make_unique<SysData>();
+    // A run after the user muted the music starts muted, not just showing the flag.
+    if (mSetting->Mute() && GameEntry::Audio) GameEntry::Audio->Manager().SetBgMute(true);
+}
 
 void DataComponent::ShutDown()
 {

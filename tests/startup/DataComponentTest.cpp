@@ -195,8 +195,12 @@ TEST_F(DataComponentTest, MuteIsAppliedStoredAndReadBackByTheNextRun)
     EXPECT_GE(mPrefs->SaveCount, 1) << "written through at once";
 
     RestartWorld();
-    auto* next = MakeComponent<DataComponent>(MakeEntry(), "Data");
+    Node* nextEntry = MakeEntry();
+    auto* nextAudio = MakeComponent<AudioComponent>(nextEntry, "Audio");
+    auto* next = MakeComponent<DataComponent>(nextEntry, "Data");
     EXPECT_TRUE(next->Setting()->Mute());
+    Host().Step(0.02f);
+    EXPECT_TRUE(nextAudio->Manager().IsBgMute()) << "the music starts muted too";
 
     next->Setting()->SetMute(false);
     EXPECT_EQ(mPrefs->GetInt("mute"), 0);
