@@ -3,6 +3,7 @@
 #include "MidiWriter.h"
 #include "score/FileUtil.h"
 
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -169,6 +170,58 @@ TEST_F(ScoreToolTest, FromMidi)
     EXPECT_NE(bad.code, 0);
     EXPECT_NE(bad.err.find("truncated"), std::string::npos) << bad.err;
     EXPECT_FALSE(fs::exists(mDir / "cut.json"));
+}
+
+TEST_F(ScoreToolTest, RenderDrawsSystemsOfBars)
+{
+    // Eight bars of eighths, ties, triplets, rests and accents: several systems at 1000 pixels.
+    std::string notes;
+    for (int bar = 0; bar < 8; ++bar) {
+        const char* one = R"({"Pitch": 13, "Duration": 240, "Time": 0}, {"Pitch": 15, "Duration": 240, "Time": 0},
+            {"Pitch": 39, "Duration": 160, "Time": 0}, {"Pitch": 38, "Duration": 160, "Time": 0},
+            {"Pitch": 38, "Duration": 160, "Time": 0}, {"Pitch": 0, "Duration": 480, "Time": 0},
+            {"Pitch": 38, "Duration": 480, "Time": 0})";
+        notes += (bar ? "," : "") + std::string(one);
+    }
+    const auto in = Write("sheet.json", R"({"BPM": 100, "TimeSignature": {"Numerator": 4, "Denominator": 4}, "Notes": [)" +
+                                            notes + "]}");
+    const auto png = mDir / "sheet.png";
+    const std::string content = std::string(RP_TEST_DATA) + "/../../content";
+    const ToolRun r = Tool("score render " + Q(in) + " " + Q(png) + " --width 1000 --data " + Q(content));
+    ASSERT_EQ(r.code, 0) << r.err;
+    SDL_Surface* loaded = IMG_Load(png.string().c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->w, 1000);
+    // A bar is 512 pixels at the default scale, so one system holds one bar: eight systems.
+    EXPECT_EQ(image->h, 80 + 8 * 180);
+    // Count bright (glyph) pixels per system band: every system has notes drawn in it.
+    const auto* pixels = static_cast<const uint32_t*>(image->pixels);
+    for (int row = 0; row < 8; ++row) {
+        int bright = 0;
+        for (int y = 40 + row * 180; y < 40 + (row + 1) * 180; ++y)
+            for (int x = 0; x < image->w; ++x) {
+                const uint32_t p = pixels[y * (image->pitch / 4) + x];
+                if (((p >> 16) & 0xff) > 200 && ((p >> 8) & 0xff) > 200 && (p & 0xff) > 200)
+                    ++bright;
+            }
+        EXPECT_GT(bright, 800) << "system " << row;
+    }
+    // The margins stay paper.
+    for (int y = image->h - 30; y < image->h; ++y)
+        for (int x = 0; x < image->w; x += 7)
+            ASSERT_EQ(pixels[y * (image->pitch / 4) + x], pixels[0]) << x << "," << y;
+    SDL_FreeSurface(image);
+}
+
+TEST_F(ScoreToolTest, RenderWithoutTemplatesFails)
+{
+    const auto in = Write("s.json", R"({"BPM": 100, "TimeSignature": {"Numerator": 4, "Denominator": 4}, "Notes": []})");
+    const ToolRun r = Tool("score render " + Q(in) + " " + Q(mDir / "x.png") + " --data " + Q(mDir));
+    EXPECT_NE(r.code, 0);
+    EXPECT_NE(r.err.find("note templates"), std::string::npos) << r.err;
 }
 
 } // namespace

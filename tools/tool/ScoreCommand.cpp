@@ -14,6 +14,7 @@
 #include "score/MidiFile.h"
 #include "score/MidiScore.h"
 #include "score/NoteDataJson.h"
+#include "score/ScoreSheet.h"
 
 namespace rp {
 
@@ -129,6 +130,40 @@ void RunFromMidi(const std::string& in, const std::string& out, const std::strin
     WriteText(out, MidiScore::ToScoreJson(*midi, map).dump(2) + "\n");
 }
 
+// The build's data folder sits beside the tools: <build>/tools/tool/rhythmpad-tool -> <build>/data.
+fs::path DefaultDataDir()
+{
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        return {};
+    return exe.parent_path().parent_path().parent_path() / "data";
+}
+
+struct RenderOptions {
+    std::string In;
+    std::string Out;
+    std::string DataDir;
+    int Width = 2000;
+    float Scale = 0.5f;
+};
+
+void RunRender(const RenderOptions& o)
+{
+    auto data = Json2Notation::TryJsonToData(ReadText(o.In));
+    if (!data)
+        Fail(o.In + ": " + data.error());
+    ScoreSheet::Options options;
+    options.DataDir = o.DataDir.empty() ? DefaultDataDir() : fs::path(o.DataDir);
+    if (!fs::is_directory(options.DataDir / "game" / "notes"))
+        Fail("no note templates in " + (options.DataDir / "game" / "notes").string() + " (give the data folder with --data)");
+    options.Width = o.Width;
+    options.Scale = o.Scale;
+    auto done = ScoreSheet::Render(**data, o.Out, options);
+    if (!done)
+        Fail(done.error());
+}
+
 }  // namespace
 
 void RegisterScoreCommands(CLI::App& app)
@@ -169,6 +204,16 @@ void RegisterScoreCommands(CLI::App& app)
     fromMidi->add_option("OUT", *midiOut, "Score JSON file to write")->required();
     fromMidi->add_option("--map", *midiMap, "JSON object mapping MIDI note numbers to score pitches");
     fromMidi->callback([midiIn, midiOut, midiMap] { RunFromMidi(*midiIn, *midiOut, *midiMap); });
+
+    auto render = std::make_shared<RenderOptions>();
+    auto* draw = score->add_subcommand("render", "Draw the converted notation of a score JSON file onto a PNG");
+    draw->add_option("IN", render->In, "Score JSON file")->required();
+    draw->add_option("OUT", render->Out, "PNG file to write")->required();
+    draw->add_option("--data", render->DataDir, "Data folder with game/notes/ (default: the build's data folder)");
+    draw->add_option("--width", render->Width, "Picture width in pixels")->check(CLI::Range(200, 16000));
+    draw->add_option("--scale", render->Scale, "Pixels per layout unit (a quarter note is 256 units)")
+        ->check(CLI::Range(0.1f, 4.0f));
+    draw->callback([render] { RunRender(*render); });
 }
 
 }  // namespace rp
