@@ -16,11 +16,12 @@ namespace {
 constexpr int64_t kMinSeconds = -62135596800;  // 0001-01-01 00:00
 constexpr int64_t kMaxSeconds = 253402300799;  // 9999-12-31 23:59:59
 
-int64_t EpochOffsetSeconds()
+// The zone's offset from UTC in force at that moment (daylight saving included).
+int64_t OffsetAt(int64_t seconds)
 {
     std::tm local{};
-    time_t zero = 0;
-    localtime_r(&zero, &local);
+    auto at = static_cast<time_t>(seconds);
+    if (!localtime_r(&at, &local)) return 0;
     return local.tm_gmtoff;
 }
 
@@ -50,7 +51,11 @@ Hms Split(float secondsIn)
 
 std::optional<LocalDateTime> TimeUtil::GetTime(int64_t value)
 {
-    int64_t offset = EpochOffsetSeconds();
+    constexpr int64_t kDay = 86400;  // wider than any zone offset
+    if (value < kMinSeconds - kDay || value > kMaxSeconds + kDay) return std::nullopt;
+    // The offset of that moment, not of the epoch: with the epoch's offset every time in
+    // daylight saving would show an hour off, and "30 seconds ago" would read as an hour.
+    int64_t offset = OffsetAt(value);
     if (value < kMinSeconds - offset || value > kMaxSeconds - offset) return std::nullopt;
     LocalDateTime t;
     t.SinceEpoch = std::chrono::seconds(offset + value);

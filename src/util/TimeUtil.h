@@ -12,8 +12,8 @@ namespace rp {
 // Epoch seconds to local time, "how long ago" texts and durations as clock texts.
 class TimeUtil {
 public:
-    // The local epoch (1970-01-01 00:00 in the zone's offset of that day) plus `value` seconds;
-    // none outside the years 1..9999 or for a text that is not an integer.
+    // The local date and time of the epoch plus `value` seconds, in the zone's offset of that
+    // moment; none outside the years 1..9999 or for a text that is not an integer.
     static std::optional<LocalDateTime> GetTime(int64_t value);
     static std::optional<LocalDateTime> GetTime(std::string_view value);
 

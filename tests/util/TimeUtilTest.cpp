@@ -111,6 +111,27 @@ TEST(TimeUtilTest, DateFromNowAgainstTheRealClock)
     EXPECT_EQ(TimeUtil::DateFromNow(eightDaysAgo), "1周前");
 }
 
+TEST(TimeUtilTest, GetTimeUsesTheOffsetOfThatMomentInDaylightSaving)
+{
+    ZoneGuard zone("CET-1CEST,M3.5.0,M10.5.0/3");
+    EXPECT_EQ(TimeUtil::GetTime(int64_t{1688212800})->ToString(), "2023-07-01 14:00:00");  // 12:00 UTC, summer
+    EXPECT_EQ(TimeUtil::GetTime(int64_t{1704110400})->ToString(), "2024-01-01 13:00:00");  // 12:00 UTC, winter
+    EXPECT_EQ(TimeUtil::GetTime(int64_t{0})->ToString(), "1970-01-01 01:00:00");
+}
+
+TEST(TimeUtilTest, DateFromNowIsRightWhenTheOffsetChangedSinceTheEpoch)
+{
+    // Daylight saving from 2 January to the end of the year: the epoch is on standard time, now
+    // (on every day but the first of January) is an hour ahead.
+    ZoneGuard zone("AAA0BBB,J2/0,J365/25");
+    const std::string thirtyAgo = std::to_string(std::time(nullptr) - 30);
+    EXPECT_TRUE(std::regex_match(TimeUtil::DateFromNow(thirtyAgo), std::regex(R"(3\d(\.\d+)?秒前)")))
+        << TimeUtil::DateFromNow(thirtyAgo);
+    auto now = LocalDateTime::Now();
+    auto then = TimeUtil::GetTime(int64_t{std::time(nullptr)});
+    EXPECT_LT(std::abs(std::chrono::duration<double>(now - *then).count()), 2.0);
+}
+
 TEST(TimeUtilTest, DateFromNowOfBadTextIsEmptyAndLogged)
 {
     Log::Capture capture;
