@@ -205,8 +205,9 @@ Component* Node::AttachComponent(std::unique_ptr<Component> component) {
     raw->mNode = this;
     raw->mWorld = mWorld;
     mComponents.push_back(std::move(component));
+    auto alive = raw->AliveBlock();
     RefreshComponent(*raw);
-    return raw;
+    return Dead(alive) ? nullptr : raw;
 }
 
 void Node::Destroy(Object* object) {

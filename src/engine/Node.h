@@ -68,10 +68,10 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto owned = std::make_unique<T>(std::forward<A>(args)...);
         T* raw = owned.get();
-        AttachComponent(std::move(owned));
-        return raw;
+        return AttachComponent(std::move(owned)) ? raw : nullptr;
     }
     // Takes ownership and runs Awake/OnEnable at once when the node is active in the hierarchy.
+    // Null when it could not be attached or was destroyed at once by its own Awake/OnEnable.
     Component* AttachComponent(std::unique_ptr<Component> component);
 
     template <class T>

@@ -124,6 +124,17 @@ TEST(Destroy, AComponentOnNoNodeIsLeftToItsOwner) {
     EXPECT_TRUE(cap.Contains(LogLevel::Warning, "not on a node"));
 }
 
+TEST(Destroy, AComponentDestroyedAtOnceByItsAwakeIsNotHandedBack) {
+    Journal j;
+    HeadlessHost host;
+    Node* n = Node::Create("N");
+    auto r = std::make_unique<Recorder>(&j, "A");
+    r->OnAwakeDo = [](Recorder& self) { Node::DestroyImmediate(&self); };
+    EXPECT_EQ(n->AttachComponent(std::move(r)), nullptr);
+    EXPECT_TRUE(n->Components().empty());
+    EXPECT_EQ(Join(j), "A.Awake A.OnDestroy");
+}
+
 TEST(Ref, EqualityAndConversion) {
     HeadlessHost host;
     Node* n = Node::Create("N");

@@ -161,6 +161,59 @@ const Scenario kScenarios[] = {
          c.Frame();
      },
      "A.Awake A.OnEnable | A.Start A.Update A.OnDisable | A.OnEnable | A.Update"},
+    {"DeactivatedBeforeItsFirstFrameStartsWhenActiveAgain",
+     [](Ctx& c) {
+         Node* n = Node::Create("N");
+         c.Add(n, "A", true);
+         n->SetActive(false);
+         c.Frame();
+         n->SetActive(true);
+         c.Frame();
+     },
+     "A.Awake A.OnEnable A.OnDisable | A.OnEnable | A.Start A.Update"},
+    {"DestroyedBeforeItsFirstFrameNeverStarts",
+     [](Ctx& c) {
+         Node* n = Node::Create("N");
+         Recorder* a = c.Add(n, "A", true);
+         Node::DestroyImmediate(a);
+         c.Frame();
+     },
+     "A.Awake A.OnEnable A.OnDisable A.OnDestroy |"},
+    {"DestroyAskedInAwakeWaitsForTheEndOfTheFrame",
+     [](Ctx& c) {
+         Node* n = Node::Create("N");
+         auto r = std::make_unique<Recorder>(&c.J, "A");
+         r->OnAwakeDo = [](Recorder& self) {
+             self.JoinFrameList();
+             Node::Destroy(&self);
+         };
+         n->AttachComponent(std::move(r));
+         c.Frame();
+         c.Frame();
+     },
+     "A.Awake A.OnEnable | A.Start A.Update A.OnDisable A.OnDestroy |"},
+    {"FixedStepsRunBeforeTheUpdateOfTheirFrame",
+     [](Ctx& c) {
+         Node* n = Node::Create("N");
+         Recorder* a = c.Add(n, "A", true);
+         a->JoinFixedList();
+         c.J.clear();
+         c.Host.Step(0.04f);
+     },
+     "A.Start A.FixedUpdate A.FixedUpdate A.Update"},
+    {"ChildAddedToAnActiveParentDuringOnEnableIsAwokenAtOnce",
+     [](Ctx& c) {
+         Node* p = Node::Create("P");
+         p->SetActive(false);
+         Recorder* a = c.Add(p, "P");
+         a->OnEnableDo = [&c, p](Recorder& self) {
+             self.OnEnableDo = nullptr;
+             c.Add(Node::Create("C", p), "C");
+         };
+         p->SetActive(true);
+         c.Frame();
+     },
+     "P.Awake P.OnEnable C.Awake C.OnEnable | P.Start C.Start"},
 };
 
 class LifecycleOrder : public ::testing::TestWithParam<Scenario> {};
