@@ -55,6 +55,8 @@ void BluetoothComponent::Update()
 void BluetoothComponent::ShutDown()
 {
     LeaveFrameList();
+    // Frames that arrive while the link is taken down reach no screen: they may be gone already.
+    mShuttingDown = true;
     if (mBluetoothManager) mBluetoothManager->Dispose();
 }
 
@@ -138,7 +140,7 @@ void BluetoothComponent::MetronomeSet(rp::Meter meter, rp::Note note, int32_t bp
 void BluetoothComponent::OnReceive(const std::vector<uint8_t>& data)
 {
     // No type byte, nothing to dispatch on.
-    if (data.empty()) return;
+    if (data.empty() || mShuttingDown) return;
     GameEntry::LogError("收到新消息");
     if (GameEntry::Event && GameEntry::Event->BluetoothEvent)
         GameEntry::Event->BluetoothEvent->Dispatch(static_cast<uint16_t>(data[0]), &data);

@@ -85,6 +85,7 @@ private:
     std::unique_ptr<BluetoothManager> mBluetoothManager;
     std::shared_ptr<PadPeripheral> mSimPad;
     CacheWriter mCacheWriter;
+    bool mShuttingDown = false;
 };
 
 } // namespace rp

@@ -44,10 +44,13 @@ public:
         if (std::fgets(line, sizeof line, out)) mPid = static_cast<pid_t>(std::atoi(line));
         pclose(out);
     }
-    ~PrivateBus()
+    ~PrivateBus() { Stop(); }
+
+    // Forked daemons are not our children: no wait, just the signal.
+    void Stop()
     {
-        // Forked daemons are not our children: no wait, just the signal.
         if (mPid > 0) kill(mPid, SIGTERM);
+        mPid = -1;
     }
     PrivateBus(const PrivateBus&) = delete;
     PrivateBus& operator=(const PrivateBus&) = delete;

@@ -109,6 +109,8 @@ void BlueZBleCentral::SetErrorLog(ErrorLog log) { mErrorLog = std::move(log); }
 
 sdbus::IProxy& BlueZBleCentral::Proxy(const std::string& path)
 {
+    // Callers check the bus first; a lost bus throws here like a failed send would.
+    if (!mConnection || mBusLost) throw sdbus::Error("org.freedesktop.DBus.Error.Disconnected", mBusError);
     auto& proxy = mProxies[path];
     if (!proxy) proxy = sdbus::createProxy(*mConnection, kBluez, path);
     return *proxy;
@@ -126,19 +128,26 @@ void BlueZBleCentral::Fail(const std::string& message)
 
 bool BlueZBleCentral::NeedBus(const char* operation)
 {
-    if (mConnection) return true;
+    if (mConnection && !mBusLost) return true;
     Fail(std::string("BLE ") + operation + ": " + mBusError);
     return false;
 }
 
 void BlueZBleCentral::BusLost(const std::string& text)
 {
+    if (mBusLost) return;
+    mBusLost = true;
     mBusError = "D-Bus connection lost: " + text;
     Fail(mBusError);
     mConnects.clear();
     mSubscriptions.clear();
     mScanning = false;
     mDiscovering = false;
+    // The connection and its proxies go after the pump: this may run inside one of their callbacks.
+}
+
+void BlueZBleCentral::DropBus()
+{
     mMatches.clear();
     mProxies.clear();
     mConnection.reset();
@@ -149,7 +158,7 @@ void BlueZBleCentral::LoadManagedObjects(std::function<void()> then)
     std::weak_ptr<bool> alive = mAlive;
     try {
         Proxy("/").callMethodAsync("GetManagedObjects").onInterface(kObjectManager).uponReplyInvoke(
-            [this, alive, then = std::move(then)](const sdbus::Error* error, const ManagedObjects& objects) {
+            [this, alive, then](const sdbus::Error* error, const ManagedObjects& objects) {
                 if (alive.expired()) return;
                 if (error) {
                     if (!mInitDone) {
@@ -170,6 +179,11 @@ void BlueZBleCentral::LoadManagedObjects(std::function<void()> then)
             });
     } catch (const sdbus::Error& e) {
         BusLost(ErrorText(e));
+        if (!mInitDone) mInitFailed = true;
+        // The caller still gets its answer (Initialize its error), on the next pump.
+        Later([then = std::move(then)] {
+            if (then) then();
+        });
     }
 }
 
@@ -250,7 +264,7 @@ void BlueZBleCentral::OnPropertiesChanged(const std::string& path, const std::st
 
 void BlueZBleCentral::Initialize(InitSuccess onSuccess, InitError onError)
 {
-    if (!mConnection) {
+    if (!mConnection || mBusLost) {
         Later([onError = std::move(onError), text = mBusError] {
             if (onError) onError(text);
         });
@@ -295,6 +309,7 @@ void BlueZBleCentral::Initialize(InitSuccess onSuccess, InitError onError)
                 });
         } catch (const sdbus::Error& e) {
             BusLost(ErrorText(e));
+            if (onError) onError(mBusError);
         }
     });
 }
@@ -316,7 +331,7 @@ void BlueZBleCentral::StartScan(DeviceFound onDevice)
 
 void BlueZBleCentral::StartDiscovery()
 {
-    if (mDiscovering || mAdapterPath.empty()) return;
+    if (mDiscovering || mAdapterPath.empty() || mBusLost) return;
     mDiscovering = true;
     std::weak_ptr<bool> alive = mAlive;
     try {
@@ -335,7 +350,7 @@ void BlueZBleCentral::StopScan()
 {
     mScanning = false;
     mOnDevice = nullptr;
-    if (!mDiscovering || !mConnection || mAdapterPath.empty()) return;
+    if (!mDiscovering || !mConnection || mBusLost || mAdapterPath.empty()) return;
     mDiscovering = false;
     std::weak_ptr<bool> alive = mAlive;
     try {
@@ -589,14 +604,15 @@ void BlueZBleCentral::Write(const std::string& address, const std::string& servi
 void BlueZBleCentral::Pump()
 {
     std::weak_ptr<bool> alive = mAlive;
-    if (mConnection) {
+    if (mConnection && !mBusLost) {
         try {
-            while (mConnection && mConnection->processPendingRequest()) {
+            while (!mBusLost && mConnection->processPendingRequest()) {
             }
         } catch (const sdbus::Error& e) {
             BusLost(ErrorText(e));
         }
     }
+    if (mBusLost && mConnection) DropBus();
     // Only what was due when the pump began; steps queued by callbacks wait for the next frame.
     auto due = mPending.size();
     for (size_t i = 0; i < due && !mPending.empty(); ++i) {

@@ -46,7 +46,7 @@ public:
         Done onDone) override;
     void Pump() override;
 
-    bool HasBus() const { return mConnection != nullptr; }
+    bool HasBus() const { return mConnection != nullptr && !mBusLost; }
     const std::string& AdapterPath() const { return mAdapterPath; }
     bool IsScanning() const { return mScanning; }
 
@@ -93,6 +93,7 @@ private:
     void CheckConnects();
     void ReportCharacteristics(const std::string& devicePath);
     void BusLost(const std::string& text);
+    void DropBus();
 
     std::string DevicePath(const std::string& address) const;
     std::string CharacteristicPath(const std::string& address, const std::string& serviceUuid,
@@ -100,6 +101,7 @@ private:
 
     std::string mBusAddress;
     std::string mBusError;
+    bool mBusLost = false;
     std::unique_ptr<sdbus::IConnection> mConnection;
     std::vector<std::unique_ptr<void, std::function<void(void*)>>> mMatches; // sdbus::Slot
     std::map<std::string, std::unique_ptr<sdbus::IProxy>> mProxies;

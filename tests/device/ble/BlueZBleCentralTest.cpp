@@ -296,6 +296,30 @@ TEST_F(BlueZCentralTest, SimulatorThatDiesMidLinkIsLoggedAndNothingHangs)
     EXPECT_EQ(done, 0);
 }
 
+TEST_F(BlueZCentralTest, BusThatGoesAwayIsLoggedOnceAndLaterCallsFailQuietly)
+{
+    StartPadsim();
+    MakeCentral(mBus->Address());
+    InitializeOk();
+    ScanForPad();
+    ASSERT_EQ(ConnectPad().size(), 3u);
+    std::vector<Bytes> received;
+    Subscribe(received);
+    mBus->Stop();
+    ASSERT_TRUE(Pump([&] { return !mCentral->HasBus(); })) << "the lost bus went unnoticed";
+    ASSERT_EQ(mErrors.size(), 1u);
+    EXPECT_NE(mErrors[0].find("D-Bus"), std::string::npos) << mErrors[0];
+    int done = 0;
+    for (int i = 0; i < 3; ++i)
+        mCentral->Write(kAddress, kService, kSend, {208, 4, 0}, true, [&](const std::string&) { ++done; });
+    std::string initError;
+    mCentral->Initialize(nullptr, [&](const std::string& e) { initError = e; });
+    Settle();
+    EXPECT_EQ(done, 0);
+    EXPECT_FALSE(initError.empty());
+    EXPECT_LE(mErrors.size(), 2u);
+}
+
 // Round trip of a setting write and the pad's echo of it, through D-Bus both ways. Printed, not
 // asserted: speed is the benchmarks' business.
 TEST_F(BlueZCentralTest, MeasuresWriteEchoRoundTrip)
