@@ -1,6 +1,7 @@
 #include "StartupFixture.h"
 
 #include <cstdint>
+#include <fstream>
 #include <vector>
 
 #include "engine/Log.h"
@@ -71,6 +72,30 @@ TEST_F(DataComponentTest, SceneSettingsComeFromTheTemplateFields)
     ASSERT_NE(GameEntry::Data, nullptr);
     EXPECT_EQ(GameEntry::Data->ChannelId, 7);
     EXPECT_EQ(GameEntry::Data->InnerVersion, 65535);
+    EXPECT_NE(GameEntry::Procedure, nullptr);
+}
+
+TEST_F(DataComponentTest, TheMainSceneNodesOfDataAndProcedureBuild)
+{
+    std::ifstream in(std::filesystem::path(RP_TEST_DATA) / ".." / ".." / "content" / "scenes" / "Main.json");
+    ASSERT_TRUE(in) << "the main scene file";
+    nlohmann::json scene = nlohmann::json::parse(in);
+    MakeEntry();
+    int built = 0;
+    int channelId = -1;
+    for (const auto& child : scene["children"]) {
+        if (child["name"] != "Data" && child["name"] != "Procedure") continue;
+        if (child["name"] == "Data") channelId = child["components"][0]["fields"]["ChannelId"].get<int>();
+        auto node = Template::FromJson(child, "Main.json");
+        ASSERT_TRUE(node) << node.error();
+        auto root = node->Instantiate();
+        ASSERT_TRUE(root) << root.error();
+        ++built;
+    }
+    EXPECT_EQ(built, 2);
+    Host().Step(0.02f);
+    ASSERT_NE(GameEntry::Data, nullptr);
+    EXPECT_EQ(GameEntry::Data->ChannelId, channelId);
     EXPECT_NE(GameEntry::Procedure, nullptr);
 }
 
