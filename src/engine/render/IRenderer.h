@@ -38,7 +38,10 @@ public:
     virtual void SetClip(const SDL_Rect* clip) = 0;
     virtual void FillRect(const SDL_FRect& rect, Color color) = 0;
     // `src` null takes the whole texture; angle in degrees clockwise around the destination centre.
-    virtual void DrawTexture(TextureId id, const SDL_Rect* src, const SDL_FRect& dst, Color mod, double angle = 0) = 0;
+    // `opaque` says the source pixels have no transparency, so with an opaque `mod` they can be
+    // copied without blending (much faster in software).
+    virtual void DrawTexture(TextureId id, const SDL_Rect* src, const SDL_FRect& dst, Color mod, double angle = 0,
+                             bool opaque = false) = 0;
     // Triangles (3 vertices each); texture 0 draws plain colours.
     virtual void DrawTriangles(TextureId id, const std::vector<SDL_Vertex>& vertices) = 0;
 

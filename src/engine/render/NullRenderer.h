@@ -18,7 +18,7 @@ public:
     void DestroyTexture(TextureId) override {}
     void SetClip(const SDL_Rect*) override {}
     void FillRect(const SDL_FRect&, Color) override { ++mDrawCalls; }
-    void DrawTexture(TextureId, const SDL_Rect*, const SDL_FRect&, Color, double) override { ++mDrawCalls; }
+    void DrawTexture(TextureId, const SDL_Rect*, const SDL_FRect&, Color, double, bool) override { ++mDrawCalls; }
     void DrawTriangles(TextureId, const std::vector<SDL_Vertex>&) override { ++mDrawCalls; }
     bool SaveScreenshot(const std::filesystem::path&) override { return false; }
     std::vector<uint32_t> ReadPixels() override { return {}; }

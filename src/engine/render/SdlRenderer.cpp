@@ -115,16 +115,21 @@ void SdlRenderer::SetClip(const SDL_Rect* clip) { SDL_RenderSetClipRect(mRendere
 void SdlRenderer::FillRect(const SDL_FRect& r, Color c) {
     if (c.a <= 0) return;
     ++mDrawCalls;
-    SDL_SetRenderDrawColor(mRenderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+    Uint8 a = ToByte(c.a);
+    // Opaque fills need no blending; in software that is a plain fill, several times faster.
+    SDL_SetRenderDrawBlendMode(mRenderer, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(mRenderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), a);
     SDL_RenderFillRectF(mRenderer, &r);
 }
 
-void SdlRenderer::DrawTexture(TextureId id, const SDL_Rect* src, const SDL_FRect& dst, Color mod, double angle) {
+void SdlRenderer::DrawTexture(TextureId id, const SDL_Rect* src, const SDL_FRect& dst, Color mod, double angle, bool opaque) {
     auto it = mTextures.find(id);
     if (it == mTextures.end() || mod.a <= 0 || dst.w <= 0 || dst.h <= 0) return;
     ++mDrawCalls;
     SDL_SetTextureColorMod(it->second, ToByte(mod.r), ToByte(mod.g), ToByte(mod.b));
-    SDL_SetTextureAlphaMod(it->second, ToByte(mod.a));
+    Uint8 a = ToByte(mod.a);
+    SDL_SetTextureAlphaMod(it->second, a);
+    SDL_SetTextureBlendMode(it->second, opaque && a == 255 && angle == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (angle != 0) SDL_RenderCopyExF(mRenderer, it->second, src, &dst, angle, nullptr, SDL_FLIP_NONE);
     else SDL_RenderCopyF(mRenderer, it->second, src, &dst);
 }

@@ -36,7 +36,7 @@ public:
     void DestroyTexture(TextureId id) override;
     void SetClip(const SDL_Rect* clip) override;
     void FillRect(const SDL_FRect& rect, Color color) override;
-    void DrawTexture(TextureId id, const SDL_Rect* src, const SDL_FRect& dst, Color mod, double angle) override;
+    void DrawTexture(TextureId id, const SDL_Rect* src, const SDL_FRect& dst, Color mod, double angle, bool opaque) override;
     void DrawTriangles(TextureId id, const std::vector<SDL_Vertex>& vertices) override;
     bool SaveScreenshot(const std::filesystem::path& file) override;
     std::vector<uint32_t> ReadPixels() override;

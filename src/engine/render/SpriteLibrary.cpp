@@ -18,6 +18,25 @@ void FreeImage(std::unique_ptr<SpriteImage>& img) {
 }
 }  // namespace
 
+bool SpriteImage::RegionOpaque(const SDL_Rect* region) const {
+    if (!Surface) return false;
+    SDL_Rect r = region ? *region : SDL_Rect{0, 0, Surface->w, Surface->h};
+    auto key = std::make_tuple(r.x, r.y, r.w, r.h);
+    if (auto it = mOpaque.find(key); it != mOpaque.end()) return it->second;
+    bool opaque = true;
+    // Surfaces are ARGB8888 (converted on decode).
+    for (int y = std::max(0, r.y); opaque && y < std::min(Surface->h, r.y + r.h); ++y) {
+        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(Surface->pixels) + y * Surface->pitch);
+        for (int x = std::max(0, r.x); x < std::min(Surface->w, r.x + r.w); ++x)
+            if ((row[x] >> 24) != 0xff) {
+                opaque = false;
+                break;
+            }
+    }
+    mOpaque[key] = opaque;
+    return opaque;
+}
+
 SpriteLibrary& SpriteLibrary::Shared() {
     static SpriteLibrary lib;
     return lib;

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <SDL.h>
@@ -17,11 +18,17 @@ class AssetStore;
 
 // A decoded sprite: pixels at a size (SVG sprites are rasterised at the size asked for).
 struct SpriteImage {
+    // True when every pixel of the region (null: the whole surface) is fully opaque; remembered.
+    bool RegionOpaque(const SDL_Rect* region) const;
+
     SDL_Surface* Surface = nullptr;
     int Width = 0, Height = 0;  // of the surface
     int NativeWidth = 0, NativeHeight = 0;
     bool Svg = false;
     uint64_t Id = 0;  // unique per decoded surface, for texture caches
+
+private:
+    mutable std::map<std::tuple<int, int, int, int>, bool> mOpaque;
 };
 
 // Sprites decoded from the data folder (PNG, JPG, SVG through SDL_image), kept decoded. SVG keeps

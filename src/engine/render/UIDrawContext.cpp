@@ -47,7 +47,17 @@ bool UIDrawContext::ScreenRect(const NodeGeometry& g, const Rect& local, SDL_FRe
         out = {c.x - w * 0.5f, mOutputHeight - c.y - h * 0.5f, w, h};
         angle = -g.ToWorld.RotationDegrees();
     }
-    return out.w > 0 && out.h > 0;
+    return out.w > 0 && out.h > 0 && !Culled(out);
+}
+
+bool UIDrawContext::Culled(const SDL_FRect& r) const {
+    // Nothing to do for what lies outside the clip or the output.
+    if (mClip) {
+        float top = mOutputHeight - mClip->YMax();
+        if (r.x >= mClip->XMax() || r.x + r.w <= mClip->X || r.y >= top + mClip->Height || r.y + r.h <= top) return true;
+    }
+    float ow = static_cast<float>(mTarget.OutputWidth());
+    return r.x >= ow || r.x + r.w <= 0 || r.y >= mOutputHeight || r.y + r.h <= 0;
 }
 
 void UIDrawContext::FillRect(const NodeGeometry& g, const Rect& local, Color c) {
@@ -82,8 +92,11 @@ void UIDrawContext::DrawSprite(const NodeGeometry& g, const Rect& local, const S
     SDL_FRect r;
     double angle = 0;
     if (!ScreenRect(g, local, r, angle)) return;
-    TextureId t = mOwner.SpriteTexture(sprite);
-    if (t) mTarget.DrawTexture(t, src, r, c, angle);
+    bool white = c.r >= 1.f && c.g >= 1.f && c.b >= 1.f;
+    TextureId t = white ? 0 : mOwner.TintedSpriteTexture(sprite, c, mNodeId);
+    if (t) c = {1, 1, 1, c.a};  // the colour is baked in
+    else t = mOwner.SpriteTexture(sprite);
+    if (t) mTarget.DrawTexture(t, src, r, c, angle, c.a >= 1.f && sprite->RegionOpaque(src));
 }
 
 void UIDrawContext::DrawSpriteTriangles(const NodeGeometry& g, const SpriteImage* sprite, const std::vector<Vector2>& local,
@@ -105,10 +118,12 @@ void UIDrawContext::DrawTextLine(const std::string& line, int px, FontStyle styl
     c.a *= mAlpha;
     if (c.a <= 0 || line.empty() || (mClip && mClip->Empty())) return;
     int w = 0, h = 0;
-    TextureId t = mOwner.TextTexture(line, px, style, w, h);
+    bool baked = false;
+    TextureId t = mOwner.TextTexture(line, px, style, c, mNodeId, w, h, baked);
     if (!t) return;
+    if (baked) c = {1, 1, 1, c.a};
     SDL_FRect r{std::round(tl.x), std::round(tl.y), static_cast<float>(w), static_cast<float>(h)};
-    mTarget.DrawTexture(t, nullptr, r, c, 0);
+    if (!Culled(r)) mTarget.DrawTexture(t, nullptr, r, c, 0);
 }
 
 }  // namespace rp

@@ -47,6 +47,7 @@ public:
 
     // Used by the walk.
     void SetNodeState(float alpha, const std::optional<Rect>& clip);
+    void SetNode(int64_t instanceId) { mNodeId = instanceId; }
     void SetCanvas(float canvasScale, float outputHeight) {
         mCanvasScale = canvasScale;
         mOutputHeight = outputHeight;
@@ -55,6 +56,7 @@ public:
 private:
     // Output rectangle of a local rect, and the angle when the node is turned.
     bool ScreenRect(const NodeGeometry& g, const Rect& local, SDL_FRect& out, double& angle) const;
+    bool Culled(const SDL_FRect& r) const;
 
     UIRenderer& mOwner;
     IRenderer& mTarget;
@@ -64,6 +66,7 @@ private:
     float mOutputHeight = 0;
     std::optional<Rect> mClip;
     bool mClipSet = false;
+    int64_t mNodeId = 0;
 };
 
 }  // namespace rp

@@ -15,6 +15,7 @@ UIRenderer::UIRenderer(IRenderer& target) : mTarget(target) {}
 
 UIRenderer::~UIRenderer() {
     for (auto& [k, t] : mSprites) mTarget.DestroyTexture(t.Id);
+    for (auto& [k, t] : mTinted) mTarget.DestroyTexture(t.Id);
     for (auto& [k, t] : mTexts) mTarget.DestroyTexture(t.Id);
 }
 
@@ -33,13 +34,56 @@ TextureId UIRenderer::SpriteTexture(const SpriteImage* sprite) {
     return it->second.Id;
 }
 
-TextureId UIRenderer::TextTexture(const std::string& line, int px, FontStyle style, int& w, int& h) {
-    auto key = std::make_tuple(px, static_cast<int>(style), line);
+TextureId UIRenderer::TintedSpriteTexture(const SpriteImage* sprite, Color c, int64_t owner) {
+    if (!sprite || !sprite->Surface) return 0;
+    auto byte = [](float v) { return static_cast<uint32_t>(math::Clamp01(v) * 255.f + 0.5f); };
+    uint32_t rgb = (byte(c.r) << 16) | (byte(c.g) << 8) | byte(c.b);
+    auto key = std::make_tuple(sprite->Id, rgb);
+    if (auto it = mTinted.find(key); it != mTinted.end()) {
+        it->second.LastUsed = mFrame;
+        return it->second.Id;
+    }
+    if (!SteadyColour(owner, rgb)) return 0;
+    SDL_Surface* copy = SDL_ConvertSurfaceFormat(sprite->Surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!copy) return 0;
+    uint32_t mr = byte(c.r), mg = byte(c.g), mb = byte(c.b);
+    for (int y = 0; y < copy->h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(copy->pixels) + y * copy->pitch);
+        for (int x = 0; x < copy->w; ++x) {
+            uint32_t p = row[x];
+            uint32_t r = ((p >> 16) & 255) * mr / 255, g = ((p >> 8) & 255) * mg / 255, b = (p & 255) * mb / 255;
+            row[x] = (p & 0xff000000u) | (r << 16) | (g << 8) | b;
+        }
+    }
+    Tex t;
+    t.Id = mTarget.CreateTexture(copy);
+    t.W = copy->w;
+    t.H = copy->h;
+    t.LastUsed = mFrame;
+    SDL_FreeSurface(copy);
+    ++mStats.SpriteTexturesCreated;
+    mTinted.emplace(key, t);
+    return t.Id;
+}
+
+TextureId UIRenderer::TextTexture(const std::string& line, int px, FontStyle style, Color c, int64_t owner, int& w,
+                                  int& h, bool& baked) {
+    auto byte = [](float v) { return static_cast<uint32_t>(math::Clamp01(v) * 255.f + 0.5f); };
+    uint32_t rgb = (byte(c.r) << 16) | (byte(c.g) << 8) | byte(c.b);
+    baked = true;
+    auto key = std::make_tuple(px, static_cast<int>(style), rgb, line);
     auto it = mTexts.find(key);
+    if (it == mTexts.end() && rgb != 0xffffff && !SteadyColour(owner, rgb)) {
+        baked = false;
+        rgb = 0xffffff;
+        key = std::make_tuple(px, static_cast<int>(style), rgb, line);
+        it = mTexts.find(key);
+    }
     if (it == mTexts.end()) {
         Tex t;
         if (TTF_Font* f = TextEngine::Shared().Font(px, style)) {
-            SDL_Surface* s = TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{255, 255, 255, 255});
+            SDL_Color col{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>((rgb >> 8) & 255), static_cast<Uint8>(rgb & 255), 255};
+            SDL_Surface* s = TTF_RenderUTF8_Blended(f, line.c_str(), col);
             if (s) {
                 t.Id = mTarget.CreateTexture(s);
                 t.W = s->w;
@@ -56,12 +100,28 @@ TextureId UIRenderer::TextTexture(const std::string& line, int px, FontStyle sty
     return it->second.Id;
 }
 
+bool UIRenderer::SteadyColour(int64_t owner, uint32_t rgb) {
+    auto [it, fresh] = mColourSeen.try_emplace(owner, rgb, mFrame);
+    bool changing = !fresh && it->second.first != rgb && it->second.second + 1 >= mFrame;
+    it->second = {rgb, mFrame};
+    return !changing;
+}
+
 void UIRenderer::Evict() {
     if (mFrame % 60 != 0) return;
     for (auto it = mTexts.begin(); it != mTexts.end();) {
         if (mFrame - it->second.LastUsed > TextureKeepFrames) {
             mTarget.DestroyTexture(it->second.Id);
             it = mTexts.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::erase_if(mColourSeen, [this](const auto& e) { return mFrame - e.second.second > 60; });
+    for (auto it = mTinted.begin(); it != mTinted.end();) {
+        if (mFrame - it->second.LastUsed > TextureKeepFrames) {
+            mTarget.DestroyTexture(it->second.Id);
+            it = mTinted.erase(it);
         } else {
             ++it;
         }
@@ -83,6 +143,7 @@ void UIRenderer::DrawCanvases(World& world) {
         dc.SetCanvas(canvas->RootCanvas()->ScaleFactor(), h);
         auto visit = [&](const WalkItem& item, bool after) {
             dc.SetNodeState(item.alpha, item.clip);
+            dc.SetNode(item.node->GetInstanceID());
             for (auto& c : item.node->Components()) {
                 if (!c->IsActiveAndEnabled()) continue;
                 if (auto* d = dynamic_cast<IUIDrawable*>(c.get())) {

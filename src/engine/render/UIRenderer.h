@@ -46,8 +46,14 @@ public:
 
     // Texture of a sprite surface (made on first use).
     TextureId SpriteTexture(const SpriteImage* sprite);
-    // Texture of one line of white text; size in pixels through w/h. 0 for an empty line.
-    TextureId TextTexture(const std::string& line, int pixelSize, FontStyle style, int& w, int& h);
+    // The sprite with its colours multiplied by `rgb` baked in (tinting at draw time is slow in
+    // software); 0 while the colour of the drawing node `owner` keeps changing from frame to frame
+    // (a colour tween), and the caller tints while drawing, so tweens never fill the cache.
+    TextureId TintedSpriteTexture(const SpriteImage* sprite, Color rgb, int64_t owner);
+    // Texture of one line of text in `rgb` (white for a colour that keeps changing: then `baked`
+    // is false and the caller tints it); size in pixels through w/h. 0 for an empty line.
+    TextureId TextTexture(const std::string& line, int pixelSize, FontStyle style, Color rgb, int64_t owner, int& w,
+                          int& h, bool& baked);
 
 private:
     struct Tex {
@@ -59,7 +65,11 @@ private:
 
     IRenderer& mTarget;
     std::unordered_map<uint64_t, Tex> mSprites;
-    std::map<std::tuple<int, int, std::string>, Tex> mTexts;
+    std::map<std::tuple<uint64_t, uint32_t>, Tex> mTinted;
+    // Per drawing node: the colour it drew with last and in which frame.
+    std::unordered_map<int64_t, std::pair<uint32_t, uint64_t>> mColourSeen;
+    std::map<std::tuple<int, int, uint32_t, std::string>, Tex> mTexts;
+    bool SteadyColour(int64_t owner, uint32_t rgb);
     uint64_t mFrame = 0;
     Stats mStats;
 };

@@ -256,6 +256,26 @@ TEST(Render, SteadyFramesReRenderNothingAndAreIdentical) {
     EXPECT_EQ(q.Pixels, first);
 }
 
+TEST(Render, ColourAnimationsDoNotFillTheTextureCache) {
+    Picture p;
+    Node* panel = p.Scene.Panel("Panel", nullptr, {360, 640}, {600, 200}, Color::White());
+    Node* label = Node::Create("Label", panel);
+    label->Rect().Stretch();
+    auto* t = label->AddComponent<Text>();
+    t->SetText("渐变 fade");
+    p.Render();
+    size_t cached = p.Scene.UI->Drawer()->CachedTextTextures();
+    for (int i = 0; i < 50; ++i) {
+        t->SetColor(Color(i / 50.f, 0, 0, 1));
+        panel->GetComponent<Image>()->SetColor(Color(1, 1, i / 50.f, 1));
+        p.Render();
+    }
+    EXPECT_LE(p.Scene.UI->Drawer()->CachedTextTextures(), cached + 2);
+    // Still drawn in the changing colour, through tinting.
+    Ink ink = InkIn(p, {60, 540, 600, 200}, {255, 255, 250});
+    EXPECT_GT(ink.Count, 200);
+}
+
 TEST(Render, ScreenshotWritesThePng) {
     Picture p;
     p.Scene.Panel("Panel", nullptr, {360, 640}, {200, 200}, Color(0, 0.5f, 1));
