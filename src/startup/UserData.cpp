@@ -1,6 +1,29 @@
 #include "startup/UserData.h"
 
+#include "engine/Log.h"
+
 namespace rp {
+
+namespace {
+UserData::ImageFetcher& Fetcher()
+{
+    static UserData::ImageFetcher fetcher;
+    return fetcher;
+}
+}  // namespace
+
+void UserData::SetImageFetcher(ImageFetcher fetcher) { Fetcher() = std::move(fetcher); }
+
+void UserData::SetImage(Ref<Image> image) const
+{
+    auto asset = HeadImageAsset();
+    if (!asset) return;
+    if (!Fetcher()) {
+        Log::Error("head picture " + asset->Name + " not shown: no download cache");
+        return;
+    }
+    Fetcher()(*asset, image);
+}
 
 void UserData::Clear()
 {

@@ -102,6 +102,24 @@ TEST(UserDataTest, HeadImageIsAThumbNamedAfterTheOpenId)
     }
 }
 
+TEST(UserDataTest, SetImageHandsTheHeadPictureToTheDownloadCache)
+{
+    std::vector<AssetEntity> fetched;
+    UserData::SetImageFetcher([&](const AssetEntity& asset, Ref<Image>) { fetched.push_back(asset); });
+    UserData user;
+    user.SetImage(nullptr);
+    EXPECT_TRUE(fetched.empty()) << "no picture, nothing fetched";
+    user.AccountEntity.ImgHead = "http://img/h.png";
+    user.AccountEntity.OpenId = "o1";
+    user.SetImage(nullptr);
+    ASSERT_EQ(fetched.size(), 1u);
+    EXPECT_EQ(fetched[0].Name, "Heado1");
+    EXPECT_EQ(fetched[0].Path, "http://img/h.png");
+    UserData::SetImageFetcher(nullptr);
+    user.SetImage(nullptr);  // no cache installed: logged, no crash
+    EXPECT_EQ(fetched.size(), 1u);
+}
+
 TEST(CacheDataTest, ClearResetsOnlyTheMetronomeAndTheSignInFlag)
 {
     CacheData cache;
