@@ -69,10 +69,19 @@ private:
     pid_t mPid = -1;
 };
 
-// rhythmpad-padsim --dbus ADDRESS, with its stdin kept for commands.
+// rhythmpad-padsim with its stdin kept for commands and its stdout read for "ready" and frames.
 class PadsimProcess {
 public:
+    struct Standalone {};
+
+    // On a bus: rhythmpad-padsim --dbus ADDRESS EXTRA...
     PadsimProcess(const std::string& busAddress, std::vector<std::string> extra = {})
+        : PadsimProcess(Standalone {}, WithBus(busAddress, std::move(extra)))
+    {
+    }
+
+    // rhythmpad-padsim ARGS...
+    PadsimProcess(Standalone, std::vector<std::string> args)
     {
         signal(SIGPIPE, SIG_IGN); // a simulator that died must not take the test with it
         int in[2], out[2];
@@ -82,8 +91,7 @@ public:
             close(in[1]);
             return;
         }
-        std::vector<std::string> args {RP_PADSIM, "--dbus", busAddress};
-        args.insert(args.end(), extra.begin(), extra.end());
+        args.insert(args.begin(), RP_PADSIM);
         mPid = fork();
         if (mPid == 0) {
             dup2(in[0], STDIN_FILENO);
@@ -122,27 +130,36 @@ public:
         [[maybe_unused]] auto n = write(mIn, text.data(), text.size());
     }
 
-private:
-    bool WaitFor(const std::string& word, double seconds)
+    // Reads stdout until `text` has appeared (since the start) or `seconds` have passed.
+    bool WaitFor(const std::string& text, double seconds)
     {
-        std::string seen;
         auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < until) {
+        while (mSeen.find(text) == std::string::npos) {
+            if (std::chrono::steady_clock::now() >= until) return false;
             pollfd fd {mOut, POLLIN, 0};
             if (poll(&fd, 1, 50) <= 0) continue;
             char buffer[256];
             ssize_t n = read(mOut, buffer, sizeof buffer);
-            if (n <= 0) return false;
-            seen.append(buffer, static_cast<size_t>(n));
-            if (seen.find(word) != std::string::npos) return true;
+            if (n <= 0) return mSeen.find(text) != std::string::npos;
+            mSeen.append(buffer, static_cast<size_t>(n));
         }
-        return false;
+        return true;
+    }
+    const std::string& Output() const { return mSeen; }
+
+private:
+    static std::vector<std::string> WithBus(const std::string& busAddress, std::vector<std::string> extra)
+    {
+        std::vector<std::string> args {"--dbus", busAddress};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return args;
     }
 
     pid_t mPid = -1;
     int mIn = -1;
     int mOut = -1;
     bool mReady = false;
+    std::string mSeen;
 };
 
 // Runs `step` until `done` holds or `seconds` of real time have passed (a guard against a hang,

@@ -1,3 +1,5 @@
+#include "JackServer.h"
+
 #include "device/BridgeMidiAndroid.h"
 #include "device/MidiEventHandler.h"
 #include "device/MidiManager.h"
@@ -18,13 +20,8 @@
 
 #include <RtMidi.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <thread>
 
 namespace rp {
@@ -163,36 +160,15 @@ class JackMidiTest : public UsbComponentTest {
 protected:
     void SetUp() override
     {
-        mServer = "rhythmpad-test-" + std::to_string(getpid());
-        setenv("JACK_DEFAULT_SERVER", mServer.c_str(), 1);
-        setenv("JACK_NO_START_SERVER", "1", 1);
-        mJack = fork();
-        if (mJack == 0) {
-            int null = open("/dev/null", O_WRONLY);
-            dup2(null, STDOUT_FILENO);
-            dup2(null, STDERR_FILENO);
-            execlp("jackd", "jackd", "--no-realtime", "-n", mServer.c_str(), "-d", "dummy", "-r", "48000", "-p", "128",
-                static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        // Wait until a client can join (a guard, not a timing check).
-        bool up = false;
-        for (int i = 0; i < 400 && !up; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-            up = std::system("jack_lsp > /dev/null 2>&1") == 0;
-        }
-        ASSERT_TRUE(up) << "jackd did not come up";
+        mJack = std::make_unique<test::JackServer>();
+        ASSERT_TRUE(mJack->Up()) << "jackd did not come up";
         UsbComponentTest::SetUp();
     }
 
     void TearDown() override
     {
         UsbComponentTest::TearDown();
-        if (mJack > 0) {
-            kill(mJack, SIGTERM);
-            waitpid(mJack, nullptr, 0);
-        }
-        unsetenv("JACK_DEFAULT_SERVER");
+        mJack.reset();
     }
 
     bool FramesUntil(const std::function<bool()>& done)
@@ -204,8 +180,7 @@ protected:
         return done();
     }
 
-    std::string mServer;
-    pid_t mJack = -1;
+    std::unique_ptr<test::JackServer> mJack;
 };
 
 TEST_F(JackMidiTest, InstrumentAttachNoteOnAndDetachThroughJack)

@@ -1,0 +1,43 @@
+// Strokes from a MIDI instrument reach the simulated pad: rhythmpad-padsim --midi jack on a
+// private JACK server, played by a JACK client of the test.
+
+#include "../device/JackServer.h"
+#include "../device/PrivateBus.h"
+
+#include <gtest/gtest.h>
+
+#include <RtMidi.h>
+
+namespace rp::test {
+namespace {
+
+TEST(PadsimMidi, NoteOnsFromJackAreGradedStrokes)
+{
+    JackServer jack;
+    ASSERT_TRUE(jack.Up()) << "jackd did not come up";
+    // Tolerances as wide as half a beat at 60 BPM: every stroke lands near some beat, whenever
+    // it arrives.
+    PadsimProcess padsim(PadsimProcess::Standalone {},
+        {"--midi", "jack", "--no-auto-start", "--on-time-ms", "500", "--window-ms", "500"});
+    ASSERT_TRUE(padsim.Ready()) << padsim.Output();
+    padsim.Command("write d00500");
+    padsim.Command("write cf01013c00");
+    padsim.Command("button");
+    ASSERT_TRUE(padsim.WaitFor("frame d00300", 5.0)) << padsim.Output();
+
+    RtMidiOut kit(RtMidi::UNIX_JACK, "kit");
+    int port = -1;
+    for (unsigned i = 0; i < kit.getPortCount(); ++i)
+        if (kit.getPortName(i).find("rhythmpad-padsim") != std::string::npos) port = static_cast<int>(i);
+    ASSERT_GE(port, 0) << "the simulator's MIDI input is not on the server";
+    kit.openPort(static_cast<unsigned>(port), "out");
+
+    const std::vector<unsigned char> hit {0x99, 38, 100};
+    kit.sendMessage(&hit);
+    // The graded stroke comes back as a beat frame and a totals-only frame counting it on time.
+    ASSERT_TRUE(padsim.WaitFor("frame d1", 5.0)) << padsim.Output();
+    ASSERT_TRUE(padsim.WaitFor("0000010000000000\n", 5.0)) << padsim.Output();
+}
+
+} // namespace
+} // namespace rp::test
