@@ -213,5 +213,40 @@ TEST(AutomationDriver, FormScreenshotShowsItsParts) {
     if (const char* keep = std::getenv("RP_UI_KEEP_SHOT")) std::filesystem::copy_file(file, keep, std::filesystem::copy_options::overwrite_existing);
 }
 
+TEST(AutomationDriver, FocusedFieldShowsItsCaretAndSelection) {
+    FormScene f;
+    auto* field = f.Form->Find("InputName")->GetComponent<InputField>();
+    field->CaretBlinkRate = 0;
+    ASSERT_TRUE(f.Driver.Type("UITestForm/InputName", "abc"));
+    ASSERT_TRUE(f.Driver.Screenshot(f.Dir.Path / "caret.png"));
+    auto px = f.Scene.Renderer->ReadPixels();
+    // Field spans x 100..620 and output rows 292..388; text starts 16 in. Look for the caret: a
+    // dark column just right of the text.
+    auto darkColumns = [&](int x0, int x1) {
+        int n = 0;
+        for (int x = x0; x < x1; ++x) {
+            int dark = 0;
+            for (int y = 320; y < 360; ++y)
+                if ((px[static_cast<size_t>(y) * 720 + x] & 0xff) < 0x60) ++dark;
+            if (dark > 20) ++n;  // a tall dark run: the caret, not a glyph stroke
+        }
+        return n;
+    };
+    EXPECT_GE(darkColumns(150, 200), 1);
+    if (const char* keep = std::getenv("RP_UI_KEEP_SHOT")) std::filesystem::copy_file(f.Dir.Path / "caret.png", keep, std::filesystem::copy_options::overwrite_existing);
+    // Selecting all paints the selection behind the text.
+    f.Scene.UI->Feed(InputEvent::KeyPress(UIKey::A, KeyMods::Ctrl));
+    ASSERT_TRUE(f.Driver.Screenshot(f.Dir.Path / "sel.png"));
+    px = f.Scene.Renderer->ReadPixels();
+    uint32_t sel = px[static_cast<size_t>(326) * 720 + 125] & 0xffffff;
+    EXPECT_NE(sel, 0xffffffu);
+    EXPECT_GT(sel & 0xff, (sel >> 16) & 0xff);  // bluish
+    // Leaving the field hides the caret.
+    ASSERT_TRUE(f.Driver.Click("UITestForm/BtnOk"));
+    ASSERT_TRUE(f.Driver.Screenshot(f.Dir.Path / "off.png"));
+    px = f.Scene.Renderer->ReadPixels();
+    EXPECT_EQ(darkColumns(150, 200), 0);
+}
+
 }  // namespace
 }  // namespace rp
