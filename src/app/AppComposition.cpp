@@ -1,0 +1,60 @@
+#include "app/AppComposition.h"
+
+#include "device/BluetoothComponent.h"
+#include "device/DeviceComponents.h"
+#include "device/UsbComponent.h"
+#include "engine/ComponentRegistry.h"
+#include "framework/AudioComponent.h"
+#include "framework/EventComponent.h"
+#include "framework/FrameworkComponents.h"
+#include "framework/FsmComponent.h"
+#include "framework/GameEntry.h"
+#include "framework/LocalizationComponent.h"
+#include "framework/PoolComponent.h"
+#include "framework/ResourceComponent.h"
+#include "framework/TimeComponent.h"
+#include "network/CacheComponent.h"
+#include "network/HttpComponent.h"
+#include "network/NetworkComponents.h"
+#include "network/SocketComponent.h"
+#include "startup/DataComponent.h"
+#include "startup/ProcedureComponent.h"
+#include "startup/StartupComponents.h"
+#include "tables/DataTableComponent.h"
+#include "tables/TablesComponents.h"
+#include "ui/UIComponent.h"
+#include "ui/UiComponents.h"
+
+namespace rp {
+
+void RegisterAppComponents(ComponentRegistry& registry)
+{
+    RegisterFrameworkComponents(registry);
+    RegisterTablesComponents(registry);
+    RegisterStartupComponents(registry);
+    RegisterNetworkComponents(registry);
+    RegisterDeviceComponents(registry);
+    RegisterUiComponents(registry);
+}
+
+void BindGameEntryProperties()
+{
+    GameEntry::BindProperty(GameEntry::Audio);
+    GameEntry::BindProperty(GameEntry::Bluetooth);
+    GameEntry::BindProperty(GameEntry::UsbComponent);
+    GameEntry::BindProperty(GameEntry::Cache);
+    GameEntry::BindProperty(GameEntry::Data);
+    GameEntry::BindProperty(GameEntry::DataTable);
+    GameEntry::BindProperty(GameEntry::Event);
+    GameEntry::BindProperty(GameEntry::Fsm);
+    GameEntry::BindProperty(GameEntry::Http);
+    GameEntry::BindProperty(GameEntry::Localization);
+    GameEntry::BindProperty(GameEntry::Pool);
+    GameEntry::BindProperty(GameEntry::Procedure);
+    GameEntry::BindProperty(GameEntry::Resource);
+    GameEntry::BindProperty(GameEntry::Socket);
+    GameEntry::BindProperty(GameEntry::Time);
+    GameEntry::BindProperty(GameEntry::UI);
+}
+
+} // namespace rp

@@ -1,0 +1,12 @@
+#pragma once
+// Puts the app together: every component type known to scene files, and the hub's sixteen
+// service properties bound in their fixed order.
+
+namespace rp {
+
+class ComponentRegistry;
+
+void RegisterAppComponents(ComponentRegistry& registry);
+void BindGameEntryProperties();
+
+} // namespace rp

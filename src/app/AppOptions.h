@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace rp {
+
+// What one run of the app is told by its command line and its user config file.
+struct AppOptions {
+    bool Headless = true;
+    int Frames = 120;                       // frames a headless run steps before it exits
+    float FrameSeconds = 1.f / 60.f;
+    std::filesystem::path DataDir;          // read-only content (built tables, scenes, templates)
+    std::filesystem::path UserDir;          // preferences, credentials, cache, songs, the log file
+    std::filesystem::path ConfigFile;       // optional JSON overrides of deployment values
+    std::string MainScene = "scenes/Main.json";
+};
+
+// The build's data folder, then $XDG_DATA_HOME/rhythmpad (or ~/.local/share/rhythmpad) for user data.
+std::filesystem::path DefaultDataDir();
+std::filesystem::path DefaultUserDir();
+
+} // namespace rp
