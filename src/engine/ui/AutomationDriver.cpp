@@ -140,8 +140,8 @@ tl::expected<std::string, std::string> AutomationDriver::Text(std::string_view p
     Node* n = Find(path);
     if (!n) return Fail("text: no element " + std::string(path));
     if (auto* f = n->GetComponent<InputField>()) return f->GetText();
-    if (auto* t = n->GetComponent<rp::Text>()) return t->Content();
-    if (auto* t = n->GetComponentInChildren<rp::Text>(true)) return t->Content();
+    if (auto* t = n->GetComponent<rp::Text>()) return t->PlainText();
+    if (auto* t = n->GetComponentInChildren<rp::Text>(true)) return t->PlainText();
     return Fail("text: " + std::string(path) + " shows no text");
 }
 

@@ -94,7 +94,10 @@ int InputField::DisplayCaret() const {
 }
 
 void InputField::UpdateLabel() {
-    if (rp::Text* t = TextComponent.Get()) t->SetText(DisplayText());
+    if (rp::Text* t = TextComponent.Get()) {
+        t->RichText = false;  // typed '<' is text, and the caret counts what is shown
+        t->SetText(DisplayText());
+    }
     if (Graphic* p = Placeholder.Get()) p->SetShown(mText.empty() && mComposition.empty());
 }
 

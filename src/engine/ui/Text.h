@@ -9,6 +9,7 @@
 
 #include "engine/render/TextEngine.h"
 #include "engine/tween/ITextTarget.h"
+#include "engine/ui/RichText.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextAnchor.h"
 
@@ -27,10 +28,14 @@ public:
     VerticalWrapMode VerticalOverflow = VerticalWrapMode::Truncate;
     float LineSpacing = 1.f;
     FontStyle Style = FontStyle::Normal;
+    // Reads <color=..>, <b>, <i>, <size=..> markup (see RichText.h) instead of showing it.
+    bool RichText = false;
 
     std::string GetText() const override { return mText; }
     void SetText(std::string_view text) override { mText = std::string(text); }
     const std::string& Content() const { return mText; }
+    // What is shown: the content without its markup when RichText is on.
+    const std::string& PlainText() const;
 
     // Lines as laid out for a box `widthUnits` wide at `scale` output pixels per unit; cached, so
     // asking again with the same inputs costs nothing.
@@ -48,7 +53,12 @@ public:
     void Draw(UIDrawContext& dc, const NodeGeometry& g) override;
 
 private:
+    const RichTextResult* Rich() const;
+
     std::string mText;
+    mutable std::string mRichSource;
+    mutable RichTextResult mRich;
+    mutable bool mHasRich = false;
     mutable TextLayoutKey mLayoutKey;
     mutable TextLayoutResult mLayout;
     mutable bool mHasLayout = false;

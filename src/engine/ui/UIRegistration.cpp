@@ -87,7 +87,8 @@ void RegisterUIComponents(ComponentRegistry& r) {
         .Field("HorizontalOverflow", &Text::HorizontalOverflow)
         .Field("VerticalOverflow", &Text::VerticalOverflow)
         .Field("LineSpacing", &Text::LineSpacing)
-        .Field("Style", &Text::Style);
+        .Field("Style", &Text::Style)
+        .Field("RichText", &Text::RichText);
     r.Register<Text>("Text", std::move(text));
 
     r.Register<Button>("Button", SelectableFields<Button>());
