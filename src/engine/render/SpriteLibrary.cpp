@@ -90,10 +90,40 @@ SpriteImage* SpriteLibrary::Decode(File& f, const std::string& key, int w, int h
     return out;
 }
 
+bool SpriteLibrary::Register(const std::string& name, std::vector<uint8_t> bytes) {
+    std::string key = "@" + name;
+    File f;
+    f.Bytes = std::move(bytes);
+    f.Svg = LooksLikeSvg(name, f.Bytes);
+    if (f.Bytes.empty() || !Decode(f, key, 0, 0)) {
+        if (f.Bytes.empty()) Log::Error("sprite " + key + " has no bytes");
+        return false;
+    }
+    if (!f.Svg) f.Bytes.clear();
+    Unregister(name);
+    mFiles.emplace(key, std::move(f));
+    return true;
+}
+
+void SpriteLibrary::Unregister(const std::string& name) {
+    auto it = mFiles.find("@" + name);
+    if (it == mFiles.end()) return;
+    FreeImage(it->second.Native);
+    for (auto& s : it->second.Sized) FreeImage(s);
+    mFiles.erase(it);
+}
+
 const SpriteImage* SpriteLibrary::Get(const AssetStore& assets, const std::string& relPath, int w, int h) {
     if (relPath.empty()) return nullptr;
-    auto resolved = assets.Resolve(relPath);
-    std::string key = resolved ? resolved->string() : relPath;
+    bool registered = relPath[0] == '@';
+    auto resolved = registered ? tl::expected<std::filesystem::path, std::string>(tl::unexpected(std::string())) : assets.Resolve(relPath);
+    std::string key = registered ? relPath : resolved ? resolved->string() : relPath;
+    if (registered && mFiles.find(key) == mFiles.end()) {
+        File& missing = mFiles[key];
+        missing.Failed = true;
+        Log::Error("sprite " + relPath + " is not registered");
+        return nullptr;
+    }
     File& f = mFiles[key];
     if (f.Failed) return nullptr;
     if (!f.Native) {

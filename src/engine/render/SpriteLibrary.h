@@ -39,9 +39,16 @@ public:
     ~SpriteLibrary();
 
     // Null (logged once per path) when the file is missing or cannot be decoded. For an SVG,
-    // width/height > 0 ask for that raster size; raster images ignore them.
+    // width/height > 0 ask for that raster size; raster images ignore them. A path "@name" names
+    // a sprite registered from memory.
     const SpriteImage* Get(const AssetStore& assets, const std::string& relPath, int width = 0, int height = 0);
     Vector2 NativeSize(const AssetStore& assets, const std::string& relPath);
+
+    // Makes encoded image bytes (PNG/JPG/SVG, e.g. a downloaded picture) available as the sprite
+    // "@name", replacing an earlier one of that name; false, with the reason logged, when the
+    // bytes do not decode (nothing is replaced then).
+    bool Register(const std::string& name, std::vector<uint8_t> bytes);
+    void Unregister(const std::string& name);
 
     uint64_t DecodeCount() const { return mDecodes; }
     void Clear();

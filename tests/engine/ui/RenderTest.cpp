@@ -149,6 +149,20 @@ TEST(Render, SpritesSlicedAndSvg) {
     EXPECT_EQ(dot->Rect().sizeDelta, Vector2(50, 50));
 }
 
+TEST(Render, SpritesRegisteredFromMemory) {
+    Picture p;
+    auto png = test::WriteSolidPng(p.Dir.Path, "avatar.png", 8, 8, 0xff00ff00);
+    std::ifstream in(png, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_TRUE(SpriteLibrary::Shared().Register("avatar-7", bytes));
+    Log::Capture log;
+    EXPECT_FALSE(SpriteLibrary::Shared().Register("avatar-7", {1, 2, 3}));  // the good one stays
+    p.Scene.Panel("Head", nullptr, {360, 640}, {200, 200})->GetComponent<Image>()->Sprite = "@avatar-7";
+    p.Render();
+    EXPECT_TRUE(Near(p.At({360, 640}), {0, 255, 0}));
+    SpriteLibrary::Shared().Unregister("avatar-7");
+}
+
 TEST(Render, MissingSpriteIsLoggedAndDrawsNothing) {
     Picture p;
     Log::Capture log;
