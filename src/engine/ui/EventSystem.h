@@ -41,6 +41,10 @@ public:
     Node* RaycastScreen(Vector2 screen);
     // Pointer state while the pointer is known (the mouse always after its first event).
     const PointerEventData* Pointer(int pointerId) const;
+    bool IsPressed(int pointerId) const {
+        const PointerEventData* p = Pointer(pointerId);
+        return p && p->IsPressed;
+    }
 
 private:
     PointerEventData& PointerFor(int id);

@@ -32,8 +32,6 @@ Node* ScrollRect::ViewNode() const {
     return GetNode();
 }
 
-void ScrollRect::Awake() {}
-
 void ScrollRect::OnEnable() {
     JoinFrameList();
     mHasPrev = false;

@@ -50,7 +50,6 @@ public:
     void SetNormalizedPosition(Vector2 p);
     void StopMovement() { Velocity = {}; }
 
-    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;

@@ -76,7 +76,13 @@ void UISystem::UpdateLayout() {
 }
 
 void UISystem::Feed(const InputEvent& e) {
-    UpdateLayout();
+    // Hover moves come in floods (a mouse reports every millisecond): one layout a frame serves
+    // them; presses, releases and keys always see the layout as it is now.
+    uint64_t frame = mWorld.Times().FrameCount;
+    bool hoverOnly = e.Kind == InputEvent::Type::PointerMove && !mEvents.IsPressed(e.PointerId);
+    if (!hoverOnly || frame != mLayoutFrame || !mLayoutFresh) UpdateLayout();
+    mLayoutFrame = frame;
+    mLayoutFresh = hoverOnly;
     mEvents.Process(e);
 }
 

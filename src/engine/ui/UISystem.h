@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/Math.h"
@@ -59,6 +60,8 @@ private:
     std::unique_ptr<UIRenderer> mDrawer;
     Vector2 mOutput{720, 1280};
     int mHook = 0;
+    uint64_t mLayoutFrame = 0;
+    bool mLayoutFresh = false;
     UISystem* mPrevious = nullptr;
 };
 
