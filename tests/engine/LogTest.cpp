@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/Log.h"
+
+namespace rp::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(EngineLog, CaptureFileAndLevels) {
+    fs::path dir = fs::temp_directory_path() / ("rp-log-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::path file = dir / "nested" / "app.log";
+    ASSERT_TRUE(Log::OpenFile(file)) << "folders are made as needed";
+    Log::SetStderr(false);
+    {
+        Log::Capture cap;
+        Log::Info("第一行");
+        Log::Warning("second");
+        Log::SetMinLevel(LogLevel::Warning);
+        Log::Info("dropped");
+        Log::Error("third");
+        Log::SetMinLevel(LogLevel::Info);
+        EXPECT_EQ(cap.Texts(LogLevel::Info), (std::vector<std::string>{"第一行"}));
+        EXPECT_EQ(cap.Count(LogLevel::Warning), 1u);
+        EXPECT_TRUE(cap.Contains(LogLevel::Error, "thi"));
+        EXPECT_FALSE(cap.Contains("dropped"));
+        cap.Clear();
+        EXPECT_TRUE(cap.Lines().empty());
+    }
+    Log::CloseFile();
+    Log::SetStderr(true);
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "[I] 第一行\n[W] second\n[E] third\n");
+    fs::remove_all(dir);
+}
+
+TEST(EngineLog, LinesFromOtherThreadsAreAllKept) {
+    Log::SetStderr(false);
+    Log::Capture cap;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([t] {
+            for (int i = 0; i < 250; ++i) Log::Info("t" + std::to_string(t));
+        });
+    for (auto& th : threads) th.join();
+    Log::SetStderr(true);
+    EXPECT_EQ(cap.Count(LogLevel::Info), 1000u);
+}
+
+TEST(EngineLog, AFileThatCannotBeOpenedIsReported) {
+    EXPECT_FALSE(Log::OpenFile("/proc/no-such-dir/app.log"));
+    Log::Capture cap;
+    Log::SetStderr(false);
+    Log::Error("still captured");
+    Log::SetStderr(true);
+    EXPECT_TRUE(cap.Contains("still captured"));
+}
+
+}  // namespace
+}  // namespace rp::test
