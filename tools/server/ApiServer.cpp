@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -237,8 +238,14 @@ bool ApiServer::Start()
     }
     mConfig.Port = mPort;
     mAssets.SetBaseUrl(mConfig.EffectiveAssetUrl());
-    mThread = std::thread([this] { mHttp->listen_after_bind(); });
-    return true;
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    mThread = std::thread([this, ended] {
+        mHttp->listen_after_bind();
+        *ended = true;
+    });
+    // A stop before the loop runs would be lost, and the loop would then never end.
+    while (!mHttp->is_running() && !*ended) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return !*ended;
 }
 
 void ApiServer::Stop()
