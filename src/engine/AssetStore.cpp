@@ -99,7 +99,12 @@ void AssetStore::Pump(uint64_t frame) {
     while (!mPending.empty() && mPending.front().QueuedFrame < frame) {
         auto run = std::move(mPending.front().Run);
         mPending.pop_front();
-        run();
+        try {
+            run();
+        } catch (const std::exception& e) {
+            // A completion callback's fault; the other reads still complete.
+            Log::Error(std::string("asset read callback threw: ") + e.what());
+        }
     }
 }
 

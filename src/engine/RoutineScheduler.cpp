@@ -1,6 +1,7 @@
 #include "engine/RoutineScheduler.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "engine/Component.h"
 #include "engine/World.h"
@@ -110,7 +111,16 @@ void RoutineScheduler::Resume() {
     for (size_t i = 0; i < n; ++i) {
         RoutineState* s = mRoutines[i].get();
         if (!s->Root || s->Running) continue;
-        if (Ready(*s)) Run(*s);
+        bool ready = false;
+        try {
+            ready = Ready(*s);
+        } catch (...) {
+            // A wait condition that throws ends its routine, as a throw inside the routine does.
+            detail::RoutineFailed(s, std::current_exception());
+            Finish(*s);
+            continue;
+        }
+        if (ready) Run(*s);
     }
     --mPassDepth;
     if (mPassDepth == 0 && mDirty) Sweep();

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "Recorder.h"
@@ -153,6 +154,20 @@ TEST(AssetStore, AsyncReadsCompleteOnALaterFrameOnTheLoop) {
     // Each read is queued in one frame's routine pass and completed at the start of the next.
     EXPECT_EQ(out, (std::vector<std::string>{"alpha@2", "null@3", "error@4"}));
     EXPECT_EQ(store.PendingCount(), 0u);
+}
+
+TEST(AssetStore, AThrowingCallbackIsLoggedAndTheOtherReadsComplete) {
+    DataFolder folder;
+    HeadlessHost host(folder.Data);
+    auto first = host.GetWorld().Assets().ReadTextAsync("a.txt");
+    first.Then([](const std::optional<std::string>&) { throw std::runtime_error("callback fault"); });
+    auto second = host.GetWorld().Assets().ReadTextAsync("sub/b.txt");
+    Log::Capture cap;
+    host.Step(0.1f);
+    EXPECT_TRUE(first.IsDone());
+    ASSERT_TRUE(second.IsDone());
+    EXPECT_EQ(*second.Result(), "beta");
+    EXPECT_TRUE(cap.Contains(LogLevel::Error, "callback fault"));
 }
 
 }  // namespace

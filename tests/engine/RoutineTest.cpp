@@ -259,6 +259,23 @@ TEST_F(Routines, AnExceptionEndsTheRoutineWithALogLine) {
     EXPECT_TRUE(cap.Contains(LogLevel::Error, "boom"));
 }
 
+TEST_F(Routines, AWaitConditionThatThrowsEndsOnlyItsRoutine) {
+    Log::Capture cap;
+    bool armed = false;
+    auto bad = Owner->StartRoutine([](const bool& a) -> Routine {
+        co_await Until{[&a] {
+            if (a) throw std::runtime_error("broken condition");
+            return false;
+        }};
+    }(armed));
+    auto good = Owner->StartRoutine(FrameSteps(M));
+    armed = true;
+    Frames(3);
+    EXPECT_FALSE(bad.IsRunning());
+    EXPECT_TRUE(cap.Contains(LogLevel::Error, "broken condition"));
+    EXPECT_EQ(M, (Marks{"a@0", "b@1", "c@2"}));
+}
+
 Routine Spawner(Marks& m, Component* owner) {
     co_await NextFrame{};
     owner->StartRoutine(FrameSteps(m));  // starts now, next step on a later frame
