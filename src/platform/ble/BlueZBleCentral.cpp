@@ -422,7 +422,8 @@ void BlueZBleCentral::Connect(const std::string& address, CharacteristicFound on
                 if (alive.expired()) return;
                 auto it = mConnects.find(device);
                 if (it == mConnects.end()) return;
-                if (error) {
+                // A link left up by an earlier run is as good as a new one.
+                if (error && error->getName() != "org.bluez.Error.AlreadyConnected") {
                     Fail("BLE connect " + it->second.Address + ": " + ErrorText(*error));
                     mConnects.erase(it);
                     return;
