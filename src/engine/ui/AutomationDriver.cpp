@@ -95,8 +95,11 @@ Result AutomationDriver::Click(std::string_view path) {
 Result AutomationDriver::Type(std::string_view path, std::string_view text) {
     Node* n = Find(path);
     if (!n) return Fail("type: no element " + std::string(path));
-    if (mUi.Events().Selected() != n)
+    if (mUi.Events().Selected() != n) {
         if (auto r = Click(path); !r) return Fail("type: " + r.error());
+        // The click put the caret where it landed; typing appends, as a script means it.
+        mUi.Feed(InputEvent::KeyPress(UIKey::End));
+    }
     std::string chunk;
     auto flush = [&] {
         if (!chunk.empty()) mUi.Feed(InputEvent::TextIn(chunk));

@@ -41,7 +41,7 @@ public:
 
     Result Step(float seconds);
     Result Click(std::string_view path);
-    // Focuses the element (a click) and types; '\n' presses Enter.
+    // Focuses the element (a click, then End so the text is appended) and types; '\n' presses Enter.
     Result Type(std::string_view path, std::string_view text);
     // Presses at the element's centre, moves by (dx, dy) canvas units (y up) over DragSteps
     // frames, and releases.

@@ -29,6 +29,8 @@ struct PointerEventData : BaseEventData {
     Ref<Node> PointerDrag;      // element that takes drag events
     Ref<Node> PointerCurrentRaycast;  // graphic under the pointer now
     bool EligibleForClick = false;
+    // Cleared by an element that follows the pointer from the first pixel (a slider's handle).
+    bool UseDragThreshold = true;
     bool Dragging = false;
     bool IsPressed = false;
     int ClickCount = 0;

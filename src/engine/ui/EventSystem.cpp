@@ -87,7 +87,7 @@ void EventSystem::HandleMove(PointerEventData& p, Node* hit) {
     if (!p.IsPressed) return;
     Node* drag = p.PointerDrag.Get();
     if (!drag) return;
-    if (!p.Dragging && Vector2::Distance(p.Position, p.PressPosition) >= DragThreshold) {
+    if (!p.Dragging && (!p.UseDragThreshold || Vector2::Distance(p.Position, p.PressPosition) >= DragThreshold)) {
         ExecuteEvents::Execute<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(p); });
         p.Dragging = true;
         // A drag is not a click: the pressed element gets its up now.
@@ -123,6 +123,7 @@ void EventSystem::HandleDown(PointerEventData& p, Node* hit) {
 
     Node* drag = ExecuteEvents::GetEventHandler<IDragHandler>(hit);
     p.PointerDrag = drag;
+    p.UseDragThreshold = true;
     if (drag) ExecuteEvents::Execute<IInitializePotentialDragHandler>(drag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(p); });
 }
 

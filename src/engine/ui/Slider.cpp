@@ -81,7 +81,7 @@ void Slider::OnDrag(PointerEventData& e) {
     if (IsInteractable()) UpdateDrag(e);
 }
 
-void Slider::OnInitializePotentialDrag(PointerEventData& e) { e.Use(); }
+void Slider::OnInitializePotentialDrag(PointerEventData& e) { e.UseDragThreshold = false; }
 
 void Slider::OnMove(AxisEventData& e) {
     if (!IsInteractable()) return;

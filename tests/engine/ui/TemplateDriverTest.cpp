@@ -127,6 +127,12 @@ TEST(AutomationDriver, ClicksTypesAndReads) {
     EXPECT_FALSE(f.Form->Find("InputName/Placeholder")->GetComponent<Text>()->Shown());
     EXPECT_EQ(*f.Driver.Text("UITestForm/Title"), "节奏练习");
 
+    // Typing again appends, wherever the click put the caret.
+    f.Form->Find("InputName")->GetComponent<InputField>()->SetText("abcdefg");
+    ASSERT_TRUE(f.Driver.Click("UITestForm/BtnOk"));
+    ASSERT_TRUE(f.Driver.Type("UITestForm/InputName", "h"));
+    EXPECT_EQ(*f.Driver.Text("UITestForm/InputName"), "abcdefgh");
+
     ASSERT_TRUE(f.Driver.Click("UITestForm/TglMusic"));
     EXPECT_FALSE(f.Form->Find("TglMusic")->GetComponent<Toggle>()->IsOn());
 }

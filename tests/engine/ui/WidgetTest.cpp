@@ -241,6 +241,14 @@ TEST(Slider, PressingAndDraggingSetTheValue) {
     EXPECT_NEAR(s.Values[1], 0.35f, 1e-4f);
 }
 
+TEST(Slider, FollowsThePointerWithoutADragThreshold) {
+    SliderScene s;
+    s.Scene.UI->Feed(InputEvent::Down(s.Scene.Screen({360, 640})));
+    s.Scene.UI->Feed(InputEvent::Move(s.Scene.Screen({364, 640})));  // 4 px: under the threshold
+    EXPECT_NEAR(s.S->Value(), 0.51f, 1e-4f);
+    s.Scene.UI->Feed(InputEvent::Up(s.Scene.Screen({364, 640})));
+}
+
 TEST(Slider, ArrowKeysStepWhileSelected) {
     SliderScene s;
     s.S->MinValue = 0;
