@@ -135,7 +135,10 @@ void PadBluezService::AddDevice()
     });
     mDevice->registerProperty("Address").onInterface(kDevice).withGetter([this] { return mOptions.Address; });
     mDevice->registerProperty("AddressType").onInterface(kDevice).withGetter([] { return std::string("random"); });
-    mDevice->registerProperty("Name").onInterface(kDevice).withGetter([this] { return mOptions.Name; });
+    mNameKnown = mOptions.NameDelay < 0;
+    mDevice->registerProperty("Name").onInterface(kDevice).withGetter([this] {
+        return mNameKnown ? mOptions.Name : std::string();
+    });
     mDevice->registerProperty("Alias").onInterface(kDevice).withGetter([this] { return mOptions.Name; });
     mDevice->registerProperty("Adapter").onInterface(kDevice).withGetter([this] {
         return sdbus::ObjectPath(AdapterPath());
@@ -149,6 +152,15 @@ void PadBluezService::AddDevice()
     });
     mDevice->finishRegistration();
     mDevice->emitInterfacesAddedSignal();
+    if (!mNameKnown) {
+        // Like a scan response that comes after the first advertisement.
+        auto generation = mGeneration;
+        Later(mOptions.NameDelay, [this, generation] {
+            if (generation != mGeneration || !mDevice) return;
+            mNameKnown = true;
+            mDevice->emitPropertiesChangedSignal(kDevice, {"Name"});
+        });
+    }
 }
 
 void PadBluezService::RemoveDevice()

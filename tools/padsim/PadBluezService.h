@@ -25,6 +25,7 @@ struct PadBluezOptions {
     double DiscoveryDelay = 0.05; // seconds from StartDiscovery until the device shows up
     double ResolveDelay = 0.03;   // seconds from Connect until the services are resolved
     bool WithAdapter = true;      // false: org.bluez runs but has no adapter
+    double NameDelay = -1;        // >= 0: the device is first seen without a name, which follows this much later
 };
 
 class PadBluezService {
@@ -86,6 +87,7 @@ private:
     bool mConnected = false;
     bool mResolved = false;
     bool mNotifying = false;
+    bool mNameKnown = true;
     std::vector<uint8_t> mSendValue;
     std::vector<uint8_t> mReceiveValue;
     std::vector<Task> mTasks;

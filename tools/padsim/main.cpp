@@ -152,6 +152,7 @@ int main(int argc, char** argv)
     rp::PadBluezOptions options;
     cli.add_option("--name", options.Name, "advertised name")->capture_default_str();
     cli.add_option("--address", options.Address, "device address")->capture_default_str();
+    cli.add_option("--name-after", options.NameDelay, "seconds after discovery until the name is known (default: at once)");
     bool noAdapter = false;
     cli.add_flag("--no-adapter", noAdapter, "own org.bluez without an adapter (a machine without Bluetooth)");
     bool pupil = false;

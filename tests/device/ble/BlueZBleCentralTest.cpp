@@ -177,6 +177,20 @@ TEST_F(BlueZCentralTest, ScanConnectSubscribeWriteReceiveAndDisconnect)
     EXPECT_EQ(unsubscribed, 1);
 }
 
+TEST_F(BlueZCentralTest, DeviceSeenBeforeItsNameIsReportedAgainWithTheName)
+{
+    StartPadsim({"--name-after", "0.1"});
+    MakeCentral(mBus->Address());
+    InitializeOk();
+    std::vector<std::pair<std::string, std::string>> found;
+    mCentral->StartScan([&](const std::string& a, const std::string& n) { found.emplace_back(a, n); });
+    ASSERT_TRUE(Pump([&] { return !found.empty() && !found.back().second.empty(); }));
+    Settle();
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0], std::make_pair(kAddress, std::string()));
+    EXPECT_EQ(found[1], std::make_pair(kAddress, std::string(kSimPadName)));
+}
+
 TEST_F(BlueZCentralTest, CallbacksRunOnlyInsidePump)
 {
     StartPadsim();
