@@ -1,6 +1,7 @@
 #include "score/NotationPlayer.h"
 
 #include "engine/Node.h"
+#include "framework/AudioComponent.h"
 #include "framework/BaseParams.h"
 #include "framework/CommonEvent.h"
 #include "framework/EventComponent.h"
@@ -40,11 +41,16 @@ void NotationPlayer::OnAwake()
             connect = Ref<Node>(container);
     }
     JoinFrameList();
-    if (GameEntry::Event && GameEntry::Event->CommonEvent) {
-        GameEntry::Event->CommonEvent->AddEventListener(GameEventId::GameMidiEventNoteOn, this,
-                                                        &NotationPlayer::OnMidiNoteOn);
-        mSubscribed = true;
-    }
+    Subscribe();
+}
+
+void NotationPlayer::Subscribe()
+{
+    if (mSubscribed || !GameEntry::Event || !GameEntry::Event->CommonEvent)
+        return;
+    GameEntry::Event->CommonEvent->AddEventListener(GameEventId::GameMidiEventNoteOn, this,
+                                                    &NotationPlayer::OnMidiNoteOn);
+    mSubscribed = true;
 }
 
 void NotationPlayer::OnBeforeDestroy()
@@ -58,6 +64,8 @@ void NotationPlayer::OnBeforeDestroy()
 
 void NotationPlayer::Update()
 {
+    // A player made before the event service was bound catches up here.
+    Subscribe();
     Step();
 }
 
@@ -306,7 +314,10 @@ void NotationPlayer::Step()
 {
     if (!isPlay)
         return;
-    totalTime = SongTime ? static_cast<float>(SongTime()) : 0.0f;
+    if (SongTime)
+        totalTime = static_cast<float>(SongTime());
+    else
+        totalTime = (GameEntry::Audio ? GameEntry::Audio->BgTime() : 0.0f) + InputDelayMs / 1000.0f;
     const float now = totalTime - startOffset;
     if (Node* container = connect.Get())
         container->Rect().anchoredPosition.x = startX - speed * now;

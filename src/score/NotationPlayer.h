@@ -32,9 +32,10 @@ public:
     float startX = 0.0f;  // container x when the song time equals the start offset
     int32_t _4_width = 256;
 
-    // Song time in seconds: the background music's position plus the input delay. Set by the
-    // host screen; without it the song time stays 0.
+    // Song time in seconds. Without a source set here it is the background music's position plus
+    // InputDelayMs (the cached input delay, set by the host screen).
     std::function<double()> SongTime;
+    int32_t InputDelayMs = 0;
     // The scene's game manager; AlienGameManager::Instance() when not set.
     Ref<AlienGameManager> GameManager;
 
@@ -78,6 +79,7 @@ public:
 
 private:
     AlienGameManager* Manager() const;
+    void Subscribe();
     const std::shared_ptr<Template>& TemplateFor(LengthType length) const;
     void JudgeStroke();
     void HitEffect(HitBlock& block);

@@ -3,6 +3,7 @@
 #include "engine/ComponentRegistry.h"
 #include "score/HitBurst.h"
 #include "score/NotationPlayer.h"
+#include "score/NotationStart.h"
 #include "score/Note_1.h"
 #include "score/Note_16.h"
 #include "score/Note_2.h"
@@ -97,6 +98,7 @@ void RegisterScoreComponents(ComponentRegistry& registry)
                                                             .Field("_4_width", &NotationPlayer::_4_width)
                                                             // Templates skip fields named with a leading "_".
                                                             .Field("quarterWidth", &NotationPlayer::_4_width));
+    registry.Register<NotationStart>("NotationStart", FieldBinder<NotationStart>{}.Ref("player", &NotationStart::player));
 }
 
 void RegisterScoreComponents()
