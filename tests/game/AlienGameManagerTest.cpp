@@ -144,3 +144,29 @@ TEST_F(AlienGameManagerTest, WorksWithoutAnEventService)
 
 } // namespace
 } // namespace rp::test
+
+#include "engine/Template.h"
+#include "engine/World.h"
+#include "game/GameComponents.h"
+
+namespace rp::test {
+namespace {
+
+TEST_F(AlienGameManagerTest, WindowsAreSettingsOfTheScene)
+{
+    RegisterGameComponents(mHost->GetWorld().Registry());
+    auto scene = Template::Load(R"({"name": "Scene_Alien1", "children": [{"name": "Manager",
+        "components": [{"type": "AlienGameManager", "fields": {"PerfectMs": 40, "GoodMs": 80, "NormalMs": 120}}]}]})");
+    ASSERT_TRUE(scene.has_value()) << scene.error();
+    auto root = scene->Instantiate();
+    ASSERT_TRUE(root.has_value()) << root.error();
+    AlienGameManager* manager = AlienGameManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_NE(manager, mManager);
+    EXPECT_EQ(manager->Judge(0.045f), HitLevel::Good);
+    EXPECT_EQ(manager->Judge(0.130f), HitLevel::Null);
+    EXPECT_EQ(manager->Judge(-0.120f), HitLevel::Normal);
+}
+
+} // namespace
+} // namespace rp::test
