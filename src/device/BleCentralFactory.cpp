@@ -11,7 +11,14 @@ MadeBleCentral MakeBleCentral(const BleBackendSettings& settings, std::function<
 {
     MadeBleCentral made;
     if (settings.Backend == "sim") {
-        auto pad = std::make_shared<PadSimulator>();
+        PadTolerances tolerances;
+        if (settings.OnTimeMs >= 0 && settings.GradeWindowMs >= settings.OnTimeMs) {
+            tolerances.OnTimeMs = settings.OnTimeMs;
+            tolerances.GradeWindowMs = settings.GradeWindowMs;
+        } else {
+            GameEntry::LogError("sim pad tolerances need 0 <= on time <= window; using 50 and 150 ms");
+        }
+        auto pad = std::make_shared<PadSimulator>(RhythmFigures::Defaults(), tolerances);
         if (settings.PupilSpreadMs >= 0) {
             PupilSettings pupil;
             pupil.SpreadMs = settings.PupilSpreadMs;

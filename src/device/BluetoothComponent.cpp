@@ -70,6 +70,8 @@ std::unique_ptr<IBleCentral> BluetoothComponent::MakeCentral()
     settings.BusAddress = BusAddress;
     settings.PupilSpreadMs = SimPupilSpreadMs;
     settings.PupilMissProbability = SimPupilMissProbability;
+    settings.OnTimeMs = SimOnTimeMs;
+    settings.GradeWindowMs = SimGradeWindowMs;
     auto made = MakeBleCentral(settings, [] { return Time::realtimeSinceStartup(); });
     mSimPad = std::move(made.SimPad);
     return std::move(made.Central);

@@ -40,6 +40,9 @@ public:
     // still sees graded totals. A spread below 0 turns the pupil off.
     double SimPupilSpreadMs = 25.0;
     double SimPupilMissProbability = 0.05;
+    // The sim pad's grading: on time within this, early or late within the window, else missed.
+    double SimOnTimeMs = 50.0;
+    double SimGradeWindowMs = 150.0;
 
     static std::string_view BluetoothService();
     static std::string_view BluetoothSendCharacteristic();

@@ -17,7 +17,9 @@ void RegisterDeviceComponents(ComponentRegistry& registry)
             .Field("Backend", &BluetoothComponent::Backend)
             .Field("BusAddress", &BluetoothComponent::BusAddress)
             .Field("SimPupilSpreadMs", &BluetoothComponent::SimPupilSpreadMs)
-            .Field("SimPupilMissProbability", &BluetoothComponent::SimPupilMissProbability));
+            .Field("SimPupilMissProbability", &BluetoothComponent::SimPupilMissProbability)
+            .Field("SimOnTimeMs", &BluetoothComponent::SimOnTimeMs)
+            .Field("SimGradeWindowMs", &BluetoothComponent::SimGradeWindowMs));
     registry.Register<UsbComponent>(
         "UsbComponent", FieldBinder<UsbComponent> {}.Field("MidiBackend", &UsbComponent::MidiBackend));
     registry.Register<UsbDeviceScript>("UsbDeviceScript");

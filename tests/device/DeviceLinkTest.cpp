@@ -217,6 +217,43 @@ TEST_F(SimHandsTest, StrokesFromTheAppAreGradedAndMissedBeatsCounted)
     Disconnect({}, 30);
 }
 
+struct ToleranceCase {
+    double OnTimeMs;
+    double WindowMs;
+    float StrokeAfterBeat; // seconds
+    int OnTime, Late, Missed; // totals shown at the next beat
+};
+
+class SimToleranceTest : public SimHandsTest, public ::testing::WithParamInterface<ToleranceCase> {
+protected:
+    void Configure(BluetoothComponent& bluetooth) override
+    {
+        SimHandsTest::Configure(bluetooth);
+        bluetooth.SimOnTimeMs = GetParam().OnTimeMs;
+        bluetooth.SimGradeWindowMs = GetParam().WindowMs;
+    }
+};
+
+TEST_P(SimToleranceTest, TolerancesAreSettingsOfTheSimPad)
+{
+    const auto& c = GetParam();
+    BuildWithSessionData();
+    ConnectAndSet(60, {}, 30);
+    mHost->Step(c.StrokeAfterBeat);
+    mBluetooth->SimPadStroke();
+    mHost->RunFor(1.05f - c.StrokeAfterBeat); // to just past the second beat
+    ASSERT_FALSE(mListener.Frames.empty());
+    const auto& last = mListener.Frames.back();
+    EXPECT_EQ(last.OnTime, c.OnTime);
+    EXPECT_EQ(last.Late, c.Late);
+    EXPECT_EQ(last.Missed, c.Missed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Grading, SimToleranceTest,
+    ::testing::Values(ToleranceCase {50, 150, 0.03f, 1, 0, 0}, // within the default on-time tolerance
+        ToleranceCase {10, 150, 0.03f, 0, 1, 0},               // a tighter one makes it late
+        ToleranceCase {10, 20, 0.03f, 0, 0, 1}));               // outside the window: the beat is missed
+
 class BlueZDeviceLinkTest : public DeviceLinkTest {
 protected:
     void SetUp() override
