@@ -17,6 +17,18 @@ class UIRenderer;
 // The UI of one World: sizes the root canvases to the output, runs the layouts, routes input and,
 // with a renderer, draws every frame (after the frame's destroys). Made by the host after the
 // World and destroyed before it. Registers the UI component types on construction.
+//
+//   auto renderer = *SdlRenderer::CreateOffscreen(720, 1280);   // or CreateWindow(...), or a NullRenderer
+//   HeadlessHost host(dataDir);
+//   UISystem ui(host.GetWorld(), renderer.get());
+//   Node* root = Node::Create("UIRoot");                         // a root canvas covers the output
+//   root->AddComponent<Canvas>();
+//   root->AddComponent<CanvasScaler>()->MatchWidthOrHeight = 1;
+//   Node* form = *host.GetWorld().Assets().LoadTemplate("ui/forms/UIMainForm.json")->Instantiate(root);
+//   form->Find("BtnRanking")->GetComponent<Button>()->OnClick.Add(Handler<void()>(this, &X::OnRanking));
+//   ui.Feed(*TranslateSdlEvent(sdlEvent, w, h));                // from the host's event loop
+//   host.Step(1 / 60.f);                                         // layout + drawing at the frame's end
+//   renderer->SaveScreenshot("shot.png");
 class UISystem {
 public:
     explicit UISystem(World& world, IRenderer* renderer = nullptr);
