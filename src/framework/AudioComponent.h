@@ -2,6 +2,7 @@
 
 #include "framework/AudioManager.h"
 #include "framework/ZeltoBaseComponent.h"
+#include "platform/audio/IAudioService.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,6 +14,9 @@ namespace rp {
 class AudioComponent : public ZeltoBaseComponent {
 public:
     AudioComponent() : mAudioManager(std::make_unique<AudioManager>()) {}
+
+    // Scene setting: seconds the sound heard lags the music position (the device's queue).
+    float OutputLatency = 0;
 
     AudioManager& Manager() { return *mAudioManager; }
 
@@ -44,6 +48,7 @@ public:
     void OnAwake() override
     {
         ZeltoBaseComponent::OnAwake();
+        AudioService::Get().SetOutputLatency(OutputLatency);
         mAudioManager->Init(GetNode());
     }
     void ShutDown() override {}

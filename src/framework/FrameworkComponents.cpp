@@ -18,7 +18,8 @@ namespace rp {
 void RegisterFrameworkComponents(ComponentRegistry& registry)
 {
     registry.Register<GameEntry>("GameEntry");
-    registry.Register<AudioComponent>("AudioComponent");
+    registry.Register<AudioComponent>(
+        "AudioComponent", FieldBinder<AudioComponent>{}.Field("OutputLatency", &AudioComponent::OutputLatency));
     registry.Register<EventComponent>("EventComponent");
     registry.Register<FsmComponent>("FsmComponent");
     registry.Register<LocalizationComponent>(

@@ -23,6 +23,10 @@ public:
 
     // "sdl" or "virtual"; for logs and start-up messages.
     virtual std::string BackendName() const = 0;
+
+    // Seconds by which the sound heard lags the position the outputs report (the device's queue);
+    // positions are reported that much earlier. Outputs that play nothing ignore it.
+    virtual void SetOutputLatency(double seconds) { (void)seconds; }
 };
 
 // The service in use. A virtual one following the current World's clock is made on first use

@@ -19,7 +19,7 @@ struct SdlMixerCore {
     int Rate = 44100;
     int Channels = 2;
     int BytesPerFrame = 4;
-    std::atomic<double> LatencyOffset{0};
+    std::atomic<double> OutputLatency{0};
     std::vector<bool> ChannelUsed;
     std::string Driver;
 
@@ -152,7 +152,7 @@ public:
     {
         if (!mStarted || !mClip || !Mix_Playing(mChannel))
             return 0;
-        double t = mClock.Seconds(SDL_GetPerformanceCounter()) + mCore->LatencyOffset.load();
+        double t = mClock.Seconds(SDL_GetPerformanceCounter()) - mCore->OutputLatency.load();
         double len = mClip->Length();
         if (len <= 0)
             return 0;
@@ -227,7 +227,7 @@ SdlAudioService::~SdlAudioService() = default;
 
 std::string SdlAudioService::DriverName() const { return mCore->Driver; }
 int SdlAudioService::SampleRate() const { return mCore->Rate; }
-void SdlAudioService::SetLatencyOffset(double seconds) { mCore->LatencyOffset = seconds; }
+void SdlAudioService::SetOutputLatency(double seconds) { mCore->OutputLatency = seconds; }
 
 std::shared_ptr<AudioClip> SdlAudioService::Decode(std::string name, std::span<const uint8_t> bytes)
 {

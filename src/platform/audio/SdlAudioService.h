@@ -25,8 +25,8 @@ public:
     // The driver SDL opened ("pulseaudio", "alsa", "dummy" ...).
     std::string DriverName() const;
     int SampleRate() const;
-    // Seconds added to every position, for the output latency of the device (default 0).
-    void SetLatencyOffset(double seconds);
+    // Subtracted from every position (default 0).
+    void SetOutputLatency(double seconds) override;
 
 private:
     explicit SdlAudioService(std::shared_ptr<SdlMixerCore> core);
