@@ -6,8 +6,17 @@
 #include "framework/FrameworkComponents.h"
 #include "framework/PoolComponent.h"
 #include "framework/PoolId.h"
+#include "framework/VarBool.h"
+#include "framework/VarByte.h"
+#include "framework/VarBytes.h"
+#include "framework/VarColor.h"
 #include "framework/VarFloat.h"
 #include "framework/VarInt.h"
+#include "framework/VarLong.h"
+#include "framework/VarSceneNode.h"
+#include "framework/VarSceneObject.h"
+#include "framework/VarVector2.h"
+#include "framework/VarVector3.h"
 
 #include <atomic>
 #include <thread>
@@ -247,6 +256,49 @@ TEST_F(PoolComponentTest, ValueHoldersCountReferencesAndGoBackAtZero)
     EXPECT_EQ(f->Type(), std::type_index(typeid(float)));
     f->Release();
     again->Release();
+}
+
+template<class Holder, class T>
+void CheckHolder(PoolComponent& pool, T value)
+{
+    Holder* h = Holder::Alloc(value);
+    ASSERT_NE(h, nullptr);
+    EXPECT_TRUE(static_cast<T>(*h) == value) << typeid(Holder).name();
+    EXPECT_EQ(h->Type(), std::type_index(typeid(T)));
+    EXPECT_EQ(h->ReferenceCount(), 1);
+    h->Release();
+    EXPECT_EQ(pool.ClassObjectPool().template IdleCount<Holder>(), 1u) << typeid(Holder).name();
+}
+
+TEST_F(PoolComponentTest, EveryValueHolderAllocatesFromThePool)
+{
+    PoolComponent* pool = MakeScene();
+    ASSERT_NE(pool, nullptr);
+    Node* node = Node::Create("Held");
+    CheckHolder<VarBool>(*pool, true);
+    CheckHolder<VarByte>(*pool, uint8_t{200});
+    CheckHolder<VarBytes>(*pool, std::vector<uint8_t>{1, 2, 3});
+    CheckHolder<VarColor>(*pool, Color{0.1f, 0.2f, 0.3f, 1.f});
+    CheckHolder<VarFloat>(*pool, 2.5f);
+    CheckHolder<VarInt>(*pool, -7);
+    CheckHolder<VarLong>(*pool, int64_t{1} << 40);
+    CheckHolder<VarSceneNode>(*pool, Ref<Node>(node));
+    CheckHolder<VarSceneObject>(*pool, Ref<Node>(node));
+    CheckHolder<VarVector2>(*pool, Vector2{1, 2});
+    CheckHolder<VarVector3>(*pool, Vector3{1, 2, 3});
+}
+
+TEST_F(PoolComponentTest, ReleasingAHolderWithNoReferenceIsAnErrorNotAWrapAround)
+{
+    PoolComponent* pool = MakeScene();
+    ASSERT_NE(pool, nullptr);
+    VarInt* v = VarInt::Alloc(1);
+    v->Release();
+    Log::Capture capture;
+    v->Release(); // a caller's mistake: the holder is already back in the pool
+    EXPECT_EQ(capture.Count(LogLevel::Error), 1u);
+    EXPECT_EQ(v->ReferenceCount(), 0);
+    EXPECT_EQ(pool->ClassObjectPool().IdleCount<VarInt>(), 1u) << "not given back twice";
 }
 
 TEST_F(PoolComponentTest, SceneObjectPoolsComeFromTheSceneSettings)
