@@ -1,6 +1,7 @@
 #include "score/NotationPlayer.h"
 
 #include "engine/Node.h"
+#include "engine/World.h"
 #include "framework/AudioComponent.h"
 #include "framework/BaseParams.h"
 #include "framework/CommonEvent.h"
@@ -39,6 +40,15 @@ void NotationPlayer::OnAwake()
         Node* container = Node::Create("connect", GetNode());
         if (container)
             connect = Ref<Node>(container);
+    }
+    if (!TemplateFolder.empty() && !templates.template_4 && GetWorld()) {
+        auto folder = GetWorld()->Assets().Resolve(TemplateFolder);
+        auto loaded = folder ? NoteTemplates::LoadFolder(*folder)
+                             : tl::expected<NoteTemplates, std::string>(tl::unexpected(folder.error()));
+        if (loaded)
+            templates = std::move(*loaded);
+        else
+            GameEntry::LogError("[NotationPlayer] note templates " + TemplateFolder + ": " + loaded.error());
     }
     JoinFrameList();
     Subscribe();

@@ -11,6 +11,7 @@
 
 #include <deque>
 #include <functional>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -28,6 +29,9 @@ public:
     // Settings of the scene.
     Ref<Node> connect;  // the scrolling container of every note and bar-line visual
     NoteTemplates templates;
+    // Folder of the templates inside the data folder ("game/notes"), loaded when the player is
+    // created unless templates were given directly.
+    std::string TemplateFolder;
     Ref<Node> ballAnimaNode;
     float startX = 0.0f;  // container x when the song time equals the start offset
     int32_t _4_width = 256;

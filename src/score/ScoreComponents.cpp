@@ -95,6 +95,8 @@ void RegisterScoreComponents(ComponentRegistry& registry)
                                                             .Ref("connect", &NotationPlayer::connect)
                                                             .Ref("ballAnimaNode", &NotationPlayer::ballAnimaNode)
                                                             .Field("startX", &NotationPlayer::startX)
+                                                            .Field("TemplateFolder", &NotationPlayer::TemplateFolder)
+                                                            .Field("InputDelayMs", &NotationPlayer::InputDelayMs)
                                                             .Field("_4_width", &NotationPlayer::_4_width)
                                                             // Templates skip fields named with a leading "_".
                                                             .Field("quarterWidth", &NotationPlayer::_4_width));

@@ -406,3 +406,41 @@ TEST_F(PlayerTest, ClearRemovesEverything)
 
 } // namespace
 } // namespace rp::test
+
+#include "engine/Template.h"
+
+namespace rp::test {
+namespace {
+
+TEST(NotationPlayerScene, TemplatesComeFromTheDataFolder)
+{
+    GameEntry::ResetForTests();
+    {
+        HeadlessHost host(std::string(RP_TEST_DATA) + "/../../content");
+        RegisterScoreComponents(host.GetWorld().Registry());
+        if (!host.GetWorld().Registry().Has("Image"))
+            host.GetWorld().Registry().Register<StubImage>("Image", FieldBinder<StubImage>{}
+                                                                        .Field("Sprite", &StubImage::Sprite)
+                                                                        .Field("RaycastTarget", &StubImage::RaycastTarget));
+        auto scene = Template::Load(R"({"name": "Play", "children": [
+            {"name": "Line"}, {"name": "Ball"},
+            {"name": "Player", "components": [{"type": "NotationPlayer", "fields": {
+                "TemplateFolder": "game/notes", "startX": 360, "quarterWidth": 128,
+                "connect": {"ref": "Line"}, "ballAnimaNode": {"ref": "Ball"}}}]}]})");
+        ASSERT_TRUE(scene.has_value()) << scene.error();
+        auto root = scene->Instantiate();
+        ASSERT_TRUE(root.has_value()) << root.error();
+        auto* player = (*root)->Find("Player")->GetComponent<NotationPlayer>();
+        ASSERT_NE(player, nullptr);
+        EXPECT_EQ(player->connect.Get(), (*root)->Find("Line"));
+        player->CreateNotation(Json2Notation::JsonToData(R"({"BPM": 120, "TimeSignature": {"Numerator": 4, "Denominator": 4},
+            "Notes": [{"Pitch": 38, "Duration": 480, "Time": 0}]})"));
+        EXPECT_EQ(player->TotalHits(), 1);
+        EXPECT_FLOAT_EQ(player->Speed(), 256.0f);
+        EXPECT_EQ((*root)->Find("Line")->ChildCount(), 1);
+    }
+    GameEntry::ResetForTests();
+}
+
+} // namespace
+} // namespace rp::test
