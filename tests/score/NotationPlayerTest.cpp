@@ -444,3 +444,56 @@ TEST(NotationPlayerScene, TemplatesComeFromTheDataFolder)
 
 } // namespace
 } // namespace rp::test
+
+#include "framework/ResourceComponent.h"
+
+namespace rp::test {
+namespace {
+
+TEST(NotationPlayerScene, HitBurstComesFromTheGameTemplates)
+{
+    GameEntry::ResetForTests();
+    {
+        HeadlessHost host(std::string(RP_TEST_DATA) + "/../../content");
+        ComponentRegistry& registry = host.GetWorld().Registry();
+        RegisterScoreComponents(registry);
+        if (!registry.Has("Image"))
+            registry.Register<StubImage>("Image", FieldBinder<StubImage>{}
+                                                      .Field("Sprite", &StubImage::Sprite)
+                                                      .Field("RaycastTarget", &StubImage::RaycastTarget));
+        auto* resource = Node::Create("Resource")->AddComponent<ResourceComponent>();
+        resource->GameTemplatePath = "game/";
+        GameEntry::Resource = resource;
+        auto* manager = Node::Create("Manager")->AddComponent<AlienGameManager>();
+        auto* player = Node::Create("Player")->AddComponent<NotationPlayer>();
+        player->TemplateFolder = "game/notes";
+        auto templates = NoteTemplates::LoadFolder(NoteTemplateFolder());
+        ASSERT_TRUE(templates.has_value());
+        player->templates = *templates;
+        player->SongTime = [] { return 0.0; };
+        player->CreateNotation(Json2Notation::JsonToData(R"({"BPM": 120, "TimeSignature": {"Numerator": 4, "Denominator": 4},
+            "Notes": [{"Pitch": 38, "Duration": 480, "Time": 0}]})"));
+        player->Play();
+        player->QueueStroke();
+        host.StepFrames(1);
+        EXPECT_EQ(manager->PerfectCount(), 1);
+        BaseNote* note = player->Visuals()[0].Get();
+        Node* parent = note->BulletParent();
+        ASSERT_NE(parent, nullptr);
+        Node* burst = nullptr;
+        for (int i = 0; i < 5 && !burst; ++i) {
+            host.StepFrames(1, 0.01f);
+            burst = parent->Find("expo");
+        }
+        ASSERT_NE(burst, nullptr);
+        EXPECT_EQ(burst->Rect().anchoredPosition, note->bullet->Rect().anchoredPosition);
+        // It fades out and goes after its lifetime.
+        host.RunFor(0.5f);
+        EXPECT_EQ(parent->Find("expo"), nullptr);
+        GameEntry::Resource = nullptr;
+    }
+    GameEntry::ResetForTests();
+}
+
+} // namespace
+} // namespace rp::test
