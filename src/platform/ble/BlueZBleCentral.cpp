@@ -19,6 +19,9 @@ constexpr const char* kDevice = "org.bluez.Device1";
 constexpr const char* kService = "org.bluez.GattService1";
 constexpr const char* kCharacteristic = "org.bluez.GattCharacteristic1";
 
+// A pad notifies a few dozen times a second; this is far above it.
+constexpr int kMaxMessagesPerPump = 512;
+
 // BlueZ answers a connect within its own page timeout; leave it room.
 constexpr auto kConnectTimeout = std::chrono::seconds(40);
 
@@ -607,7 +610,8 @@ void BlueZBleCentral::Pump()
     std::weak_ptr<bool> alive = mAlive;
     if (mConnection && !mBusLost) {
         try {
-            while (!mBusLost && mConnection->processPendingRequest()) {
+            // A flood of signals waits for the next frame rather than holding this one.
+            for (int i = 0; i < kMaxMessagesPerPump && !mBusLost && mConnection->processPendingRequest(); ++i) {
             }
         } catch (const sdbus::Error& e) {
             BusLost(ErrorText(e));
