@@ -26,7 +26,7 @@ TEST(FormBodyTest, NumbersAreStrict)
     EXPECT_FALSE(form.Int("b"));
     EXPECT_FALSE(form.Int("c"));
     EXPECT_EQ(form.Int("d"), -3);
-    EXPECT_FALSE(form.Real("e"));
+    EXPECT_DOUBLE_EQ(*form.Real("e"), 1000.0);
     EXPECT_FALSE(form.Real("f"));
     EXPECT_DOUBLE_EQ(*form.Real("g"), 0.5);
 }

@@ -98,10 +98,11 @@ std::optional<double> FormBody::Real(const std::string& name) const
     auto it = mFields.find(name);
     if (it == mFields.end() || it->second.empty()) return std::nullopt;
     const std::string& s = it->second;
+    // The app writes floats in their shortest form, which may be in exponent notation.
     for (char c : s)
-        if (!((c >= '0' && c <= '9') || c == '.' || c == '-')) return std::nullopt;
+        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E')) return std::nullopt;
     double value = 0;
-    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::fixed);
+    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
     if (ec != std::errc() || ptr != s.data() + s.size() || !std::isfinite(value)) return std::nullopt;
     return value;
 }

@@ -19,7 +19,7 @@ public:
     std::optional<std::string> Text(const std::string& name) const;
     // Decimal integers only ("12", "-3"); none when absent or not a number in range.
     std::optional<int64_t> Int(const std::string& name) const;
-    // Decimal numbers with a point ("66.67", "1e2" is refused); none when absent or malformed.
+    // Decimal numbers ("66.67", "1e-04"); none when absent, malformed or not finite.
     std::optional<double> Real(const std::string& name) const;
 
     void Set(const std::string& name, std::string value) { mFields[name] = std::move(value); }
