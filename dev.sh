@@ -66,12 +66,30 @@ run_tests() {
   ' "$BUILD"
 }
 
+# The app needs its web API: start the reference server on the app's default address unless
+# one already answers there, and stop it again when the app exits.
+run_app() {
+  local server_pid=""
+  if ! (exec 3<>/dev/tcp/127.0.0.1/8686) 2>/dev/null; then
+    local data=${XDG_DATA_HOME:-$HOME/.local/share}/rhythmpad-server
+    mkdir -p "$data"
+    "$BUILD/tools/server/rhythmpad-server" --data "$data" >"$data/server.log" 2>&1 &
+    server_pid=$!
+    for _ in $(seq 50); do (exec 3<>/dev/tcp/127.0.0.1/8686) 2>/dev/null && break; sleep 0.1; done
+    log "rhythmpad-server on 127.0.0.1:8686 (log: $data/server.log)"
+  fi
+  local rc=0
+  "$BUILD/src/app/rhythmpad" "$@" || rc=$?
+  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
+  return $rc
+}
+
 cmd=${1:-run}
 shift || true
 case "$cmd" in
   build) build ;;
   test) run_tests ;;
-  run) build; exec "$BUILD/src/app/rhythmpad" "$@" ;;
+  run) build; run_app "$@" ;;
   bench)
     build
     for b in "$BUILD"/bench/bench_*; do [ -x "$b" ] && "$b" "$@"; done ;;

@@ -2,6 +2,7 @@
 
 #include "framework/GameEntry.h"
 #include "network/HttpComponent.h"
+#include "startup/DataComponent.h"
 #include "util/DeviceUtil.h"
 #include "util/EncryptUtil.h"
 
@@ -44,7 +45,9 @@ void HttpRoutine::SendData()
             mDict = mOwner->TakeDictionary();
         const std::string identifier = DeviceUtil::DeviceIdentifier();
         // Read once so that the signature and its time stamp agree.
-        const int64_t t = mOwner->ServerTime ? mOwner->ServerTime() : NowSeconds();
+        const int64_t t = mOwner->ServerTime ? mOwner->ServerTime()
+                          : (GameEntry::Data && GameEntry::Data->Sys()) ? GameEntry::Data->Sys()->CurrServerTime()
+                                                                        : NowSeconds();
         mDict->Set("deviceIdentifier", identifier);
         mDict->Set("deviceModel", DeviceUtil::DeviceModel());
         mDict->Set("sign", EncryptUtil::Md5(std::to_string(t) + "," + identifier).value_or(""));

@@ -35,13 +35,13 @@ void SocketComponent::OnAwake()
 
 void SocketComponent::OnStart()
 {
-    auto key = ParseHexKey(XorKey);
-    if (!key) {
-        GameEntry::LogError("SocketComponent.XorKey is not a hexadecimal key; the game channel stays closed");
+    if (XorKey.empty()) {
+        GameEntry::LogError("SocketComponent.XorKey is empty; the game channel stays closed");
         return;
     }
+    std::vector<uint8_t> key(XorKey.begin(), XorKey.end());
     mMainSocket = std::make_unique<SocketTcpRoutine>(
-        *mSocketManager, std::move(*key), SocketTcpRoutine::Limits{MaxSendCount, MaxSendByteCount, MaxReceiveCount});
+        *mSocketManager, std::move(key), SocketTcpRoutine::Limits{MaxSendCount, MaxSendByteCount, MaxReceiveCount});
     mMainSocket->OnConnectOK = [] {};
     mMainSocket->OnMessage = [](uint16_t code, const std::vector<uint8_t>& content) {
         if (GameEntry::Event && GameEntry::Event->SocketEvent)

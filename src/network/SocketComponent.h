@@ -27,8 +27,8 @@ public:
     int MaxSendCount = 5;
     int MaxSendByteCount = 1024;
     int MaxReceiveCount = 5;
-    // The 22-byte scrambling key shared with the game server, in hexadecimal.
-    std::string XorKey = "5A17C3E98B24D06F1E7A4C2B9D53E8F0617A2C4E9B3D";
+    // The 22-byte scrambling key shared with the game server (its bytes are the key).
+    std::string XorKey = "rhythmpad-channel-key!";
 
     MSUtil SocketSendMS;
     MSUtil SocketReceiveMS;

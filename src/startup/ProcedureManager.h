@@ -3,16 +3,22 @@
 #include "framework/Fsm.h"
 #include "framework/ManagerBase.h"
 
+#include <functional>
+
 namespace rp {
 
 // Owner of the procedure machine.
 class ProcedureManager : public ManagerBase {
 public:
+    using StateList = Fsm<ProcedureManager>::StateList;
+
+    // The procedures talk to the web API and the forms, which sit above this folder, so the app
+    // installs the function that builds them (in the order of ProcedureState).
+    static void SetProcedureFactory(std::function<StateList()> factory);
+
     // The machine; null until Init has built it.
     Fsm<ProcedureManager>* CurrFsm() const { return mCurrFsm; }
-
-    // Builds the procedure machine. The procedures come with the network services; until then
-    // there is no machine and the component's forwards do nothing.
+    // Builds the eight procedures and the machine, which enters Launch at once.
     void Init();
     void Dispose();
 
