@@ -77,10 +77,29 @@ void GameChannel::Stop()
         if (t.joinable()) t.join();
 }
 
+void GameChannel::JoinFinished()
+{
+    std::list<std::thread> done;
+    {
+        std::lock_guard lock(mMutex);
+        for (auto id : mFinished) {
+            for (auto it = mWorkers.begin(); it != mWorkers.end(); ++it) {
+                if (it->get_id() == id) {
+                    done.splice(done.end(), mWorkers, it);
+                    break;
+                }
+            }
+        }
+        mFinished.clear();
+    }
+    for (auto& t : done) t.join();
+}
+
 void GameChannel::AcceptLoop()
 {
     while (mRunning) {
         int fd = ::accept(mListenFd, nullptr, nullptr);
+        JoinFinished();
         if (fd < 0) {
             if (!mRunning) break;
             continue;
@@ -138,6 +157,7 @@ void GameChannel::Serve(int fd)
     mOpenFds.remove(fd);
     ::close(fd);
     --mConnections;
+    mFinished.push_back(std::this_thread::get_id());
 }
 
 } // namespace rp::server

@@ -28,6 +28,7 @@ public:
 private:
     void AcceptLoop();
     void Serve(int fd);
+    void JoinFinished();
     std::string ConfigMessage() const;
 
     std::string mKey;
@@ -39,6 +40,7 @@ private:
     std::thread mAcceptThread;
     std::mutex mMutex;
     std::list<std::thread> mWorkers;
+    std::list<std::thread::id> mFinished; // workers that have ended and wait to be joined
     std::list<int> mOpenFds;
 };
 
