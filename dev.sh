@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$PWD
 BUILD=${RP_BUILD_DIR:-$ROOT/build}
-BUILD_TYPE=${RP_BUILD_TYPE:-RelWithDebInfo}
+BUILD_TYPE=${RP_BUILD_TYPE:-Release}
 
 # Debian packages the build, the tests and the app need.
 PACKAGES=(
@@ -53,9 +53,9 @@ build() {
 run_tests() {
   build
   # Tests write only under a scratch home, never into the user's own folders.
-  local scratch
-  scratch=$(mktemp -d)
-  trap 'rm -rf "$scratch"' EXIT
+  SCRATCH=$(mktemp -d)
+  trap 'rm -rf "$SCRATCH"' EXIT
+  local scratch=$SCRATCH
   export HOME=$scratch XDG_RUNTIME_DIR=$scratch/run XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/data
   mkdir -p "$XDG_RUNTIME_DIR"; chmod 700 "$XDG_RUNTIME_DIR"
   export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy JACK_NO_START_SERVER=1
