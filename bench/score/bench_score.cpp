@@ -5,7 +5,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/HeadlessHost.h"
 #include "engine/Node.h"
-#include "engine/tween/IColorTarget.h"
+#include "engine/ui/UISystem.h"
 #include "framework/GameEntry.h"
 #include "game/AlienGameManager.h"
 #include "score/Json2Notation.h"
@@ -55,17 +55,6 @@ void BM_Convert10kNotes(benchmark::State& state)
 }
 BENCHMARK(BM_Convert10kNotes)->Unit(benchmark::kMillisecond);
 
-class StubImage : public Component, public IColorTarget {
-public:
-    Color GetColor() const override { return mColor; }
-    void SetColor(const Color& color) override { mColor = color; }
-    std::string Sprite;
-    bool RaycastTarget = true;
-
-private:
-    Color mColor;
-};
-
 // Arg: where in the song, in tenths (0 = start, 5 = middle, 10 = end).
 void BM_PlayerFrame(benchmark::State& state)
 {
@@ -73,10 +62,7 @@ void BM_PlayerFrame(benchmark::State& state)
     HeadlessHost host;
     ComponentRegistry& registry = host.GetWorld().Registry();
     RegisterScoreComponents(registry);
-    if (!registry.Has("Image"))
-        registry.Register<StubImage>("Image", FieldBinder<StubImage>{}
-                                                  .Field("Sprite", &StubImage::Sprite)
-                                                  .Field("RaycastTarget", &StubImage::RaycastTarget));
+    RegisterUIComponents(registry);
     Node::Create("AlienGameManager")->AddComponent<AlienGameManager>();
     auto* player = Node::Create("NotationPlayer")->AddComponent<NotationPlayer>();
     auto templates = NoteTemplates::LoadFolder(std::string(RP_CONTENT_DIR) + "/game/notes");
@@ -117,10 +103,7 @@ void BM_CreateNotation10kNotes(benchmark::State& state)
     HeadlessHost host;
     ComponentRegistry& registry = host.GetWorld().Registry();
     RegisterScoreComponents(registry);
-    if (!registry.Has("Image"))
-        registry.Register<StubImage>("Image", FieldBinder<StubImage>{}
-                                                  .Field("Sprite", &StubImage::Sprite)
-                                                  .Field("RaycastTarget", &StubImage::RaycastTarget));
+    RegisterUIComponents(registry);
     auto* player = Node::Create("NotationPlayer")->AddComponent<NotationPlayer>();
     auto templates = NoteTemplates::LoadFolder(std::string(RP_CONTENT_DIR) + "/game/notes");
     if (!templates) {

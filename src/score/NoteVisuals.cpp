@@ -2,6 +2,7 @@
 
 #include "engine/Node.h"
 #include "engine/tween/IColorTarget.h"
+#include "engine/ui/Image.h"
 
 namespace rp {
 
@@ -30,8 +31,14 @@ void NoteVisuals::SetActive(Node* node, bool active)
 
 void NoteVisuals::SetSprite(Node* node, const std::string& sprite)
 {
-    if (node && !sprite.empty() && SpriteHook())
+    if (!node || sprite.empty())
+        return;
+    if (SpriteHook()) {
         SpriteHook()(node, sprite);
+        return;
+    }
+    if (auto* image = node->GetComponent<Image>())
+        image->Sprite = sprite;
 }
 
 } // namespace rp

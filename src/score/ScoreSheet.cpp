@@ -52,10 +52,6 @@ tl::expected<void, std::string> ScoreSheet::Render(const NoteData& data, const s
     World& world = host.GetWorld();
     RegisterUIComponents(world.Registry());
     RegisterScoreComponents(world.Registry());
-    NoteVisuals::SpriteHook() = [](Node* node, const std::string& sprite) {
-        if (auto* image = node->GetComponent<Image>())
-            image->Sprite = sprite;
-    };
 
     Node* sheet = Node::Create("Sheet");
     sheet->AddComponent<Canvas>();
@@ -141,7 +137,6 @@ tl::expected<void, std::string> ScoreSheet::Render(const NoteData& data, const s
     ui.Render();
     if (!(*renderer)->SaveScreenshot(png))
         return tl::unexpected("cannot write " + png.string());
-    NoteVisuals::SpriteHook() = nullptr;
     world.Shutdown();
     return {};
 }

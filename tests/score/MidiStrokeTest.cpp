@@ -22,10 +22,7 @@ protected:
         mHost = std::make_unique<HeadlessHost>();
         ComponentRegistry& registry = mHost->GetWorld().Registry();
         RegisterScoreComponents(registry);
-        if (!registry.Has("Image"))
-            registry.Register<StubImage>("Image", FieldBinder<StubImage>{}
-                                                      .Field("Sprite", &StubImage::Sprite)
-                                                      .Field("RaycastTarget", &StubImage::RaycastTarget));
+        RegisterUIComponents(registry);
         GameEntry::BindProperty(GameEntry::UsbComponent);
         GameEntry::BindProperty(GameEntry::Event);
         Node* entry = Node::Create("GameEntry");

@@ -377,6 +377,8 @@ TEST_F(PlayerTest, HandAccentAndMarkerPictures)
     EXPECT_TRUE(Visual(1)->R_Hand->ActiveSelf());
     EXPECT_FALSE(Visual(1)->Force->ActiveSelf());
     EXPECT_EQ(Visual(1)->BulletSprite(), "game/notes/sprites/bullet_right.svg");
+    EXPECT_EQ(Visual(1)->bullet->GetComponent<Image>()->Sprite, "game/notes/sprites/bullet_right.svg");
+    EXPECT_EQ(Visual(2)->bullet->GetComponent<Image>()->Sprite, "game/notes/sprites/bullet.svg");
     EXPECT_EQ(Visual(2)->BulletSprite(), "");  // no hand: the template's picture
     EXPECT_TRUE(Visual(3)->roll->ActiveSelf());
     EXPECT_EQ(Visual(3)->BulletSprite(), "game/notes/sprites/bullet_roll.svg");
@@ -418,10 +420,7 @@ TEST(NotationPlayerScene, TemplatesComeFromTheDataFolder)
     {
         HeadlessHost host(std::string(RP_TEST_DATA) + "/../../content");
         RegisterScoreComponents(host.GetWorld().Registry());
-        if (!host.GetWorld().Registry().Has("Image"))
-            host.GetWorld().Registry().Register<StubImage>("Image", FieldBinder<StubImage>{}
-                                                                        .Field("Sprite", &StubImage::Sprite)
-                                                                        .Field("RaycastTarget", &StubImage::RaycastTarget));
+        RegisterUIComponents(host.GetWorld().Registry());
         auto scene = Template::Load(R"({"name": "Play", "children": [
             {"name": "Line"}, {"name": "Ball"},
             {"name": "Player", "components": [{"type": "NotationPlayer", "fields": {
@@ -457,10 +456,7 @@ TEST(NotationPlayerScene, HitBurstComesFromTheGameTemplates)
         HeadlessHost host(std::string(RP_TEST_DATA) + "/../../content");
         ComponentRegistry& registry = host.GetWorld().Registry();
         RegisterScoreComponents(registry);
-        if (!registry.Has("Image"))
-            registry.Register<StubImage>("Image", FieldBinder<StubImage>{}
-                                                      .Field("Sprite", &StubImage::Sprite)
-                                                      .Field("RaycastTarget", &StubImage::RaycastTarget));
+        RegisterUIComponents(registry);
         auto* resource = Node::Create("Resource")->AddComponent<ResourceComponent>();
         resource->GameTemplatePath = "game/";
         GameEntry::Resource = resource;

@@ -6,6 +6,8 @@
 #include "engine/HeadlessHost.h"
 #include "engine/Node.h"
 #include "engine/tween/IColorTarget.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UISystem.h"
 #include "framework/EventComponent.h"
 #include "framework/GameEntry.h"
 #include "game/AlienGameManager.h"
@@ -21,18 +23,6 @@
 
 namespace rp::test {
 
-// Stands in for the UI toolkit's image where a build has none: keeps the colour and picture.
-class StubImage : public Component, public IColorTarget {
-public:
-    Color GetColor() const override { return mColor; }
-    void SetColor(const Color& color) override { mColor = color; }
-    std::string Sprite;
-    bool RaycastTarget = true;
-
-private:
-    Color mColor = Color::White();
-};
-
 inline std::string NoteTemplateFolder()
 {
     return std::string(RP_TEST_DATA) + "/../../content/game/notes";
@@ -46,10 +36,7 @@ protected:
         mHost = std::make_unique<HeadlessHost>();
         ComponentRegistry& registry = mHost->GetWorld().Registry();
         RegisterScoreComponents(registry);
-        if (!registry.Has("Image"))
-            registry.Register<StubImage>("Image", FieldBinder<StubImage>{}
-                                                      .Field("Sprite", &StubImage::Sprite)
-                                                      .Field("RaycastTarget", &StubImage::RaycastTarget));
+        RegisterUIComponents(registry);
         mEvents = Node::Create("Event")->AddComponent<EventComponent>();
         GameEntry::Event = mEvents;
         mManager = Node::Create("AlienGameManager")->AddComponent<AlienGameManager>();
