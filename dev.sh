@@ -13,9 +13,9 @@ BUILD_TYPE=${RP_BUILD_TYPE:-Release}
 # Debian packages the build, the tests and the app need.
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev wrk
   nlohmann-json3-dev libcli11-dev libexpected-dev
-  libssl-dev zlib1g-dev libcurl4-openssl-dev libsqlite3-dev libargon2-dev
+  libssl-dev zlib1g-dev libcurl4-openssl-dev libsqlite3-dev libargon2-dev libmp3lame-dev
   libsecret-1-dev dbus gnome-keyring
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-gfx-dev fonts-wqy-microhei fontconfig
   libasio-dev libsdbus-c++-dev librtmidi-dev jackd2 libjack-jackd2-dev
