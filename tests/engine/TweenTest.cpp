@@ -280,6 +280,15 @@ TEST_F(Tweening, ScaleFadeAndFill) {
     EXPECT_EQ(N->Rect().localScale, (Vector3{0.5f, 0.5f, 0.5f}));
     EXPECT_EQ(img->Tint, (Color{0.2f, 0.4f, 0.6f, 0.5f})) << "a fade changes the alpha alone";
     EXPECT_FLOAT_EQ(img->Fill, 0.5f);
+    auto size = Tweens::SizeTo(N, {200, 50}, 0.5f);
+    auto turn = Tweens::RotateTo(N, -90.f, 0.5f);
+    size->SetEase(Ease::Linear);
+    turn->SetEase(Ease::Linear);
+    size->PlayForward();
+    turn->PlayForward();
+    Step();
+    EXPECT_EQ(N->Rect().sizeDelta, (Vector2{150, 75}));
+    EXPECT_FLOAT_EQ(N->Rect().localRotation.z, -45.f);
 }
 
 TEST_F(Tweening, KillTweensOfATarget) {

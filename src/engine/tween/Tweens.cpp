@@ -62,6 +62,16 @@ std::shared_ptr<ValueTween<Vector3>> Tweens::ScaleTo(Node* node, float uniform, 
     return ScaleTo(node, Vector3{uniform, uniform, uniform}, duration);
 }
 
+std::shared_ptr<ValueTween<Vector2>> Tweens::SizeTo(Node* node, Vector2 sizeDelta, float duration) {
+    return Make<Vector2>(node, "SizeTo", [node] { return node->Rect().sizeDelta; },
+                         [node](const Vector2& v) { node->Rect().sizeDelta = v; }, sizeDelta, duration);
+}
+
+std::shared_ptr<ValueTween<float>> Tweens::RotateTo(Node* node, float degrees, float duration) {
+    return Make<float>(node, "RotateTo", [node] { return node->Rect().localRotation.z; },
+                       [node](const float& v) { node->Rect().localRotation.z = v; }, degrees, duration);
+}
+
 std::shared_ptr<ValueTween<Color>> Tweens::ColorOf(Component* owner, IColorTarget* target, Color to, float duration) {
     return Make<Color>(owner, "ColorTo", [target] { return target->GetColor(); },
                        [target](const Color& c) { target->SetColor(c); }, to, duration);

@@ -32,6 +32,9 @@ public:
     static std::shared_ptr<ValueTween<float>> MoveLocalY(Node* node, float y, float duration);
     static std::shared_ptr<ValueTween<Vector3>> ScaleTo(Node* node, Vector3 to, float duration);
     static std::shared_ptr<ValueTween<Vector3>> ScaleTo(Node* node, float uniform, float duration);
+    // Size delta of the rectangle, and its turn about z in degrees.
+    static std::shared_ptr<ValueTween<Vector2>> SizeTo(Node* node, Vector2 sizeDelta, float duration);
+    static std::shared_ptr<ValueTween<float>> RotateTo(Node* node, float degrees, float duration);
 
     // Colour, alpha alone, fill amount and typed text of components that implement the target
     // interfaces (Image, Text).
