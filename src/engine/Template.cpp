@@ -106,15 +106,17 @@ std::string ValidateNode(const json& node, const std::string& path, int depth) {
 void ApplyRect(const json& node, RectTransform& r) {
     auto it = node.find("rect");
     if (it == node.end()) return;
-    const json& v = *it;
-    if (v.contains("anchorMin")) r.anchorMin = v["anchorMin"].get<Vector2>();
-    if (v.contains("anchorMax")) r.anchorMax = v["anchorMax"].get<Vector2>();
-    if (v.contains("pivot")) r.pivot = v["pivot"].get<Vector2>();
-    if (v.contains("anchoredPosition")) r.anchoredPosition = v["anchoredPosition"].get<Vector2>();
-    if (v.contains("sizeDelta")) r.sizeDelta = v["sizeDelta"].get<Vector2>();
-    if (v.contains("localPosition")) r.localPosition = v["localPosition"].get<Vector3>();
-    if (v.contains("localScale")) r.localScale = ScaleOf(v["localScale"]);
-    if (v.contains("localRotation")) r.localRotation = v["localRotation"].get<Vector3>();
+    // The keys were checked on load, so each one is one of these.
+    for (auto& [key, v] : it->items()) {
+        if (key == "anchorMin") r.anchorMin = v.get<Vector2>();
+        else if (key == "anchorMax") r.anchorMax = v.get<Vector2>();
+        else if (key == "pivot") r.pivot = v.get<Vector2>();
+        else if (key == "anchoredPosition") r.anchoredPosition = v.get<Vector2>();
+        else if (key == "sizeDelta") r.sizeDelta = v.get<Vector2>();
+        else if (key == "localPosition") r.localPosition = v.get<Vector3>();
+        else if (key == "localScale") r.localScale = ScaleOf(v);
+        else if (key == "localRotation") r.localRotation = v.get<Vector3>();
+    }
 }
 
 // Parses {"ref": "A/B"} (or null) into a path; false when the value is neither.
@@ -147,15 +149,16 @@ public:
         if (auto it = node.find("components"); it != node.end()) {
             for (size_t i = 0; i < it->size(); ++i) {
                 const json& c = (*it)[i];
-                std::string typeName = c["type"].get<std::string>();
+                const std::string& typeName = c["type"].get_ref<const std::string&>();
                 const ComponentType* type = mRegistry.Find(typeName);
-                std::string where = "node " + Quote(path) + ", component #" + std::to_string(i + 1);
-                if (!type) return where + ": unknown component type " + Quote(typeName);
+                // Messages are only put together when there is one to give.
+                auto where = [&] { return "node " + Quote(path) + ", component #" + std::to_string(i + 1); };
+                if (!type) return where() + ": unknown component type " + Quote(typeName);
                 if (auto f = c.find("fields"); f != c.end()) {
                     for (auto& [name, value] : f->items()) {
                         if (!name.empty() && name[0] == '_') continue;
                         if (!type->FindField(name))
-                            return where + " " + Quote(typeName) + ": unknown field " + Quote(name);
+                            return where() + " " + Quote(typeName) + ": unknown field " + Quote(name);
                     }
                 }
             }
@@ -178,33 +181,33 @@ public:
         if (auto it = node.find("components"); it != node.end()) {
             for (size_t i = 0; i < it->size(); ++i) {
                 const json& c = (*it)[i];
-                std::string typeName = c["type"].get<std::string>();
+                const std::string& typeName = c["type"].get_ref<const std::string&>();
                 const ComponentType* type = mRegistry.Find(typeName);
-                std::string where =
-                    "node " + Quote(path) + ", component #" + std::to_string(i + 1) + " " + Quote(typeName);
+                auto where = [&] {
+                    return "node " + Quote(path) + ", component #" + std::to_string(i + 1) + " " + Quote(typeName);
+                };
                 std::unique_ptr<Component> made;
                 try {
                     made = type->Create();
                 } catch (const std::exception& e) {
-                    return where + ": cannot be created: " + CleanMessage(e.what());
+                    return where() + ": cannot be created: " + CleanMessage(e.what());
                 }
-                if (!made) return where + ": the factory made nothing";
-                if (c.contains("enabled")) made->SetEnabled(c["enabled"].get<bool>());
+                if (!made) return where() + ": the factory made nothing";
+                if (auto e = c.find("enabled"); e != c.end()) made->SetEnabled(e->get<bool>());
                 Component* comp = n->AttachComponent(std::move(made));
-                if (!comp) return where + ": cannot be attached";
+                if (!comp) return where() + ": cannot be attached";
                 if (auto f = c.find("fields"); f != c.end()) {
                     for (auto& [name, value] : f->items()) {
                         if (!name.empty() && name[0] == '_') continue;
                         const detail::FieldSpec* spec = type->FindField(name);
-                        std::string fieldWhere = where + ", field " + Quote(name);
                         if (spec->IsRef) {
-                            mRefs.push_back({Ref<Component>(comp), spec, &value, fieldWhere});
+                            mRefs.push_back({Ref<Component>(comp), spec, &value, where() + ", field " + Quote(name)});
                             continue;
                         }
                         try {
                             spec->Set(*comp, value);
                         } catch (const std::exception& e) {
-                            return fieldWhere + ": " + CleanMessage(e.what());
+                            return where() + ", field " + Quote(name) + ": " + CleanMessage(e.what());
                         }
                     }
                 }
@@ -213,7 +216,7 @@ public:
         if (auto it = node.find("children"); it != node.end()) {
             for (const json& childJson : *it) {
                 Node* child = Node::Create(childJson["name"].get<std::string>(), n);
-                if (childJson.contains("active")) child->SetActive(childJson["active"].get<bool>());
+                if (auto a = childJson.find("active"); a != childJson.end()) child->SetActive(a->get<bool>());
                 std::string err = Build(childJson, child, ChildPath(path, childJson));
                 if (!err.empty()) return err;
             }
