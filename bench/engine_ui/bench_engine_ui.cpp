@@ -2,8 +2,6 @@
 // the layout pass, a text change, and routing a click.
 #include <benchmark/benchmark.h>
 
-#include <SDL_image.h>
-
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -37,10 +35,9 @@ struct BusyForm {
     BusyForm() {
         Dir = std::filesystem::temp_directory_path() / ("rp-bench-ui-" + std::to_string(std::random_device{}()));
         std::filesystem::create_directories(Dir);
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 48, 48, 32, SDL_PIXELFORMAT_ARGB8888);
-        SDL_FillRect(s, nullptr, 0xffffffff);
-        IMG_SavePNG(s, (Dir / "panel.png").string().c_str());
-        SDL_FreeSurface(s);
+        // A rounded panel with a border, the usual sliced art.
+        std::ofstream(Dir / "panel.svg") << "<svg xmlns='http://www.w3.org/2000/svg' width='72' height='72' viewBox='0 0 72 72'>"
+                                            "<rect x='2' y='2' width='68' height='68' rx='24' fill='#ffffff' stroke='#264653' stroke-width='4'/></svg>";
         std::ofstream(Dir / "star.svg") << "<svg xmlns='http://www.w3.org/2000/svg' width='64' height='64' viewBox='0 0 64 64'>"
                                            "<path d='M32 4 L40 24 L62 24 L44 38 L50 60 L32 46 L14 60 L20 38 L2 24 L24 24 Z' fill='#f4a261'/></svg>";
         Renderer = std::move(*SdlRenderer::CreateOffscreen(720, 1280));
@@ -84,9 +81,9 @@ struct BusyForm {
             Node* item = Node::Create("Item" + std::to_string(i), content);
             item->Rect().sizeDelta = {0, 110};
             auto* img = item->AddComponent<Image>();
-            img->Sprite = "panel.png";
+            img->Sprite = "panel.svg";
             img->Type = Image::ImageType::Sliced;
-            img->Border = {16, 16, 16, 16};
+            img->Border = {30, 30, 30, 30};
             img->SetColor(i % 2 ? Color::FromBytes(233, 196, 106) : Color::FromBytes(42, 157, 143));
             item->AddComponent<rp::Button>();
             Node* icon = Node::Create("Icon", item);

@@ -37,6 +37,30 @@ bool SpriteImage::RegionOpaque(const SDL_Rect* region) const {
     return opaque;
 }
 
+bool SpriteImage::RegionUniform(const SDL_Rect* region, uint32_t& argb) const {
+    if (!Surface) return false;
+    SDL_Rect r = region ? *region : SDL_Rect{0, 0, Surface->w, Surface->h};
+    auto key = std::make_tuple(r.x, r.y, r.w, r.h);
+    auto it = mUniform.find(key);
+    if (it == mUniform.end()) {
+        bool same = r.w > 0 && r.h > 0;
+        uint32_t first = 0;
+        for (int y = std::max(0, r.y); same && y < std::min(Surface->h, r.y + r.h); ++y) {
+            auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(Surface->pixels) + y * Surface->pitch);
+            for (int x = std::max(0, r.x); x < std::min(Surface->w, r.x + r.w); ++x) {
+                if (y == std::max(0, r.y) && x == std::max(0, r.x)) first = row[x];
+                if (row[x] != first) {
+                    same = false;
+                    break;
+                }
+            }
+        }
+        it = mUniform.emplace(key, std::make_pair(same, first)).first;
+    }
+    argb = it->second.second;
+    return it->second.first;
+}
+
 SpriteLibrary& SpriteLibrary::Shared() {
     static SpriteLibrary lib;
     return lib;

@@ -20,6 +20,8 @@ class AssetStore;
 struct SpriteImage {
     // True when every pixel of the region (null: the whole surface) is fully opaque; remembered.
     bool RegionOpaque(const SDL_Rect* region) const;
+    // True, with the colour, when every pixel of the region is the same (a panel's middle).
+    bool RegionUniform(const SDL_Rect* region, uint32_t& argb) const;
 
     SDL_Surface* Surface = nullptr;
     int Width = 0, Height = 0;  // of the surface
@@ -29,6 +31,7 @@ struct SpriteImage {
 
 private:
     mutable std::map<std::tuple<int, int, int, int>, bool> mOpaque;
+    mutable std::map<std::tuple<int, int, int, int>, std::pair<bool, uint32_t>> mUniform;
 };
 
 // Sprites decoded from the data folder (PNG, JPG, SVG through SDL_image), kept decoded. SVG keeps

@@ -92,11 +92,46 @@ void UIDrawContext::DrawSprite(const NodeGeometry& g, const Rect& local, const S
     SDL_FRect r;
     double angle = 0;
     if (!ScreenRect(g, local, r, angle)) return;
+    // A stretch of one colour (a panel's middle) is a fill: far cheaper than a scaled copy.
+    if (uint32_t argb = 0; angle == 0 && sprite->RegionUniform(src, argb)) {
+        Color u = Color::FromBytes((argb >> 16) & 255, (argb >> 8) & 255, argb & 255, argb >> 24);
+        mTarget.FillRect(r, {u.r * c.r, u.g * c.g, u.b * c.b, u.a * c.a});
+        return;
+    }
     bool white = c.r >= 1.f && c.g >= 1.f && c.b >= 1.f;
     TextureId t = white ? 0 : mOwner.TintedSpriteTexture(sprite, c, mNodeId);
     if (t) c = {1, 1, 1, c.a};  // the colour is baked in
     else t = mOwner.SpriteTexture(sprite);
     if (t) mTarget.DrawTexture(t, src, r, c, angle, c.a >= 1.f && sprite->RegionOpaque(src));
+}
+
+void UIDrawContext::DrawSliced(const NodeGeometry& g, const Rect& local, const SpriteImage* sprite, const int sx[4],
+                               const int sy[4], const float dx[4], const float dy[4], Color c) {
+    if (!sprite) return;
+    SDL_FRect r;
+    double angle = 0;
+    if (c.a * mAlpha > 0 && ScreenRect(g, local, r, angle) && angle == 0) {
+        // Output pixel columns and rows of the slices, from the drawn rectangle's corner.
+        float scale = g.Scale();
+        int w = static_cast<int>(std::lround(r.w)), h = static_cast<int>(std::lround(r.h));
+        int px[4] = {0, static_cast<int>(std::lround((dx[1] - dx[0]) * scale)), w - static_cast<int>(std::lround((dx[3] - dx[2]) * scale)), w};
+        int py[4] = {0, static_cast<int>(std::lround((dy[0] - dy[1]) * scale)), h - static_cast<int>(std::lround((dy[2] - dy[3]) * scale)), h};
+        bool opaque = false;
+        TextureId t = w > 0 && h > 0 ? mOwner.SlicedTexture(sprite, sx, sy, px, py, w, h, c, mNodeId, opaque) : 0;
+        if (t) {
+            SDL_FRect dst{std::round(r.x), std::round(r.y), static_cast<float>(w), static_cast<float>(h)};
+            float a = c.a * mAlpha;
+            mTarget.DrawTexture(t, nullptr, dst, {1, 1, 1, a}, 0, opaque && a >= 1.f);
+            return;
+        }
+    }
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            Rect d = Rect::FromMinMax({dx[col], dy[row + 1]}, {dx[col + 1], dy[row]});
+            SDL_Rect srect{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
+            if (d.Width <= 0 || d.Height <= 0 || srect.w <= 0 || srect.h <= 0) continue;
+            DrawSprite(g, d, sprite, &srect, c);
+        }
 }
 
 void UIDrawContext::DrawSpriteTriangles(const NodeGeometry& g, const SpriteImage* sprite, const std::vector<Vector2>& local,

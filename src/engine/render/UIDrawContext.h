@@ -33,6 +33,10 @@ public:
     void FillRect(const NodeGeometry& g, const Rect& local, Color c);
     // A part (`src` in surface pixels, null = all) of a sprite over a rectangle of the node's space.
     void DrawSprite(const NodeGeometry& g, const Rect& local, const SpriteImage* sprite, const SDL_Rect* src, Color c);
+    // A nine-slice: surface columns sx and rows sy (top-down) onto the node-space columns dx and
+    // rows dy (top-down). A steady one is composed once into a texture of its drawn size.
+    void DrawSliced(const NodeGeometry& g, const Rect& local, const SpriteImage* sprite, const int sx[4], const int sy[4],
+                    const float dx[4], const float dy[4], Color c);
     // Triangles in the node's space with sprite coordinates 0..1 (a radial fill).
     void DrawSpriteTriangles(const NodeGeometry& g, const SpriteImage* sprite, const std::vector<Vector2>& local,
                              const std::vector<Vector2>& uv, Color c);

@@ -2,6 +2,9 @@
 
 #include <SDL_ttf.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/World.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/render/UIDrawContext.h"
@@ -16,6 +19,7 @@ UIRenderer::UIRenderer(IRenderer& target) : mTarget(target) {}
 UIRenderer::~UIRenderer() {
     for (auto& [k, t] : mSprites) mTarget.DestroyTexture(t.Id);
     for (auto& [k, t] : mTinted) mTarget.DestroyTexture(t.Id);
+    for (auto& [k, t] : mSliced) mTarget.DestroyTexture(t.Id);
     for (auto& [k, t] : mTexts) mTarget.DestroyTexture(t.Id);
 }
 
@@ -100,6 +104,66 @@ TextureId UIRenderer::TextTexture(const std::string& line, int px, FontStyle sty
     return it->second.Id;
 }
 
+TextureId UIRenderer::SlicedTexture(const SpriteImage* sprite, const int sx[4], const int sy[4], const int px[4],
+                                     const int py[4], int w, int h, Color c, int64_t owner, bool& opaque) {
+    if (!sprite || !sprite->Surface) return 0;
+    auto byte = [](float v) { return static_cast<uint32_t>(math::Clamp01(v) * 255.f + 0.5f); };
+    uint32_t rgb = (byte(c.r) << 16) | (byte(c.g) << 8) | byte(c.b);
+    std::vector<int64_t> key{static_cast<int64_t>(sprite->Id), rgb, w, h};
+    for (int i = 0; i < 4; ++i) key.insert(key.end(), {sx[i], sy[i], px[i], py[i]});
+    // Only a look the node kept since the last frame is composed (a growing or fading panel is not).
+    uint64_t look = std::hash<std::string>{}(std::string(reinterpret_cast<const char*>(key.data()), key.size() * sizeof(int64_t)));
+    auto [seen, fresh] = mLookSeen.try_emplace(owner, look, mFrame);
+    bool changing = !fresh && seen->second.first != look && seen->second.second + 1 >= mFrame;
+    seen->second = {look, mFrame};
+    if (auto it = mSliced.find(key); it != mSliced.end()) {
+        it->second.LastUsed = mFrame;
+        opaque = it->second.Opaque;
+        return it->second.Id;
+    }
+    if (changing || w > 4096 || h > 4096) return 0;
+    SDL_Surface* comp = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!comp) return 0;
+    SDL_FillRect(comp, nullptr, 0);
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            SDL_Rect s{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
+            SDL_Rect d{px[col], py[row], px[col + 1] - px[col], py[row + 1] - py[row]};
+            if (s.w <= 0 || s.h <= 0 || d.w <= 0 || d.h <= 0) continue;
+            if (s.w == d.w && s.h == d.h) {
+                SDL_SetSurfaceBlendMode(sprite->Surface, SDL_BLENDMODE_NONE);
+                SDL_BlitSurface(sprite->Surface, &s, comp, &d);
+            } else {
+                SDL_SoftStretchLinear(sprite->Surface, &s, comp, &d);
+            }
+        }
+    bool allOpaque = true;
+    uint32_t mr = byte(c.r), mg = byte(c.g), mb = byte(c.b);
+    for (int y = 0; y < comp->h; ++y) {
+        auto* line = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(comp->pixels) + y * comp->pitch);
+        for (int x = 0; x < comp->w; ++x) {
+            uint32_t p = line[x];
+            if ((p >> 24) != 0xff) allOpaque = false;
+            if (rgb != 0xffffff) {
+                uint32_t r = ((p >> 16) & 255) * mr / 255, g = ((p >> 8) & 255) * mg / 255, b = (p & 255) * mb / 255;
+                line[x] = (p & 0xff000000u) | (r << 16) | (g << 8) | b;
+            }
+        }
+    }
+    SlicedTex t;
+    t.Id = mTarget.CreateTexture(comp);
+    t.W = w;
+    t.H = h;
+    t.LastUsed = mFrame;
+    t.Opaque = allOpaque;
+    SDL_FreeSurface(comp);
+    if (!t.Id) return 0;
+    ++mStats.SpriteTexturesCreated;
+    opaque = allOpaque;
+    mSliced.emplace(std::move(key), t);
+    return t.Id;
+}
+
 bool UIRenderer::SteadyColour(int64_t owner, uint32_t rgb) {
     auto [it, fresh] = mColourSeen.try_emplace(owner, rgb, mFrame);
     bool changing = !fresh && it->second.first != rgb && it->second.second + 1 >= mFrame;
@@ -118,6 +182,15 @@ void UIRenderer::Evict() {
         }
     }
     std::erase_if(mColourSeen, [this](const auto& e) { return mFrame - e.second.second > 60; });
+    std::erase_if(mLookSeen, [this](const auto& e) { return mFrame - e.second.second > 60; });
+    for (auto it = mSliced.begin(); it != mSliced.end();) {
+        if (mFrame - it->second.LastUsed > TextureKeepFrames) {
+            mTarget.DestroyTexture(it->second.Id);
+            it = mSliced.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = mTinted.begin(); it != mTinted.end();) {
         if (mFrame - it->second.LastUsed > TextureKeepFrames) {
             mTarget.DestroyTexture(it->second.Id);

@@ -155,13 +155,7 @@ void Image::Draw(UIDrawContext& dc, const NodeGeometry& g) {
         float dy[4] = {r.YMax(), r.YMax() - bt, r.Y + bb, r.Y};  // top to bottom, like the surface
         int sx[4] = {0, static_cast<int>(std::lround(Border.Left * kx)), sp->Width - static_cast<int>(std::lround(Border.Right * kx)), sp->Width};
         int sy[4] = {0, static_cast<int>(std::lround(Border.Top * ky)), sp->Height - static_cast<int>(std::lround(Border.Bottom * ky)), sp->Height};
-        for (int row = 0; row < 3; ++row)
-            for (int col = 0; col < 3; ++col) {
-                Rect d = Rect::FromMinMax({dx[col], dy[row + 1]}, {dx[col + 1], dy[row]});
-                SDL_Rect srect{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
-                if (d.Width <= 0 || d.Height <= 0 || srect.w <= 0 || srect.h <= 0) continue;
-                dc.DrawSprite(g, d, sp, &srect, c);
-            }
+        dc.DrawSliced(g, r, sp, sx, sy, dx, dy, c);
         return;
     }
 

@@ -149,6 +149,34 @@ TEST(Render, SpritesSlicedAndSvg) {
     EXPECT_EQ(dot->Rect().sizeDelta, Vector2(50, 50));
 }
 
+TEST(Render, GrowingSlicedPanelsAreDrawnWithoutFillingTheCache) {
+    Picture p;
+    p.WriteFile("round.svg",
+                "<svg xmlns='http://www.w3.org/2000/svg' width='60' height='60' viewBox='0 0 60 60'>"
+                "<rect x='0' y='0' width='60' height='60' rx='20' fill='#ffffff'/></svg>");
+    Node* n = p.Scene.Panel("Panel", nullptr, {360, 640}, {100, 100}, Color(0, 0, 1));
+    auto* img = n->GetComponent<Image>();
+    img->Sprite = "round.svg";
+    img->Type = Image::ImageType::Sliced;
+    img->Border = {20, 20, 20, 20};
+    p.Render();
+    uint64_t made = p.Scene.UI->Drawer()->GetStats().SpriteTexturesCreated;
+    for (int i = 0; i < 30; ++i) {
+        n->Rect().localScale = {1 + i * 0.1f, 1 + i * 0.1f, 1};  // a show tween growing it
+        p.Render();
+        EXPECT_TRUE(Near(p.At({360, 640}), {0, 0, 255})) << i;
+    }
+    EXPECT_LE(p.Scene.UI->Drawer()->GetStats().SpriteTexturesCreated, made + 3);
+    // Scale 3.9: 390 wide; rounded corners stay transparent, the edges are blue.
+    EXPECT_TRUE(Near(p.At({167, 447}), {0, 0, 0}));
+    EXPECT_TRUE(Near(p.At({170, 640}), {0, 0, 255}));
+    // At rest it is composed once and looks the same.
+    p.Render();
+    p.Render();
+    EXPECT_TRUE(Near(p.At({170, 640}), {0, 0, 255}));
+    EXPECT_TRUE(Near(p.At({167, 447}), {0, 0, 0}));
+}
+
 TEST(Render, SpritesRegisteredFromMemory) {
     Picture p;
     auto png = test::WriteSolidPng(p.Dir.Path, "avatar.png", 8, 8, 0xff00ff00);
