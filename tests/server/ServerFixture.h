@@ -76,6 +76,7 @@ protected:
         config.ContentDir = RP_SERVER_CONTENT_DIR;
         config.Port = 0;
         config.Threads = 8;
+        config.RenderSongAudio = false; // one test renders; the others need no audio
         Configure(config);
         auto sms = std::make_unique<CapturingSms>();
         mSms = sms.get();

@@ -217,6 +217,7 @@ bool ApiServer::Start()
 
     http.set_file_extension_and_mimetype_mapping("json", "text/plain; charset=utf-8");
     http.set_file_extension_and_mimetype_mapping("svg", "image/svg+xml");
+    http.set_file_extension_and_mimetype_mapping("mp3", "audio/mpeg");
     http.set_mount_point("/assets", mConfig.AssetDir());
 
     http.set_error_handler([json](const httplib::Request& req, httplib::Response& res) {

@@ -5,6 +5,7 @@
 #include "server/Crypto.h"
 #include "server/PasswordHasher.h"
 #include "server/ServerLog.h"
+#include "server/SongRenderer.h"
 
 #include <chrono>
 #include <cmath>
@@ -158,7 +159,13 @@ bool CatalogueSeeder::SeedIfEmpty(std::string& error)
                 std::string scorePath = assets.Put("score", Base64Encode(*cipher), ".json");
                 std::string audioPath;
                 if (std::string audio = song.value("audio", ""); !audio.empty()) {
-                    if (auto bytes = ReadFile(root / "audio" / audio)) audioPath = assets.Put("audio", *bytes, ".mp3");
+                    auto bytes = ReadFile(root / "audio" / audio);
+                    if (!bytes) throw std::runtime_error("missing audio " + audio);
+                    audioPath = assets.Put("audio", *bytes, ".mp3");
+                } else if (mConfig.RenderSongAudio) {
+                    auto mp3 = SongRenderer::EncodeMp3(SongRenderer::Render(*score));
+                    if (!mp3) throw std::runtime_error("cannot encode the audio of " + song.value("name", std::string("?")));
+                    audioPath = assets.Put("audio", *mp3, ".mp3");
                 }
                 mDb.Run("INSERT INTO songs(id, course_id, type, name, sort, score_url, audio_url, points) "
                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",

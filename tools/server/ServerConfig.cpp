@@ -56,6 +56,7 @@ bool ServerConfig::LoadFile(const std::string& path, std::string& error)
         text("sms-sender", SmsSender);
         number("platform-logon", PlatformLogon);
         number("seed-demo", SeedDemo);
+        number("render-audio", RenderSongAudio);
         number("threads", Threads);
         number("max-body-bytes", MaxBodyBytes);
         number("song-pass-rate", SongPassRate);

@@ -21,6 +21,7 @@ struct ServerConfig {
     std::string SmsSender = "log";
     bool PlatformLogon = false;   // log-on by a platform account id alone cannot be verified
     bool SeedDemo = true;         // import the demo catalogue into an empty database
+    bool RenderSongAudio = true;  // render the demo songs' audio while seeding
     int Threads = 16;
     size_t MaxBodyBytes = 4 * 1024 * 1024;
     size_t MaxFieldBytes = 256;
