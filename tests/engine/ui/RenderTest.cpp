@@ -371,7 +371,9 @@ TEST_P(TextWrapping, BreaksLines) {
     std::vector<std::string> got;
     for (auto& l : r.Lines) {
         got.push_back(c.Text.substr(l.Begin, l.End - l.Begin));
-        if (key.WrapWidth > 0) EXPECT_LE(l.Width, key.WrapWidth) << got.back();
+        if (key.WrapWidth > 0) {
+            EXPECT_LE(l.Width, key.WrapWidth) << got.back();
+        }
     }
     EXPECT_EQ(got, c.Lines);
 }
@@ -380,11 +382,11 @@ TEST_P(TextWrapping, BreaksLines) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextWrapping,
     ::testing::Values(
-        WrapCase{"ExplicitBreaks", "one\ntwo\n\nfour", -1, {"one", "two", "", "four"}},
-        WrapCase{"NoWrapKeepsOneLine", "a long line that would wrap", -1, {"a long line that would wrap"}},
+        WrapCase{"ExplicitBreaks", "one\ntwo\n\nfour", -1, {"one", "two", "", "four"}, ""},
+        WrapCase{"NoWrapKeepsOneLine", "a long line that would wrap", -1, {"a long line that would wrap"}, ""},
         WrapCase{"WrapsAtSpaces", "rhythm pad practice", 0, {"rhythm pad", "practice"}, "rhythm pad"},
-        WrapCase{"CjkBreaksBetweenCharacters", "节奏练习每天", 90, {"节奏练", "习每天"}},
-        WrapCase{"PunctuationStaysOnItsLine", "节奏练，习", 90, {"节奏", "练，习"}}),
+        WrapCase{"CjkBreaksBetweenCharacters", "节奏练习每天", 90, {"节奏练", "习每天"}, ""},
+        WrapCase{"PunctuationStaysOnItsLine", "节奏练，习", 90, {"节奏", "练，习"}, ""}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(TextWrapping, WordWiderThanTheBoxBreaksInsideItAndLosesNothing) {
@@ -399,8 +401,9 @@ TEST(TextWrapping, WordWiderThanTheBoxBreaksInsideItAndLosesNothing) {
         auto& l = r.Lines[i];
         EXPECT_LE(l.Width, 100);
         joined += key.Text.substr(l.Begin, l.End - l.Begin);
-        if (i + 1 < r.Lines.size())  // each line is as full as it can be
+        if (i + 1 < r.Lines.size()) {  // each line is as full as it can be
             EXPECT_GT(TextEngine::Shared().Measure(key.Text.substr(l.Begin, l.End - l.Begin + 1), 28, FontStyle::Normal), 100);
+        }
     }
     EXPECT_EQ(joined, key.Text);
 }
