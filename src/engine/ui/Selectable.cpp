@@ -1,9 +1,17 @@
 #include "engine/ui/Selectable.h"
 
 #include "engine/Node.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 
 namespace rp {
+
+bool Selectable::IsInteractable() const {
+    if (!Interactable || !Enabled()) return false;
+    for (const Node* n = GetNode(); n; n = n->GetParent())
+        if (auto* g = n->GetComponent<CanvasGroup>(); g && g->Enabled() && !g->Interactable) return false;
+    return true;
+}
 
 void Selectable::Awake() {
     if (!TargetGraphic && GetNode()) TargetGraphic = GetNode()->GetComponent<Graphic>();

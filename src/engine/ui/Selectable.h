@@ -26,7 +26,8 @@ public:
     bool Interactable = true;
     Ref<Graphic> TargetGraphic;  // defaults to the Graphic on the same node
 
-    bool IsInteractable() const { return Interactable && Enabled(); }
+    // Its own flag, enabled, and no CanvasGroup at or above it turning interaction off.
+    bool IsInteractable() const;
     void SetInteractable(bool value);
     bool IsPressed() const { return mPressed; }
     bool IsHighlighted() const { return mHover; }

@@ -160,6 +160,23 @@ TEST(PointerRouting, ButtonClicksOnlyWhileInteractableAndShowsItsLooks) {
     EXPECT_NEAR(b->SubtreeAlpha(), 0.4f, 1e-6f);  // disabled: 40 % opacity
 }
 
+TEST(PointerRouting, NonInteractableGroupDisablesTheButtonsInside) {
+    UiScene s;
+    Node* panel = s.Panel("Panel", nullptr, {360, 640}, {400, 400});
+    Node* n = s.Panel("BtnGo", panel, {200, 200}, {200, 100});
+    auto* b = n->AddComponent<Button>();
+    int clicks = 0;
+    b->OnClick.Add(Handler<void()>(HandlerToken(1), [&] { ++clicks; }));
+    auto* group = panel->AddComponent<CanvasGroup>();
+    group->Interactable = false;
+    s.Click({360, 640});
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FALSE(b->IsInteractable());
+    group->Interactable = true;
+    s.Click({360, 640});
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST(PointerRouting, EnterSubmitsTheSelectedButtonAndTabMovesTheSelection) {
     UiScene s;
     Node* n1 = s.Panel("One", nullptr, {200, 640}, {100, 100});
