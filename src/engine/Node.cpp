@@ -75,6 +75,11 @@ void Node::SetParent(Node* parent, bool /*worldPositionStays*/) {
     if (IsSceneRoot()) return;
     Node* target = parent ? parent : mWorld->mSceneRoot.get();
     if (target == mParent) return;
+    if (mDestroying || IsDestroyed() || target->mDestroying || target->IsDestroyed()) {
+        // Moving out of a tree being destroyed would leave a half-destroyed node alive.
+        Log::Error("SetParent: '" + Path() + "' or its new parent is being destroyed");
+        return;
+    }
     if (target == this || target->IsDescendantOf(this)) {
         Log::Error("SetParent: '" + Path() + "' cannot be put under itself or its own child");
         return;
@@ -275,15 +280,21 @@ void Node::DestroyNodeNow(Node* node) {
     for (int round = 0; round < 8; ++round) {
         std::vector<Ref<Node>> nodes;
         CollectSubtree(node, nodes);
+        // The whole tree is marked before any callback runs, so no callback can move a part of
+        // it out (SetParent refuses) and leave it half destroyed.
+        for (auto& ref : nodes) {
+            if (Node* n = ref.Get()) {
+                n->mDestroying = true;
+                n->MarkDestroying();
+            }
+        }
         bool any = false;
         for (auto& ref : nodes) {
             Node* n = ref.Get();
             if (!n) continue;
-            n->mDestroying = true;
-            n->MarkDestroying();
             std::vector<Ref<Component>> comps;
-        comps.reserve(n->mComponents.size());
-        for (auto& p : n->mComponents) comps.emplace_back(p.get());
+            comps.reserve(n->mComponents.size());
+            for (auto& p : n->mComponents) comps.emplace_back(p.get());
             for (auto& cref : comps) {
                 Component* c = cref.Get();
                 if (!c || c->mDestroyCalled) continue;

@@ -37,7 +37,7 @@ public:
     // Null for a scene root.
     Node* GetParent() const;
     // Null makes it a scene root. Refused (logged) when the new parent is the node itself or
-    // one of its descendants, or belongs to another World. The rectangle keeps its local values;
+    // one of its descendants, belongs to another World, or either is being destroyed. The rectangle keeps its local values;
     // `worldPositionStays` is accepted for the callers' sake until world transforms exist.
     void SetParent(Node* parent, bool worldPositionStays = false);
 

@@ -135,6 +135,24 @@ TEST(Destroy, AComponentDestroyedAtOnceByItsAwakeIsNotHandedBack) {
     EXPECT_EQ(Join(j), "A.Awake A.OnDestroy");
 }
 
+TEST(Destroy, ANodeCannotBeMovedOutOfATreeBeingDestroyed) {
+    Journal j;
+    HeadlessHost host;
+    Node* safe = Node::Create("Safe");
+    Node* p = Node::Create("P");
+    Node* c = Node::Create("C", p);
+    c->AddComponent<Recorder>(&j, "C");
+    Ref<Node> childRef(c);
+    // The parent's OnDestroy tries to rescue a child whose own callbacks already ran.
+    auto* last = Node::Create("Z", p)->AddComponent<Recorder>(&j, "Z");
+    last->OnDestroyDo = [c, safe](Recorder&) { c->SetParent(safe); };
+    Log::Capture cap;
+    Node::DestroyImmediate(p);
+    EXPECT_FALSE(childRef) << "it went with its tree";
+    EXPECT_TRUE(safe->Children().empty());
+    EXPECT_TRUE(cap.Contains(LogLevel::Error, "being destroyed"));
+}
+
 TEST(Ref, EqualityAndConversion) {
     HeadlessHost host;
     Node* n = Node::Create("N");
