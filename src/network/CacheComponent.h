@@ -1,13 +1,85 @@
 #pragma once
 
+#include "framework/AssetEntity.h"
+#include "framework/BaseAction.h"
+#include "framework/IUpdateComponent.h"
 #include "framework/ZeltoBaseComponent.h"
+#include "network/cache/CachedAsset.h"
+#include "platform/http/HttpClient.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
 
 namespace rp {
 
-// Registered with the hub; downloads and the local cache arrive with the network services.
-class CacheComponent : public ZeltoBaseComponent {
+class CacheManager;
+
+// GameEntry::Cache: assets of the asset server kept under the user's data folder, one folder per
+// category; every load looks there first.
+class CacheComponent : public ZeltoBaseComponent, public IUpdateComponent {
 public:
-    void ShutDown() override {}
+    CacheComponent();
+    ~CacheComponent() override;
+
+    // Setting: the storage root; empty means the user's data folder.
+    std::string StorageRoot;
+
+    std::string RootPath() const;
+    std::string CachePath() const { return RootPath() + "/Cache"; }
+    std::string GetCachePath(AssetCategory category, const std::string& name) const;
+    std::string GetLocalPath(AssetCategory category) const;
+    bool CheckCache(const AssetEntity& entity, std::string& path) const;
+    bool CheckAudio(int32_t id) const;
+
+    void CacheAsset(const AssetEntity& entity, BaseAction<float> onUpdate, BaseAction<CacheResult> onComplete);
+    void CacheAudio(const std::string& name, BaseAction<std::shared_ptr<AudioClip>> onComplete,
+                    BaseAction<float> onUpdate = nullptr);
+    void CacheSprite(const std::string& name, BaseAction<std::optional<CachedSprite>> onComplete,
+                     BaseAction<float> onUpdate = nullptr);
+    void CacheScore(const std::string& name, BaseAction<std::optional<std::string>> onComplete,
+                    BaseAction<float> onUpdate = nullptr);
+    void CacheAudio(int32_t id, BaseAction<std::shared_ptr<AudioClip>> onComplete, BaseAction<float> onUpdate = nullptr)
+    {
+        CacheAudio(std::to_string(id), std::move(onComplete), std::move(onUpdate));
+    }
+    void CacheSprite(int32_t id, BaseAction<std::optional<CachedSprite>> onComplete, BaseAction<float> onUpdate = nullptr)
+    {
+        CacheSprite(std::to_string(id), std::move(onComplete), std::move(onUpdate));
+    }
+    void CacheScore(int32_t id, BaseAction<std::optional<std::string>> onComplete, BaseAction<float> onUpdate = nullptr)
+    {
+        CacheScore(std::to_string(id), std::move(onComplete), std::move(onUpdate));
+    }
+
+    void ClearCache(const AssetEntity& entity);
+    void ClearCache(AssetCategory category);
+    void ClearCache();
+
+    // The sprite name a loaded picture of the entity is registered under.
+    std::string SpriteName(const AssetEntity& entity) const;
+
+    // The transport: the HTTP component's client, else one of its own polled every frame.
+    IHttpClient& Client();
+    void SetClient(std::unique_ptr<IHttpClient> client) { mOwnClient = std::move(client); }
+
+    void OnAwake() override;
+    void OnStart() override;
+    void OnUpdate() override;
+    void ShutDown() override;
+
+    CacheManager* Manager() { return mCacheManager.get(); }
+
+private:
+    std::string SourceUrl() const;
+
+    std::unique_ptr<CacheManager> mCacheManager;
+    std::unique_ptr<IHttpClient> mOwnClient;
 };
+
+// Folder name and file extension of a category ("thumb" and ".jpg" ...; NONE has neither).
+std::string CategoryFolder(AssetCategory category);
+std::string CategoryExtension(AssetCategory category);
 
 } // namespace rp

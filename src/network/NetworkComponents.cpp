@@ -9,7 +9,8 @@ namespace rp {
 
 void RegisterNetworkComponents(ComponentRegistry& registry)
 {
-    registry.Register<CacheComponent>("CacheComponent");
+    registry.Register<CacheComponent>("CacheComponent",
+                                      FieldBinder<CacheComponent>{}.Field("StorageRoot", &CacheComponent::StorageRoot));
     registry.Register<HttpComponent>("HttpComponent",
                                      FieldBinder<HttpComponent>{}
                                          .Field("WebAccountUrl", &HttpComponent::WebAccountUrl)

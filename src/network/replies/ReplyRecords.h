@@ -3,6 +3,7 @@
 // and calls onComplete exactly once; a reply that lacks a needed member throws ReplyError.
 
 #include "network/replies/ReplyReader.h"
+#include "startup/MusicItem.h"
 
 #include <functional>
 #include <optional>
@@ -227,27 +228,8 @@ struct RetCourseListPackageProto {
 };
 
 struct RetMusicListPackageProto {
-    struct MusicItem {
-        std::optional<std::string> midiFileUrl;
-        std::optional<std::string> musicFileUrl;
-        int32_t musicId = 0;
-        std::optional<std::string> musicName;
-        int32_t sort = 0;
-        bool unlock = false;
-        bool pass = false;
-
-        template <class S, class V>
-        static void Fields(S& s, V&& v)
-        {
-            v("midiFileUrl", s.midiFileUrl);
-            v("musicFileUrl", s.musicFileUrl);
-            v("musicId", s.musicId);
-            v("musicName", s.musicName);
-            v("sort", s.sort);
-            v("unlock", s.unlock);
-            v("pass", s.pass);
-        }
-    };
+    // The session keeps the chosen song as this same record.
+    using MusicItem = rp::MusicItem;
 
     int32_t MsgCode = 0;
     int32_t Size = 0;

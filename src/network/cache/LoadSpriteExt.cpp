@@ -1,0 +1,112 @@
+#include "network/cache/LoadSpriteExt.h"
+
+#include "engine/Node.h"
+#include "engine/Routine.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UIGeometry.h"
+#include "engine/ui/UISystem.h"
+#include "framework/GameEntry.h"
+#include "network/CacheComponent.h"
+#include "network/cache/CacheFiles.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace rp {
+
+namespace {
+
+Vector2 ParentSize(const Node* node)
+{
+    return node->GetParent() ? UIGeometry::Of(node->GetParent()).LocalRect.Size() : Vector2{};
+}
+
+// The width of the root canvas the element is drawn on, in its units; the output width when the
+// element is on no canvas.
+float ScreenWidthOf(const Node* node)
+{
+    const Node* root = nullptr;
+    for (const Node* n = node; n; n = n->GetParent())
+        if (n->GetComponent<Canvas>())
+            root = n;
+    if (root)
+        return UIGeometry::Of(root).LocalRect.Width;
+    return UISystem::Current() ? UISystem::Current()->OutputSize().x : 0.f;
+}
+
+Routine LoadSpriteRoutine(CacheComponent* cache, Ref<Image> image, std::string url, std::string name, StretchType type)
+{
+    const std::filesystem::path local = std::filesystem::path(cache->RootPath()) / name;
+    std::error_code ec;
+    const bool cached = std::filesystem::is_regular_file(local, ec);
+    HttpRequest request;
+    request.Url = cached ? CacheFiles::FileUrl(local) : url;
+    AsyncOp<HttpResponse> op = cache->Client().Send(std::move(request));
+    co_await op;
+    const HttpResponse& response = op.Result();
+    if (response.HasError) {
+        GameEntry::LogError(response.ErrorText);
+        co_return;
+    }
+    const auto* bytes = reinterpret_cast<const uint8_t*>(response.Body.data());
+    const std::string sprite = "picture/" + name;
+    if (!SpriteLibrary::Shared().Register(sprite, {bytes, bytes + response.Body.size()})) {
+        GameEntry::LogError("图片无法解码 url=" + url);
+        co_return;
+    }
+    if (Image* target = image.Get())
+        ApplySprite(*target, "@" + sprite, type, ScreenWidthOf(target->GetNode()));
+    if (cached || response.Body.empty())
+        co_return;
+    std::string error;
+    std::filesystem::create_directories(local.parent_path(), ec);
+    if (!CacheFiles::WriteAtomically(local, {bytes, response.Body.size()}, error))
+        GameEntry::LogError("图片写入失败 path=" + local.string() + " " + error);
+}
+
+} // namespace
+
+void ApplySprite(Image& image, const std::string& sprite, StretchType type, float screenWidth)
+{
+    Node* node = image.GetNode();
+    const float heightBefore = UIGeometry::Of(node).LocalRect.Height;
+    image.Sprite = sprite;
+    if (type == StretchType::None)
+        return;
+    const Vector2 native = image.NativeSize();
+    image.SetNativeSize();
+    if (native.x <= 0 || native.y <= 0)
+        return;
+    switch (type) {
+    case StretchType::Width: {
+        const float k = heightBefore / native.y;
+        node->Rect().localScale = {k, k, 1};
+        break;
+    }
+    case StretchType::Heigth:
+        node->Rect().SetSizeIn(ParentSize(node), {screenWidth, screenWidth / native.x * native.y});
+        break;
+    case StretchType::None:
+    case StretchType::Native:
+        break;
+    }
+}
+
+void LoadSprite(Ref<Image> image, const std::string& url, StretchType type)
+{
+    auto name = CacheFiles::LastSegmentName(url);
+    if (!name) {
+        GameEntry::LogError("图片文件名无效 url=" + url);
+        return;
+    }
+    CacheComponent* cache = GameEntry::Cache;
+    if (!cache) {
+        GameEntry::LogError("图片无法加载，没有缓存组件 url=" + url);
+        return;
+    }
+    cache->StartRoutine(LoadSpriteRoutine(cache, std::move(image), url, *name, type));
+}
+
+} // namespace rp
