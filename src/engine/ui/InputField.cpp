@@ -363,8 +363,8 @@ int InputField::CaretFromScreen(Vector2 sp) const {
     return best;
 }
 
-void InputField::DrawAfterChildren(UIDrawContext& dc, const NodeGeometry&) {
-        if (!mFocused) return;
+void InputField::DrawOverlay(UIDrawContext& dc, bool selection) {
+    if (!mFocused) return;
     rp::Text* t = TextComponent.Get();
     if (!t || !t->GetNode() || !t->GetNode()->ActiveInHierarchy()) return;
     NodeGeometry g = UIGeometry::Of(t->GetNode());
@@ -393,7 +393,8 @@ void InputField::DrawAfterChildren(UIDrawContext& dc, const NodeGeometry&) {
         Vector2 b = inv.Apply({topLeft.x + w, dc.OutputHeight() - topLeft.y});
         return Rect::FromMinMax({std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)});
     };
-    if (mCaret != mAnchor && mComposition.empty() && !L.Lines.empty()) {
+    if (selection) {
+        if (mCaret == mAnchor || !mComposition.empty() || L.Lines.empty()) return;
         size_t a = off[static_cast<size_t>(std::min(mCaret, mAnchor))];
         size_t b = off[static_cast<size_t>(std::min<int>(std::max(mCaret, mAnchor), static_cast<int>(off.size()) - 1))];
         for (size_t li = lineOf(a); li <= lineOf(b) && li < L.Lines.size(); ++li) {
@@ -402,6 +403,7 @@ void InputField::DrawAfterChildren(UIDrawContext& dc, const NodeGeometry&) {
             if (li != lineOf(s0)) continue;
             dc.FillRect(g, localRect(p0, std::max(1.f, p1.x - p0.x), lineH), SelectionColor);
         }
+        return;
     }
     double phase = CaretBlinkRate > 0 ? std::fmod(Now() - mBlinkStart, 1.0 / CaretBlinkRate) * CaretBlinkRate : 0.0;
     if (phase >= 0.5) return;

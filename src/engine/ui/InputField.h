@@ -80,8 +80,9 @@ public:
     void OnTextEditing(const std::string& composition, int cursor) override;
     bool OnKey(UIKey key, KeyMods mods) override;
 
-    void Draw(UIDrawContext&, const NodeGeometry&) override {}
-    void DrawAfterChildren(UIDrawContext& dc, const NodeGeometry& g) override;
+    // The selection goes under the text, the caret and composition underline over it.
+    void Draw(UIDrawContext& dc, const NodeGeometry&) override { DrawOverlay(dc, true); }
+    void DrawAfterChildren(UIDrawContext& dc, const NodeGeometry&) override { DrawOverlay(dc, false); }
 
 private:
     // Inserts at the caret (replacing the selection), filtered by the content type and limit.
@@ -97,6 +98,7 @@ private:
     double Now() const;
     void StartTextInput();
     void Submit();
+    void DrawOverlay(UIDrawContext& dc, bool selection);
     float OutputHeight() const;
 
     std::string mText;
