@@ -30,8 +30,10 @@ void Admin::AddCommands(CLI::App& app)
 {
     mAdmin = app.add_subcommand("admin", "operate on the data folder");
     mAdmin->require_subcommand(1);
+    mAdmin->fallthrough(); // "--data DIR" may follow the subcommand
     CLI::App* homework = mAdmin->add_subcommand("homework", "homework tasks");
     homework->require_subcommand(1);
+    homework->fallthrough();
     mHomeworkAdd = homework->add_subcommand("add", "assign a metronome task");
     mHomeworkAdd->add_option("--user", mUser, "account id (default: every account)");
     mHomeworkAdd->add_option("--beats", mBeats, "meter (Beats table id)")->check(CLI::Range(0, 64));
@@ -40,12 +42,14 @@ void Admin::AddCommands(CLI::App& app)
     mHomeworkAdd->add_option("--time", mTime, "duration in seconds")->check(CLI::Range(1, 86400));
     mHomeworkAdd->add_option("--points", mHomeworkPoints, "points for completing it")->check(CLI::Range(0, 100000));
     mHomeworkList = homework->add_subcommand("list", "list the tasks");
+    for (CLI::App* command : {mHomeworkAdd, mHomeworkList}) command->fallthrough();
     mUsers = mAdmin->add_subcommand("users", "list the accounts");
     mSmsCode = mAdmin->add_subcommand("sms-code", "the last code the development sender wrote for a number");
     mSmsCode->add_option("mobile", mMobile, "mobile number")->required();
     mPoints = mAdmin->add_subcommand("points", "give an account points");
     mPoints->add_option("--user", mUser, "account id")->required();
     mPoints->add_option("--add", mAddPoints, "points to add")->required()->check(CLI::Range(0, 1000000));
+    for (CLI::App* command : {mUsers, mSmsCode, mPoints}) command->fallthrough();
 }
 
 bool Admin::Chosen() const { return mAdmin && mAdmin->parsed(); }

@@ -22,7 +22,7 @@ struct ServerConfig {
     bool PlatformLogon = false;   // log-on by a platform account id alone cannot be verified
     bool SeedDemo = true;         // import the demo catalogue into an empty database
     bool RenderSongAudio = true;  // render the demo songs' audio while seeding
-    int Threads = 16;
+    int Threads = 64;             // each open keep-alive connection holds one
     size_t MaxBodyBytes = 4 * 1024 * 1024;
     size_t MaxFieldBytes = 256;
     int64_t ClockSkewSeconds = 300;
