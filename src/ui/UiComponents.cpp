@@ -1,10 +1,132 @@
 #include "ui/UiComponents.h"
 
 #include "engine/ComponentRegistry.h"
+#include "ui/EventTriggerRelay.h"
 #include "ui/UIComponent.h"
+#include "ui/forms/UIDialogForm.h"
+#include "ui/forms/UILaunchForm.h"
+#include "ui/forms/UILoadingForm.h"
+#include "ui/forms/UINetLoadingForm.h"
+#include "ui/forms/UITipForm.h"
+#include "ui/widgets/Decorations.h"
+#include "ui/widgets/TabControl.h"
+#include "ui/widgets/ZeltoToggle.h"
+#include "ui/widgets/ZeltoToggleGroup.h"
+
+#include <stdexcept>
 
 namespace rp {
 
-void RegisterUiComponents(ComponentRegistry& registry) { registry.Register<UIComponent>("UIComponent"); }
+namespace {
+
+AnimationCurve CurveFrom(const nlohmann::json& j)
+{
+    std::vector<AnimationCurve::Key> keys;
+    for (const auto& k : j) {
+        AnimationCurve::Key key;
+        key.Time = k.value("Time", 0.f);
+        key.Value = k.value("Value", 0.f);
+        key.InTangent = k.value("InTangent", 0.f);
+        key.OutTangent = k.value("OutTangent", 0.f);
+        keys.push_back(key);
+    }
+    return AnimationCurve(std::move(keys));
+}
+
+std::vector<UIGroup> GroupsFrom(const nlohmann::json& j)
+{
+    std::vector<UIGroup> groups;
+    for (const auto& g : j) {
+        UIGroup group;
+        const int id = g.at("Id").get<int>();
+        const int order = g.value("BaseOrder", 0);
+        if (id < 0 || id > 255 || order < 0 || order > 65535)
+            throw std::out_of_range("UI group id or base order out of range");
+        group.Id = static_cast<uint8_t>(id);
+        group.BaseOrder = static_cast<uint16_t>(order);
+        group.GroupPath = g.value("Group", std::string());
+        groups.push_back(std::move(group));
+    }
+    return groups;
+}
+
+// Fields every form template may set.
+template<class T>
+FieldBinder<T> FormFields()
+{
+    FieldBinder<T> b;
+    b.Custom("UIAnimType", [](T& f, const nlohmann::json& j) { f.AnimType = j.get<UIAnimType>(); })
+        .Custom("UIShowStyle", [](T& f, const nlohmann::json& j) { f.ShowStyle = j.get<UIShowStyle>(); })
+        .Custom("Duration", [](T& f, const nlohmann::json& j) { f.Duration = j.get<float>(); });
+    return b;
+}
+
+} // namespace
+
+void RegisterUiComponents(ComponentRegistry& registry)
+{
+    registry.Register<UIComponent>("UIComponent", FieldBinder<UIComponent>{}
+        .Field("StandardWidth", &UIComponent::StandardWidth)
+        .Field("StandardHeight", &UIComponent::StandardHeight)
+        .Ref("UIRootCanvas", &UIComponent::UIRootCanvas)
+        .Ref("UIRootCanvasScaler", &UIComponent::UIRootCanvasScaler)
+        .Custom("UIGroups", [](UIComponent& c, const nlohmann::json& j) { c.UIGroups = GroupsFrom(j); })
+        .Custom("UIAnimCurveNormal", [](UIComponent& c, const nlohmann::json& j) { c.UIAnimCurveNormal = CurveFrom(j); })
+        .Custom("UIAnimCurveDap", [](UIComponent& c, const nlohmann::json& j) { c.UIAnimCurveDap = CurveFrom(j); })
+        .Field("ClearInterval", &UIComponent::ClearInterval)
+        .Field("UIExpire", &UIComponent::UIExpire)
+        .Field("UIPoolMaxCount", &UIComponent::UIPoolMaxCount)
+        .Field("WebTipSeconds", &UIComponent::WebTipSeconds));
+
+    registry.Register<EventTriggerRelay>("EventTriggerRelay");
+
+    registry.Register<UITipForm>("UITipForm", FormFields<UITipForm>().Ref("txtContent", &UITipForm::txtContent));
+    registry.Register<UIDialogForm>("UIDialogForm", FormFields<UIDialogForm>()
+        .Ref("TxtTitle", &UIDialogForm::TxtTitle)
+        .Ref("TxtContent", &UIDialogForm::TxtContent)
+        .Ref("TxtTip", &UIDialogForm::TxtTip)
+        .Ref("InputContent", &UIDialogForm::InputContent)
+        .Ref("BtnConfitm", &UIDialogForm::BtnConfitm)
+        .Ref("BtnCancel", &UIDialogForm::BtnCancel));
+    registry.Register<UILaunchForm>("UILaunchForm", FormFields<UILaunchForm>()
+        .Ref("TxtTip", &UILaunchForm::TxtTip)
+        .Ref("sbLoading", &UILaunchForm::sbLoading)
+        .Ref("BtnExit", &UILaunchForm::BtnExit));
+    registry.Register<UINetLoadingForm>("UINetLoadingForm", FormFields<UINetLoadingForm>());
+    registry.Register<UILoadingForm>("UILoadingForm", FormFields<UILoadingForm>()
+        .Ref("TxtProgress", &UILoadingForm::TxtProgress)
+        .Field("progress", &UILoadingForm::progress));
+
+    registry.Register<ZeltoToggle>("ZeltoToggle", FieldBinder<ZeltoToggle>{}
+        .Field("Selectable", &ZeltoToggle::Selectable)
+        .Field("NeedCallBack", &ZeltoToggle::NeedCallBack)
+        .Ref("graphic", &ZeltoToggle::graphic)
+        .Field("isOn", &ZeltoToggle::isOn)
+        .Ref("group", &ZeltoToggle::group));
+    registry.Register<ZeltoToggleGroup>("ZeltoToggleGroup", FieldBinder<ZeltoToggleGroup>{}
+        .Field("AllowSwitchOff", &ZeltoToggleGroup::AllowSwitchOff));
+    registry.Register<TabControl>("TabControl");
+    registry.Register<TabControlEntity>("TabControlEntity", FieldBinder<TabControlEntity>{}.Field("Id", &TabControlEntity::Id));
+    registry.Register<AutoAnim>("AutoAnim", FieldBinder<AutoAnim>{}
+        .Ref("ImgTarget", &AutoAnim::ImgTarget)
+        .Field("Interval", &AutoAnim::Interval)
+        .Field("sprites", &AutoAnim::sprites)
+        .Field("IsLoop", &AutoAnim::IsLoop)
+        .Field("IsAuto", &AutoAnim::IsAuto));
+    registry.Register<RandomAnim>("RandomAnim", FieldBinder<RandomAnim>{}
+        .Ref("ImgTarget", &RandomAnim::ImgTarget)
+        .Field("Interval", &RandomAnim::Interval)
+        .Field("Count", &RandomAnim::Count));
+    registry.Register<AutoLayout>("AutoLayout", FieldBinder<AutoLayout>{}
+        .Ref("Group", &AutoLayout::Group)
+        .Ref("Rect", &AutoLayout::Rect)
+        .Field("X", &AutoLayout::X)
+        .Field("Y", &AutoLayout::Y));
+    registry.Register<AutoSize>("AutoSize", FieldBinder<AutoSize>{}
+        .Ref("Rect", &AutoSize::Rect)
+        .Ref("MaxRect", &AutoSize::MaxRect)
+        .Ref("TargetRect", &AutoSize::TargetRect));
+    registry.Register<Shine>("Shine", FieldBinder<Shine>{}.Ref("Target", &Shine::Target).Field("Duration", &Shine::Duration));
+}
 
 } // namespace rp

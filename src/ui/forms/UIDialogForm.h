@@ -1,0 +1,51 @@
+#pragma once
+
+#include "engine/Ref.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "framework/BaseParams.h"
+#include "ui/DialogFormType.h"
+#include "ui/UIFormBase.h"
+
+#include <functional>
+#include <string>
+
+namespace rp {
+
+// A message with confirm (and cancel), or the one-field input box of an account action.
+class UIDialogForm : public UIFormBase {
+public:
+    Ref<Text> TxtTitle;
+    Ref<Text> TxtContent;
+    Ref<Text> TxtTip;
+    Ref<InputField> InputContent;
+    Ref<Button> BtnConfitm;
+    Ref<Button> BtnCancel;
+
+    // The parameters of the current opening (a copy: the record goes back to its pool).
+    BaseParams baseParams;
+
+    // The account steps behind confirm for Bind, LogOut and ChangeNick; the account screens put
+    // theirs here. Called with the dialog and the text typed in.
+    using AccountStep = std::function<void(UIDialogForm& dialog, const std::string& input)>;
+    static inline AccountStep BindStep;
+    static inline AccountStep LogOutStep;
+    static inline AccountStep ChangeNickStep;
+
+    DialogFormType Type() const { return mType; }
+    std::string InputText() const { return InputContent ? InputContent->GetText() : std::string(); }
+
+    void OnOpen(BaseParams* userData) override;
+    void OnClose() override;
+
+private:
+    void OnConfirm();
+    void OnCancel();
+    void OnAccountConfirm();
+    void Show(Ref<Text>& text, bool shown);
+
+    DialogFormType mType = DialogFormType::Normal;
+};
+
+} // namespace rp

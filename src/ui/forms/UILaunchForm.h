@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/Ref.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "framework/EventUserData.h"
+#include "ui/UIFormBase.h"
+
+#include <functional>
+
+namespace rp {
+
+// The first screen: follows the preload progress and tells the user when initialisation failed.
+class UILaunchForm : public UIFormBase {
+public:
+    Ref<Text> TxtTip;
+    // The progress bar: its fill is the bar's size.
+    Ref<Image> sbLoading;
+    Ref<Button> BtnExit;
+
+    // Ends the app; the app puts its own quit here.
+    static inline std::function<void()> QuitApplication;
+
+    float BarSize() const { return sbLoading ? sbLoading->GetFillAmount() : 0.f; }
+
+    void OnInit(BaseParams* userData) override;
+    void OnBtnClick(Node* go) override;
+    void OnBeforeDestroy() override;
+
+private:
+    void OnLaunchError(const EventUserData& data);
+    void OnPreloadBegin(const EventUserData& data);
+    void OnPreloadUpdate(const EventUserData& data);
+    void OnPreloadComplete(const EventUserData& data);
+
+    bool mListening = false;
+};
+
+} // namespace rp

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+#include "engine/ui/Text.h"
+#include "framework/BaseAction.h"
+#include "ui/UIFormBase.h"
+
+#include <memory>
+
+namespace rp {
+
+class TimeAction;
+
+// A message that closes itself after the given seconds and then runs its callback.
+class UITipForm : public UIFormBase {
+public:
+    Ref<Text> txtContent;
+    BaseAction<> onComplete;
+
+    void OnOpen(BaseParams* userData) override;
+    void OnClose() override;
+    void OnBeforeDestroy() override;
+
+private:
+    void StopTimer();
+    void TimeUp();
+    Routine Wait(float seconds);
+
+    std::shared_ptr<TimeAction> mTimer;
+    RoutineHandle mWait;
+};
+
+} // namespace rp

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/Ref.h"
+#include "engine/ui/EventInterfaces.h"
+#include "engine/ui/Graphic.h"
+#include "framework/EventUserData.h"
+#include "framework/ZeltoOtherComponent.h"
+
+namespace rp {
+
+class ZeltoToggleGroup;
+
+// An on/off switch with an optional exclusive group. With NeedCallBack clicks are ignored and
+// only the toggle event (ToggleCallBack naming this toggle's object) flips it.
+class ZeltoToggle : public ZeltoOtherComponent, public IPointerClickHandler {
+public:
+    bool Selectable = true;
+    bool NeedCallBack = false;
+    Ref<Graphic> graphic;
+    bool isOn = false;
+    Ref<ZeltoToggleGroup> group;
+
+    bool IsOn() const { return isOn; }
+    void SetIsOn(bool value) { Set(value); }
+    ZeltoToggleGroup* Group() const { return group.Get(); }
+    void SetGroup(ZeltoToggleGroup* value) { SetToggleGroup(value, true); }
+
+    void Set(bool value);
+    void SetToggleGroup(ZeltoToggleGroup* newGroup, bool setMemberValue);
+
+    void OnPointerClick(PointerEventData& e) override;
+    // The toggle event: IntParam1 of the record carries the instance id of a toggle's object.
+    void OnToggleEvent(const EventUserData& data);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void ShowGraphic();
+
+    ZeltoToggleGroup* mRegistered = nullptr;
+    bool mListening = false;
+};
+
+} // namespace rp
