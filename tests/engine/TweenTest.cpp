@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -335,6 +336,18 @@ TEST_F(Tweening, AnAnimationCurveAsEase) {
     t->SetEase([](float p) { return p * p; });
     Step();
     EXPECT_NEAR(X(), 25, 1e-3);
+}
+
+TEST_F(Tweening, ASetterThatThrowsEndsOnlyItsTween) {
+    auto bad = Tweens::ValueTo<float>(N, [] { return 0.f; }, [](const float&) { throw std::runtime_error("no"); }, 1.f, 1.f);
+    auto good = MoveX(100);
+    bad->PlayForward();
+    good->PlayForward();
+    Log::Capture cap;
+    Step();
+    EXPECT_FALSE(bad->IsActive());
+    EXPECT_FLOAT_EQ(X(), 25);
+    EXPECT_TRUE(cap.Contains(LogLevel::Error, "could not be set: no"));
 }
 
 TEST_F(Tweening, ZeroDurationCompletesOnTheNextFrame) {

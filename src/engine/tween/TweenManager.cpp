@@ -1,7 +1,10 @@
 #include "engine/tween/TweenManager.h"
 
 #include <algorithm>
+#include <exception>
+#include <string>
 
+#include "engine/Log.h"
 #include "engine/tween/Tween.h"
 
 namespace rp {
@@ -22,7 +25,14 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime, uint64_t fra
         std::shared_ptr<Tween> t = mTweens[i];  // kept alive while its callbacks run
         if (t->mKilled || !t->CheckAlive()) continue;
         if (!t->mPlaying || t->mPlayFrame >= frame) continue;
-        t->Advance(t->mIgnoreTimeScale ? unscaledDeltaTime : deltaTime);
+        try {
+            t->Advance(t->mIgnoreTimeScale ? unscaledDeltaTime : deltaTime);
+        } catch (const std::exception& e) {
+            // A getter or setter that throws ends its own tween, not the frame.
+            Log::Error(std::string("tween stopped: its value could not be set: ") + e.what());
+            t->mKilled = true;
+            t->mPlaying = false;
+        }
     }
     --mPassDepth;
     Sweep();
