@@ -1,0 +1,232 @@
+#include "CacheFixture.h"
+
+#include "engine/ui/Image.h"
+#include "framework/AudioComponent.h"
+#include "startup/UserData.h"
+
+#include <condition_variable>
+#include "network/cache/CacheFiles.h"
+
+namespace rp::test {
+namespace {
+
+struct Served {
+    std::string Path, Body;
+};
+
+class CacheLoadTest : public CacheTest {
+protected:
+    // Serves the given files; anything else is a 404.
+    void Serve(std::vector<Served> files)
+    {
+        mServer.SetHandler([files](const httplib::Request& req, httplib::Response& res) {
+            for (const auto& f : files)
+                if (f.Path == req.path) {
+                    res.set_content(f.Body, "application/octet-stream");
+                    return;
+                }
+            res.status = 404;
+        });
+    }
+    std::string Url(const std::string& path) const { return mServer.Base() + path; }
+};
+
+TEST_F(CacheLoadTest, PathsFollowTheCategoryFolders)
+{
+    EXPECT_EQ(mCache->CachePath(), mRoot.string() + "/Cache");
+    EXPECT_EQ(mCache->GetLocalPath(AssetCategory::AUDIO), mRoot.string() + "/Cache/audio");
+    std::string path;
+    EXPECT_FALSE(mCache->CheckCache({"7", Url("/x"), AssetCategory::NONE}, path));
+    EXPECT_EQ(path, "");
+    EXPECT_FALSE(mCache->CheckCache({"7", Url("/x"), AssetCategory::SCORE}, path));
+    EXPECT_EQ(path, mRoot.string() + "/Cache/score/7.json");
+}
+
+TEST_F(CacheLoadTest, CachedAudioByIdLoadsFromTheFileWithoutARequest)
+{
+    WriteFile(mRoot / "Cache/audio/12.mp3", WavBytes());
+    EXPECT_TRUE(mCache->CheckAudio(12));
+    EXPECT_FALSE(mCache->CheckAudio(13));
+    std::shared_ptr<AudioClip> clip;
+    bool done = false;
+    mCache->CacheAudio(12, [&](std::shared_ptr<AudioClip> c) { clip = std::move(c); done = true; });
+    ASSERT_TRUE(StepUntil([&] { return done; }));
+    EXPECT_NE(clip, nullptr);
+    EXPECT_TRUE(mServer.Seen().empty());
+}
+
+TEST_F(CacheLoadTest, DownloadIsWrittenBackAndTheNextLoadStaysLocal)
+{
+    Serve({{"/score/5.json", R"({"BPM":90})"}});
+    AssetEntity entity{"5", Url("/score/5.json"), AssetCategory::SCORE};
+    for (int round = 0; round < 2; ++round) {
+        CacheResult result;
+        bool done = false;
+        mCache->CacheAsset(entity, nullptr, [&](CacheResult r) { result = std::move(r); done = true; });
+        ASSERT_TRUE(StepUntil([&] { return done; }));
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(result->Text.value_or(""), R"({"BPM":90})");
+    }
+    EXPECT_EQ(mServer.Seen().size(), 1u);
+    EXPECT_EQ(FilesUnderRoot(), std::vector<std::string>{"Cache/score/5.json"});
+    EXPECT_EQ(ReadFile(mRoot / "Cache/score/5.json"), R"({"BPM":90})");
+}
+
+TEST_F(CacheLoadTest, MissingScoreGivesNoneLogsAndLeavesNoFile)
+{
+    Serve({});
+    Log::Capture log;
+    std::optional<std::string> text = "unset";
+    bool done = false;
+    // The named fetch builds its address from the asset server; point the entity at ours.
+    mCache->CacheAsset({"404", Url("/score/404.json"), AssetCategory::SCORE}, nullptr,
+                       [&](CacheResult r) { text = r ? r->Text : std::nullopt; done = true; });
+    ASSERT_TRUE(StepUntil([&] { return done; }));
+    EXPECT_EQ(text, std::nullopt);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "下载失败url=>" + Url("/score/404.json") + " error="));
+    EXPECT_TRUE(FilesUnderRoot().empty());
+
+    done = false;
+    mCache->CacheScore("404", [&](std::optional<std::string> t) { text = t; done = true; });
+    ASSERT_TRUE(StepUntil([&] { return done; }));
+    EXPECT_EQ(text, std::nullopt);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "曲谱资源不存在 name=404"));
+    EXPECT_TRUE(FilesUnderRoot().empty());
+}
+
+TEST_F(CacheLoadTest, UndecodablePictureIsNotKept)
+{
+    Serve({{"/thumb/bad.jpg", "not a picture"}});
+    CacheResult result = std::make_shared<CachedAsset>();
+    bool done = false;
+    mCache->CacheAsset({"bad", Url("/thumb/bad.jpg"), AssetCategory::THUMB}, nullptr,
+                       [&](CacheResult r) { result = std::move(r); done = true; });
+    ASSERT_TRUE(StepUntil([&] { return done; }));
+    EXPECT_EQ(result, nullptr);
+    EXPECT_TRUE(FilesUnderRoot().empty());
+}
+
+TEST_F(CacheLoadTest, PictureComesBackAsAWholeSprite)
+{
+    Serve({{"/thumb/p.jpg", PngBytes(64, 32)}});
+    CacheResult result;
+    bool done = false;
+    mCache->CacheAsset({"p", Url("/thumb/p.jpg"), AssetCategory::THUMB}, nullptr,
+                       [&](CacheResult r) { result = std::move(r); done = true; });
+    ASSERT_TRUE(StepUntil([&] { return done; }));
+    ASSERT_TRUE(result && result->Picture);
+    EXPECT_EQ(result->Picture->Size, (Vector2{64, 32}));
+    EXPECT_EQ(result->Picture->Pivot, (Vector2{0.5f, 0.5f}));
+    EXPECT_NE(SpriteLibrary::Shared().Get(mHost->GetWorld().Assets(), result->Picture->Sprite), nullptr);
+    EXPECT_EQ(FilesUnderRoot(), std::vector<std::string>{"Cache/thumb/p.jpg"});
+}
+
+TEST_F(CacheLoadTest, NamesThatLeaveTheFolderAreRefusedWithoutARequest)
+{
+    Serve({{"/evil", "x"}});
+    for (const std::string name : {std::string(""), std::string("."), std::string(".."), std::string("../evil"),
+                                   std::string("a/b"), std::string("a\\b"), std::string("a\0b", 3)}) {
+        SCOPED_TRACE(name);
+        Log::Capture log;
+        bool done = false;
+        CacheResult result = std::make_shared<CachedAsset>();
+        mCache->CacheAsset({name, Url("/evil"), AssetCategory::SCORE}, nullptr,
+                           [&](CacheResult r) { result = std::move(r); done = true; });
+        ASSERT_TRUE(StepUntil([&] { return done; }));
+        EXPECT_EQ(result, nullptr);
+        EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    }
+    EXPECT_TRUE(mServer.Seen().empty());
+    EXPECT_TRUE(FilesUnderRoot().empty());
+    EXPECT_FALSE(std::filesystem::exists(mRoot / "Cache/evil.json"));
+}
+
+TEST_F(CacheLoadTest, ClearCacheRemovesTheEntityTheCategoryOrEverything)
+{
+    WriteFile(mRoot / "Cache/score/1.json", "a");
+    WriteFile(mRoot / "Cache/score/2.json", "b");
+    WriteFile(mRoot / "Cache/audio/3.mp3", "c");
+    WriteFile(mRoot / "other.txt", "d");
+    mCache->ClearCache(AssetEntity{"1", "", AssetCategory::SCORE});
+    EXPECT_EQ(FilesUnderRoot(), (std::vector<std::string>{"Cache/audio/3.mp3", "Cache/score/2.json", "other.txt"}));
+    mCache->ClearCache(AssetCategory::SCORE);
+    EXPECT_EQ(FilesUnderRoot(), (std::vector<std::string>{"Cache/audio/3.mp3", "other.txt"}));
+    mCache->ClearCache();
+    EXPECT_EQ(FilesUnderRoot(), std::vector<std::string>{"other.txt"});
+}
+
+// The server sends the body in four pieces, each only when the test lets it.
+TEST_F(CacheLoadTest, ProgressRisesOncePerFrameAtMostAndEndsAtOne)
+{
+    std::mutex lock;
+    std::condition_variable cv;
+    int released = 0;
+    const size_t piece = 4096;
+    mServer.SetHandler([&](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(piece * 4, "application/json",
+                                 [&](size_t offset, size_t, httplib::DataSink& sink) {
+                                     std::unique_lock l(lock);
+                                     const int want = int(offset / piece) + 1;
+                                     if (!cv.wait_for(l, std::chrono::seconds(10), [&] { return released >= want; }))
+                                         return false;
+                                     std::string chunk(piece, 'x');
+                                     sink.write(chunk.data(), chunk.size());
+                                     return true;
+                                 });
+    });
+    struct Update { uint64_t Frame; float Progress; };
+    std::vector<Update> updates;
+    uint64_t frame = 0;
+    bool done = false;
+    mCache->CacheAsset({"big", Url("/score/big.json"), AssetCategory::SCORE},
+                       [&](float p) { updates.push_back({frame, p}); },
+                       [&](CacheResult) { done = true; });
+    for (int i = 1; i <= 4; ++i) {
+        {
+            std::lock_guard l(lock);
+            released = i;
+        }
+        cv.notify_all();
+        const size_t before = updates.size();
+        ASSERT_TRUE(StepUntil([&] { ++frame; return updates.size() > before || done; }));
+    }
+    ASSERT_TRUE(StepUntil([&] { return done; }));
+    ASSERT_GE(updates.size(), 3u);
+    EXPECT_FLOAT_EQ(updates.back().Progress, 1.f);
+    for (size_t i = 1; i < updates.size(); ++i) {
+        EXPECT_GE(updates[i].Progress, updates[i - 1].Progress);
+        if (i + 1 < updates.size()) {
+            EXPECT_GT(updates[i].Progress, updates[i - 1].Progress);
+            EXPECT_NE(updates[i].Frame, updates[i - 1].Frame);
+        }
+    }
+    EXPECT_EQ(ReadFile(mRoot / "Cache/score/big.json"), std::string(piece * 4, 'x'));
+}
+
+TEST_F(CacheLoadTest, MusicByIdPlaysTheCachedFile)
+{
+    AudioComponent* audio = GameEntry::Audio;
+    WriteFile(mRoot / "Cache/audio/12.mp3", WavBytes(44100));
+    audio->PlayBGM(12);
+    ASSERT_TRUE(StepUntil([&] { return audio->IsBgPlaying(); }));
+    EXPECT_TRUE(mServer.Seen().empty());
+}
+
+TEST_F(CacheLoadTest, HeadPictureIsFetchedFreshAndKept)
+{
+    const std::string png = PngBytes(20, 10);
+    Serve({{"/head.png", png}});
+    WriteFile(mRoot / "Cache/thumb/Headu1.jpg", "stale");
+    Node* node = Node::Create("Head");
+    Image* image = node->AddComponent<Image>();
+    UserData user;
+    user.AccountEntity.OpenId = "u1";
+    user.AccountEntity.ImgHead = Url("/head.png");
+    user.SetImage(image);
+    ASSERT_TRUE(StepUntil([&] { return !image->Sprite.empty(); }));
+    EXPECT_EQ(image->NativeSize(), (Vector2{20, 10}));
+    EXPECT_EQ(ReadFile(mRoot / "Cache/thumb/Headu1.jpg"), png);
+}
+
+} // namespace
+} // namespace rp::test
