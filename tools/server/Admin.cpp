@@ -67,7 +67,8 @@ int Admin::Run()
             return 0;
         }
         std::filesystem::create_directories(mConfig.DataDir);
-        Database db(mConfig.DatabasePath());
+        auto storage = OpenDatabase(mConfig.DatabasePath());
+        Database& db = *storage;
         db.Migrate();
         if (mHomeworkAdd->parsed()) {
             if (mUser != 0 && !db.QueryInt("SELECT id FROM users WHERE id = ?", mUser)) {

@@ -2,15 +2,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <vector>
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace rp::server {
 
@@ -19,21 +16,34 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// What a storage backend gives one prepared statement.
+class StatementBackend {
+public:
+    virtual ~StatementBackend() = default;
+    virtual void Bind(int index, int64_t value) = 0;
+    virtual void Bind(int index, double value) = 0;
+    virtual void Bind(int index, std::string_view value) = 0;
+    virtual void BindNull(int index) = 0;
+    virtual bool Step() = 0;
+    virtual void Reset() = 0;
+    virtual int64_t Int(int column) const = 0;
+    virtual double Real(int column) const = 0;
+    virtual std::string Text(int column) const = 0;
+    virtual bool IsNull(int column) const = 0;
+};
+
 // One prepared statement; values are always bound, never spliced into the SQL text.
 class Statement {
 public:
-    Statement(sqlite3* db, std::string_view sql);
-    ~Statement();
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
+    explicit Statement(std::unique_ptr<StatementBackend> backend) : mBackend(std::move(backend)) {}
 
-    Statement& Bind(int index, int64_t value);
+    Statement& Bind(int index, int64_t value) { mBackend->Bind(index, value); return *this; }
     Statement& Bind(int index, int value) { return Bind(index, static_cast<int64_t>(value)); }
-    Statement& Bind(int index, double value);
-    Statement& Bind(int index, std::string_view value);
+    Statement& Bind(int index, double value) { mBackend->Bind(index, value); return *this; }
+    Statement& Bind(int index, std::string_view value) { mBackend->Bind(index, value); return *this; }
     Statement& Bind(int index, const char* value) { return Bind(index, std::string_view(value)); }
     Statement& Bind(int index, const std::string& value) { return Bind(index, std::string_view(value)); }
-    Statement& BindNull(int index);
+    Statement& BindNull(int index) { mBackend->BindNull(index); return *this; }
 
     template <typename... Args>
     Statement& BindAll(const Args&... args)
@@ -44,41 +54,38 @@ public:
     }
 
     // True while a row is available.
-    bool Step();
+    bool Step() { return mBackend->Step(); }
     void Run() { while (Step()) {} }
-    void Reset();
+    void Reset() { mBackend->Reset(); }
 
-    int64_t Int(int column) const;
-    double Real(int column) const;
-    std::string Text(int column) const;
-    bool IsNull(int column) const;
+    int64_t Int(int column) const { return mBackend->Int(column); }
+    double Real(int column) const { return mBackend->Real(column); }
+    std::string Text(int column) const { return mBackend->Text(column); }
+    bool IsNull(int column) const { return mBackend->IsNull(column); }
 
 private:
-    sqlite3* mDb;
-    sqlite3_stmt* mStmt = nullptr;
+    std::unique_ptr<StatementBackend> mBackend;
 };
 
-// A single SQLite connection, guarded by one lock; callers hold it through Lock().
+// The server's storage: one connection guarded by one lock, which callers hold through Lock().
+// SQLite is the backend that ships; another SQL server can follow behind the same interface.
 class Database {
 public:
-    explicit Database(const std::string& path);
-    ~Database();
-    Database(const Database&) = delete;
-    Database& operator=(const Database&) = delete;
+    virtual ~Database() = default;
 
     std::unique_lock<std::recursive_mutex> Lock() { return std::unique_lock(mMutex); }
 
-    Statement Prepare(std::string_view sql) { return Statement(mDb, sql); }
-    void Exec(std::string_view sql);
-    int64_t LastInsertId() const;
-    int Changes() const;
+    virtual Statement Prepare(std::string_view sql) = 0;
+    virtual void Exec(std::string_view sql) = 0;
+    virtual int64_t LastInsertId() const = 0;
+    virtual int Changes() const = 0;
 
-    // Runs fn inside BEGIN IMMEDIATE ... COMMIT; rolls back when fn throws.
-    void Transaction(const std::function<void()>& fn);
+    // Runs fn inside one transaction that holds the write lock from its start; rolls back when fn throws.
+    virtual void Transaction(const std::function<void()>& fn) = 0;
 
     // Applies the schema steps not yet recorded in the migrations table.
-    void Migrate();
-    int SchemaVersion();
+    virtual void Migrate() = 0;
+    virtual int SchemaVersion() = 0;
 
     template <typename... Args>
     std::optional<int64_t> QueryInt(std::string_view sql, const Args&... args)
@@ -97,9 +104,11 @@ public:
         s.Run();
     }
 
-private:
-    sqlite3* mDb = nullptr;
+protected:
     std::recursive_mutex mMutex;
 };
+
+// Opens the storage named by a path (an SQLite file).
+std::unique_ptr<Database> OpenDatabase(const std::string& path);
 
 } // namespace rp::server

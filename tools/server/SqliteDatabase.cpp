@@ -1,4 +1,4 @@
-#include "server/Database.h"
+#include "server/SqliteDatabase.h"
 
 #include <sqlite3.h>
 
@@ -187,66 +187,58 @@ const char* const kMigrations[] = {
     )SQL",
 };
 
+class SqliteStatement : public StatementBackend {
+public:
+    SqliteStatement(sqlite3* db, std::string_view sql) : mDb(db)
+    {
+        Check(mDb, sqlite3_prepare_v2(mDb, sql.data(), static_cast<int>(sql.size()), &mStmt, nullptr), "prepare");
+    }
+    ~SqliteStatement() override { sqlite3_finalize(mStmt); }
+
+    void Bind(int index, int64_t value) override { Check(mDb, sqlite3_bind_int64(mStmt, index, value), "bind"); }
+    void Bind(int index, double value) override { Check(mDb, sqlite3_bind_double(mStmt, index, value), "bind"); }
+    void Bind(int index, std::string_view value) override
+    {
+        Check(mDb, sqlite3_bind_text(mStmt, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT), "bind");
+    }
+    void BindNull(int index) override { Check(mDb, sqlite3_bind_null(mStmt, index), "bind"); }
+
+    bool Step() override
+    {
+        int rc = sqlite3_step(mStmt);
+        if (rc == SQLITE_ROW) return true;
+        if (rc == SQLITE_DONE) return false;
+        throw DatabaseError(std::string("step: ") + sqlite3_errmsg(mDb));
+    }
+
+    void Reset() override
+    {
+        sqlite3_reset(mStmt);
+        sqlite3_clear_bindings(mStmt);
+    }
+
+    int64_t Int(int column) const override { return sqlite3_column_int64(mStmt, column); }
+    double Real(int column) const override { return sqlite3_column_double(mStmt, column); }
+    bool IsNull(int column) const override { return sqlite3_column_type(mStmt, column) == SQLITE_NULL; }
+    std::string Text(int column) const override
+    {
+        const unsigned char* text = sqlite3_column_text(mStmt, column);
+        if (!text) return {};
+        return std::string(reinterpret_cast<const char*>(text), sqlite3_column_bytes(mStmt, column));
+    }
+
+private:
+    sqlite3* mDb;
+    sqlite3_stmt* mStmt = nullptr;
+};
+
 } // namespace
 
-Statement::Statement(sqlite3* db, std::string_view sql) : mDb(db)
-{
-    Check(mDb, sqlite3_prepare_v2(mDb, sql.data(), static_cast<int>(sql.size()), &mStmt, nullptr), "prepare");
-}
+std::unique_ptr<Database> OpenDatabase(const std::string& path) { return std::make_unique<SqliteDatabase>(path); }
 
-Statement::~Statement() { sqlite3_finalize(mStmt); }
+Statement SqliteDatabase::Prepare(std::string_view sql) { return Statement(std::make_unique<SqliteStatement>(mDb, sql)); }
 
-Statement& Statement::Bind(int index, int64_t value)
-{
-    Check(mDb, sqlite3_bind_int64(mStmt, index, value), "bind");
-    return *this;
-}
-
-Statement& Statement::Bind(int index, double value)
-{
-    Check(mDb, sqlite3_bind_double(mStmt, index, value), "bind");
-    return *this;
-}
-
-Statement& Statement::Bind(int index, std::string_view value)
-{
-    Check(mDb, sqlite3_bind_text(mStmt, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT),
-          "bind");
-    return *this;
-}
-
-Statement& Statement::BindNull(int index)
-{
-    Check(mDb, sqlite3_bind_null(mStmt, index), "bind");
-    return *this;
-}
-
-bool Statement::Step()
-{
-    int rc = sqlite3_step(mStmt);
-    if (rc == SQLITE_ROW) return true;
-    if (rc == SQLITE_DONE) return false;
-    throw DatabaseError(std::string("step: ") + sqlite3_errmsg(mDb));
-}
-
-void Statement::Reset()
-{
-    sqlite3_reset(mStmt);
-    sqlite3_clear_bindings(mStmt);
-}
-
-int64_t Statement::Int(int column) const { return sqlite3_column_int64(mStmt, column); }
-double Statement::Real(int column) const { return sqlite3_column_double(mStmt, column); }
-bool Statement::IsNull(int column) const { return sqlite3_column_type(mStmt, column) == SQLITE_NULL; }
-
-std::string Statement::Text(int column) const
-{
-    const unsigned char* text = sqlite3_column_text(mStmt, column);
-    if (!text) return {};
-    return std::string(reinterpret_cast<const char*>(text), sqlite3_column_bytes(mStmt, column));
-}
-
-Database::Database(const std::string& path)
+SqliteDatabase::SqliteDatabase(const std::string& path)
 {
     int rc = sqlite3_open_v2(path.c_str(), &mDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                              nullptr);
@@ -262,9 +254,9 @@ Database::Database(const std::string& path)
     Exec("PRAGMA foreign_keys=ON");
 }
 
-Database::~Database() { sqlite3_close(mDb); }
+SqliteDatabase::~SqliteDatabase() { sqlite3_close(mDb); }
 
-void Database::Exec(std::string_view sql)
+void SqliteDatabase::Exec(std::string_view sql)
 {
     std::string text(sql);
     char* error = nullptr;
@@ -276,10 +268,10 @@ void Database::Exec(std::string_view sql)
     }
 }
 
-int64_t Database::LastInsertId() const { return sqlite3_last_insert_rowid(mDb); }
-int Database::Changes() const { return sqlite3_changes(mDb); }
+int64_t SqliteDatabase::LastInsertId() const { return sqlite3_last_insert_rowid(mDb); }
+int SqliteDatabase::Changes() const { return sqlite3_changes(mDb); }
 
-void Database::Transaction(const std::function<void()>& fn)
+void SqliteDatabase::Transaction(const std::function<void()>& fn)
 {
     auto lock = Lock();
     Exec("BEGIN IMMEDIATE");
@@ -292,14 +284,14 @@ void Database::Transaction(const std::function<void()>& fn)
     }
 }
 
-int Database::SchemaVersion()
+int SqliteDatabase::SchemaVersion()
 {
     auto lock = Lock();
     Exec("CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, applied_at INTEGER NOT NULL)");
     return static_cast<int>(QueryInt("SELECT MAX(version) FROM schema_migrations").value_or(0));
 }
 
-void Database::Migrate()
+void SqliteDatabase::Migrate()
 {
     auto lock = Lock();
     int current = SchemaVersion();
