@@ -10,21 +10,22 @@
 
 namespace rp {
 namespace {
-EventSystem* gCurrent = nullptr;
+// Event systems made current, the current one last; any may go first.
+std::vector<EventSystem*>& Live() {
+    static std::vector<EventSystem*> live;
+    return live;
 }
+}  // namespace
 
 EventSystem::EventSystem(World& world) : mWorld(world) {}
 
-EventSystem::~EventSystem() {
-    if (gCurrent == this) gCurrent = mPrevious;
-}
+EventSystem::~EventSystem() { std::erase(Live(), this); }
 
-EventSystem* EventSystem::Current() { return gCurrent; }
+EventSystem* EventSystem::Current() { return Live().empty() ? nullptr : Live().back(); }
 
 void EventSystem::MakeCurrent() {
-    if (gCurrent == this) return;
-    mPrevious = gCurrent;
-    gCurrent = this;
+    std::erase(Live(), this);
+    Live().push_back(this);
 }
 
 Node* EventSystem::RaycastScreen(Vector2 screen) {

@@ -61,7 +61,6 @@ private:
     bool mSelecting = false;
     std::map<int, PointerEventData> mPointers;
     std::map<int, std::vector<Ref<Node>>> mHovered;
-    EventSystem* mPrevious = nullptr;
 };
 
 }  // namespace rp

@@ -1,6 +1,7 @@
 #include "engine/ui/UISystem.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/World.h"
 #include "engine/render/IRenderer.h"
@@ -13,7 +14,11 @@
 
 namespace rp {
 namespace {
-UISystem* gCurrent = nullptr;
+// Live systems, the current one last; any may go first.
+std::vector<UISystem*>& Live() {
+    static std::vector<UISystem*> live;
+    return live;
+}
 
 void Collect(Node* n, int depth, std::vector<std::pair<int, ContentSizeFitter*>>& fitters,
              std::vector<LayoutGroup*>& groups, std::vector<Canvas*>& roots) {
@@ -30,8 +35,7 @@ void Collect(Node* n, int depth, std::vector<std::pair<int, ContentSizeFitter*>>
 
 UISystem::UISystem(World& world, IRenderer* renderer) : mWorld(world), mEvents(world) {
     RegisterUIComponents(ComponentRegistry::Shared());
-    mPrevious = gCurrent;
-    gCurrent = this;
+    Live().push_back(this);
     mEvents.MakeCurrent();
     SetRenderer(renderer);
     mHook = mWorld.AddEndOfFrameHook([this] { EndOfFrame(); });
@@ -40,10 +44,10 @@ UISystem::UISystem(World& world, IRenderer* renderer) : mWorld(world), mEvents(w
 UISystem::~UISystem() {
     mWorld.RemoveEndOfFrameHook(mHook);
     mDrawer.reset();
-    if (gCurrent == this) gCurrent = mPrevious;
+    std::erase(Live(), this);
 }
 
-UISystem* UISystem::Current() { return gCurrent; }
+UISystem* UISystem::Current() { return Live().empty() ? nullptr : Live().back(); }
 
 void UISystem::SetRenderer(IRenderer* renderer) {
     mDrawer.reset();

@@ -74,7 +74,6 @@ private:
     int mHook = 0;
     uint64_t mLayoutFrame = 0;
     bool mLayoutFresh = false;
-    UISystem* mPrevious = nullptr;
 };
 
 // Adds the UI component types (Canvas, Image, Text, Button, ...) with their template fields.

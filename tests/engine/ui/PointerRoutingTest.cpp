@@ -198,6 +198,19 @@ TEST(PointerRouting, EnterSubmitsTheSelectedButtonAndTabMovesTheSelection) {
     EXPECT_EQ(s.UI->Events().Selected(), nullptr);
 }
 
+TEST(PointerRouting, UiSystemsMayEndInAnyOrder) {
+    UiScene s;
+    auto second = std::make_unique<UISystem>(s.Host.GetWorld());
+    EXPECT_EQ(UISystem::Current(), second.get());
+    EXPECT_EQ(EventSystem::Current(), &second->Events());
+    s.UI.reset();  // the older one first
+    EXPECT_EQ(UISystem::Current(), second.get());
+    EXPECT_EQ(EventSystem::Current(), &second->Events());
+    second.reset();
+    EXPECT_EQ(UISystem::Current(), nullptr);
+    EXPECT_EQ(EventSystem::Current(), nullptr);
+}
+
 TEST(PointerRouting, HandlerThatDestroysItsNodeIsSafe) {
     UiScene s;
     Node* n = s.Panel("Self", nullptr, {360, 640}, {200, 200});

@@ -42,6 +42,7 @@ UiScene::~UiScene() {
     UI.reset();
 }
 
+
 Node* UiScene::Panel(const std::string& name, Node* parent, Vector2 centre, Vector2 size, Color c) {
     Node* n = Node::Create(name, parent ? parent : Root);
     n->Rect().anchorMin = n->Rect().anchorMax = {0, 0};
