@@ -57,6 +57,12 @@ int main(int argc, char** argv)
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
+    if (config.SmsSender != "log") {
+        // Carriers plug in as further senders; the development one writes codes to the log.
+        std::cerr << "unknown sms-sender \"" << config.SmsSender << "\" (known: log)\n";
+        return 2;
+    }
+
     try {
         ApiServer server(config);
         if (config.SeedDemo) {
