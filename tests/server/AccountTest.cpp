@@ -282,3 +282,51 @@ TEST_F(AccountTest, RestartKeepsEveryRecord)
 
 } // namespace
 } // namespace rp::server::test
+
+namespace rp::server::test {
+namespace {
+
+class InjectionTest : public ServerFixture {
+    void Configure(ServerConfig& config) override { config.PlatformLogon = true; }
+};
+
+TEST_F(InjectionTest, SqlMetacharactersInEveryTextFieldChangeNothing)
+{
+    int64_t user = Register("13900000060");
+    std::string id = std::to_string(user);
+    const std::string evil = "x'); DROP TABLE users; --\" OR 1=1 /*";
+    struct Case {
+        const char* Path;
+        Fields Form;
+    };
+    std::vector<Case> cases = {
+        {"/api_v2/account/login", {{"Mobile", evil}, {"Pwd", evil}}},
+        {"/api_v2/account/login", {{"AppleId", evil}}},
+        {"/api_v2/account/reg", {{"ChannelId", "1"}, {"Mobile", evil}, {"Pwd", evil}, {"NickName", evil}, {"SmsCode", evil}}},
+        {"/api_v2/account/reset", {{"Mobile", evil}, {"SmsCode", evil}, {"Pwd", evil}}},
+        {"/api_v2/sms/send", {{"Mobile", evil}}},
+        {"/api_v2/sms/smsEditPW", {{"Mobile", evil}}},
+        {"/api_v2/user/bind", {{"UserId", id}, {"Code", evil}}},
+        {"/api_v2/user/updateinfo", {{"UserId", id}, {"ImgHead", evil}, {"BgId", "0"}, {"PetId", "0"}}},
+        {"/api_v2/user/updateinfo", {{"UserId", id}, {"NickName", evil}, {"BgId", "0"}, {"PetId", "0"}}},
+        {"/api_v2/account/delete", {{"UserId", id}, {"Pwd", evil}}},
+    };
+    for (const Case& c : cases) {
+        auto e = Post(c.Path, c.Form);
+        EXPECT_TRUE(e.HasError || e.Inner.is_object()) << c.Path << ": " << e.Raw;
+    }
+    // The device identifier and model are text fields as well.
+    Fields logon = {{"Mobile", "13900000060"}, {"Pwd", "secret12"}};
+    EXPECT_TRUE(Ok(Post("/api_v2/account/login", logon, evil)));
+    EXPECT_FALSE(Post("/api_v2/user/package", {{"UserId", id}}, evil).HasError);
+
+    auto lock = mServer->Db().Lock();
+    EXPECT_EQ(mServer->Db().QueryInt("SELECT COUNT(*) FROM users WHERE mobile = '13900000060'").value_or(0), 1);
+    EXPECT_EQ(mServer->Db().QueryInt("SELECT COUNT(*) FROM users WHERE nickname = ?", evil).value_or(0), 1);
+    EXPECT_EQ(mServer->Db().QueryInt("SELECT COUNT(*) FROM users WHERE apple_id = ?", evil).value_or(0), 1);
+    EXPECT_EQ(mServer->Db().QueryInt("SELECT COUNT(*) FROM user_devices WHERE device_id = ?", evil).value_or(0), 1);
+    EXPECT_EQ(mServer->Db().QueryInt("SELECT COUNT(*) FROM courses").value_or(0), 6);
+}
+
+} // namespace
+} // namespace rp::server::test
