@@ -8,7 +8,8 @@ namespace rp {
 // What one run of the app is told by its command line and its user config file.
 struct AppOptions {
     bool Headless = true;
-    int Frames = 120;                       // frames a headless run steps before it exits
+    bool RealTime = false;                  // frames on the machine clock instead of a virtual one
+    int Frames = 1200;                      // most frames a headless run steps before it exits
     float FrameSeconds = 1.f / 60.f;
     std::filesystem::path DataDir;          // read-only content (built tables, scenes, templates)
     std::filesystem::path UserDir;          // preferences, credentials, cache, songs, the log file

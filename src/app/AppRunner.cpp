@@ -9,7 +9,7 @@
 #include "framework/GameEntry.h"
 #include "framework/SysEventId.h"
 #include "platform/PlatformFactory.h"
-#include "tables/DataTableComponent.h"
+#include "startup/procedures/Procedures.h"
 
 namespace rp {
 
@@ -33,8 +33,12 @@ tl::expected<void, std::string> AppRunner::Start()
     Platform::Install(MakeDefaultPlatform(mOptions.UserDir));
 
     GameEntry::ResetForTests();
-    mHost = std::make_unique<HeadlessHost>(mOptions.DataDir);
-    World& world = mHost->GetWorld();
+    InstallProcedures();
+    if (mOptions.RealTime)
+        mRealtime = std::make_unique<RealtimeHost>(mOptions.DataDir);
+    else
+        mHost = std::make_unique<HeadlessHost>(mOptions.DataDir);
+    World& world = GetWorld();
     RegisterAppComponents(world.Registry());
     BindGameEntryProperties();
 
@@ -48,9 +52,25 @@ tl::expected<void, std::string> AppRunner::Start()
     return {};
 }
 
+void AppRunner::Listen()
+{
+    // The hub's properties are filled on the first frame.
+    if (mListening || !GameEntry::Event || !GameEntry::Event->CommonEvent)
+        return;
+    GameEntry::Event->CommonEvent->AddEventListener(SysEventId::LoadOneDataTabelComplete, this, &AppRunner::OnTableLoaded);
+    GameEntry::Event->CommonEvent->AddEventListener(SysEventId::LaunchError, this, &AppRunner::OnLaunchError);
+    mListening = true;
+}
+
+World& AppRunner::GetWorld() { return mRealtime ? mRealtime->GetWorld() : mHost->GetWorld(); }
+
 void AppRunner::StepFrame()
 {
-    mHost->Step(mOptions.FrameSeconds);
+    if (mRealtime)
+        mRealtime->Frame();
+    else if (mHost)
+        mHost->Step(mOptions.FrameSeconds);
+    Listen();
 }
 
 void AppRunner::StepFrames(int frames)
@@ -59,32 +79,27 @@ void AppRunner::StepFrames(int frames)
         StepFrame();
 }
 
-void AppRunner::LoadTables()
-{
-    if (!GameEntry::Event || !GameEntry::DataTable)
-        return;
-    if (!mListening) {
-        GameEntry::Event->CommonEvent->AddEventListener(SysEventId::LoadOneDataTabelComplete, this, &AppRunner::OnTableLoaded);
-        mListening = true;
-    }
-    GameEntry::DataTable->LoadDataTableAsync();
-}
-
 void AppRunner::OnTableLoaded(const EventUserData& data)
 {
     if (const std::string* name = data.Text())
         mLoadedTables.push_back(*name);
 }
 
+void AppRunner::OnLaunchError(const EventUserData&) { mLaunchFailed = true; }
+
 void AppRunner::Stop()
 {
-    if (!mHost)
+    if (!mHost && !mRealtime)
         return;
-    if (mListening && GameEntry::Event)
-        GameEntry::Event->CommonEvent->RemoveEventListener(SysEventId::LoadOneDataTabelComplete, this, &AppRunner::OnTableLoaded);
+    if (mListening && GameEntry::Event && GameEntry::Event->CommonEvent) {
+        GameEntry::Event->CommonEvent->RemoveEventListener(SysEventId::LoadOneDataTabelComplete,
+                                                           CommonEvent::HandlerType(this, &AppRunner::OnTableLoaded));
+        GameEntry::Event->CommonEvent->RemoveEventListener(SysEventId::LaunchError, CommonEvent::HandlerType(this, &AppRunner::OnLaunchError));
+    }
     mListening = false;
-    mHost->GetWorld().Shutdown();
+    GetWorld().Shutdown();
     mHost.reset();
+    mRealtime.reset();
     mEntry = nullptr;
     GameEntry::ResetForTests();
     Log::CloseFile();

@@ -2,6 +2,7 @@
 
 #include "app/AppOptions.h"
 #include "engine/HeadlessHost.h"
+#include "engine/RealtimeHost.h"
 #include "framework/EventUserData.h"
 
 #include <memory>
@@ -30,23 +31,28 @@ public:
     // Destroys the scene: every component is shut down.
     void Stop();
 
-    HeadlessHost& Host() { return *mHost; }
+    World& GetWorld();
     const AppOptions& Options() const { return mOptions; }
     Node* EntryNode() const { return mEntry; }
 
     // Tables whose file was read, in completion order (heard on the load event).
     const std::vector<std::string>& LoadedTables() const { return mLoadedTables; }
-    // Starts reading every table file; the start-up procedures do this once they run.
-    void LoadTables();
+    // True once the launch procedure reported that the web API could not initialise the app.
+    bool LaunchFailed() const { return mLaunchFailed; }
 
 private:
+    void Listen();
     void OnTableLoaded(const EventUserData& data);
+    void OnLaunchError(const EventUserData& data);
 
     AppOptions mOptions;
+    // Tests step a virtual clock; a run of the app paces frames on the machine clock.
     std::unique_ptr<HeadlessHost> mHost;
+    std::unique_ptr<RealtimeHost> mRealtime;
     Node* mEntry = nullptr;
     std::vector<std::string> mLoadedTables;
     bool mListening = false;
+    bool mLaunchFailed = false;
 };
 
 } // namespace rp

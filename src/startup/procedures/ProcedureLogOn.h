@@ -1,0 +1,22 @@
+#pragma once
+
+#include "startup/procedures/ProcedureBase.h"
+
+namespace rp {
+
+class ProcedureLogOn : public ProcedureBase {
+public:
+    const char* Name() const override { return "ProcedureLogOn"; }
+    void OnEnter() override;
+    void OnLeave() override;
+};
+
+// Runs the rhythm game's scene on top of what is loaded; leaving opens the game list.
+class ProcedureGameLevel : public ProcedureBase {
+public:
+    const char* Name() const override { return "ProcedureGameLevel"; }
+    void OnEnter() override;
+    void OnLeave() override;
+};
+
+} // namespace rp
