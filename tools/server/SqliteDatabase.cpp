@@ -189,11 +189,11 @@ const char* const kMigrations[] = {
 
 class SqliteStatement : public StatementBackend {
 public:
-    SqliteStatement(sqlite3* db, std::string_view sql) : mDb(db)
+    SqliteStatement(SqliteDatabase& owner, sqlite3* db, std::string_view sql)
+        : mOwner(owner), mDb(db), mSql(sql), mStmt(owner.TakeStatement(sql))
     {
-        Check(mDb, sqlite3_prepare_v2(mDb, sql.data(), static_cast<int>(sql.size()), &mStmt, nullptr), "prepare");
     }
-    ~SqliteStatement() override { sqlite3_finalize(mStmt); }
+    ~SqliteStatement() override { mOwner.GiveBack(mSql, mStmt); }
 
     void Bind(int index, int64_t value) override { Check(mDb, sqlite3_bind_int64(mStmt, index, value), "bind"); }
     void Bind(int index, double value) override { Check(mDb, sqlite3_bind_double(mStmt, index, value), "bind"); }
@@ -228,7 +228,9 @@ public:
     }
 
 private:
+    SqliteDatabase& mOwner;
     sqlite3* mDb;
+    std::string mSql;
     sqlite3_stmt* mStmt = nullptr;
 };
 
@@ -236,7 +238,40 @@ private:
 
 std::unique_ptr<Database> OpenDatabase(const std::string& path) { return std::make_unique<SqliteDatabase>(path); }
 
-Statement SqliteDatabase::Prepare(std::string_view sql) { return Statement(std::make_unique<SqliteStatement>(mDb, sql)); }
+Statement SqliteDatabase::Prepare(std::string_view sql)
+{
+    return Statement(std::make_unique<SqliteStatement>(*this, mDb, sql));
+}
+
+sqlite3_stmt* SqliteDatabase::TakeStatement(std::string_view sql)
+{
+    {
+        std::lock_guard lock(mCacheMutex);
+        auto it = mCache.find(std::string(sql));
+        if (it != mCache.end() && !it->second.empty()) {
+            sqlite3_stmt* stmt = it->second.back();
+            it->second.pop_back();
+            return stmt;
+        }
+    }
+    sqlite3_stmt* stmt = nullptr;
+    Check(mDb, sqlite3_prepare_v2(mDb, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr), "prepare");
+    return stmt;
+}
+
+void SqliteDatabase::GiveBack(const std::string& sql, sqlite3_stmt* stmt)
+{
+    if (!stmt) return;
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    std::lock_guard lock(mCacheMutex);
+    auto& free = mCache[sql];
+    if (free.size() < 4) {
+        free.push_back(stmt);
+        return;
+    }
+    sqlite3_finalize(stmt);
+}
 
 SqliteDatabase::SqliteDatabase(const std::string& path)
 {
@@ -254,7 +289,12 @@ SqliteDatabase::SqliteDatabase(const std::string& path)
     Exec("PRAGMA foreign_keys=ON");
 }
 
-SqliteDatabase::~SqliteDatabase() { sqlite3_close(mDb); }
+SqliteDatabase::~SqliteDatabase()
+{
+    for (auto& [sql, statements] : mCache)
+        for (sqlite3_stmt* stmt : statements) sqlite3_finalize(stmt);
+    sqlite3_close(mDb);
+}
 
 void SqliteDatabase::Exec(std::string_view sql)
 {

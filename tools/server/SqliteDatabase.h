@@ -2,7 +2,13 @@
 
 #include "server/Database.h"
 
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace rp::server {
 
@@ -22,8 +28,14 @@ public:
     void Migrate() override;
     int SchemaVersion() override;
 
+    // Prepared statements are kept for reuse by their SQL text.
+    sqlite3_stmt* TakeStatement(std::string_view sql);
+    void GiveBack(const std::string& sql, sqlite3_stmt* stmt);
+
 private:
     sqlite3* mDb = nullptr;
+    std::mutex mCacheMutex;
+    std::unordered_map<std::string, std::vector<sqlite3_stmt*>> mCache;
 };
 
 } // namespace rp::server
