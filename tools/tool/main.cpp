@@ -3,6 +3,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "tool/ApiCommand.h"
 #include "tool/ScoreCommand.h"
 #include "tool/TablesCommand.h"
 
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     rp::RegisterTablesCommands(app);
     rp::RegisterScoreCommands(app);
+    rp::RegisterApiCommands(app);
     CLI11_PARSE(app, argc, argv);
     return 0;
 }
