@@ -252,7 +252,7 @@ Reply ApiServer::MyStatistics(const ApiRequest& r)
     Json items = Json::array();
     while (s.Step()) {
         Json item = Json::object();
-        item["bpm"] = static_cast<float>(s.Real(7));
+        item["bpm"] = std::round(s.Real(7) * 100.0) / 100.0;
         item["count"] = s.Int(2);
         item["courseId"] = s.Int(1);
         item["fraction"] = s.Int(3);

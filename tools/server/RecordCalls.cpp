@@ -47,7 +47,8 @@ bool ReadSettings(const FormBody& form, Practice& p)
     return InRange(p.Beats, 0, 64) && InRange(p.Rhythm, 0, 64) && InRange(p.Bpm, 0, 1000) && InRange(p.Time, 0, kMaxSeconds);
 }
 
-float RoundAccuracy(double value) { return static_cast<float>(std::round(value * 100.0) / 100.0); }
+// Two decimals, so the reply carries "90.91" rather than the digits of a float.
+double RoundAccuracy(double value) { return std::round(value * 100.0) / 100.0; }
 
 } // namespace
 
