@@ -1,5 +1,7 @@
 #include "framework/AssetLoader.h"
 
+#include "engine/World.h"
+
 #include "engine/Log.h"
 #include "platform/audio/IAudioService.h"
 
@@ -43,6 +45,13 @@ std::shared_ptr<Template> AssetLoader<Template>::Decode(const std::string& path,
     if (!t) {
         Log::Error("template " + path + " cannot be loaded: " + t.error());
         return nullptr;
+    }
+    // An unknown component type or field is reported when the template loads, not when it is used.
+    if (World* world = World::Current()) {
+        if (auto checked = t->Check(world->Registry()); !checked) {
+            Log::Error("template " + path + " cannot be used: " + checked.error());
+            return nullptr;
+        }
     }
     return std::make_shared<Template>(std::move(*t));
 }
