@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <memory>
 
+#include <unistd.h>
+
 namespace rp {
 
 namespace {
@@ -19,8 +21,17 @@ void InstallLibrary(const std::string& backend)
     if (UsbMidiLibrary::FindClass(BridgeMidiAndroid::PluginName)) return;
     std::string chosen = backend;
     if (chosen == "auto") {
+        // Asking JACK when no server runs fills the terminal with the library's own complaints.
         std::error_code error;
-        chosen = std::filesystem::exists("/dev/snd/seq", error) ? "alsa" : "jack";
+        const std::string jackServer = "/dev/shm/jack_default_" + std::to_string(::getuid()) + "_0";
+        if (std::filesystem::exists("/dev/snd/seq", error))
+            chosen = "alsa";
+        else if (std::filesystem::exists(jackServer, error))
+            chosen = "jack";
+        else {
+            GameEntry::Log(LogCategory::NORMAL, "没有 MIDI 系统 (ALSA/JACK)：只有键盘和虚拟输入");
+            chosen = "virtual";
+        }
     }
     if (chosen == "virtual") {
         UsbMidiLibrary::Install(BridgeMidiAndroid::PluginName, [] { return &VirtualMidiInput::Shared(); });

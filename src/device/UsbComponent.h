@@ -18,7 +18,8 @@ public:
     std::unique_ptr<UsbManager> usbManager;
 
     // Scene setting: which MIDI input serves as the USB-MIDI library — "alsa", "jack",
-    // "virtual", or "auto" (ALSA where the sequencer exists, else JACK). The virtual input
+    // "virtual", or "auto" (ALSA where the sequencer exists, else JACK where a server runs, else
+    // the virtual input alone). The virtual input
     // (keyboard, automation driver) works beside ALSA and JACK too. A library installed
     // beforehand (tests, tools) is kept.
     std::string MidiBackend = "auto";
