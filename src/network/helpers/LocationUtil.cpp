@@ -1,0 +1,260 @@
+#include "network/helpers/LocationUtil.h"
+
+#include "engine/Node.h"
+#include "framework/GameEntry.h"
+#include "network/HttpComponent.h"
+#include "platform/http/CurlHttpClient.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+
+namespace rp {
+
+namespace {
+
+void AppendUtf8(std::string& out, uint32_t cp)
+{
+    if (cp < 0x80) {
+        out += char(cp);
+    } else if (cp < 0x800) {
+        out += char(0xC0 | (cp >> 6));
+        out += char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += char(0xE0 | (cp >> 12));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    } else {
+        out += char(0xF0 | (cp >> 18));
+        out += char(0x80 | ((cp >> 12) & 0x3F));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    }
+}
+
+std::u16string ToUtf16(const std::string& s)
+{
+    std::u16string out;
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = s[i];
+        uint32_t cp = 0xFFFD;
+        size_t len = 1;
+        if (c < 0x80) {
+            cp = c;
+        } else if ((c >> 5) == 6 && i + 1 < s.size()) {
+            cp = ((c & 0x1F) << 6) | (s[i + 1] & 0x3F);
+            len = 2;
+        } else if ((c >> 4) == 14 && i + 2 < s.size()) {
+            cp = ((c & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F);
+            len = 3;
+        } else if ((c >> 3) == 30 && i + 3 < s.size()) {
+            cp = ((c & 0x07) << 18) | ((s[i + 1] & 0x3F) << 12) | ((s[i + 2] & 0x3F) << 6) | (s[i + 3] & 0x3F);
+            len = 4;
+        }
+        i += len;
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out += char16_t(0xD800 + (cp >> 10));
+            out += char16_t(0xDC00 + (cp & 0x3FF));
+        } else {
+            out += char16_t(cp);
+        }
+    }
+    return out;
+}
+
+std::string FromUtf16(const std::u16string& s)
+{
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        uint32_t cp = s[i];
+        if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+            ++i;
+        }
+        AppendUtf8(out, cp);
+    }
+    return out;
+}
+
+template <class T>
+void Read(const nlohmann::json& j, const char* key, T& out)
+{
+    auto it = j.find(key);
+    if (it == j.end() || it->is_null())
+        return;
+    if constexpr (std::is_same_v<T, std::string>) {
+        if (it->is_string())
+            out = it->get<std::string>();
+        else
+            out = it->dump();
+    } else if (it->is_number()) {
+        out = it->get<T>();
+    } else if (it->is_string()) {
+        try {
+            out = static_cast<T>(std::stol(it->get<std::string>()));
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+} // namespace
+
+std::optional<LocationReply> LocationReply::Parse(const std::string& text)
+{
+    const auto j = nlohmann::json::parse(text, nullptr, false);
+    if (!j.is_object())
+        return std::nullopt;
+    LocationReply r;
+    Read(j, "address", r.address);
+    Read(j, "status", r.status);
+    if (auto c = j.find("content"); c != j.end() && c->is_object()) {
+        Read(*c, "address", r.content.address);
+        if (auto d = c->find("address_detail"); d != c->end() && d->is_object()) {
+            Read(*d, "city", r.content.address_detail.city);
+            Read(*d, "city_code", r.content.address_detail.city_code);
+            Read(*d, "district", r.content.address_detail.district);
+            Read(*d, "province", r.content.address_detail.province);
+            Read(*d, "street", r.content.address_detail.street);
+            Read(*d, "street_number", r.content.address_detail.street_number);
+        }
+        if (auto p = c->find("point"); p != c->end() && p->is_object()) {
+            Read(*p, "x", r.content.point.x);
+            Read(*p, "y", r.content.point.y);
+        }
+    }
+    return r;
+}
+
+std::string StringUnicodeHelper::String2Unicode(const std::string& value)
+{
+    static const char* kHex = "0123456789abcdef";
+    std::string out;
+    for (char16_t u : ToUtf16(value)) {
+        out += 'u';
+        for (int shift = 12; shift >= 0; shift -= 4)
+            out += kHex[(u >> shift) & 15];
+    }
+    return out;
+}
+
+std::string StringUnicodeHelper::Unicode2String(const std::string& unicode)
+{
+    std::u16string units;
+    size_t start = 0;
+    while (start <= unicode.size()) {
+        size_t end = unicode.find('u', start);
+        if (end == std::string::npos)
+            end = unicode.size();
+        const std::string piece = unicode.substr(start, end - start);
+        if (!piece.empty()) {
+            try {
+                units += char16_t(std::stoul(piece, nullptr, 16));
+            } catch (const std::exception&) {
+                GameEntry::LogError("not a hexadecimal unit: " + piece);
+            }
+        }
+        start = end + 1;
+    }
+    return FromUtf16(units);
+}
+
+std::string ResolveEscapes(const std::string& text)
+{
+    std::u16string pending;  // UTF-16 units of a run of \u escapes, so surrogate pairs join
+    std::string out;
+    auto flush = [&] {
+        out += FromUtf16(pending);
+        pending.clear();
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size()) {
+            const char e = text[i + 1];
+            if (e == 'u' && i + 5 < text.size() &&
+                std::all_of(text.begin() + long(i) + 2, text.begin() + long(i) + 6, [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); })) {
+                pending += char16_t(std::stoul(text.substr(i + 2, 4), nullptr, 16));
+                i += 5;
+                continue;
+            }
+            const std::string simple = "\"\\/bfnrt";
+            const std::string value = "\"\\/\b\f\n\r\t";
+            if (auto k = simple.find(e); k != std::string::npos) {
+                flush();
+                out += value[k];
+                ++i;
+                continue;
+            }
+        }
+        flush();
+        out += text[i];
+    }
+    flush();
+    return out;
+}
+
+LocationUtil* LocationUtil::Instance()
+{
+    if (!sInstance)
+        sInstance = Node::Create("LocaltionUtil")->AddComponent<LocationUtil>();
+    return sInstance;
+}
+
+void LocationUtil::OnDestroy()
+{
+    if (sInstance == this)
+        sInstance = nullptr;
+}
+
+void LocationUtil::GetLocationData() { StartRoutine(LookUp()); }
+
+Routine LocationUtil::LookUp()
+{
+    while (IsReachable && !IsReachable()) {
+        GameEntry::Log(LogCategory::NORMAL, "正在连接网络");
+        co_await SecondsRealtime{1.f};
+    }
+    if (url.empty()) {
+        GameEntry::LogError("LocationUtil: no geolocation service is configured");
+        co_return;
+    }
+    std::unique_ptr<IHttpClient> own;
+    IHttpClient* client = nullptr;
+    if (GameEntry::Http) {
+        client = &GameEntry::Http->Client();
+    } else {
+        own = std::make_unique<CurlHttpClient>();
+        client = own.get();
+    }
+    HttpRequest request;
+    request.Url = url;
+    AsyncOp<HttpResponse> op = client->Send(std::move(request));
+    while (!op.IsDone()) {
+        if (own)
+            own->Poll();
+        co_await NextFrame{};
+    }
+    const HttpResponse& response = op.Result();
+    if (response.HasError) {
+        GameEntry::LogError("网络错误！请检查网络");
+    } else {
+        GameEntry::Log(LogCategory::NORMAL, response.Body);
+        GameEntry::Log(LogCategory::NORMAL, ResolveEscapes(response.Body));
+        std::string lower = response.Body;
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        if (lower.find("error") != std::string::npos) {
+            GameEntry::Log(LogCategory::NORMAL, "局域网，或者虚假连接网络");
+        } else if (auto reply = LocationReply::Parse(response.Body)) {
+            const auto& c = reply->content;
+            GameEntry::Log(LogCategory::NORMAL, c.address_detail.city + " X:" + c.point.x + " Y:" + c.point.y);
+            TheCurrentCity = c.address_detail.city;
+        } else {
+            GameEntry::LogError("LocationUtil: the reply is not a JSON object");
+        }
+    }
+    if (OnGetLocationDataOKEvent)
+        OnGetLocationDataOKEvent();
+}
+
+} // namespace rp
