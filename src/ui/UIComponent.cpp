@@ -49,6 +49,8 @@ void UIComponent::OnStart()
         GameEntry::Http->CloseNetLoading = [this] { CloseNetLoading(); };
     }
     mHooksInstalled = true;
+    if (StartFormId >= 0)
+        mUIManager->OpenUIForm(StartFormId, nullptr);
 }
 
 void UIComponent::ShutDown()

@@ -41,8 +41,10 @@ public:
     int32_t ClearInterval = 120;
     int32_t UIExpire = 120;
     int32_t UIPoolMaxCount = 5;
+    // The form shown from the first frame (the launch form); -1 for none.
+    int32_t StartFormId = -1;
     // Seconds the tips of failed web requests stay.
-    float WebTipSeconds = 1.f;
+    float WebTipSeconds = 1.5f;
 
     void OpenUIForm(int32_t formId, BaseParams* userData = nullptr);
     void OpenUIForm(int32_t formId, BaseParams* userData, BaseAction<UIFormBase*> onOpen);
@@ -78,7 +80,8 @@ public:
     UIManager& Manager() { return *mUIManager; }
     UILayer& Layer() { return mUILayer; }
 
-    // Ids of the forms asked for so far, in order.
+    // Ids of the forms asked for so far through OpenUIForm and the tip, dialog and wait calls, in
+    // order (the start form is not among them).
     const std::vector<int32_t>& RequestedForms() const { return mRequestedForms; }
 
     void OnAwake() override;

@@ -1,6 +1,7 @@
 #include "ui/UiComponents.h"
 
 #include "engine/ComponentRegistry.h"
+#include "engine/ui/UISystem.h"
 #include "ui/EventTriggerRelay.h"
 #include "ui/UIComponent.h"
 #include "ui/forms/UIDialogForm.h"
@@ -65,6 +66,8 @@ FieldBinder<T> FormFields()
 
 void RegisterUiComponents(ComponentRegistry& registry)
 {
+    // The scene's UI node holds canvases, so the element types come along.
+    RegisterUIComponents(registry);
     registry.Register<UIComponent>("UIComponent", FieldBinder<UIComponent>{}
         .Field("StandardWidth", &UIComponent::StandardWidth)
         .Field("StandardHeight", &UIComponent::StandardHeight)
@@ -76,6 +79,7 @@ void RegisterUiComponents(ComponentRegistry& registry)
         .Field("ClearInterval", &UIComponent::ClearInterval)
         .Field("UIExpire", &UIComponent::UIExpire)
         .Field("UIPoolMaxCount", &UIComponent::UIPoolMaxCount)
+        .Field("StartFormId", &UIComponent::StartFormId)
         .Field("WebTipSeconds", &UIComponent::WebTipSeconds));
 
     registry.Register<EventTriggerRelay>("EventTriggerRelay");
