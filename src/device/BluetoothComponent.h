@@ -32,9 +32,10 @@ public:
     std::string BluetoothName;
     std::string BluetoothAddress;
 
-    // Scene settings. Backend: "bluez" (the system's Bluetooth over D-Bus) or "sim" (the pad
-    // simulator in-process). BusAddress: a D-Bus address to use instead of the system bus.
-    std::string Backend = "bluez";
+    // Scene settings. Backend: "bluez" (the system's Bluetooth over D-Bus), "sim" (the pad
+    // simulator in-process) or "auto" (BlueZ where a system bus exists, else the simulator).
+    // BusAddress: a D-Bus address to use instead of the system bus.
+    std::string Backend = "auto";
     std::string BusAddress;
     // The sim pad's scripted pupil: strokes with this timing spread, so a desk without hands
     // still sees graded totals. A spread below 0 turns the pupil off.
