@@ -105,7 +105,8 @@ TEST_F(Dialogs, FailedWebRepliesBecomeTips)
     ASSERT_TRUE(WaitOpen(UIFormId::UITip));
     Frames(1);
     EXPECT_EQ(TextOf(Open(UIFormId::UITip), "Toast/TxtContent"), "Couldn't connect to server");
-    mHost->RunFor(1.5f);
+    mHost->RunFor(UI().WebTipSeconds + 0.5f);
+    ASSERT_FALSE(UI().Manager().IsOpen(UIFormId::UITip));
 
     HttpCallBackArgs envelope;
     envelope.Value = R"({"HasError":true,"ErrorCode":4003})";
