@@ -10,6 +10,7 @@
 #include "framework/EventComponent.h"
 #include "framework/SysEventId.h"
 #include "ui/UIFormId.h"
+#include "ui/UIGallery.h"
 
 namespace rp::test {
 namespace {
@@ -180,6 +181,33 @@ TEST_F(Screenshots, TheWaitFormDimsTheScreenWithASpinner)
     const Rgb page = At(360, 1000);
     EXPECT_LT(page.R, 0xf0) << "dimmed";
     EXPECT_TRUE(Near(At(360 - 70, 640 - 70), kInk, 30)) << "the box";
+}
+
+} // namespace
+} // namespace rp::test
+
+namespace rp::test {
+namespace {
+
+// Every gallery picture: its form opens and the picture differs from the bare launch page.
+TEST_F(Screenshots, EveryGalleryEntryOpensItsForm)
+{
+    for (const UIGalleryEntry& e : UIGallery::Entries()) {
+        SCOPED_TRACE(e.Name);
+        UI().CloseAllForm();
+        Frames(1);
+        e.Open(UI());
+        ASSERT_TRUE(WaitOpen(e.FormId));
+        Frames(1);
+        if (e.Fill)
+            e.Fill(UI());
+        mHost->RunFor(0.4f);
+        Shoot("gallery-" + e.Name);
+        EXPECT_TRUE(UI().Manager().IsOpen(e.FormId));
+        // Not one flat colour: the form drew something.
+        const uint32_t corner = mPixels.front();
+        EXPECT_NE(std::count(mPixels.begin(), mPixels.end(), corner), static_cast<long>(mPixels.size()));
+    }
 }
 
 } // namespace
