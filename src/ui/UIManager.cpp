@@ -206,9 +206,12 @@ void UIManager::CloseUIForm(UIFormBase* formBase, BaseAction<> onClosed)
             open = true;
     if (!open)
         return;
+    const std::shared_ptr<Tween>& tween = formBase->ShowTween();
+    // Already sliding or shrinking out: a second close (a double tap) adds nothing.
+    if (tween && tween->IsPlaying() && tween->IsBackwards())
+        return;
     if (onClosed)
         formBase->AddClosedAction(std::move(onClosed));
-    const std::shared_ptr<Tween>& tween = formBase->ShowTween();
     if (formBase->ShowStyle == UIShowStyle::NORMAL || !tween || !tween->IsActive()) {
         CloseForm(formBase);
         return;

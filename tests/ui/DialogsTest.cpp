@@ -167,6 +167,11 @@ TEST_F(Dialogs, CancelClosesAndRunsTheCancelCallback)
     ASSERT_NE(OpenDialog(DialogFormType::Confirm, "删除记录？", "", [&] { ++confirmed; }, [&] { ++cancelled; }), nullptr);
     mHost->RunFor(0.3f);
     ASSERT_TRUE(mDriver->Click("UIDialogForm/Panel/Buttons/BtnCancel"));
+    // A second tap while the dialog shrinks away runs nothing more.
+    UIDialogForm* d = OpenAs<UIDialogForm>(UIFormId::UIDialog);
+    ASSERT_NE(d, nullptr);
+    d->BtnCancel->Press();
+    d->BtnConfitm->Press();
     mHost->RunFor(0.3f);
     EXPECT_EQ(confirmed, 0);
     EXPECT_EQ(cancelled, 1);
