@@ -15,6 +15,12 @@ struct AppOptions {
     std::filesystem::path UserDir;          // preferences, credentials, cache, songs, the log file
     std::filesystem::path ConfigFile;       // optional JSON overrides of deployment values
     std::string MainScene = "scenes/Main.json";
+    // Headless runs draw into an offscreen surface when set, so that screenshots can be taken.
+    bool Pictures = false;
+    std::filesystem::path ScreenshotDir;    // where screenshots with a relative name go
+    std::string AudioBackend = "virtual";   // "sdl" with a window
+    // Seconds a script's wait-form waits before it fails.
+    float WaitFormSeconds = 10.f;
 };
 
 // The build's data folder, then $XDG_DATA_HOME/rhythmpad (or ~/.local/share/rhythmpad) for user data.

@@ -1,21 +1,112 @@
 #include "app/AppRunner.h"
 
 #include "app/AppComposition.h"
+#include "app/AppConfig.h"
+#include "app/AppScript.h"
+#include "device/BluetoothComponent.h"
+#include "device/midi/VirtualMidiInput.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/Template.h"
 #include "engine/World.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/ui/AutomationDriver.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/SdlInput.h"
+#include "engine/ui/UISystem.h"
+#include "framework/AudioComponent.h"
 #include "framework/CommonEvent.h"
 #include "framework/EventComponent.h"
 #include "framework/GameEntry.h"
 #include "framework/SysEventId.h"
 #include "platform/PlatformFactory.h"
+#include "platform/audio/IAudioService.h"
 #include "startup/procedures/Procedures.h"
+#include "tables/DataTableComponent.h"
+#include "ui/UIComponent.h"
+#include "ui/UIFormBase.h"
+#include "ui/UIFormId.h"
+#include "ui/forms/UILaunchForm.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
 
 namespace rp {
+
+namespace {
+
+// General MIDI drum notes on channel 10 (9 counted from 0), played by the keyboard.
+constexpr int32_t kDrumChannel = 9;
+constexpr int32_t kDrumVelocity = 100;
+
+int32_t DrumNoteOf(SDL_Keycode key)
+{
+    switch (key) {
+    case SDLK_f: return 36;         // bass drum
+    case SDLK_j: return 38;         // snare
+    case SDLK_k: return 42;         // closed hi-hat
+    case SDLK_l: return 46;         // open hi-hat
+    case SDLK_d: return 45;         // low tom
+    case SDLK_s: return 50;         // high tom
+    case SDLK_a: return 49;         // crash
+    case SDLK_SEMICOLON: return 51; // ride
+    default: return -1;
+    }
+}
+
+} // namespace
 
 AppRunner::AppRunner(AppOptions options) : mOptions(std::move(options)) {}
 
 AppRunner::~AppRunner() { Stop(); }
+
+bool AppRunner::OpenWindow()
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        mWindowFallback = std::string("no display (") + SDL_GetError() + ")";
+        return false;
+    }
+    // These drivers make windows nobody sees.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver == "offscreen" || driver == "dummy" || driver == "evdev") {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        mWindowFallback = "no display (the video driver is \"" + driver + "\")";
+        return false;
+    }
+    // The tallest window at the 720x1280 shape that fits the screen's usable area.
+    SdlRenderer::WindowOptions window;
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        int h = usable.h * 92 / 100;
+        int w = h * 720 / 1280;
+        if (w > usable.w * 92 / 100) {
+            w = usable.w * 92 / 100;
+            h = w * 1280 / 720;
+        }
+        window.Width = std::max(w, 180);
+        window.Height = std::max(h, 320);
+    } else {
+        window.Width = 450;
+        window.Height = 800;
+    }
+    // The host paces the frames.
+    window.VSync = false;
+    auto created = SdlRenderer::CreateWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (!created) {
+        mWindowFallback = created.error();
+        return false;
+    }
+    mWindow = created->get();
+    mWindow->CaptureFrames = false;
+    SDL_SetWindowMinimumSize(mWindow->Window(), 180, 320);
+    mRenderer = std::move(*created);
+    return true;
+}
 
 tl::expected<void, std::string> AppRunner::Start()
 {
@@ -30,7 +121,32 @@ tl::expected<void, std::string> AppRunner::Start()
         return tl::unexpected("cannot create the user folder " + mOptions.UserDir.string() + ": " + ec.message());
     Log::OpenFile(mOptions.UserDir / "logs" / "rhythmpad.log");
 
+    // The config is read first: a bad file stops the run before anything starts.
+    nlohmann::json config;
+    if (!mOptions.ConfigFile.empty()) {
+        auto read = ReadAppConfig(mOptions.ConfigFile);
+        if (!read)
+            return tl::unexpected(read.error());
+        config = std::move(*read);
+    }
+
+    if (!mOptions.Headless && !OpenWindow()) {
+        mOptions.Headless = true;
+        mOptions.AudioBackend = "virtual";
+    }
+    if (!mRenderer) {
+        if (mOptions.Pictures) {
+            auto offscreen = SdlRenderer::CreateOffscreen(720, 1280);
+            if (!offscreen)
+                return tl::unexpected("cannot draw offscreen: " + offscreen.error());
+            mRenderer = std::move(*offscreen);
+        } else {
+            mRenderer = std::make_unique<NullRenderer>(720, 1280);
+        }
+    }
+
     Platform::Install(MakeDefaultPlatform(mOptions.UserDir));
+    AudioService::Install(CreateAudioService(mOptions.AudioBackend));
 
     GameEntry::ResetForTests();
     InstallProcedures();
@@ -39,10 +155,33 @@ tl::expected<void, std::string> AppRunner::Start()
     else
         mHost = std::make_unique<HeadlessHost>(mOptions.DataDir);
     World& world = GetWorld();
+    mUi = std::make_unique<UISystem>(world, mRenderer.get());
+    // Offscreen pictures are drawn when a screenshot asks for one.
+    mUi->RenderEachFrame = mRenderer->Kind() == RendererKind::Window;
+    mUi->ClearColor = Color{0.1f, 0.09f, 0.14f, 1.f};
     RegisterAppComponents(world.Registry());
     BindGameEntryProperties();
 
-    auto scene = world.Assets().LoadTemplate(mOptions.MainScene);
+    if (auto loaded = LoadScene(); !loaded)
+        return loaded;
+    if (!config.is_null()) {
+        if (auto applied = ApplyAppConfig(*mEntry, config, world.Registry()); !applied)
+            return tl::unexpected(applied.error());
+    }
+    PlaceStartForm();
+    UILaunchForm::QuitApplication = [this] { mQuit = true; };
+
+    if (mHost) {
+        mDriver = std::make_unique<AutomationDriver>(*mHost, *mUi);
+        mDriver->FrameStep = mOptions.FrameSeconds;
+        RegisterAppVerbs(*mDriver, mOptions.ScreenshotDir, mOptions.WaitFormSeconds);
+    }
+    return {};
+}
+
+tl::expected<void, std::string> AppRunner::LoadScene()
+{
+    auto scene = GetWorld().Assets().LoadTemplate(mOptions.MainScene);
     if (!scene)
         return tl::unexpected(scene.error());
     auto entry = scene->Instantiate();
@@ -52,6 +191,41 @@ tl::expected<void, std::string> AppRunner::Start()
     return {};
 }
 
+void AppRunner::PlaceStartForm()
+{
+    // The start form (the launch form) follows the start-up flow from the first frame, before the
+    // form table that the form manager opens forms by has been read: then it is placed from its
+    // template, into the screens group, and the manager is not asked.
+    Node* uiNode = mEntry ? mEntry->Find("UI") : nullptr;
+    UIComponent* ui = uiNode ? uiNode->GetComponent<UIComponent>() : nullptr;
+    if (!ui || ui->StartFormId < 0)
+        return;
+    Node* tablesNode = mEntry->Find("DataTable");
+    DataTableComponent* tables = tablesNode ? tablesNode->GetComponent<DataTableComponent>() : nullptr;
+    if (tables && tables->DataTableManager && tables->DataTableManager->Sys_UIForm().Get(ui->StartFormId))
+        return;
+    const int32_t formId = ui->StartFormId;
+    const UIGroup* screens = ui->GetUIGroup(1);
+    if (!screens || !screens->Group)
+        return;
+    ui->StartFormId = -1;
+    const std::string file = "ui/forms/" + FormIdName(formId) + "Form.json";
+    auto tmpl = GetWorld().Assets().LoadTemplate(file);
+    if (!tmpl) {
+        Log::Warning("no start form: " + tmpl.error());
+        return;
+    }
+    auto node = tmpl->Instantiate(screens->Group.Get());
+    if (!node) {
+        Log::Warning("no start form: " + node.error());
+        return;
+    }
+    if (auto* form = (*node)->GetComponent<UIFormBase>()) {
+        form->Init(formId, screens->Id, false, false, nullptr);
+        form->SetOwner(ui);
+    }
+}
+
 void AppRunner::Listen()
 {
     // The hub's properties are filled on the first frame.
@@ -59,6 +233,20 @@ void AppRunner::Listen()
         return;
     GameEntry::Event->CommonEvent->AddEventListener(SysEventId::LoadOneDataTabelComplete, this, &AppRunner::OnTableLoaded);
     GameEntry::Event->CommonEvent->AddEventListener(SysEventId::LaunchError, this, &AppRunner::OnLaunchError);
+    if (GameEntry::Audio)
+        GameEntry::Audio->Manager().SetSoundLookup([](int32_t id) -> std::optional<SoundEntry> {
+            if (!GameEntry::DataTable || !GameEntry::DataTable->DataTableManager)
+                return std::nullopt;
+            const Sys_SoundEntity* row = GameEntry::DataTable->DataTableManager->Sys_Sound().Get(id);
+            if (!row)
+                return std::nullopt;
+            return SoundEntry{row->Name, row->Is3D == 1, row->Volume};
+        });
+    if (mWindow && GameEntry::UI) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(mWindow->Window(), &w, &h);
+        GameEntry::UI->SetScreenSize(static_cast<float>(w), static_cast<float>(h));
+    }
     mListening = true;
 }
 
@@ -79,6 +267,113 @@ void AppRunner::StepFrames(int frames)
         StepFrame();
 }
 
+tl::expected<std::filesystem::path, std::string> AppRunner::SaveScreenshot(const std::filesystem::path& file)
+{
+    if (!mRenderer || mRenderer->Kind() == RendererKind::Null)
+        return tl::unexpected(std::string("this run draws no pictures"));
+    std::filesystem::path target = file;
+    if (target.is_relative() && !mOptions.ScreenshotDir.empty())
+        target = mOptions.ScreenshotDir / target;
+    std::error_code ec;
+    if (target.has_parent_path())
+        std::filesystem::create_directories(target.parent_path(), ec);
+    if (mWindow)
+        mWindow->CaptureFrames = true;
+    mUi->Render();
+    const bool saved = mRenderer->SaveScreenshot(target);
+    if (mWindow)
+        mWindow->CaptureFrames = false;
+    if (!saved)
+        return tl::unexpected("cannot write " + target.string());
+    return target;
+}
+
+bool AppRunner::TextInputFocused() const
+{
+    Node* selected = mUi ? mUi->Events().Selected() : nullptr;
+    InputField* field = selected ? selected->GetComponent<InputField>() : nullptr;
+    return field && field->IsFocused();
+}
+
+bool AppRunner::DrumKey(int key, bool down)
+{
+    if (key == SDLK_SPACE) {
+        if (down && !(GameEntry::Bluetooth && GameEntry::Bluetooth->SimPadStroke()))
+            Log::Info("space: no simulated pad to strike (the Bluetooth backend is not \"sim\")");
+        return true;
+    }
+    const int32_t note = DrumNoteOf(key);
+    if (note < 0)
+        return false;
+    if (down)
+        VirtualMidiInput::Shared().NoteOn(kDrumChannel, note, kDrumVelocity);
+    else
+        VirtualMidiInput::Shared().NoteOff(kDrumChannel, note);
+    return true;
+}
+
+void AppRunner::OnResize()
+{
+    if (!mWindow || !GameEntry::UI)
+        return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(mWindow->Window(), &w, &h);
+    GameEntry::UI->SetScreenSize(static_cast<float>(w), static_cast<float>(h));
+    GameEntry::UI->NormalFormCanvasScaler();
+}
+
+void AppRunner::PumpEvents()
+{
+    if (!mWindow)
+        return;
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+        switch (ev.type) {
+        case SDL_QUIT:
+            mQuit = true;
+            continue;
+        case SDL_WINDOWEVENT:
+            if (ev.window.event == SDL_WINDOWEVENT_CLOSE)
+                mQuit = true;
+            else if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                OnResize();
+            continue;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            // Drum keys play unless a text field is being typed into; held keys do not repeat.
+            if (!TextInputFocused() && (ev.key.keysym.sym == SDLK_SPACE || DrumNoteOf(ev.key.keysym.sym) >= 0)) {
+                if (ev.key.repeat == 0)
+                    DrumKey(ev.key.keysym.sym, ev.type == SDL_KEYDOWN);
+                continue;
+            }
+            break;
+        case SDL_TEXTINPUT:
+            if (!TextInputFocused())
+                continue;
+            break;
+        default: break;
+        }
+        // Mouse positions are in window points; the output may have more pixels (high DPI).
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(mWindow->Window(), &ww, &wh);
+        const int ow = mRenderer->OutputWidth(), oh = mRenderer->OutputHeight();
+        const float sx = ww > 0 ? static_cast<float>(ow) / static_cast<float>(ww) : 1.f;
+        const float sy = wh > 0 ? static_cast<float>(oh) / static_cast<float>(wh) : 1.f;
+        if (auto e = TranslateSdlEvent(ev, ow, oh, sx, sy))
+            mUi->Feed(*e);
+    }
+}
+
+void AppRunner::RunWindow()
+{
+    while (!mQuit) {
+        PumpEvents();
+        if (mQuit)
+            break;
+        StepFrame();
+    }
+}
+
 void AppRunner::OnTableLoaded(const EventUserData& data)
 {
     if (const std::string* name = data.Text())
@@ -97,9 +392,15 @@ void AppRunner::Stop()
         GameEntry::Event->CommonEvent->RemoveEventListener(SysEventId::LaunchError, CommonEvent::HandlerType(this, &AppRunner::OnLaunchError));
     }
     mListening = false;
+    UILaunchForm::QuitApplication = nullptr;
+    mDriver.reset();
     GetWorld().Shutdown();
+    // The UI goes before its World, the renderer after both.
+    mUi.reset();
     mHost.reset();
     mRealtime.reset();
+    mRenderer.reset();
+    mWindow = nullptr;
     mEntry = nullptr;
     GameEntry::ResetForTests();
     Log::CloseFile();

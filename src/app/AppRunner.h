@@ -5,6 +5,7 @@
 #include "engine/RealtimeHost.h"
 #include "framework/EventUserData.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,10 +14,15 @@
 
 namespace rp {
 
+class AutomationDriver;
+class IRenderer;
 class Node;
+class SdlRenderer;
+class UISystem;
 
-// One run of the app: installs the platform services, builds the World, loads the main scene and
-// steps frames. Headless runs and app-level tests drive it the same way.
+// One run of the app: installs the platform services, builds the World with its UI and renderer,
+// loads the main scene and steps frames. Headless runs, windowed runs and app-level tests drive
+// it the same way.
 class AppRunner {
 public:
     explicit AppRunner(AppOptions options);
@@ -25,6 +31,7 @@ public:
     AppRunner& operator=(const AppRunner&) = delete;
 
     // Everything up to the scene's creation (Awake of every object); no frame has run yet.
+    // Without a display a windowed run goes on headless; WindowFallback() says why.
     tl::expected<void, std::string> Start();
     void StepFrame();
     void StepFrames(int frames);
@@ -40,19 +47,48 @@ public:
     // True once the launch procedure reported that the web API could not initialise the app.
     bool LaunchFailed() const { return mLaunchFailed; }
 
+    UISystem* UI() const { return mUi.get(); }
+    IRenderer* Renderer() const { return mRenderer.get(); }
+    // Scripts and app-level tests: present on the virtual clock only.
+    AutomationDriver* Driver() const { return mDriver.get(); }
+    bool HasWindow() const { return mWindow != nullptr; }
+    // Why a run that asked for a window is headless; empty otherwise.
+    const std::string& WindowFallback() const { return mWindowFallback; }
+
+    // Draws a frame and writes it as PNG; a relative file goes into the screenshot folder.
+    tl::expected<std::filesystem::path, std::string> SaveScreenshot(const std::filesystem::path& file);
+
+    // Window runs: events to the UI and the drum keys, frames until the window is closed.
+    void PumpEvents();
+    void RunWindow();
+    bool QuitRequested() const { return mQuit; }
+    void RequestQuit() { mQuit = true; }
+
 private:
     void Listen();
     void OnTableLoaded(const EventUserData& data);
     void OnLaunchError(const EventUserData& data);
+    bool OpenWindow();
+    tl::expected<void, std::string> LoadScene();
+    void PlaceStartForm();
+    void OnResize();
+    bool TextInputFocused() const;
+    bool DrumKey(int key, bool down);
 
     AppOptions mOptions;
     // Tests step a virtual clock; a run of the app paces frames on the machine clock.
     std::unique_ptr<HeadlessHost> mHost;
     std::unique_ptr<RealtimeHost> mRealtime;
+    std::unique_ptr<IRenderer> mRenderer;
+    SdlRenderer* mWindow = nullptr;
+    std::unique_ptr<UISystem> mUi;
+    std::unique_ptr<AutomationDriver> mDriver;
     Node* mEntry = nullptr;
     std::vector<std::string> mLoadedTables;
+    std::string mWindowFallback;
     bool mListening = false;
     bool mLaunchFailed = false;
+    bool mQuit = false;
 };
 
 } // namespace rp

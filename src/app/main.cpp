@@ -1,19 +1,27 @@
 // The rhythmpad app.
 
 #include "app/AppRunner.h"
+#include "app/AppScript.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/Log.h"
+#include "engine/ui/AutomationDriver.h"
 #include "framework/GameEntry.h"
 #include "framework/ZeltoBaseComponent.h"
-#include "engine/ComponentRegistry.h"
 #include "network/HttpComponent.h"
 #include "startup/ProcedureComponent.h"
 
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <fstream>
 #include <typeinfo>
 
 namespace {
+
+// Exit codes.
+constexpr int kCannotStart = 1;
+constexpr int kLaunchFailed = 3;
+constexpr int kScriptFailed = 4;
 
 void PrintSummary(const rp::AppRunner& app)
 {
@@ -28,45 +36,117 @@ void PrintSummary(const rp::AppRunner& app)
         std::printf("  %s\n", t.c_str());
 }
 
+bool ReachedLogOn()
+{
+    return rp::GameEntry::Procedure && rp::GameEntry::Procedure->CurrProcedureState() == rp::ProcedureState::LogOn;
+}
+
+// The last picture of a run that draws them.
+void FinalScreenshot(rp::AppRunner& app)
+{
+    if (app.Options().ScreenshotDir.empty())
+        return;
+    if (auto saved = app.SaveScreenshot("final.png"))
+        std::printf("rhythmpad: screenshot %s\n", saved->c_str());
+    else
+        std::fprintf(stderr, "rhythmpad: no final screenshot: %s\n", saved.error().c_str());
+}
+
+// Headless on the machine clock: step until the start-up flow reaches the log-on form, fails, or
+// runs out of frames.
+int RunHeadless(rp::AppRunner& app)
+{
+    int frames = 0;
+    while (frames < app.Options().Frames) {
+        app.StepFrame();
+        ++frames;
+        if (app.LaunchFailed() || ReachedLogOn() || app.QuitRequested())
+            break;
+    }
+    PrintSummary(app);
+    if (app.LaunchFailed())
+        std::printf("rhythmpad: the web API at %s did not initialise the app (is rhythmpad-server running?)\n",
+                    rp::GameEntry::Http ? rp::GameEntry::Http->RealWebAccount().c_str() : "?");
+    else
+        std::printf("rhythmpad: start-up %s after %d frames\n", ReachedLogOn() ? "reached the log-on form" : "still running",
+                    frames);
+    FinalScreenshot(app);
+    return app.LaunchFailed() ? kLaunchFailed : 0;
+}
+
+int RunScriptFile(rp::AppRunner& app, const std::string& file)
+{
+    std::ifstream in(file);
+    if (!in) {
+        std::fprintf(stderr, "rhythmpad: cannot read the script %s\n", file.c_str());
+        return kCannotStart;
+    }
+    rp::AutomationDriver* driver = app.Driver();
+    if (!driver) {
+        std::fprintf(stderr, "rhythmpad: scripts need the virtual clock\n");
+        return kCannotStart;
+    }
+    // The hub's properties are filled on the first frame; scripts start after it.
+    app.StepFrame();
+    auto result = rp::RunScript(*driver, in);
+    if (!result) {
+        std::fprintf(stderr, "rhythmpad: %s:%d: %s\n  in: %s\n", file.c_str(), result.error().Line,
+                     result.error().Message.c_str(), result.error().Text.c_str());
+        FinalScreenshot(app);
+        return kScriptFailed;
+    }
+    std::printf("rhythmpad: script %s ran to its end\n", file.c_str());
+    FinalScreenshot(app);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     rp::AppOptions options;
     CLI::App cli{"rhythmpad: learn and practise rhythm on a practice pad or a MIDI drum kit"};
-    std::string dataDir, userDir, config;
-    cli.add_flag("--headless", options.Headless, "run without a window");
+    bool headless = false;
+    std::string dataDir, userDir, config, screenshotDir, script;
+    cli.add_flag("--headless", headless, "run without a window");
     cli.add_option("--frames", options.Frames, "most frames a headless run steps before it exits")->check(CLI::PositiveNumber);
     cli.add_option("--data-dir", dataDir, "read-only data folder (built tables, scenes, templates)");
     cli.add_option("--user-dir", userDir, "folder for preferences, credentials, cache and logs");
-    cli.add_option("--config", config, "user config file with deployment overrides");
+    cli.add_option("--config", config, "JSON file of deployment overrides: {\"Http\": {\"WebAccountUrl\": \"...\"}}")
+        ->check(CLI::ExistingFile);
+    cli.add_option("--screenshot", screenshotDir, "draw offscreen and write PNG screenshots into this folder");
+    cli.add_option("--script", script, "run the automation verbs of this file, one a line, headless on a virtual clock")
+        ->check(CLI::ExistingFile);
+    cli.add_option("--wait-form-seconds", options.WaitFormSeconds, "how long a script's wait-form waits")
+        ->check(CLI::NonNegativeNumber);
     CLI11_PARSE(cli, argc, argv);
-    options.RealTime = true;
+
+    // Scripts run on the virtual clock, which only a headless run has.
+    options.Headless = headless || !script.empty();
+    options.RealTime = script.empty();
+    options.AudioBackend = options.Headless ? "virtual" : "sdl";
     options.DataDir = dataDir;
     options.UserDir = userDir;
     options.ConfigFile = config;
+    options.ScreenshotDir = screenshotDir;
+    options.Pictures = !screenshotDir.empty();
 
     rp::AppRunner app(options);
     if (auto started = app.Start(); !started) {
         rp::Log::Error("rhythmpad cannot start: " + started.error());
-        return 1;
+        std::fprintf(stderr, "rhythmpad: cannot start: %s\n", started.error().c_str());
+        return kCannotStart;
     }
-    // Headless: step until the start-up flow reaches the log-on form, fails, or runs out of frames.
-    int frame = 0;
-    for (; frame < options.Frames; ++frame) {
-        app.StepFrame();
-        if (app.LaunchFailed() || (rp::GameEntry::Procedure &&
-                                   rp::GameEntry::Procedure->CurrProcedureState() == rp::ProcedureState::LogOn))
-            break;
+    int rc = 0;
+    if (!script.empty()) {
+        rc = RunScriptFile(app, script);
+    } else if (app.HasWindow()) {
+        app.RunWindow();
+    } else {
+        if (!options.Headless)
+            std::printf("rhythmpad: %s: running headless instead of opening a window\n", app.WindowFallback().c_str());
+        rc = RunHeadless(app);
     }
-    PrintSummary(app);
-    const bool reachedLogOn =
-        rp::GameEntry::Procedure && rp::GameEntry::Procedure->CurrProcedureState() == rp::ProcedureState::LogOn;
-    if (app.LaunchFailed())
-        std::printf("rhythmpad: the web API at %s did not initialise the app (is rhythmpad-server running?)\n",
-                    rp::GameEntry::Http ? rp::GameEntry::Http->RealWebAccount().c_str() : "?");
-    else
-        std::printf("rhythmpad: start-up %s after %d frames\n", reachedLogOn ? "reached the log-on form" : "still running", frame + 1);
     app.Stop();
-    return app.LaunchFailed() ? 3 : 0;
+    return rc;
 }

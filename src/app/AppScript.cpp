@@ -1,0 +1,165 @@
+#include "app/AppScript.h"
+
+#include "device/DeviceVerbs.h"
+#include "engine/HeadlessHost.h"
+#include "engine/Node.h"
+#include "engine/SceneManager.h"
+#include "engine/World.h"
+#include "engine/render/IRenderer.h"
+#include "engine/ui/UISystem.h"
+#include "engine/ui/AutomationDriver.h"
+#include "framework/GameEntry.h"
+#include "ui/UIComponent.h"
+#include "ui/UIFormBase.h"
+
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <utility>
+
+namespace rp {
+
+namespace {
+
+using Result = AutomationDriver::Result;
+using Args = std::vector<std::string>;
+
+Result Fail(std::string text) { return tl::unexpected(std::move(text)); }
+
+// The names of UIFormId, by id.
+constexpr std::array<const char*, 35> kFormNames = {
+    "Test",         "UILoading",       "UINetLoading",  "UITip",
+    "UIDialog",     "UILaunch",        "UILogOn",       "UIWeb",
+    "UIPhoneLogOn", "UIReg",           "UIForget",      "UIMain",
+    "UIRanking",    "UIBluetooth",     "UIContact",     "UIHelp",
+    "UIUserInfo",   "UIVideo",         "UIRecord",      "UIMetronome",
+    "UIMetronomePause", "UIMetronomeSetting", "UIGrowthProcess", "UIGameList",
+    "UIWork",       "UIStore",         "UIHomeSetting", "UIAlienStart",
+    "UIAlienTalk",  "UIAlienMask",     "UIAlienMain",   "UISignalConditioning",
+    "UIGameResult", "UICourseSelect",  "UIGameLoading",
+};
+
+bool AnyActiveForm(Node* node, int32_t id)
+{
+    if (!node || !node->ActiveInHierarchy())
+        return false;
+    for (UIFormBase* form : node->GetComponentsInChildren<UIFormBase>(false))
+        if (form->FormId() == id && form->GetNode()->ActiveInHierarchy() && form->Enabled())
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::optional<int32_t> ParseFormId(std::string_view text)
+{
+    int32_t id = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
+    if (error == std::errc() && end == text.data() + text.size())
+        return id >= 0 ? std::optional<int32_t>(id) : std::nullopt;
+    std::string_view name = text;
+    for (size_t i = 0; i < kFormNames.size(); ++i) {
+        const std::string_view known = kFormNames[i];
+        if (name == known || (name.size() == known.size() + 4 && name.substr(0, known.size()) == known &&
+                              name.substr(known.size()) == "Form"))
+            return static_cast<int32_t>(i);
+    }
+    return std::nullopt;
+}
+
+std::string FormIdName(int32_t id)
+{
+    if (id >= 0 && static_cast<size_t>(id) < kFormNames.size())
+        return kFormNames[static_cast<size_t>(id)];
+    return std::to_string(id);
+}
+
+bool IsFormOpen(int32_t id)
+{
+    if (GameEntry::UI && GameEntry::UI->Manager().IsOpen(id))
+        return true;
+    World* world = World::Current();
+    if (!world)
+        return false;
+    for (Node* root : world->Roots())
+        if (AnyActiveForm(root, id))
+            return true;
+    return false;
+}
+
+void RegisterAppVerbs(AutomationDriver& driver, std::filesystem::path screenshotDir, float waitFormSeconds)
+{
+    RegisterDeviceVerbs(driver);
+    driver.RegisterVerb("wait-form", [&driver, waitFormSeconds](const Args& args) -> Result {
+        if (args.empty() || args.size() > 2)
+            return Fail("usage: wait-form ID [SECONDS]");
+        const auto id = ParseFormId(args[0]);
+        if (!id)
+            return Fail("wait-form: no form " + args[0]);
+        float timeout = waitFormSeconds;
+        if (args.size() == 2) {
+            try {
+                size_t used = 0;
+                timeout = std::stof(args[1], &used);
+                if (used != args[1].size() || !(timeout >= 0))
+                    throw std::invalid_argument(args[1]);
+            } catch (const std::exception&) {
+                return Fail("wait-form: seconds must be a number of 0 or more, not " + args[1]);
+            }
+        }
+        if (driver.Host().RunUntil([&] { return IsFormOpen(*id); }, timeout, driver.FrameStep))
+            return {};
+        std::string requested = "it was never asked for";
+        if (GameEntry::UI)
+            for (int32_t asked : GameEntry::UI->RequestedForms())
+                if (asked == *id)
+                    requested = "it was asked for but did not come up (see the log)";
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(timeout));
+        return Fail("wait-form: " + FormIdName(*id) + " (" + std::to_string(*id) + ") is not open after " + seconds +
+                    " s: " + requested);
+    });
+    driver.RegisterVerb("open-form", [](const Args& args) -> Result {
+        if (args.size() != 1)
+            return Fail("usage: open-form ID");
+        const auto id = ParseFormId(args[0]);
+        if (!id)
+            return Fail("open-form: no form " + args[0]);
+        if (!GameEntry::UI)
+            return Fail("open-form: the UI component is not running yet (step a frame first)");
+        GameEntry::UI->OpenUIForm(*id);
+        return {};
+    });
+    driver.RegisterVerb("screenshot", [&driver, dir = std::move(screenshotDir)](const Args& args) -> Result {
+        if (args.size() != 1)
+            return Fail("usage: screenshot FILE");
+        std::filesystem::path file = args[0];
+        if (file.extension().empty())
+            file += ".png";
+        if (file.is_relative() && !dir.empty())
+            file = dir / file;
+        IRenderer* renderer = driver.UI().Renderer();
+        if (!renderer || renderer->Kind() == RendererKind::Null)
+            return Fail("screenshot: this run draws no pictures (give --screenshot DIR)");
+        std::error_code ec;
+        if (file.has_parent_path())
+            std::filesystem::create_directories(file.parent_path(), ec);
+        return driver.Screenshot(file);
+    });
+}
+
+tl::expected<void, ScriptFailure> RunScript(AutomationDriver& driver, std::istream& lines)
+{
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (auto done = driver.RunLine(line); !done)
+            return tl::unexpected(ScriptFailure{number, line, done.error()});
+    }
+    return {};
+}
+
+} // namespace rp
