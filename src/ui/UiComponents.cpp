@@ -4,6 +4,7 @@
 #include "engine/ui/UISystem.h"
 #include "ui/EventTriggerRelay.h"
 #include "ui/UIComponent.h"
+#include "ui/UIFormFields.h"
 #include "ui/forms/UIDialogForm.h"
 #include "ui/forms/UILaunchForm.h"
 #include "ui/forms/UILoadingForm.h"
@@ -51,17 +52,6 @@ std::vector<UIGroup> GroupsFrom(const nlohmann::json& j)
     return groups;
 }
 
-// Fields every form template may set.
-template<class T>
-FieldBinder<T> FormFields()
-{
-    FieldBinder<T> b;
-    b.Custom("UIAnimType", [](T& f, const nlohmann::json& j) { f.AnimType = j.get<UIAnimType>(); })
-        .Custom("UIShowStyle", [](T& f, const nlohmann::json& j) { f.ShowStyle = j.get<UIShowStyle>(); })
-        .Custom("Duration", [](T& f, const nlohmann::json& j) { f.Duration = j.get<float>(); });
-    return b;
-}
-
 } // namespace
 
 void RegisterUiComponents(ComponentRegistry& registry)
@@ -84,20 +74,20 @@ void RegisterUiComponents(ComponentRegistry& registry)
 
     registry.Register<EventTriggerRelay>("EventTriggerRelay");
 
-    registry.Register<UITipForm>("UITipForm", FormFields<UITipForm>().Ref("txtContent", &UITipForm::txtContent));
-    registry.Register<UIDialogForm>("UIDialogForm", FormFields<UIDialogForm>()
+    registry.Register<UITipForm>("UITipForm", UIFormFields<UITipForm>().Ref("txtContent", &UITipForm::txtContent));
+    registry.Register<UIDialogForm>("UIDialogForm", UIFormFields<UIDialogForm>()
         .Ref("TxtTitle", &UIDialogForm::TxtTitle)
         .Ref("TxtContent", &UIDialogForm::TxtContent)
         .Ref("TxtTip", &UIDialogForm::TxtTip)
         .Ref("InputContent", &UIDialogForm::InputContent)
         .Ref("BtnConfitm", &UIDialogForm::BtnConfitm)
         .Ref("BtnCancel", &UIDialogForm::BtnCancel));
-    registry.Register<UILaunchForm>("UILaunchForm", FormFields<UILaunchForm>()
+    registry.Register<UILaunchForm>("UILaunchForm", UIFormFields<UILaunchForm>()
         .Ref("TxtTip", &UILaunchForm::TxtTip)
         .Ref("sbLoading", &UILaunchForm::sbLoading)
         .Ref("BtnExit", &UILaunchForm::BtnExit));
-    registry.Register<UINetLoadingForm>("UINetLoadingForm", FormFields<UINetLoadingForm>());
-    registry.Register<UILoadingForm>("UILoadingForm", FormFields<UILoadingForm>()
+    registry.Register<UINetLoadingForm>("UINetLoadingForm", UIFormFields<UINetLoadingForm>());
+    registry.Register<UILoadingForm>("UILoadingForm", UIFormFields<UILoadingForm>()
         .Ref("TxtProgress", &UILoadingForm::TxtProgress)
         .Field("progress", &UILoadingForm::progress));
 

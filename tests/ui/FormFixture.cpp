@@ -14,6 +14,7 @@
 #include "startup/StartupComponents.h"
 #include "tables/DataTableComponent.h"
 #include "tables/TablesComponents.h"
+#include "ui/UIFormFields.h"
 #include "ui/UiComponents.h"
 
 #include <fstream>
@@ -117,10 +118,7 @@ void FormFixture::Build(bool withRenderer, int w, int h)
     RegisterStartupComponents(registry);
     RegisterNetworkComponents(registry);
     RegisterUiComponents(registry);
-    registry.Register<RecordingForm>("RecordingForm", FieldBinder<RecordingForm>{}
-        .Custom("UIShowStyle", [](RecordingForm& f, const nlohmann::json& j) { f.ShowStyle = j.get<UIShowStyle>(); })
-        .Custom("UIAnimType", [](RecordingForm& f, const nlohmann::json& j) { f.AnimType = j.get<UIAnimType>(); })
-        .Custom("Duration", [](RecordingForm& f, const nlohmann::json& j) { f.Duration = j.get<float>(); }));
+    registry.Register<RecordingForm>("RecordingForm", UIFormFields<RecordingForm>());
 
     BindFrameworkProperties();
     GameEntry::BindProperty(GameEntry::Data);
