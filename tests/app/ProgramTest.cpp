@@ -1,0 +1,87 @@
+// The rhythmpad program itself: flags, exit codes and what it prints, run as a child process.
+
+#include "AppTestKit.h"
+
+#include <gtest/gtest.h>
+
+namespace rp::test {
+namespace {
+
+class ProgramTest : public ::testing::Test {
+protected:
+    std::vector<std::string> Args(std::vector<std::string> more) const
+    {
+        std::vector<std::string> args{"--data-dir", RP_BUILD_DATA, "--user-dir", (mScratch / "user").string()};
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    }
+    ScratchDir mScratch{"rp-app-program"};
+};
+
+TEST_F(ProgramTest, AScriptAgainstTheServerWritesItsScreenshots)
+{
+    LoopbackServer server;
+    ASSERT_FALSE(server.Url().empty()) << "rhythmpad-server did not start";
+    const auto config = mScratch.Write("config.json", R"({"Http": {"WebAccountUrl": ")" + server.Url() + R"("}})");
+    const auto script = mScratch.Write("walk.txt", "wait-form UILaunchForm\n"
+                                                   "screenshot first\n"
+                                                   "expect-text UILaunchForm/TxtName RhythmPad\n");
+    const auto shots = mScratch / "shots";
+    const ProgramRun run = RunRhythmpad(Args({"--headless", "--config", config.string(), "--script", script.string(),
+                                              "--screenshot", shots.string()}));
+    EXPECT_EQ(run.ExitCode, 0) << run.Output;
+    EXPECT_NE(run.Output.find("ran to its end"), std::string::npos) << run.Output;
+    for (const char* name : {"first.png", "final.png"}) {
+        SCOPED_TRACE(name);
+        const Picture picture = ReadPng(shots / name);
+        EXPECT_EQ(picture.Width, 720);
+        EXPECT_EQ(picture.Height, 1280);
+        EXPECT_GT(picture.DistinctColours(), 50u);
+    }
+}
+
+TEST_F(ProgramTest, AFailingLineEndsTheRunWithItsNumberAndMessage)
+{
+    const auto script = mScratch.Write("bad.txt", "# looks for a button that is not there\n"
+                                                  "wait-form UILaunch\n"
+                                                  "click UILaunchForm/BtnStart\n"
+                                                  "step 1\n");
+    const ProgramRun run = RunRhythmpad(Args({"--script", script.string()}));
+    EXPECT_EQ(run.ExitCode, 4) << run.Output;
+    EXPECT_NE(run.Output.find(script.string() + ":3: click: no element UILaunchForm/BtnStart"), std::string::npos)
+        << run.Output;
+    EXPECT_NE(run.Output.find("in: click UILaunchForm/BtnStart"), std::string::npos) << run.Output;
+}
+
+TEST_F(ProgramTest, BadFlagsAndFilesAreRefused)
+{
+    struct Case {
+        std::vector<std::string> Args;
+        int ExitCode;
+        const char* Message;
+    };
+    const auto badConfig = mScratch.Write("bad.json", R"({"Http": {"Nope": 1}})");
+    for (const Case& c : {Case{{"--script", (mScratch / "missing.txt").string()}, 105, "missing.txt"},
+                          Case{{"--frames", "0"}, 105, "--frames"},
+                          Case{{"--headless", "--config", badConfig.string()}, 1, "no component of Http has the field Nope"},
+                          Case{{"--what"}, 109, "--what"}}) {
+        SCOPED_TRACE(c.Message);
+        const ProgramRun run = RunRhythmpad(Args(c.Args));
+        EXPECT_EQ(run.ExitCode, c.ExitCode) << run.Output;
+        EXPECT_NE(run.Output.find(c.Message), std::string::npos) << run.Output;
+    }
+}
+
+TEST_F(ProgramTest, WithoutADisplayTheAppRunsHeadlessAndSaysSo)
+{
+    // The offscreen video driver makes windows that nobody sees.
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const auto config = mScratch.Write("config.json", R"({"Http": {"WebAccountUrl": "http://127.0.0.1:9"}})");
+    const ProgramRun run = RunRhythmpad(Args({"--frames", "30", "--config", config.string()}));
+    EXPECT_NE(run.Output.find("no display"), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find("running headless instead of opening a window"), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find("16 components registered with the hub"), std::string::npos) << run.Output;
+}
+
+} // namespace
+} // namespace rp::test
