@@ -16,6 +16,22 @@ bool IsSafeName(std::string_view name)
     return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
+std::string Printable(std::string_view name)
+{
+    static const char* kHex = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : name) {
+        if (c < 0x20 || c == 0x7F) {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
+}
+
 std::string PercentDecode(std::string_view text)
 {
     auto hex = [](char c) -> int {

@@ -15,6 +15,8 @@ bool IsSafeName(std::string_view name);
 // The decoded last path segment of a URL (query and fragment left out); none when it is not
 // a safe name.
 std::optional<std::string> LastSegmentName(std::string_view url);
+// The name for a log line: control bytes as "\xNN", so a refused name shows what it held.
+std::string Printable(std::string_view name);
 // "%41" -> "A"; malformed escapes are kept as they are.
 std::string PercentDecode(std::string_view text);
 // "file://" and the path with the characters a URL cannot carry escaped.

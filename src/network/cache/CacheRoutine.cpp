@@ -21,7 +21,7 @@ Routine CacheRoutine::Cache(CacheComponent* owner, AssetEntity entity, BaseActio
     CacheResult result;
     std::string path;
     if (!CacheFiles::IsSafeName(mCacheEntity.Name)) {
-        GameEntry::LogError("缓存文件名无效 name=" + mCacheEntity.Name);
+        GameEntry::LogError("缓存文件名无效 name=" + CacheFiles::Printable(mCacheEntity.Name));
     } else if (mCacheEntity.Category == AssetCategory::NONE) {
         GameEntry::LogError("缓存类别无效 name=" + mCacheEntity.Name);
     } else if (owner->CheckCache(mCacheEntity, path)) {

@@ -139,6 +139,7 @@ TEST_F(CacheLoadTest, NamesThatLeaveTheFolderAreRefusedWithoutARequest)
     EXPECT_TRUE(mServer.Seen().empty());
     EXPECT_TRUE(FilesUnderRoot().empty());
     EXPECT_FALSE(std::filesystem::exists(mRoot / "Cache/evil.json"));
+    EXPECT_EQ(CacheFiles::Printable(std::string("a\0b\n", 4)), "a\\x00b\\x0a");
 }
 
 TEST_F(CacheLoadTest, ClearCacheRemovesTheEntityTheCategoryOrEverything)
