@@ -52,6 +52,7 @@ void UIFormBase::Init(int32_t uiFormId, uint8_t groupId, bool disableUILayer, bo
 
 void UIFormBase::OnStart()
 {
+    mFormStarted = true;
     btnArr.clear();
     for (Button* b : GetNode()->GetComponentsInChildren<Button>(true)) {
         btnArr.emplace_back(b);
@@ -69,15 +70,25 @@ void UIFormBase::Open(BaseParams* userData, bool isFormInit)
 {
     if (!isFormInit)
         mUserData = userData;
-    if (!mDisableUILayer && Owner())
+    // Closed and reopened before its first frame: that frame still brings OnInit and OnOpen.
+    if (!mFormStarted)
+        return;
+    if (!mDisableUILayer && Owner() && !mLayerRaised) {
         Owner()->SetSortingOrder(this, true);
+        mLayerRaised = true;
+    }
     OnOpen(userData);
 }
 
 void UIFormBase::Close()
 {
-    if (!mDisableUILayer && Owner())
+    // Never opened on screen yet: nothing to undo.
+    if (!mFormStarted)
+        return;
+    if (!mDisableUILayer && Owner() && mLayerRaised) {
         Owner()->SetSortingOrder(this, false);
+        mLayerRaised = false;
+    }
     OnClose();
 }
 

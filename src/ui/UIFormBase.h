@@ -96,6 +96,8 @@ private:
     Ref<UIComponent> mOwner;
     std::shared_ptr<Tween> mShowTween;
     std::vector<BaseAction<>> mClosedActions;
+    bool mFormStarted = false;
+    bool mLayerRaised = false;
 };
 
 } // namespace rp

@@ -303,3 +303,27 @@ TEST_F(FormManager, OnOpenRunsOnceTheFormIsOpenAndBeforeItsFirstFrame)
 
 } // namespace
 } // namespace rp::test
+
+namespace rp::test {
+namespace {
+
+TEST_F(FormManager, ALockedFormClosedBeforeItsFirstFrameKeepsTheLayersRight)
+{
+    WriteRecordingForm("UIMainForm");
+    UI().OpenUIForm(UIFormId::UIMain);
+    ASSERT_TRUE(mHost->RunUntil([&] { return UI().Manager().IsOpen(UIFormId::UIMain); }, 2.f, 1.f / 60.f));
+    auto* form = OpenAs<RecordingForm>(UIFormId::UIMain);
+    ASSERT_FALSE(form->Started()) << "open from the frame its template arrived in";
+    UI().HideUIForm(UIFormId::UIMain);
+    EXPECT_EQ(UI().Layer().CurrentOrder(1), 100);
+    UI().OpenUIForm(UIFormId::UIMain);
+    Frames(2);
+    EXPECT_EQ(UI().Layer().CurrentOrder(1), 110);
+    EXPECT_EQ(form->Count("init"), 1);
+    EXPECT_EQ(form->Calls, (std::vector<std::string>{"init", "open"}));
+    UI().HideUIForm(UIFormId::UIMain);
+    EXPECT_EQ(UI().Layer().CurrentOrder(1), 100);
+}
+
+} // namespace
+} // namespace rp::test
