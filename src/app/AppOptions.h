@@ -19,6 +19,8 @@ struct AppOptions {
     bool Pictures = false;
     std::filesystem::path ScreenshotDir;    // where screenshots with a relative name go
     std::string AudioBackend = "virtual";   // "sdl" with a window
+    // Tests: a window on SDL's offscreen video driver counts as a window.
+    bool HiddenWindowOk = false;
     // Seconds a script's wait-form waits before it fails.
     float WaitFormSeconds = 10.f;
 };

@@ -72,7 +72,7 @@ bool AppRunner::OpenWindow()
     }
     // These drivers make windows nobody sees.
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    if (driver == "offscreen" || driver == "dummy" || driver == "evdev") {
+    if (!mOptions.HiddenWindowOk && (driver == "offscreen" || driver == "dummy" || driver == "evdev")) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         mWindowFallback = "no display (the video driver is \"" + driver + "\")";
         return false;
@@ -340,6 +340,11 @@ void AppRunner::PumpEvents()
             continue;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
+            if (ev.key.keysym.sym == SDLK_F12) {
+                if (ev.type == SDL_KEYDOWN && ev.key.repeat == 0)
+                    KeyScreenshot();
+                continue;
+            }
             // Drum keys play unless a text field is being typed into; held keys do not repeat.
             if (!TextInputFocused() && (ev.key.keysym.sym == SDLK_SPACE || DrumNoteOf(ev.key.keysym.sym) >= 0)) {
                 if (ev.key.repeat == 0)
@@ -362,6 +367,17 @@ void AppRunner::PumpEvents()
         if (auto e = TranslateSdlEvent(ev, ow, oh, sx, sy))
             mUi->Feed(*e);
     }
+}
+
+void AppRunner::KeyScreenshot()
+{
+    const std::filesystem::path dir =
+        mOptions.ScreenshotDir.empty() ? mOptions.UserDir / "screenshots" : mOptions.ScreenshotDir;
+    const std::filesystem::path file = dir / ("rhythmpad-" + std::to_string(++mKeyShots) + ".png");
+    if (auto saved = SaveScreenshot(file))
+        Log::Info("screenshot " + saved->string());
+    else
+        Log::Warning("no screenshot: " + saved.error());
 }
 
 void AppRunner::RunWindow()

@@ -74,6 +74,7 @@ private:
     void OnResize();
     bool TextInputFocused() const;
     bool DrumKey(int key, bool down);
+    void KeyScreenshot();
 
     AppOptions mOptions;
     // Tests step a virtual clock; a run of the app paces frames on the machine clock.
@@ -89,6 +90,7 @@ private:
     bool mListening = false;
     bool mLaunchFailed = false;
     bool mQuit = false;
+    int mKeyShots = 0;
 };
 
 } // namespace rp

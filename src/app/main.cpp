@@ -142,6 +142,7 @@ int main(int argc, char** argv)
         rc = RunScriptFile(app, script);
     } else if (app.HasWindow()) {
         app.RunWindow();
+        FinalScreenshot(app);
     } else {
         if (!options.Headless)
             std::printf("rhythmpad: %s: running headless instead of opening a window\n", app.WindowFallback().c_str());
