@@ -32,6 +32,41 @@ inline uint16_t UShort(const Json& obj, const char* name) { return static_cast<u
 bool Flag(const Json& obj, const char* name);
 std::optional<std::string> String(const Json& obj, const char* name);
 
+// Top-level members by the field's type: numbers through their text, flags true only for "1".
+inline void Read(const Json& j, const char* name, int32_t& out) { out = Int(j, name); }
+inline void Read(const Json& j, const char* name, uint16_t& out) { out = UShort(j, name); }
+inline void Read(const Json& j, const char* name, int64_t& out) { out = Number(j, name); }
+inline void Read(const Json& j, const char* name, bool& out) { out = Flag(j, name); }
+inline void Read(const Json& j, const char* name, std::optional<std::string>& out) { out = String(j, name); }
+
+// "IsSuccess", then the record's own members on success or "MsgCode" on failure; none or
+// empty text leaves the defaults.
+template <class R>
+R ReadStatus(const std::optional<std::string>& value)
+{
+    R r;
+    const Json j = Parse(value);
+    if (j.is_null())
+        return r;
+    r.IsSuccess = Flag(j, "IsSuccess");
+    if (r.IsSuccess)
+        R::Fields(r, [&](const char* name, auto& field) { Read(j, name, field); });
+    else
+        r.MsgCode = Int(j, "MsgCode");
+    return r;
+}
+
+// The record's members, read directly.
+template <class R>
+R ReadPlain(const std::optional<std::string>& value)
+{
+    R r;
+    const Json j = Parse(value);
+    if (!j.is_null())
+        R::Fields(r, [&](const char* name, auto& field) { Read(j, name, field); });
+    return r;
+}
+
 // Item mapping: members of other names are ignored, a member of the wrong JSON type throws.
 void MapField(const Json& j, const char* name, int32_t& out);
 void MapField(const Json& j, const char* name, int64_t& out);

@@ -4,296 +4,97 @@ namespace rp {
 
 void RetAccountLogonProto::GetEntity(const std::optional<std::string>& value, const std::function<void(const RetAccountLogonProto&)>& onComplete)
 {
-    RetAccountLogonProto r;
-    const auto j = reply::Parse(value);
-    if (!j.is_null()) {
-        r.IsSuccess = reply::Flag(j, "IsSuccess");
-        if (r.IsSuccess) {
-            r.UserId = reply::Int(j, "UserId");
-            r.OpenId = reply::String(j, "OpenId");
-            r.AppleId = reply::String(j, "AppleId");
-            r.Mobile = reply::String(j, "Mobile");
-            r.Pwd = reply::String(j, "Pwd");
-            r.NickName = reply::String(j, "NickName");
-            r.ImgHead = reply::String(j, "ImgHead");
-            r.Score = reply::Int(j, "Score");
-            r.Time = reply::Number(j, "Time");
-            r.IsBind = reply::Flag(j, "IsBind");
-            r.DeviceId = reply::String(j, "DeviceId");
-            r.ImgBg = reply::String(j, "ImgBg");
-            r.ImgPet = reply::String(j, "ImgPet");
-        } else {
-            r.MsgCode = reply::Int(j, "MsgCode");
-        }
-    }
-    onComplete(r);
+    onComplete(reply::ReadStatus<RetAccountLogonProto>(value));
 }
 
 void RetAccoutRegProto::GetEntity(const std::optional<std::string>& value, const std::function<void(const RetAccoutRegProto&)>& onComplete)
 {
-    RetAccoutRegProto r;
-    const auto j = reply::Parse(value);
-    if (!j.is_null()) {
-        r.IsSuccess = reply::Flag(j, "IsSuccess");
-        if (r.IsSuccess) {
-            r.UserId = reply::Int(j, "UserId");
-            r.OpenId = reply::String(j, "OpenId");
-            r.Mobile = reply::String(j, "Mobile");
-            r.NickName = reply::String(j, "NickName");
-            r.ImgHead = reply::String(j, "ImgHead");
-            r.Score = reply::Int(j, "Score");
-            r.Time = reply::Number(j, "Time");
-            r.IsBind = reply::Flag(j, "IsBind");
-            r.DeviceId = reply::String(j, "DeviceId");
-            r.ImgBg = reply::String(j, "ImgBg");
-            r.ImgPet = reply::String(j, "ImgPet");
-        } else {
-            r.MsgCode = reply::Int(j, "MsgCode");
-        }
-    }
-    onComplete(r);
+    onComplete(reply::ReadStatus<RetAccoutRegProto>(value));
 }
 
 void RetAccountResetProto::GetEntity(const std::optional<std::string>& value, const std::function<void(const RetAccountResetProto&)>& onComplete)
 {
-    RetAccountResetProto r;
-    const auto j = reply::Parse(value);
-    if (!j.is_null()) {
-        r.IsSuccess = reply::Flag(j, "IsSuccess");
-        if (!r.IsSuccess)
-            r.MsgCode = reply::Int(j, "MsgCode");
-    }
-    onComplete(r);
+    onComplete(reply::ReadStatus<RetAccountResetProto>(value));
 }
 
 void RetAccountDeleteProto::GetEntity(const std::optional<std::string>& value, const std::function<void(const RetAccountDeleteProto&)>& onComplete)
 {
-    RetAccountDeleteProto r;
-    const auto j = reply::Parse(value);
-    if (!j.is_null()) {
-        r.IsSuccess = reply::Flag(j, "IsSuccess");
-        if (!r.IsSuccess)
-            r.MsgCode = reply::Int(j, "MsgCode");
-    }
-    onComplete(r);
+    onComplete(reply::ReadStatus<RetAccountDeleteProto>(value));
 }
 
 void RetUserBindProto::GetEntity(const std::optional<std::string>& value, const std::function<void(const RetUserBindProto&)>& onComplete)
 {
-    RetUserBindProto r;
-    const auto j = reply::Parse(value);
-    if (!j.is_null()) {
-        r.IsSuccess = reply::Flag(j, "IsSuccess");
-        if (!r.IsSuccess)
-            r.MsgCode = reply::Int(j, "MsgCode");
-    }
-    onComplete(r);
+    onComplete(reply::ReadStatus<RetUserBindProto>(value));
 }
 
 void RetStatisticsRecordaddProto::GetEntity(const std::optional<std::string>& value, const std::function<void(const RetStatisticsRecordaddProto&)>& onComplete)
 {
-    RetStatisticsRecordaddProto r;
-    const auto j = reply::Parse(value);
-    if (!j.is_null()) {
-        r.IsSuccess = reply::Flag(j, "IsSuccess");
-        if (!r.IsSuccess)
-            r.MsgCode = reply::Int(j, "MsgCode");
-    }
-    onComplete(r);
+    onComplete(reply::ReadStatus<RetStatisticsRecordaddProto>(value));
 }
 
 void RetSmsProto::GetEntity(const std::optional<std::string>& value, const std::function<void(const RetSmsProto&)>& onComplete)
 {
-    RetSmsProto r;
-    const auto j = reply::Parse(value);
-    if (!j.is_null()) {
-        r.IsSuccess = reply::Flag(j, "IsSuccess");
-        if (r.IsSuccess) {
-            r.SmsCode = reply::Int(j, "SmsCode");
-        } else {
-            r.MsgCode = reply::Int(j, "MsgCode");
-        }
-    }
-    onComplete(r);
+    onComplete(reply::ReadStatus<RetSmsProto>(value));
 }
 
 void RetSmsEditPwProto::GetEntity(const std::optional<std::string>& value, const std::function<void(const RetSmsEditPwProto&)>& onComplete)
 {
-    RetSmsEditPwProto r;
-    const auto j = reply::Parse(value);
-    if (!j.is_null()) {
-        r.IsSuccess = reply::Flag(j, "IsSuccess");
-        if (r.IsSuccess) {
-            r.SmsCode = reply::Int(j, "SmsCode");
-        } else {
-            r.MsgCode = reply::Int(j, "MsgCode");
-        }
-    }
-    onComplete(r);
+    onComplete(reply::ReadStatus<RetSmsEditPwProto>(value));
 }
 
 void RetStoreBuyProto::GetEntity(const std::optional<std::string>& value, const std::function<void(const RetStoreBuyProto&)>& onComplete)
 {
-    RetStoreBuyProto r;
-    const auto j = reply::Parse(value);
-    if (!j.is_null()) {
-        r.IsSuccess = reply::Flag(j, "IsSuccess");
-        if (r.IsSuccess) {
-            r.Score = reply::Int(j, "Score");
-        } else {
-            r.MsgCode = reply::Int(j, "MsgCode");
-        }
-    }
-    onComplete(r);
+    onComplete(reply::ReadStatus<RetStoreBuyProto>(value));
 }
 
 void RetGameRecordpracticeaddProto::GetEntity(const std::optional<std::string>& value, const std::function<void(const RetGameRecordpracticeaddProto&)>& onComplete)
 {
-    RetGameRecordpracticeaddProto r;
-    const auto j = reply::Parse(value);
-    if (!j.is_null()) {
-        r.IsSuccess = reply::Flag(j, "IsSuccess");
-        if (r.IsSuccess) {
-            r.Score = reply::Int(j, "Score");
-        } else {
-            r.MsgCode = reply::Int(j, "MsgCode");
-        }
-    }
-    onComplete(r);
+    onComplete(reply::ReadStatus<RetGameRecordpracticeaddProto>(value));
 }
 
 void RetGameRecordaddProto::GetEntity(const std::optional<std::string>& value, const std::function<void(const RetGameRecordaddProto&)>& onComplete)
 {
-    RetGameRecordaddProto r;
-    const auto j = reply::Parse(value);
-    if (!j.is_null()) {
-        r.IsSuccess = reply::Flag(j, "IsSuccess");
-        if (r.IsSuccess) {
-            r.Score = reply::Int(j, "Score");
-            r.GameProgress = reply::Int(j, "GameProgress");
-        } else {
-            r.MsgCode = reply::Int(j, "MsgCode");
-        }
-    }
-    onComplete(r);
+    onComplete(reply::ReadStatus<RetGameRecordaddProto>(value));
 }
 
 void RetGameRecordworkaddProto::GetEntity(const std::optional<std::string>& value, const std::function<void(const RetGameRecordworkaddProto&)>& onComplete)
 {
-    RetGameRecordworkaddProto r;
-    const auto j = reply::Parse(value);
-    if (!j.is_null()) {
-        r.IsSuccess = reply::Flag(j, "IsSuccess");
-        if (r.IsSuccess) {
-            r.Score = reply::Int(j, "Score");
-            r.Complete = reply::Flag(j, "Complete");
-        } else {
-            r.MsgCode = reply::Int(j, "MsgCode");
-        }
-    }
-    onComplete(r);
+    onComplete(reply::ReadStatus<RetGameRecordworkaddProto>(value));
 }
 
 void RetDealProto::GetEntity(const std::optional<std::string>& value, const std::function<void(const RetDealProto&)>& onComplete)
 {
-    RetDealProto r;
-    const auto j = reply::Parse(value);
-    if (!j.is_null()) {
-        r.IsSuccess = reply::Flag(j, "IsSuccess");
-        if (r.IsSuccess) {
-            r.ImgDeal = reply::String(j, "ImgDeal");
-        } else {
-            r.MsgCode = reply::Int(j, "MsgCode");
-        }
-    }
-    onComplete(r);
+    onComplete(reply::ReadStatus<RetDealProto>(value));
 }
 
 void RetUserUpdateinfoProto::GetEntity(const std::optional<std::string>& value, const std::function<void(const RetUserUpdateinfoProto&)>& onComplete)
 {
-    RetUserUpdateinfoProto r;
-    const auto j = reply::Parse(value);
-    if (!j.is_null()) {
-        r.IsSuccess = reply::Flag(j, "IsSuccess");
-        if (r.IsSuccess) {
-            r.ImgHead = reply::String(j, "ImgHead");
-        } else {
-            r.MsgCode = reply::Int(j, "MsgCode");
-        }
-    }
-    onComplete(r);
+    onComplete(reply::ReadStatus<RetUserUpdateinfoProto>(value));
 }
 
 void RetUserGetinfoProto::GetEntity(const std::optional<std::string>& value, const std::function<void(const RetUserGetinfoProto&)>& onComplete)
 {
-    RetUserGetinfoProto r;
-    const auto j = reply::Parse(value);
-    if (!j.is_null()) {
-        r.IsSuccess = reply::Flag(j, "IsSuccess");
-        if (r.IsSuccess) {
-            r.OpenId = reply::Int(j, "OpenId");
-            r.Mobile = reply::String(j, "Mobile");
-            r.NickName = reply::String(j, "NickName");
-            r.ImgHead = reply::String(j, "ImgHead");
-        } else {
-            r.MsgCode = reply::Int(j, "MsgCode");
-        }
-    }
-    onComplete(r);
+    onComplete(reply::ReadStatus<RetUserGetinfoProto>(value));
 }
 
 void RetVideoProto::GetEntity(const std::optional<std::string>& value, const std::function<void(const RetVideoProto&)>& onComplete)
 {
-    RetVideoProto r;
-    const auto j = reply::Parse(value);
-    if (!j.is_null()) {
-        r.IsSuccess = reply::Flag(j, "IsSuccess");
-        if (r.IsSuccess) {
-            r.VideoUrl = reply::String(j, "VideoUrl");
-        } else {
-            r.MsgCode = reply::Int(j, "MsgCode");
-        }
-    }
-    onComplete(r);
+    onComplete(reply::ReadStatus<RetVideoProto>(value));
 }
 
 void RetInitProto::GetEntity(const std::optional<std::string>& value, const std::function<void(const RetInitProto&)>& onComplete)
 {
-    RetInitProto r;
-    const auto j = reply::Parse(value);
-    if (!j.is_null()) {
-        r.InnerVersion = reply::UShort(j, "InnerVersion");
-        r.ServerTime = reply::Number(j, "ServerTime");
-        r.SourceUrl = reply::String(j, "SourceUrl");
-        r.TDAppId = reply::String(j, "TDAppId");
-        r.IsOpenTD = reply::Flag(j, "IsOpenTD");
-        r.PayServerNo = reply::Int(j, "PayServerNo");
-    }
-    onComplete(r);
+    onComplete(reply::ReadPlain<RetInitProto>(value));
 }
 
 void RetGameRecordTotalProto::GetEntity(const std::optional<std::string>& value, const std::function<void(const RetGameRecordTotalProto&)>& onComplete)
 {
-    RetGameRecordTotalProto r;
-    const auto j = reply::Parse(value);
-    if (!j.is_null()) {
-        r.TotalHits = reply::Int(j, "totalHits");
-        r.TotalTime = reply::Int(j, "totalTime");
-    }
-    onComplete(r);
+    onComplete(reply::ReadPlain<RetGameRecordTotalProto>(value));
 }
 
 void RetMusicInfoPackageProto::GetEntity(const std::optional<std::string>& value, const std::function<void(const RetMusicInfoPackageProto&)>& onComplete)
 {
-    RetMusicInfoPackageProto r;
-    const auto j = reply::Parse(value);
-    if (!j.is_null()) {
-        r.MusicId = reply::Int(j, "music_id");
-        r.MusicName = reply::String(j, "music_name");
-        r.MidiFileUrl = reply::String(j, "midi_file_url");
-        r.MusicFileUrl = reply::String(j, "music_file_url");
-    }
-    onComplete(r);
+    onComplete(reply::ReadPlain<RetMusicInfoPackageProto>(value));
 }
 
 void RetMidiSettingSetProto::GetEntity(const std::optional<std::string>&, const std::function<void(const RetMidiSettingSetProto&)>& onComplete)

@@ -28,6 +28,24 @@ struct RetAccountLogonProto {
     std::optional<std::string> DeviceId;
     std::optional<std::string> ImgBg;
     std::optional<std::string> ImgPet;
+
+    template <class S, class V>
+    static void Fields(S& s, V&& v)
+    {
+        v("UserId", s.UserId);
+        v("OpenId", s.OpenId);
+        v("AppleId", s.AppleId);
+        v("Mobile", s.Mobile);
+        v("Pwd", s.Pwd);
+        v("NickName", s.NickName);
+        v("ImgHead", s.ImgHead);
+        v("Score", s.Score);
+        v("Time", s.Time);
+        v("IsBind", s.IsBind);
+        v("DeviceId", s.DeviceId);
+        v("ImgBg", s.ImgBg);
+        v("ImgPet", s.ImgPet);
+    }
     static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetAccountLogonProto&)>& onComplete);
 };
 
@@ -45,30 +63,66 @@ struct RetAccoutRegProto {
     std::optional<std::string> DeviceId;
     std::optional<std::string> ImgBg;
     std::optional<std::string> ImgPet;
+
+    template <class S, class V>
+    static void Fields(S& s, V&& v)
+    {
+        v("UserId", s.UserId);
+        v("OpenId", s.OpenId);
+        v("Mobile", s.Mobile);
+        v("NickName", s.NickName);
+        v("ImgHead", s.ImgHead);
+        v("Score", s.Score);
+        v("Time", s.Time);
+        v("IsBind", s.IsBind);
+        v("DeviceId", s.DeviceId);
+        v("ImgBg", s.ImgBg);
+        v("ImgPet", s.ImgPet);
+    }
     static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetAccoutRegProto&)>& onComplete);
 };
 
 struct RetAccountResetProto {
     bool IsSuccess = false;
     int32_t MsgCode = 0;
+
+    template <class S, class V>
+    static void Fields(S&, V&&)
+    {
+    }
     static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetAccountResetProto&)>& onComplete);
 };
 
 struct RetAccountDeleteProto {
     bool IsSuccess = false;
     int32_t MsgCode = 0;
+
+    template <class S, class V>
+    static void Fields(S&, V&&)
+    {
+    }
     static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetAccountDeleteProto&)>& onComplete);
 };
 
 struct RetUserBindProto {
     bool IsSuccess = false;
     int32_t MsgCode = 0;
+
+    template <class S, class V>
+    static void Fields(S&, V&&)
+    {
+    }
     static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetUserBindProto&)>& onComplete);
 };
 
 struct RetStatisticsRecordaddProto {
     bool IsSuccess = false;
     int32_t MsgCode = 0;
+
+    template <class S, class V>
+    static void Fields(S&, V&&)
+    {
+    }
     static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetStatisticsRecordaddProto&)>& onComplete);
 };
 
@@ -76,6 +130,12 @@ struct RetSmsProto {
     bool IsSuccess = false;
     int32_t MsgCode = 0;
     int32_t SmsCode = 0;
+
+    template <class S, class V>
+    static void Fields(S& s, V&& v)
+    {
+        v("SmsCode", s.SmsCode);
+    }
     static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetSmsProto&)>& onComplete);
 };
 
@@ -83,6 +143,12 @@ struct RetSmsEditPwProto {
     bool IsSuccess = false;
     int32_t MsgCode = 0;
     int32_t SmsCode = 0;
+
+    template <class S, class V>
+    static void Fields(S& s, V&& v)
+    {
+        v("SmsCode", s.SmsCode);
+    }
     static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetSmsEditPwProto&)>& onComplete);
 };
 
@@ -90,6 +156,12 @@ struct RetStoreBuyProto {
     bool IsSuccess = false;
     int32_t MsgCode = 0;
     int32_t Score = 0;
+
+    template <class S, class V>
+    static void Fields(S& s, V&& v)
+    {
+        v("Score", s.Score);
+    }
     static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetStoreBuyProto&)>& onComplete);
 };
 
@@ -97,6 +169,12 @@ struct RetGameRecordpracticeaddProto {
     bool IsSuccess = false;
     int32_t MsgCode = 0;
     int32_t Score = 0;
+
+    template <class S, class V>
+    static void Fields(S& s, V&& v)
+    {
+        v("Score", s.Score);
+    }
     static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetGameRecordpracticeaddProto&)>& onComplete);
 };
 
@@ -105,6 +183,13 @@ struct RetGameRecordaddProto {
     int32_t MsgCode = 0;
     int32_t Score = 0;
     int32_t GameProgress = 0;
+
+    template <class S, class V>
+    static void Fields(S& s, V&& v)
+    {
+        v("Score", s.Score);
+        v("GameProgress", s.GameProgress);
+    }
     static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetGameRecordaddProto&)>& onComplete);
 };
 
@@ -113,6 +198,13 @@ struct RetGameRecordworkaddProto {
     int32_t MsgCode = 0;
     int32_t Score = 0;
     bool Complete = false;
+
+    template <class S, class V>
+    static void Fields(S& s, V&& v)
+    {
+        v("Score", s.Score);
+        v("Complete", s.Complete);
+    }
     static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetGameRecordworkaddProto&)>& onComplete);
 };
 
@@ -120,6 +212,12 @@ struct RetDealProto {
     bool IsSuccess = false;
     int32_t MsgCode = 0;
     std::optional<std::string> ImgDeal;
+
+    template <class S, class V>
+    static void Fields(S& s, V&& v)
+    {
+        v("ImgDeal", s.ImgDeal);
+    }
     static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetDealProto&)>& onComplete);
 };
 
@@ -127,6 +225,12 @@ struct RetUserUpdateinfoProto {
     bool IsSuccess = false;
     int32_t MsgCode = 0;
     std::optional<std::string> ImgHead;
+
+    template <class S, class V>
+    static void Fields(S& s, V&& v)
+    {
+        v("ImgHead", s.ImgHead);
+    }
     static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetUserUpdateinfoProto&)>& onComplete);
 };
 
@@ -137,6 +241,15 @@ struct RetUserGetinfoProto {
     std::optional<std::string> Mobile;
     std::optional<std::string> NickName;
     std::optional<std::string> ImgHead;
+
+    template <class S, class V>
+    static void Fields(S& s, V&& v)
+    {
+        v("OpenId", s.OpenId);
+        v("Mobile", s.Mobile);
+        v("NickName", s.NickName);
+        v("ImgHead", s.ImgHead);
+    }
     static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetUserGetinfoProto&)>& onComplete);
 };
 
@@ -144,6 +257,12 @@ struct RetVideoProto {
     bool IsSuccess = false;
     int32_t MsgCode = 0;
     std::optional<std::string> VideoUrl;
+
+    template <class S, class V>
+    static void Fields(S& s, V&& v)
+    {
+        v("VideoUrl", s.VideoUrl);
+    }
     static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetVideoProto&)>& onComplete);
 };
 
@@ -155,12 +274,30 @@ struct RetInitProto {
     bool IsOpenTD = false;
     int32_t PayServerNo = 0;
     std::optional<std::string> StoreAddress;  // not read from the reply
+
+    template <class S, class V>
+    static void Fields(S& s, V&& v)
+    {
+        v("InnerVersion", s.InnerVersion);
+        v("ServerTime", s.ServerTime);
+        v("SourceUrl", s.SourceUrl);
+        v("TDAppId", s.TDAppId);
+        v("IsOpenTD", s.IsOpenTD);
+        v("PayServerNo", s.PayServerNo);
+    }
     static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetInitProto&)>& onComplete);
 };
 
 struct RetGameRecordTotalProto {
     int32_t TotalHits = 0;
     int32_t TotalTime = 0;
+
+    template <class S, class V>
+    static void Fields(S& s, V&& v)
+    {
+        v("totalHits", s.TotalHits);
+        v("totalTime", s.TotalTime);
+    }
     static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetGameRecordTotalProto&)>& onComplete);
 };
 
@@ -169,6 +306,15 @@ struct RetMusicInfoPackageProto {
     std::optional<std::string> MusicName;
     std::optional<std::string> MidiFileUrl;
     std::optional<std::string> MusicFileUrl;
+
+    template <class S, class V>
+    static void Fields(S& s, V&& v)
+    {
+        v("music_id", s.MusicId);
+        v("music_name", s.MusicName);
+        v("midi_file_url", s.MidiFileUrl);
+        v("music_file_url", s.MusicFileUrl);
+    }
     static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetMusicInfoPackageProto&)>& onComplete);
 };
 
