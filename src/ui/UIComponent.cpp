@@ -49,8 +49,14 @@ void UIComponent::OnStart()
         GameEntry::Http->CloseNetLoading = [this] { CloseNetLoading(); };
     }
     mHooksInstalled = true;
-    if (StartFormId >= 0)
+    if (StartFormId >= 0 && !StartFormName.empty()) {
+        Sys_UIFormEntity row;
+        row.Id = StartFormId;
+        row.Name = StartFormName;
+        row.UIGroupId = StartFormGroup;
+        mUIManager->AddEarlyRow(row);
         mUIManager->OpenUIForm(StartFormId, nullptr);
+    }
 }
 
 void UIComponent::ShutDown()

@@ -41,8 +41,11 @@ public:
     int32_t ClearInterval = 120;
     int32_t UIExpire = 120;
     int32_t UIPoolMaxCount = 5;
-    // The form shown from the first frame (the launch form); -1 for none.
+    // The form shown from the first frame (the launch form): its id, template and group stand in
+    // for its form-table row, since the tables load later. An id below 0 shows none.
     int32_t StartFormId = -1;
+    std::string StartFormName;
+    uint8_t StartFormGroup = 1;
     // Seconds the tips of failed web requests stay.
     float WebTipSeconds = 1.5f;
 

@@ -16,14 +16,6 @@ namespace rp {
 
 namespace {
 
-const Sys_UIFormEntity* FormRow(int32_t id)
-{
-    DataTableComponent* tables = GameEntry::DataTable;
-    if (!tables || !tables->DataTableManager)
-        return nullptr;
-    return tables->DataTableManager->Sys_UIForm().Get(id);
-}
-
 // Where a sliding form waits off screen.
 Vector3 OffscreenPosition(UIShowStyle style)
 {
@@ -37,6 +29,18 @@ Vector3 OffscreenPosition(UIShowStyle style)
 }
 
 } // namespace
+
+const Sys_UIFormEntity* UIManager::FormRow(int32_t id) const
+{
+    DataTableComponent* tables = GameEntry::DataTable;
+    if (tables && tables->DataTableManager)
+        if (const Sys_UIFormEntity* row = tables->DataTableManager->Sys_UIForm().Get(id))
+            return row;
+    for (const auto& row : mEarlyRows)
+        if (row.Id == id)
+            return &row;
+    return nullptr;
+}
 
 void UIManager::Purge()
 {

@@ -3,10 +3,12 @@
 #include "engine/Ref.h"
 #include "framework/BaseAction.h"
 #include "framework/ManagerBase.h"
+#include "tables/Sys_UIFormEntity.h"
 
 #include <cstdint>
 #include <list>
 #include <set>
+#include <vector>
 
 namespace rp {
 
@@ -47,6 +49,10 @@ public:
     size_t OpenCount();
     size_t CachedCount();
 
+    // A row used until the form table is loaded (the first screen shows before the tables).
+    void AddEarlyRow(const Sys_UIFormEntity& row) { mEarlyRows.push_back(row); }
+    const Sys_UIFormEntity* FormRow(int32_t uiFormId) const;
+
     void Dispose();
 
 private:
@@ -60,6 +66,7 @@ private:
     std::list<Ref<UIFormBase>> mOpenUIFormLst;
     std::list<Ref<UIFormBase>> mCloseUIFormLst;
     std::set<int32_t> mOpeningUIFormList;
+    std::vector<Sys_UIFormEntity> mEarlyRows;
 };
 
 } // namespace rp

@@ -70,6 +70,8 @@ void RegisterUiComponents(ComponentRegistry& registry)
         .Field("UIExpire", &UIComponent::UIExpire)
         .Field("UIPoolMaxCount", &UIComponent::UIPoolMaxCount)
         .Field("StartFormId", &UIComponent::StartFormId)
+        .Field("StartFormName", &UIComponent::StartFormName)
+        .Field("StartFormGroup", &UIComponent::StartFormGroup)
         .Field("WebTipSeconds", &UIComponent::WebTipSeconds));
 
     registry.Register<EventTriggerRelay>("EventTriggerRelay");

@@ -85,7 +85,7 @@ void FormFixture::WriteRecordingForm(const std::string& name, const std::string&
                   "children": [)" + children + "]}");
 }
 
-void FormFixture::Build(bool withRenderer, int w, int h)
+void FormFixture::Build(bool withRenderer, int w, int h, bool mainSceneUi)
 {
     TearDown();
     Capture() = new Log::Capture();
@@ -95,7 +95,7 @@ void FormFixture::Build(bool withRenderer, int w, int h)
     std::filesystem::remove_all(mData);
     std::filesystem::create_directories(mData);
     const std::filesystem::path built = RP_BUILD_DATA;
-    for (const char* folder : {"DataTables", "ui"})
+    for (const char* folder : {"DataTables", "ui", "scenes"})
         std::filesystem::copy(built / folder, mData / folder, std::filesystem::copy_options::recursive);
 
     GameEntry::ResetForTests();
@@ -126,7 +126,18 @@ void FormFixture::Build(bool withRenderer, int w, int h)
     GameEntry::BindProperty(GameEntry::Http);
     GameEntry::BindProperty(GameEntry::UI);
 
-    auto scene = Template::Load(kScene, "ui-test-scene");
+    nlohmann::json tree = nlohmann::json::parse(kScene);
+    if (mainSceneUi) {
+        auto main = mHost->GetWorld().Assets().ReadText("scenes/Main.json");
+        ASSERT_TRUE(main);
+        const nlohmann::json mainTree = nlohmann::json::parse(*main);
+        for (const auto& child : mainTree.at("children"))
+            if (child.value("name", "") == "UI")
+                for (auto& mine : tree["children"])
+                    if (mine.value("name", "") == "UI")
+                        mine = child;
+    }
+    auto scene = Template::FromJson(tree, "ui-test-scene");
     ASSERT_TRUE(scene) << scene.error();
     auto entry = scene->Instantiate();
     ASSERT_TRUE(entry) << entry.error();

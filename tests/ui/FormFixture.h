@@ -43,7 +43,8 @@ protected:
     void TearDown() override;
 
     // withRenderer: the offscreen software renderer at w x h, for screenshots.
-    void Build(bool withRenderer, int w = 720, int h = 1280);
+    // mainSceneUi: the UI node as the main scene has it, in place of the fixture's own.
+    void Build(bool withRenderer, int w = 720, int h = 1280, bool mainSceneUi = false);
 
     // Writes ui/forms/<name>.json: a full-screen RecordingForm with a canvas, the show style and
     // buttons of the given names.

@@ -327,3 +327,30 @@ TEST_F(FormManager, ALockedFormClosedBeforeItsFirstFrameKeepsTheLayersRight)
 
 } // namespace
 } // namespace rp::test
+
+namespace rp::test {
+namespace {
+
+class MainSceneUi : public FormFixture {
+protected:
+    void SetUp() override { Build(false, 720, 1280, true); }
+};
+
+TEST_F(MainSceneUi, TheMainScenesGroupsHoldTheFormsAndTheLaunchFormComesFirst)
+{
+    ASSERT_TRUE(WaitOpen(UIFormId::UILaunch));
+    for (uint8_t id : {1, 2, 3}) {
+        const UIGroup* g = UI().GetUIGroup(id);
+        ASSERT_NE(g, nullptr) << int(id);
+        EXPECT_TRUE(g->Group) << int(id);
+    }
+    EXPECT_EQ(Open(UIFormId::UILaunch)->GetNode()->GetParent(), UI().GetUIGroup(1)->Group.Get());
+    UI().OpenTipForm("提示", 1.f);
+    ASSERT_TRUE(WaitOpen(UIFormId::UITip));
+    Frames(1);
+    EXPECT_GT(Open(UIFormId::UITip)->CurrCavas()->SortingOrder, Open(UIFormId::UILaunch)->CurrCavas()->SortingOrder);
+    EXPECT_TRUE(UI().UIRootCanvasScaler);
+}
+
+} // namespace
+} // namespace rp::test
