@@ -108,7 +108,8 @@ AsyncOp<HttpResponse> CurlHttpClient::Send(HttpRequest request)
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!s.CaFile.empty())
         curl_easy_setopt(easy, CURLOPT_CAINFO, s.CaFile.c_str());
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    // Brotli costs about a millisecond a reply on loopback for nothing the app's small replies need.
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
     for (const auto& [name, value] : t->Request.Headers)
         t->Headers = curl_slist_append(t->Headers, (name + ": " + value).c_str());
     // curl would otherwise add "Expect: 100-continue" to large bodies and wait for it.
