@@ -4,6 +4,8 @@
 
 namespace rp {
 
+class BaseParams;
+
 class ProcedureLogOn : public ProcedureBase {
 public:
     const char* Name() const override { return "ProcedureLogOn"; }
@@ -17,6 +19,12 @@ public:
     const char* Name() const override { return "ProcedureGameLevel"; }
     void OnEnter() override;
     void OnLeave() override;
+    void OnDestroy() override;
+
+private:
+    // The game list may read its user data after opening, so the record goes back to the pool
+    // at the next leave.
+    BaseParams* mGameListParams = nullptr;
 };
 
 } // namespace rp
