@@ -193,37 +193,34 @@ tl::expected<void, std::string> AppRunner::LoadScene()
 
 void AppRunner::PlaceStartForm()
 {
-    // The start form (the launch form) follows the start-up flow from the first frame, before the
-    // form table that the form manager opens forms by has been read: then it is placed from its
-    // template, into the screens group, and the manager is not asked.
+    // The start form (the launch form) must hear the launch result, which can come on the second
+    // frame when the web API is down; opened through the form manager its template arrives a frame
+    // later and the form would miss it. So it is placed before the first frame, from its template,
+    // and the UI component is not asked to open it again.
     Node* uiNode = mEntry ? mEntry->Find("UI") : nullptr;
     UIComponent* ui = uiNode ? uiNode->GetComponent<UIComponent>() : nullptr;
     if (!ui || ui->StartFormId < 0)
         return;
-    Node* tablesNode = mEntry->Find("DataTable");
-    DataTableComponent* tables = tablesNode ? tablesNode->GetComponent<DataTableComponent>() : nullptr;
-    if (tables && tables->DataTableManager && tables->DataTableManager->Sys_UIForm().Get(ui->StartFormId))
-        return;
     const int32_t formId = ui->StartFormId;
-    const UIGroup* screens = ui->GetUIGroup(1);
-    if (!screens || !screens->Group)
+    const UIGroup* group = ui->GetUIGroup(ui->StartFormGroup);
+    if (!group || !group->Group)
         return;
-    ui->StartFormId = -1;
-    const std::string file = "ui/forms/" + FormIdName(formId) + "Form.json";
-    auto tmpl = GetWorld().Assets().LoadTemplate(file);
+    const std::string name = ui->StartFormName.empty() ? FormIdName(formId) + "Form" : ui->StartFormName;
+    auto tmpl = GetWorld().Assets().LoadTemplate("ui/forms/" + name + ".json");
     if (!tmpl) {
         Log::Warning("no start form: " + tmpl.error());
         return;
     }
-    auto node = tmpl->Instantiate(screens->Group.Get());
+    auto node = tmpl->Instantiate(group->Group.Get());
     if (!node) {
         Log::Warning("no start form: " + node.error());
         return;
     }
     if (auto* form = (*node)->GetComponent<UIFormBase>()) {
-        form->Init(formId, screens->Id, false, false, nullptr);
+        form->Init(formId, group->Id, false, false, nullptr);
         form->SetOwner(ui);
     }
+    ui->StartFormId = -1;
 }
 
 void AppRunner::Listen()

@@ -69,12 +69,16 @@ TEST_F(AppConfigTest, TheWebApiAddressFromTheConfigIsTheOneTheLaunchTalksTo)
     EXPECT_FALSE(mApp->LaunchFailed());
     EXPECT_EQ(GameEntry::Procedure->CurrProcedureState(), ProcedureState::LogOn);
     EXPECT_EQ(mApp->LoadedTables().size(), 9u);
+    // The app's keep-alive connection closes before the server stops.
+    mApp->Stop();
 }
 
 struct BadConfig {
     const char* Text;
     const char* Message;
 };
+
+void PrintTo(const BadConfig& c, std::ostream* os) { *os << c.Text; }
 
 class AppConfigErrors : public AppConfigTest, public ::testing::WithParamInterface<BadConfig> {};
 

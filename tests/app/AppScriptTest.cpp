@@ -61,7 +61,7 @@ protected:
 
 TEST_F(AppScriptTest, AScriptFollowsTheStartUpAndWritesRealPictures)
 {
-    Start(true);
+    ASSERT_NO_FATAL_FAILURE(Start(true));
     auto done = Run("# the launch form from the first frame\n"
                     "wait-form UILaunch\n"
                     "step 1\n"
@@ -96,7 +96,7 @@ TEST_F(AppScriptTest, AScriptFollowsTheStartUpAndWritesRealPictures)
 
 TEST_F(AppScriptTest, TheLaunchFormTellsOfAFailedLaunch)
 {
-    Start(true, HttpResponse{true, 0, "Couldn't connect to server", {}});
+    ASSERT_NO_FATAL_FAILURE(Start(true, HttpResponse{true, 0, "Couldn't connect to server", {}}));
     auto done = Run("wait-form 5\nstep 0.2\nexpect-text UILaunchForm/TxtTip 初始化异常\nexpect-active UILaunchForm/BtnExit true\n"
                     "click UILaunchForm/BtnExit\n");
     ASSERT_TRUE(done) << done.error().Line << ": " << done.error().Message;
@@ -112,12 +112,20 @@ struct FailingCase {
     const char* Message;
 };
 
+// One line per case in test listings.
+void PrintTo(const FailingCase& c, std::ostream* os)
+{
+    std::string text = c.Script;
+    std::replace(text.begin(), text.end(), '\n', '|');
+    *os << text;
+}
+
 class AppScriptFailures : public AppScriptTest, public ::testing::WithParamInterface<FailingCase> {};
 
 TEST_P(AppScriptFailures, TheFirstFailingLineStopsTheRunWithItsNumberAndWhy)
 {
     const FailingCase& c = GetParam();
-    Start(c.Pictures);
+    ASSERT_NO_FATAL_FAILURE(Start(c.Pictures));
     // A line after the failing one would ask for the dialog form.
     auto done = Run(std::string(c.Script) + "\nopen-form UIDialog\n");
     ASSERT_FALSE(done);
