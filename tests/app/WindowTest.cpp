@@ -11,7 +11,11 @@
 #include "framework/GameEntry.h"
 #include "network/HttpComponent.h"
 #include "platform/http/FakeHttpClient.h"
+#include "startup/ProcedureComponent.h"
 #include "ui/UIComponent.h"
+#include "ui/UIFormId.h"
+
+#include <cstring>
 
 #include <SDL.h>
 
@@ -20,10 +24,17 @@
 namespace rp::test {
 namespace {
 
+const char* kInitReply =
+    R"({"HasError":false,"ErrorCode":0,"Value":"{\"InnerVersion\":\"7\",\"ServerTime\":\"1800000000\",\"SourceUrl\":\"http://127.0.0.1:9/assets/\",\"TDAppId\":\"\",\"IsOpenTD\":\"0\",\"PayServerNo\":\"0\"}"})";
+
 class WindowTest : public ::testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { Build(HttpResponse{true, 0, "Couldn't connect to server", {}}); }
+
+    void Build(HttpResponse reply)
     {
+        if (mApp)
+            mApp->Stop();
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
         AppOptions options;
         options.Headless = false;
@@ -34,10 +45,10 @@ protected:
         auto started = mApp->Start();
         ASSERT_TRUE(started) << started.error();
         ASSERT_TRUE(mApp->HasWindow()) << mApp->WindowFallback();
-        mApp->EntryNode()->Find("Http")->GetComponent<HttpComponent>()->SetClient(std::make_unique<FakeHttpClient>(
-            [](const HttpRequest&) { return HttpResponse{true, 0, "Couldn't connect to server", {}}; }));
+        mApp->EntryNode()->Find("Http")->GetComponent<HttpComponent>()->SetClient(
+            std::make_unique<FakeHttpClient>([reply](const HttpRequest&) { return reply; }));
         mApp->StepFrames(5);
-        ASSERT_TRUE(mApp->LaunchFailed());
+        ASSERT_EQ(mApp->LaunchFailed(), reply.HasError);
     }
     void TearDown() override
     {
@@ -71,6 +82,14 @@ protected:
             ev.key.keysym.scancode = SDL_GetScancodeFromKey(key);
             ASSERT_EQ(SDL_PushEvent(&ev), 1) << SDL_GetError();
         }
+    }
+    void PushText(const char* text)
+    {
+        SDL_Event ev{};
+        ev.type = SDL_TEXTINPUT;
+        ev.text.windowID = SDL_GetWindowID(Window());
+        std::strncpy(ev.text.text, text, sizeof ev.text.text - 1);
+        ASSERT_EQ(SDL_PushEvent(&ev), 1) << SDL_GetError();
     }
     void Frame()
     {
@@ -121,6 +140,41 @@ TEST_F(WindowTest, TheWindowsShapeReachesTheFormScalerAndClosingEndsTheRun)
     SDL_PushEvent(&quit);
     mApp->RunWindow();
     EXPECT_TRUE(mApp->QuitRequested());
+}
+
+TEST_F(WindowTest, TextTypedInTheWindowReachesOnlyAFocusedField)
+{
+    ASSERT_NO_FATAL_FAILURE(Build(HttpResponse{false, 200, {}, kInitReply}));
+    // The form table comes with the preload.
+    for (int i = 0; i < 600 && GameEntry::Procedure->CurrProcedureState() != ProcedureState::LogOn; ++i)
+        mApp->StepFrame();
+    ASSERT_EQ(GameEntry::Procedure->CurrProcedureState(), ProcedureState::LogOn);
+    GameEntry::UI->OpenDialogForm(DialogFormType::Bind, "");
+    for (int i = 0; i < 60 && !GameEntry::UI->Manager().IsOpen(UIFormId::UIDialog); ++i)
+        mApp->StepFrame();
+    mApp->StepFrames(30);
+    const char* field = "UIDialogForm/Panel/Body/InputContent";
+
+    // Nothing focused: letters are drum keys and their text is not typed anywhere.
+    PushKey(SDLK_j);
+    PushText("j");
+    Frame();
+    auto open = mApp->Driver()->Active(field);
+    ASSERT_TRUE(open && *open) << (open ? "inactive" : open.error());
+    auto before = mApp->Driver()->Text(field);
+    ASSERT_TRUE(before.has_value()) << before.error();
+    EXPECT_EQ(*before, "");
+
+    auto at = mApp->Driver()->ScreenCenter(field);
+    ASSERT_TRUE(at) << at.error();
+    PushButton(SDL_MOUSEBUTTONDOWN, *at);
+    PushButton(SDL_MOUSEBUTTONUP, *at);
+    Frame();
+    PushKey(SDLK_j);
+    PushText("j");
+    PushText("鼓");
+    Frame();
+    EXPECT_EQ(mApp->Driver()->Text(field).value_or("?"), "j鼓");
 }
 
 } // namespace
