@@ -5,7 +5,9 @@
 
 #include "app/AppRunner.h"
 #include "app/AppScript.h"
+#include "engine/Log.h"
 #include "engine/Node.h"
+#include "framework/AudioComponent.h"
 #include "engine/ui/AutomationDriver.h"
 #include "framework/GameEntry.h"
 #include "network/HttpComponent.h"
@@ -103,6 +105,18 @@ TEST_F(AppScriptTest, TheLaunchFormTellsOfAFailedLaunch)
     EXPECT_TRUE(mApp->LaunchFailed());
     // The exit button ends the run.
     EXPECT_TRUE(mApp->QuitRequested());
+}
+
+TEST_F(AppScriptTest, EffectSoundsByIdComeFromTheSoundTable)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(false));
+    ASSERT_TRUE(Run("step 4.5"));
+    ASSERT_EQ(mApp->LoadedTables().size(), 9u);
+    Log::Capture capture;
+    GameEntry::Audio->Manager().PlayEFM(1001);
+    EXPECT_FALSE(capture.Contains(LogLevel::Error, "1001")) << ::testing::PrintToString(capture.Texts(LogLevel::Error));
+    GameEntry::Audio->Manager().PlayEFM(424242);
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "id=424242"));
 }
 
 struct FailingCase {
