@@ -104,6 +104,9 @@ bool AppRunner::OpenWindow()
     mWindow = created->get();
     mWindow->CaptureFrames = false;
     SDL_SetWindowMinimumSize(mWindow->Window(), 180, 320);
+    // SDL starts with text input on; an input method would then take the drum keys. Fields turn
+    // it on while they have the focus.
+    SDL_StopTextInput();
     mRenderer = std::move(*created);
     return true;
 }
