@@ -11,6 +11,10 @@
 #include "framework/GameEntry.h"
 #include "network/HttpComponent.h"
 #include "platform/http/FakeHttpClient.h"
+#include "framework/BaseParams.h"
+#include "framework/CommonEvent.h"
+#include "framework/EventComponent.h"
+#include "framework/GameEventId.h"
 #include "startup/ProcedureComponent.h"
 #include "ui/UIComponent.h"
 #include "ui/UIFormId.h"
@@ -96,6 +100,17 @@ protected:
         mApp->PumpEvents();
         mApp->StepFrame();
     }
+    // MIDI note-ons as the app hears them: "channel:note:velocity".
+    void ListenForNotes()
+    {
+        GameEntry::Event->CommonEvent->AddEventListener(
+            GameEventId::GameMidiEventNoteOn, CommonEvent::HandlerType(HandlerToken(this), [this](const EventUserData& d) {
+                if (const BaseParams* p = d.Params())
+                    mNotes.push_back(std::to_string(p->IntParam1) + ":" + std::to_string(p->IntParam2) + ":" +
+                                     std::to_string(p->IntParam3));
+            }));
+    }
+    std::vector<std::string> mNotes;
 
     ScratchDir mScratch{"rp-app-window"};
     std::unique_ptr<AppRunner> mApp;
@@ -114,6 +129,24 @@ TEST_F(WindowTest, AMouseClickInTheWindowPressesTheButtonUnderIt)
     PushButton(SDL_MOUSEBUTTONUP, *exit);
     Frame();
     EXPECT_TRUE(mApp->QuitRequested());
+}
+
+TEST_F(WindowTest, DrumKeysPlayMidiNotesOnceEachPress)
+{
+    ListenForNotes();
+    PushKey(SDLK_f);
+    PushKey(SDLK_k);
+    // A held key repeats in SDL; a repeat is not another stroke.
+    SDL_Event repeat{};
+    repeat.type = SDL_KEYDOWN;
+    repeat.key.windowID = SDL_GetWindowID(Window());
+    repeat.key.repeat = 1;
+    repeat.key.keysym.sym = SDLK_k;
+    SDL_PushEvent(&repeat);
+    PushKey(SDLK_q);
+    Frame();
+    Frame();
+    EXPECT_EQ(mNotes, (std::vector<std::string>{"9:36:100", "9:42:100"}));
 }
 
 TEST_F(WindowTest, F12WritesAPictureOfTheWindow)
@@ -155,10 +188,13 @@ TEST_F(WindowTest, TextTypedInTheWindowReachesOnlyAFocusedField)
     mApp->StepFrames(30);
     const char* field = "UIDialogForm/Panel/Body/InputContent";
 
+    ListenForNotes();
     // Nothing focused: letters are drum keys and their text is not typed anywhere.
     PushKey(SDLK_j);
     PushText("j");
     Frame();
+    Frame();
+    EXPECT_EQ(mNotes, std::vector<std::string>{"9:38:100"});
     auto open = mApp->Driver()->Active(field);
     ASSERT_TRUE(open && *open) << (open ? "inactive" : open.error());
     auto before = mApp->Driver()->Text(field);
@@ -174,7 +210,10 @@ TEST_F(WindowTest, TextTypedInTheWindowReachesOnlyAFocusedField)
     PushText("j");
     PushText("鼓");
     Frame();
+    Frame();
     EXPECT_EQ(mApp->Driver()->Text(field).value_or("?"), "j鼓");
+    // Typing plays nothing.
+    EXPECT_EQ(mNotes.size(), 1u);
 }
 
 } // namespace
