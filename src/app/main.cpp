@@ -1,6 +1,7 @@
 // The rhythmpad app.
 
 #include "app/AppRunner.h"
+#include "app/AppGallery.h"
 #include "app/AppScript.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Log.h"
@@ -107,6 +108,7 @@ int main(int argc, char** argv)
     rp::AppOptions options;
     CLI::App cli{"rhythmpad: learn and practise rhythm on a practice pad or a MIDI drum kit"};
     bool headless = false;
+    bool gallery = false;
     std::string dataDir, userDir, config, screenshotDir, script;
     cli.add_flag("--headless", headless, "run without a window");
     cli.add_option("--frames", options.Frames, "most frames a headless run steps before it exits")->check(CLI::PositiveNumber);
@@ -119,11 +121,13 @@ int main(int argc, char** argv)
         ->check(CLI::ExistingFile);
     cli.add_option("--wait-form-seconds", options.WaitFormSeconds, "how long a script's wait-form waits")
         ->check(CLI::NonNegativeNumber);
+    cli.add_flag("--gallery", gallery, "show each form of the UI framework in turn with sample contents");
     CLI11_PARSE(cli, argc, argv);
 
     // Scripts run on the virtual clock, which only a headless run has.
     options.Headless = headless || !script.empty();
-    options.RealTime = script.empty();
+    // A headless gallery steps the virtual clock too, so its pictures are the same run to run.
+    options.RealTime = script.empty() && !(gallery && options.Headless);
     options.AudioBackend = options.Headless ? "virtual" : "sdl";
     options.DataDir = dataDir;
     options.UserDir = userDir;
@@ -138,7 +142,9 @@ int main(int argc, char** argv)
         return kCannotStart;
     }
     int rc = 0;
-    if (!script.empty()) {
+    if (gallery) {
+        rc = rp::RunGallery(app, screenshotDir);
+    } else if (!script.empty()) {
         rc = RunScriptFile(app, script);
     } else if (app.HasWindow()) {
         app.RunWindow();

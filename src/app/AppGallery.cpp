@@ -1,0 +1,81 @@
+#include "app/AppGallery.h"
+
+#include "app/AppRunner.h"
+#include "app/AppScript.h"
+#include "framework/GameEntry.h"
+#include "ui/UIComponent.h"
+#include "ui/UIGallery.h"
+
+#include <cstdio>
+
+namespace rp {
+
+namespace {
+
+constexpr int kOpenFrames = 600;     // a form that is not open after this many frames is a failure
+constexpr int kSettleFrames = 30;    // lets the show-style tween finish before the picture
+constexpr int kWindowFrames = 180;   // about three seconds a form in a window
+
+// False when the window was closed.
+bool Frames(AppRunner& app, int frames)
+{
+    for (int i = 0; i < frames; ++i) {
+        if (app.HasWindow()) {
+            app.PumpEvents();
+            if (app.QuitRequested())
+                return false;
+        }
+        app.StepFrame();
+    }
+    return true;
+}
+
+} // namespace
+
+int RunGallery(AppRunner& app, const std::filesystem::path& screenshotDir)
+{
+    // The hub's properties are filled on the first frame.
+    Frames(app, 1);
+    if (!GameEntry::UI) {
+        std::fprintf(stderr, "rhythmpad: the gallery needs the UI component of the main scene\n");
+        return 1;
+    }
+    UIComponent& ui = *GameEntry::UI;
+    int failures = 0;
+    for (const UIGalleryEntry& entry : UIGallery::Entries()) {
+        ui.CloseAllForm();
+        if (!Frames(app, 1))
+            break;
+        entry.Open(ui);
+        int waited = 0;
+        while (!IsFormOpen(entry.FormId) && waited < kOpenFrames) {
+            if (!Frames(app, 1))
+                return failures ? 1 : 0;
+            ++waited;
+        }
+        if (!IsFormOpen(entry.FormId)) {
+            std::fprintf(stderr, "rhythmpad: gallery: %s did not open\n", entry.Name.c_str());
+            ++failures;
+            continue;
+        }
+        Frames(app, 1);
+        if (entry.Fill)
+            entry.Fill(ui);
+        if (!Frames(app, kSettleFrames))
+            break;
+        if (!screenshotDir.empty()) {
+            auto saved = app.SaveScreenshot(screenshotDir / (entry.Name + ".png"));
+            if (saved)
+                std::printf("rhythmpad: gallery: %s\n", saved->string().c_str());
+            else {
+                std::fprintf(stderr, "rhythmpad: gallery: %s: %s\n", entry.Name.c_str(), saved.error().c_str());
+                ++failures;
+            }
+        }
+        if (app.HasWindow() && !Frames(app, kWindowFrames))
+            break;
+    }
+    return failures ? 1 : 0;
+}
+
+} // namespace rp
