@@ -20,6 +20,7 @@
 #include "framework/EventComponent.h"
 #include "framework/GameEntry.h"
 #include "framework/SysEventId.h"
+#include "network/CacheComponent.h"
 #include "platform/PlatformFactory.h"
 #include "platform/audio/IAudioService.h"
 #include "startup/procedures/Procedures.h"
@@ -191,6 +192,10 @@ tl::expected<void, std::string> AppRunner::LoadScene()
     if (!entry)
         return tl::unexpected(entry.error());
     mEntry = *entry;
+    // Downloads live in the run's user folder (a --user-dir profile keeps its own cache).
+    if (Node* cacheNode = mEntry->Find("Cache"))
+        if (auto* cache = cacheNode->GetComponent<CacheComponent>(); cache && cache->StorageRoot.empty())
+            cache->StorageRoot = mOptions.UserDir.string();
     return {};
 }
 
