@@ -3,9 +3,11 @@
 #include "app/AppRunner.h"
 #include "app/AppScript.h"
 #include "framework/GameEntry.h"
+#include "tables/DataTableComponent.h"
 #include "ui/UIComponent.h"
 #include "ui/UIGallery.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace rp {
@@ -30,6 +32,27 @@ bool Frames(AppRunner& app, int frames)
     return true;
 }
 
+bool FormTableLoaded(const AppRunner& app)
+{
+    const auto& tables = app.LoadedTables();
+    return std::find(tables.begin(), tables.end(), "Sys_UIForm") != tables.end();
+}
+
+// The forms come from the form table, which the start-up flow reads once the web API has
+// answered; without a web API the gallery reads the tables itself.
+bool LoadFormTable(AppRunner& app)
+{
+    for (int i = 0; i < kOpenFrames && !FormTableLoaded(app) && !app.LaunchFailed(); ++i)
+        if (!Frames(app, 1))
+            return false;
+    if (!FormTableLoaded(app) && GameEntry::DataTable && GameEntry::DataTable->DataTableManager)
+        GameEntry::DataTable->DataTableManager->LoadDataTable();
+    for (int i = 0; i < kOpenFrames && !FormTableLoaded(app); ++i)
+        if (!Frames(app, 1))
+            return false;
+    return FormTableLoaded(app);
+}
+
 } // namespace
 
 int RunGallery(AppRunner& app, const std::filesystem::path& screenshotDir)
@@ -38,6 +61,10 @@ int RunGallery(AppRunner& app, const std::filesystem::path& screenshotDir)
     Frames(app, 1);
     if (!GameEntry::UI) {
         std::fprintf(stderr, "rhythmpad: the gallery needs the UI component of the main scene\n");
+        return 1;
+    }
+    if (!LoadFormTable(app)) {
+        std::fprintf(stderr, "rhythmpad: the gallery cannot read the form table\n");
         return 1;
     }
     UIComponent& ui = *GameEntry::UI;
