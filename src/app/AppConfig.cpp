@@ -55,30 +55,30 @@ tl::expected<void, std::string> ApplyAppConfig(Node& entry, const nlohmann::json
             return tl::unexpected("config: " + nodePath + " must hold an object of fields");
         for (const auto& [fieldName, value] : fields.items()) {
             Component* target = nullptr;
-            const detail::FieldSpec* spec = nullptr;
+            const detail::FieldEntry* field = nullptr;
             for (const auto& c : node->Components()) {
                 const ComponentType* type = registry.Find(TypeNameOf(*c));
-                if (const detail::FieldSpec* f = type ? type->FindField(fieldName) : nullptr) {
+                if (const detail::FieldEntry* f = type ? type->FindField(fieldName) : nullptr) {
                     target = c.get();
-                    spec = f;
+                    field = f;
                     break;
                 }
             }
             const std::string where = nodePath + "." + fieldName;
-            if (!spec)
+            if (!field)
                 return tl::unexpected("config: no component of " + nodePath + " has the field " + fieldName);
-            if (spec->IsRef || !spec->Set)
+            if (field->IsRef || !field->Set)
                 return tl::unexpected("config: " + where + " refers to scene objects and cannot be set from the config");
             // A trial on a fresh instance finds a bad value before anything changes.
             if (const ComponentType* type = registry.Find(TypeNameOf(*target)); type && type->Create) {
                 auto trial = type->Create();
                 try {
-                    spec->Set(*trial, value);
+                    field->Set(*trial, value);
                 } catch (const std::exception& e) {
                     return tl::unexpected("config: " + where + " cannot take " + value.dump() + ": " + e.what());
                 }
             }
-            sets.push_back([spec, target, value] { spec->Set(*target, value); });
+            sets.push_back([field, target, value] { field->Set(*target, value); });
         }
     }
     for (auto& set : sets)

@@ -26,7 +26,7 @@ std::string DemangledName(const char* mangled) {
 }
 }  // namespace detail
 
-const detail::FieldSpec* ComponentType::FindField(std::string_view name) const {
+const detail::FieldEntry* ComponentType::FindField(std::string_view name) const {
     for (auto& f : Fields)
         if (f.Name == name) return &f;
     return nullptr;

@@ -21,7 +21,7 @@ namespace detail {
 std::string DemangledName(const char* mangled);
 
 // One named field of a component type, with its type erased.
-struct FieldSpec {
+struct FieldEntry {
     std::string Name;
     // Plain fields: converts the JSON value and stores it; throws (nlohmann or std) on a bad value.
     std::function<void(Component&, const nlohmann::json&)> Set;
@@ -51,7 +51,7 @@ class FieldBinder {
 public:
     template <class V>
     FieldBinder& Field(std::string name, V T::*member) {
-        detail::FieldSpec f;
+        detail::FieldEntry f;
         f.Name = std::move(name);
         f.Set = [member](Component& c, const nlohmann::json& j) {
             static_cast<T&>(c).*member = j.get<V>();
@@ -62,7 +62,7 @@ public:
 
     template <class U>
     FieldBinder& Ref(std::string name, rp::Ref<U> T::*member) {
-        detail::FieldSpec f;
+        detail::FieldEntry f;
         f.Name = std::move(name);
         f.IsRef = true;
         f.SetRefs = [member](Component& c, const std::vector<Node*>& targets) -> std::string {
@@ -81,7 +81,7 @@ public:
 
     template <class U>
     FieldBinder& Refs(std::string name, std::vector<rp::Ref<U>> T::*member) {
-        detail::FieldSpec f;
+        detail::FieldEntry f;
         f.Name = std::move(name);
         f.IsRef = true;
         f.Many = true;
@@ -101,26 +101,26 @@ public:
 
     // Any other conversion; fn may throw std::exception with a readable message.
     FieldBinder& Custom(std::string name, std::function<void(T&, const nlohmann::json&)> fn) {
-        detail::FieldSpec f;
+        detail::FieldEntry f;
         f.Name = std::move(name);
         f.Set = [fn = std::move(fn)](Component& c, const nlohmann::json& j) { fn(static_cast<T&>(c), j); };
         mFields.push_back(std::move(f));
         return *this;
     }
 
-    std::vector<detail::FieldSpec>& Specs() { return mFields; }
+    std::vector<detail::FieldEntry>& Specs() { return mFields; }
 
 private:
-    std::vector<detail::FieldSpec> mFields;
+    std::vector<detail::FieldEntry> mFields;
 };
 
 // What the registry knows of one component type.
 struct ComponentType {
     std::string Name;
     std::function<std::unique_ptr<Component>()> Create;
-    std::vector<detail::FieldSpec> Fields;
+    std::vector<detail::FieldEntry> Fields;
 
-    const detail::FieldSpec* FindField(std::string_view name) const;
+    const detail::FieldEntry* FindField(std::string_view name) const;
 };
 
 // Maps the type names that templates use ("UIMainForm") to factories and field setters. A World's

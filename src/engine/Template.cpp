@@ -135,7 +135,7 @@ bool RefPath(const json& v, std::optional<std::string>& out) {
 
 struct PendingRef {
     Ref<Component> Target;
-    const detail::FieldSpec* Spec;
+    const detail::FieldEntry* Field;
     const json* Value;
     std::string Where;
 };
@@ -199,13 +199,13 @@ public:
                 if (auto f = c.find("fields"); f != c.end()) {
                     for (auto& [name, value] : f->items()) {
                         if (!name.empty() && name[0] == '_') continue;
-                        const detail::FieldSpec* spec = type->FindField(name);
-                        if (spec->IsRef) {
-                            mRefs.push_back({Ref<Component>(comp), spec, &value, where() + ", field " + Quote(name)});
+                        const detail::FieldEntry* field = type->FindField(name);
+                        if (field->IsRef) {
+                            mRefs.push_back({Ref<Component>(comp), field, &value, where() + ", field " + Quote(name)});
                             continue;
                         }
                         try {
-                            spec->Set(*comp, value);
+                            field->Set(*comp, value);
                         } catch (const std::exception& e) {
                             return where() + ", field " + Quote(name) + ": " + CleanMessage(e.what());
                         }
@@ -230,7 +230,7 @@ public:
             if (!comp) return r.Where + ": the component was destroyed while building";
             std::vector<Node*> targets;
             std::vector<const json*> items;
-            if (r.Spec->Many) {
+            if (r.Field->Many) {
                 if (r.Value->is_null()) {
                 } else if (!r.Value->is_array()) {
                     return r.Where + ": expected a list of {\"ref\": \"path\"}";
@@ -251,7 +251,7 @@ public:
                 if (!target) return r.Where + ": no node at " + Quote(*path) + " below the template root";
                 targets.push_back(target);
             }
-            std::string err = r.Spec->SetRefs(*comp, targets);
+            std::string err = r.Field->SetRefs(*comp, targets);
             if (!err.empty()) return r.Where + ": the node referenced " + err;
         }
         return {};

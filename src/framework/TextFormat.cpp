@@ -387,23 +387,23 @@ std::string Custom(Decimal d, std::string_view format)
     return out;
 }
 
-struct Spec {
+struct FormatCode {
     char Letter = 0;     // standard format letter, 0 for custom
     int Precision = -1;  // digits after the letter, -1 when none
 };
 
-std::optional<Spec> StandardSpec(std::string_view f)
+std::optional<FormatCode> StandardFormat(std::string_view f)
 {
     if (f.empty() || !std::isalpha(static_cast<unsigned char>(f[0])))
         return std::nullopt;
     for (size_t i = 1; i < f.size(); ++i)
         if (!std::isdigit(static_cast<unsigned char>(f[i])))
             return std::nullopt;
-    Spec s;
+    FormatCode s;
     s.Letter = f[0];
     if (f.size() > 1) {
         if (f.size() > 3)
-            return Spec{f[0], 100}; // rejected below: precision is capped at 99
+            return FormatCode{f[0], 100}; // rejected below: precision is capped at 99
         s.Precision = std::stoi(std::string(f.substr(1)));
     }
     return s;
@@ -415,13 +415,13 @@ Result FormatInteger(bool negative, uint64_t magnitude, int64_t signedValue, boo
     Decimal d = FromInteger(negative, magnitude);
     if (format.empty())
         return Fixed(d, 0, false);
-    auto spec = StandardSpec(format);
-    if (!spec)
+    auto code = StandardFormat(format);
+    if (!code)
         return Custom(d, format);
-    if (spec->Precision > 99)
+    if (code->Precision > 99)
         return tl::make_unexpected("precision above 99 in \"" + std::string(format) + "\"");
-    int p = spec->Precision;
-    switch (spec->Letter) {
+    int p = code->Precision;
+    switch (code->Letter) {
     case 'D':
     case 'd': {
         std::string digits = std::to_string(magnitude);
@@ -435,7 +435,7 @@ Result FormatInteger(bool negative, uint64_t magnitude, int64_t signedValue, boo
         std::array<char, 20> buf;
         auto r = std::to_chars(buf.data(), buf.data() + buf.size(), bits, 16);
         std::string s(buf.data(), r.ptr);
-        if (spec->Letter == 'X')
+        if (code->Letter == 'X')
             for (char& c : s)
                 c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         if (p > static_cast<int>(s.size()))
@@ -450,10 +450,10 @@ Result FormatInteger(bool negative, uint64_t magnitude, int64_t signedValue, boo
         return Fixed(d, p < 0 ? 2 : p, true);
     case 'E':
     case 'e':
-        return Scientific(d, p < 0 ? 6 : p, spec->Letter == 'E');
+        return Scientific(d, p < 0 ? 6 : p, code->Letter == 'E');
     case 'G':
     case 'g':
-        return General(d, p <= 0 ? 0 : p, 1000, spec->Letter == 'G');
+        return General(d, p <= 0 ? 0 : p, 1000, code->Letter == 'G');
     case 'P':
     case 'p':
         d.Point += 2;
@@ -475,13 +475,13 @@ Result FormatFloating(double v, bool isFloat, std::string_view format)
     };
     if (format.empty())
         return General(shortest(), 0, scientificFrom, true);
-    auto spec = StandardSpec(format);
-    if (!spec)
+    auto code = StandardFormat(format);
+    if (!code)
         return Custom(FromDoubleExact(v), format);
-    if (spec->Precision > 99)
+    if (code->Precision > 99)
         return tl::make_unexpected("precision above 99 in \"" + std::string(format) + "\"");
-    int p = spec->Precision;
-    switch (spec->Letter) {
+    int p = code->Precision;
+    switch (code->Letter) {
     case 'F':
     case 'f':
         return Fixed(FromDoubleExact(v), p < 0 ? 2 : p, false);
@@ -490,12 +490,12 @@ Result FormatFloating(double v, bool isFloat, std::string_view format)
         return Fixed(FromDoubleExact(v), p < 0 ? 2 : p, true);
     case 'E':
     case 'e':
-        return Scientific(FromDoubleExact(v), p < 0 ? 6 : p, spec->Letter == 'E');
+        return Scientific(FromDoubleExact(v), p < 0 ? 6 : p, code->Letter == 'E');
     case 'G':
     case 'g':
         if (p <= 0)
-            return General(shortest(), 0, scientificFrom, spec->Letter == 'G');
-        return General(FromDoubleExact(v), p, scientificFrom, spec->Letter == 'G');
+            return General(shortest(), 0, scientificFrom, code->Letter == 'G');
+        return General(FromDoubleExact(v), p, scientificFrom, code->Letter == 'G');
     case 'R':
     case 'r':
         return General(shortest(), 0, scientificFrom, true);
@@ -612,7 +612,7 @@ tl::expected<std::string, std::string> TryFormatComposite(std::string_view fmt,
             while (i < n && fmt[i] == ' ')
                 ++i;
         }
-        std::string spec;
+        std::string code;
         if (i < n && fmt[i] == ':') {
             ++i;
             while (true) {
@@ -620,7 +620,7 @@ tl::expected<std::string, std::string> TryFormatComposite(std::string_view fmt,
                     return fail("format item not closed at " + std::to_string(itemStart));
                 if (fmt[i] == '}') {
                     if (i + 1 < n && fmt[i + 1] == '}') {
-                        spec.push_back('}');
+                        code.push_back('}');
                         i += 2;
                         continue;
                     }
@@ -628,13 +628,13 @@ tl::expected<std::string, std::string> TryFormatComposite(std::string_view fmt,
                 }
                 if (fmt[i] == '{') {
                     if (i + 1 < n && fmt[i + 1] == '{') {
-                        spec.push_back('{');
+                        code.push_back('{');
                         i += 2;
                         continue;
                     }
                     return fail("'{' inside a format specifier at " + std::to_string(i));
                 }
-                spec.push_back(fmt[i++]);
+                code.push_back(fmt[i++]);
             }
         }
         if (i >= n || fmt[i] != '}')
@@ -643,7 +643,7 @@ tl::expected<std::string, std::string> TryFormatComposite(std::string_view fmt,
         if (index >= args.size())
             return fail("format item {" + std::to_string(index) + "} has no argument (" +
                         std::to_string(args.size()) + " given)");
-        auto text = FormatOne(args[index], spec);
+        auto text = FormatOne(args[index], code);
         if (!text)
             return fail(text.error());
         size_t width = CodePoints(*text);

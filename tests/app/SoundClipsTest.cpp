@@ -21,11 +21,11 @@ TEST(SoundClips, EverySoundOfTheTableIsAShortDecodableClip)
         SCOPED_TRACE(name);
         const auto file = std::filesystem::path(RP_BUILD_DATA) / "audio/effects" / (name + ".wav");
         ASSERT_TRUE(std::filesystem::exists(file));
-        SDL_AudioSpec spec;
+        SDL_AudioSpec format;
         Uint8* buffer = nullptr;
         Uint32 length = 0;
-        ASSERT_NE(SDL_LoadWAV(file.c_str(), &spec, &buffer, &length), nullptr) << SDL_GetError();
-        const double seconds = static_cast<double>(length) / (spec.freq * spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8));
+        ASSERT_NE(SDL_LoadWAV(file.c_str(), &format, &buffer, &length), nullptr) << SDL_GetError();
+        const double seconds = static_cast<double>(length) / (format.freq * format.channels * (SDL_AUDIO_BITSIZE(format.format) / 8));
         SDL_FreeWAV(buffer);
         EXPECT_GT(seconds, 0.02);
         EXPECT_LT(seconds, 1.0);
