@@ -1,6 +1,8 @@
 #pragma once
 // Reply records of the web API, named after their calls. Each GetEntity reads the inner JSON text
 // and calls onComplete exactly once; a reply that lacks a needed member throws ReplyError.
+// Fields(s, v) lists the reply members a record reads (under their JSON names); Members(s, v)
+// lists every member of the record under its own name, in declaration order, for tools.
 
 #include "network/replies/ReplyReader.h"
 #include "startup/MusicItem.h"
@@ -32,6 +34,25 @@ struct RetAccountLogonProto {
     template <class S, class V>
     static void Fields(S& s, V&& v)
     {
+        v("UserId", s.UserId);
+        v("OpenId", s.OpenId);
+        v("AppleId", s.AppleId);
+        v("Mobile", s.Mobile);
+        v("Pwd", s.Pwd);
+        v("NickName", s.NickName);
+        v("ImgHead", s.ImgHead);
+        v("Score", s.Score);
+        v("Time", s.Time);
+        v("IsBind", s.IsBind);
+        v("DeviceId", s.DeviceId);
+        v("ImgBg", s.ImgBg);
+        v("ImgPet", s.ImgPet);
+    }
+    template <class S, class V>
+    static void Members(S& s, V&& v)
+    {
+        v("IsSuccess", s.IsSuccess);
+        v("MsgCode", s.MsgCode);
         v("UserId", s.UserId);
         v("OpenId", s.OpenId);
         v("AppleId", s.AppleId);
@@ -79,6 +100,23 @@ struct RetAccoutRegProto {
         v("ImgBg", s.ImgBg);
         v("ImgPet", s.ImgPet);
     }
+    template <class S, class V>
+    static void Members(S& s, V&& v)
+    {
+        v("IsSuccess", s.IsSuccess);
+        v("MsgCode", s.MsgCode);
+        v("UserId", s.UserId);
+        v("OpenId", s.OpenId);
+        v("Mobile", s.Mobile);
+        v("NickName", s.NickName);
+        v("ImgHead", s.ImgHead);
+        v("Score", s.Score);
+        v("Time", s.Time);
+        v("IsBind", s.IsBind);
+        v("DeviceId", s.DeviceId);
+        v("ImgBg", s.ImgBg);
+        v("ImgPet", s.ImgPet);
+    }
     static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetAccoutRegProto&)>& onComplete);
 };
 
@@ -89,6 +127,12 @@ struct RetAccountResetProto {
     template <class S, class V>
     static void Fields(S&, V&&)
     {
+    }
+    template <class S, class V>
+    static void Members(S& s, V&& v)
+    {
+        v("IsSuccess", s.IsSuccess);
+        v("MsgCode", s.MsgCode);
     }
     static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetAccountResetProto&)>& onComplete);
 };
@@ -101,6 +145,12 @@ struct RetAccountDeleteProto {
     static void Fields(S&, V&&)
     {
     }
+    template <class S, class V>
+    static void Members(S& s, V&& v)
+    {
+        v("IsSuccess", s.IsSuccess);
+        v("MsgCode", s.MsgCode);
+    }
     static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetAccountDeleteProto&)>& onComplete);
 };
 
@@ -111,6 +161,12 @@ struct RetUserBindProto {
     template <class S, class V>
     static void Fields(S&, V&&)
     {
+    }
+    template <class S, class V>
+    static void Members(S& s, V&& v)
+    {
+        v("IsSuccess", s.IsSuccess);
+        v("MsgCode", s.MsgCode);
     }
     static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetUserBindProto&)>& onComplete);
 };
@@ -123,6 +179,12 @@ struct RetStatisticsRecordaddProto {
     static void Fields(S&, V&&)
     {
     }
+    template <class S, class V>
+    static void Members(S& s, V&& v)
+    {
+        v("IsSuccess", s.IsSuccess);
+        v("MsgCode", s.MsgCode);
+    }
     static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetStatisticsRecordaddProto&)>& onComplete);
 };
 
@@ -134,6 +196,13 @@ struct RetSmsProto {
     template <class S, class V>
     static void Fields(S& s, V&& v)
     {
+        v("SmsCode", s.SmsCode);
+    }
+    template <class S, class V>
+    static void Members(S& s, V&& v)
+    {
+        v("IsSuccess", s.IsSuccess);
+        v("MsgCode", s.MsgCode);
         v("SmsCode", s.SmsCode);
     }
     static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetSmsProto&)>& onComplete);
@@ -149,6 +218,13 @@ struct RetSmsEditPwProto {
     {
         v("SmsCode", s.SmsCode);
     }
+    template <class S, class V>
+    static void Members(S& s, V&& v)
+    {
+        v("IsSuccess", s.IsSuccess);
+        v("MsgCode", s.MsgCode);
+        v("SmsCode", s.SmsCode);
+    }
     static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetSmsEditPwProto&)>& onComplete);
 };
 
@@ -160,6 +236,13 @@ struct RetStoreBuyProto {
     template <class S, class V>
     static void Fields(S& s, V&& v)
     {
+        v("Score", s.Score);
+    }
+    template <class S, class V>
+    static void Members(S& s, V&& v)
+    {
+        v("IsSuccess", s.IsSuccess);
+        v("MsgCode", s.MsgCode);
         v("Score", s.Score);
     }
     static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetStoreBuyProto&)>& onComplete);
@@ -175,6 +258,13 @@ struct RetGameRecordpracticeaddProto {
     {
         v("Score", s.Score);
     }
+    template <class S, class V>
+    static void Members(S& s, V&& v)
+    {
+        v("IsSuccess", s.IsSuccess);
+        v("MsgCode", s.MsgCode);
+        v("Score", s.Score);
+    }
     static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetGameRecordpracticeaddProto&)>& onComplete);
 };
 
@@ -187,6 +277,14 @@ struct RetGameRecordaddProto {
     template <class S, class V>
     static void Fields(S& s, V&& v)
     {
+        v("Score", s.Score);
+        v("GameProgress", s.GameProgress);
+    }
+    template <class S, class V>
+    static void Members(S& s, V&& v)
+    {
+        v("IsSuccess", s.IsSuccess);
+        v("MsgCode", s.MsgCode);
         v("Score", s.Score);
         v("GameProgress", s.GameProgress);
     }
@@ -205,6 +303,14 @@ struct RetGameRecordworkaddProto {
         v("Score", s.Score);
         v("Complete", s.Complete);
     }
+    template <class S, class V>
+    static void Members(S& s, V&& v)
+    {
+        v("IsSuccess", s.IsSuccess);
+        v("MsgCode", s.MsgCode);
+        v("Score", s.Score);
+        v("Complete", s.Complete);
+    }
     static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetGameRecordworkaddProto&)>& onComplete);
 };
 
@@ -218,6 +324,13 @@ struct RetDealProto {
     {
         v("ImgDeal", s.ImgDeal);
     }
+    template <class S, class V>
+    static void Members(S& s, V&& v)
+    {
+        v("IsSuccess", s.IsSuccess);
+        v("MsgCode", s.MsgCode);
+        v("ImgDeal", s.ImgDeal);
+    }
     static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetDealProto&)>& onComplete);
 };
 
@@ -229,6 +342,13 @@ struct RetUserUpdateinfoProto {
     template <class S, class V>
     static void Fields(S& s, V&& v)
     {
+        v("ImgHead", s.ImgHead);
+    }
+    template <class S, class V>
+    static void Members(S& s, V&& v)
+    {
+        v("IsSuccess", s.IsSuccess);
+        v("MsgCode", s.MsgCode);
         v("ImgHead", s.ImgHead);
     }
     static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetUserUpdateinfoProto&)>& onComplete);
@@ -250,6 +370,16 @@ struct RetUserGetinfoProto {
         v("NickName", s.NickName);
         v("ImgHead", s.ImgHead);
     }
+    template <class S, class V>
+    static void Members(S& s, V&& v)
+    {
+        v("IsSuccess", s.IsSuccess);
+        v("MsgCode", s.MsgCode);
+        v("OpenId", s.OpenId);
+        v("Mobile", s.Mobile);
+        v("NickName", s.NickName);
+        v("ImgHead", s.ImgHead);
+    }
     static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetUserGetinfoProto&)>& onComplete);
 };
 
@@ -261,6 +391,13 @@ struct RetVideoProto {
     template <class S, class V>
     static void Fields(S& s, V&& v)
     {
+        v("VideoUrl", s.VideoUrl);
+    }
+    template <class S, class V>
+    static void Members(S& s, V&& v)
+    {
+        v("IsSuccess", s.IsSuccess);
+        v("MsgCode", s.MsgCode);
         v("VideoUrl", s.VideoUrl);
     }
     static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetVideoProto&)>& onComplete);
@@ -285,6 +422,17 @@ struct RetInitProto {
         v("IsOpenTD", s.IsOpenTD);
         v("PayServerNo", s.PayServerNo);
     }
+    template <class S, class V>
+    static void Members(S& s, V&& v)
+    {
+        v("InnerVersion", s.InnerVersion);
+        v("ServerTime", s.ServerTime);
+        v("SourceUrl", s.SourceUrl);
+        v("TDAppId", s.TDAppId);
+        v("IsOpenTD", s.IsOpenTD);
+        v("PayServerNo", s.PayServerNo);
+        v("StoreAddress", s.StoreAddress);
+    }
     static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetInitProto&)>& onComplete);
 };
 
@@ -297,6 +445,12 @@ struct RetGameRecordTotalProto {
     {
         v("totalHits", s.TotalHits);
         v("totalTime", s.TotalTime);
+    }
+    template <class S, class V>
+    static void Members(S& s, V&& v)
+    {
+        v("TotalHits", s.TotalHits);
+        v("TotalTime", s.TotalTime);
     }
     static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetGameRecordTotalProto&)>& onComplete);
 };
@@ -315,16 +469,32 @@ struct RetMusicInfoPackageProto {
         v("midi_file_url", s.MidiFileUrl);
         v("music_file_url", s.MusicFileUrl);
     }
+    template <class S, class V>
+    static void Members(S& s, V&& v)
+    {
+        v("MusicId", s.MusicId);
+        v("MusicName", s.MusicName);
+        v("MidiFileUrl", s.MidiFileUrl);
+        v("MusicFileUrl", s.MusicFileUrl);
+    }
     static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetMusicInfoPackageProto&)>& onComplete);
 };
 
 // Nothing is read: the reply text is not parsed.
 struct RetMidiSettingSetProto {
+    template <class S, class V>
+    static void Members(S&, V&&)
+    {
+    }
     static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetMidiSettingSetProto&)>& onComplete);
 };
 
 // Nothing is read: the reply text is not parsed.
 struct RetMusicRecordingProto {
+    template <class S, class V>
+    static void Members(S&, V&&)
+    {
+    }
     static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetMusicRecordingProto&)>& onComplete);
 };
 
@@ -343,6 +513,12 @@ struct RetCourseLevelProto {
 
     int32_t Size = 0;
     std::optional<std::vector<MusicItem>> CourseList;
+    template <class S, class V>
+    static void Members(S& s, V&& v)
+    {
+        v("Size", s.Size);
+        v("CourseList", s.CourseList);
+    }
     static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetCourseLevelProto&)>& onComplete);
 };
 
@@ -370,6 +546,13 @@ struct RetCourseListPackageProto {
     int32_t MsgCode = 0;
     int32_t Size = 0;
     std::optional<std::vector<CourseItem>> CourseList;
+    template <class S, class V>
+    static void Members(S& s, V&& v)
+    {
+        v("MsgCode", s.MsgCode);
+        v("Size", s.Size);
+        v("CourseList", s.CourseList);
+    }
     static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetCourseListPackageProto&)>& onComplete);
 };
 
@@ -380,6 +563,13 @@ struct RetMusicListPackageProto {
     int32_t MsgCode = 0;
     int32_t Size = 0;
     std::optional<std::vector<MusicItem>> MusicList;
+    template <class S, class V>
+    static void Members(S& s, V&& v)
+    {
+        v("MsgCode", s.MsgCode);
+        v("Size", s.Size);
+        v("MusicList", s.MusicList);
+    }
     static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetMusicListPackageProto&)>& onComplete);
 };
 
@@ -410,6 +600,12 @@ struct RetGameRecordProto {
 
     int32_t Size = 0;
     std::optional<std::vector<GameRecord>> RecordList;
+    template <class S, class V>
+    static void Members(S& s, V&& v)
+    {
+        v("Size", s.Size);
+        v("RecordList", s.RecordList);
+    }
     static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetGameRecordProto&)>& onComplete);
 };
 
@@ -436,6 +632,12 @@ struct RetMusicRankProto {
 
     int32_t Size = 0;
     std::optional<std::vector<RankItem>> RankList;
+    template <class S, class V>
+    static void Members(S& s, V&& v)
+    {
+        v("Size", s.Size);
+        v("RankList", s.RankList);
+    }
     static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetMusicRankProto&)>& onComplete);
 };
 
@@ -464,6 +666,12 @@ struct RetRankingUserProto {
 
     int32_t Size = 0;
     std::optional<std::vector<RankingItem>> CurrRankingList;
+    template <class S, class V>
+    static void Members(S& s, V&& v)
+    {
+        v("Size", s.Size);
+        v("CurrRankingList", s.CurrRankingList);
+    }
     static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetRankingUserProto&)>& onComplete);
 };
 
@@ -490,6 +698,12 @@ struct RetGameListProto {
 
     int32_t GameCount = 0;
     std::optional<std::vector<GameItem>> GameList;
+    template <class S, class V>
+    static void Members(S& s, V&& v)
+    {
+        v("GameCount", s.GameCount);
+        v("GameList", s.GameList);
+    }
     static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetGameListProto&)>& onComplete);
 };
 
@@ -510,6 +724,12 @@ struct RetGameDetailProto {
 
     int32_t LevelCount = 0;
     std::optional<std::vector<LevelItem>> LevelList;
+    template <class S, class V>
+    static void Members(S& s, V&& v)
+    {
+        v("LevelCount", s.LevelCount);
+        v("LevelList", s.LevelList);
+    }
     static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetGameDetailProto&)>& onComplete);
 };
 
@@ -536,6 +756,12 @@ struct RetGameWorklistProto {
 
     int32_t WorkCount = 0;
     std::optional<std::vector<WorkItem>> WorkList;
+    template <class S, class V>
+    static void Members(S& s, V&& v)
+    {
+        v("WorkCount", s.WorkCount);
+        v("WorkList", s.WorkList);
+    }
     static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetGameWorklistProto&)>& onComplete);
 };
 
@@ -554,6 +780,12 @@ struct RetMessageContactwayProto {
 
     int32_t Count = 0;
     std::optional<std::vector<Contactway>> ContactwayItemList;
+    template <class S, class V>
+    static void Members(S& s, V&& v)
+    {
+        v("Count", s.Count);
+        v("ContactwayItemList", s.ContactwayItemList);
+    }
     static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetMessageContactwayProto&)>& onComplete);
 };
 
@@ -574,6 +806,12 @@ struct RetMessageListProto {
 
     int32_t MessageCount = 0;
     std::optional<std::vector<MessageItem>> CurrMessageList;
+    template <class S, class V>
+    static void Members(S& s, V&& v)
+    {
+        v("MessageCount", s.MessageCount);
+        v("CurrMessageList", s.CurrMessageList);
+    }
     static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetMessageListProto&)>& onComplete);
 };
 
@@ -602,6 +840,12 @@ struct RetStoreListProto {
 
     int32_t CargoCount = 0;
     std::optional<std::vector<CargoItem>> CargoList;
+    template <class S, class V>
+    static void Members(S& s, V&& v)
+    {
+        v("CargoCount", s.CargoCount);
+        v("CargoList", s.CargoList);
+    }
     static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetStoreListProto&)>& onComplete);
 };
 
@@ -630,6 +874,12 @@ struct RetUserPackageProto {
 
     int32_t GoodsCount = 0;
     std::optional<std::vector<GoodsItem>> GoodsList;
+    template <class S, class V>
+    static void Members(S& s, V&& v)
+    {
+        v("GoodsCount", s.GoodsCount);
+        v("GoodsList", s.GoodsList);
+    }
     static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetUserPackageProto&)>& onComplete);
 };
 
@@ -662,6 +912,14 @@ struct RetGameRecordpracticeProto {
     int64_t TotalTime = 0;
     int32_t RecordCount = 0;
     std::optional<std::vector<GameRecord>> RecordList;
+    template <class S, class V>
+    static void Members(S& s, V&& v)
+    {
+        v("TotalCount", s.TotalCount);
+        v("TotalTime", s.TotalTime);
+        v("RecordCount", s.RecordCount);
+        v("RecordList", s.RecordList);
+    }
     static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetGameRecordpracticeProto&)>& onComplete);
 };
 
@@ -692,12 +950,25 @@ struct RetStatisticsRecordProto {
     int64_t TotalTime = 0;
     int32_t RecordCount = 0;
     std::optional<std::vector<StatistiscRecord>> CurrRecordList;
+    template <class S, class V>
+    static void Members(S& s, V&& v)
+    {
+        v("TotalCount", s.TotalCount);
+        v("TotalTime", s.TotalTime);
+        v("RecordCount", s.RecordCount);
+        v("CurrRecordList", s.CurrRecordList);
+    }
     static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetStatisticsRecordProto&)>& onComplete);
 };
 
 // "delayValue" may be absent: the delay is then 0.
 struct RetMidiSettingGetProto {
     int32_t DelayValue = 0;
+    template <class S, class V>
+    static void Members(S& s, V&& v)
+    {
+        v("DelayValue", s.DelayValue);
+    }
     static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetMidiSettingGetProto&)>& onComplete);
 };
 
