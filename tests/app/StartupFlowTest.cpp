@@ -9,6 +9,7 @@
 #include "framework/EventComponent.h"
 #include "framework/GameEntry.h"
 #include "framework/SysEventId.h"
+#include "network/CacheComponent.h"
 #include "network/HttpComponent.h"
 #include "platform/http/FakeHttpClient.h"
 #include "startup/DataComponent.h"
@@ -122,6 +123,14 @@ TEST_F(StartupFlowTest, LaunchPreloadAndLogOn)
     EXPECT_GE(frames, static_cast<int>(2.45f / dt));
 
     EXPECT_EQ(GameEntry::UI->RequestedForms(), std::vector<int32_t>{UIFormId::UILogOn});
+}
+
+TEST_F(StartupFlowTest, DownloadsLiveInTheRunsUserFolder)
+{
+    Start(HttpResponse{false, 200, {}, kInitReply});
+    auto* cache = mApp->EntryNode()->Find("Cache")->GetComponent<CacheComponent>();
+    ASSERT_NE(cache, nullptr);
+    EXPECT_EQ(std::filesystem::path(cache->CachePath()), mApp->Options().UserDir / "Cache");
 }
 
 TEST_F(StartupFlowTest, ATransportErrorIsALaunchErrorAndTheFlowStays)
