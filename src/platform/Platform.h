@@ -35,7 +35,7 @@ public:
 class ISystem {
 public:
     virtual ~ISystem() = default;
-    // Locale language, e.g. "zh", "zh-Hans", "zh-Hant", "en", "fr".
+    // Locale language, e.g. "zh", "zh-Hans", "zh-Hant", "en", "fr"; empty when the system names none.
     virtual std::string DeviceLanguage() const = 0;
     virtual std::string DeviceIdentifier() const = 0;
     virtual std::string DeviceModel() const = 0;

@@ -57,8 +57,9 @@ LinuxSystem::LinuxSystem(Options options) : mOptions(std::move(options)) {}
 
 std::string LinuxSystem::LanguageFromLocale(std::string_view locale)
 {
-    std::string_view name = locale.substr(0, locale.find_first_of(".@"));
-    if (name.empty() || name == "C" || name == "POSIX") return "en";
+    std::string_view name = locale.substr(0, locale.find_first_of(".@:"));
+    // The C locale names no language, so the app keeps its own choice.
+    if (name.empty() || name == "C" || name == "POSIX") return "";
     std::string out(name);
     for (char& c : out)
         if (c == '_') c = '-';
@@ -67,11 +68,15 @@ std::string LinuxSystem::LanguageFromLocale(std::string_view locale)
 
 std::string LinuxSystem::DeviceLanguage() const
 {
-    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    // LANGUAGE is the desktop's list of preferred languages ("zh_CN:en"); its first entry leads.
+    for (const char* variable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = std::getenv(variable);
-        if (value && *value) return LanguageFromLocale(value);
+        if (value && *value) {
+            std::string language = LanguageFromLocale(value);
+            if (!language.empty()) return language;
+        }
     }
-    return "en";
+    return "";
 }
 
 std::string LinuxSystem::DeviceIdentifier() const

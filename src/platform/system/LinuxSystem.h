@@ -34,7 +34,7 @@ public:
     // Turns the screen saver off while SDL video runs; does nothing without SDL video.
     void SetKeepAwake(bool keepAwake) override;
 
-    // The language part of a locale name (exposed for tests).
+    // The language part of a locale name, "" for the C locale (exposed for tests).
     static std::string LanguageFromLocale(std::string_view locale);
 
 private:
