@@ -29,4 +29,17 @@ constexpr bool IsTripletLength(LengthType length)
            length == LengthType::_16_3;
 }
 
+// The pieces that beam with one bar (eighths, dotted and triplet) and with two (sixteenths).
+constexpr bool IsEighthFamily(int32_t ticks)
+{
+    return ticks == static_cast<int32_t>(LengthType::_8_3) || ticks == static_cast<int32_t>(LengthType::_8L) ||
+           ticks == static_cast<int32_t>(LengthType::_8_F);
+}
+
+constexpr bool IsSixteenthFamily(int32_t ticks)
+{
+    return ticks == static_cast<int32_t>(LengthType::_16_3) || ticks == static_cast<int32_t>(LengthType::_16L) ||
+           ticks == static_cast<int32_t>(LengthType::_16_F);
+}
+
 } // namespace rp

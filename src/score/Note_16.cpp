@@ -1,5 +1,6 @@
 #include "score/Note_16.h"
 
+#include "score/LengthType.h"
 #include "score/NoteVisuals.h"
 
 namespace rp {
@@ -31,28 +32,17 @@ void Note_16::SetColor(const Color& color)
     ColorGlyphs(color);
 }
 
-namespace {
-bool EighthFamily(int32_t length)
-{
-    return length == 160 || length == 240 || length == 360;
-}
-bool SixteenthFamily(int32_t length)
-{
-    return length == 80 || length == 120 || length == 180;
-}
-} // namespace
-
 std::string_view Note_16::ChooseGlyph(bool isRest, bool left, bool right, int32_t previousLength, int32_t,
                                       int32_t nextLength)
 {
     if (isRest)
         return "_null";
     if (left && right) {
-        if (SixteenthFamily(previousLength))
-            return EighthFamily(nextLength) ? "_16_8" : "_16_16";
+        if (IsSixteenthFamily(previousLength))
+            return IsEighthFamily(nextLength) ? "_16_8" : "_16_16";
         if (previousLength == 60)
             return "_16_16";
-        if (EighthFamily(previousLength))
+        if (IsEighthFamily(previousLength))
             return "_8_16";
         return "";
     }

@@ -1,5 +1,6 @@
 #include "score/Note_32.h"
 
+#include "score/LengthType.h"
 #include "score/NoteVisuals.h"
 
 namespace rp {
@@ -31,17 +32,6 @@ void Note_32::SetColor(const Color& color)
     ColorGlyphs(color);
 }
 
-namespace {
-bool EighthFamily(int32_t length)
-{
-    return length == 160 || length == 240 || length == 360;
-}
-bool SixteenthFamily(int32_t length)
-{
-    return length == 80 || length == 120 || length == 180;
-}
-} // namespace
-
 std::string_view Note_32::ChooseGlyph(bool isRest, bool left, bool right, int32_t previousLength, int32_t,
                                       int32_t nextLength)
 {
@@ -49,15 +39,15 @@ std::string_view Note_32::ChooseGlyph(bool isRest, bool left, bool right, int32_
         return "_null";
     if (left && right) {
         if (previousLength == 60) {
-            if (SixteenthFamily(nextLength))
+            if (IsSixteenthFamily(nextLength))
                 return "_32_16";
-            if (EighthFamily(nextLength))
+            if (IsEighthFamily(nextLength))
                 return "_32_8";
             return "_32_32";
         }
-        if (SixteenthFamily(previousLength))
+        if (IsSixteenthFamily(previousLength))
             return "_16_32";
-        if (EighthFamily(previousLength))
+        if (IsEighthFamily(previousLength))
             return "_8_32";
         return "";
     }
