@@ -1,6 +1,7 @@
 #include "network/protos/ProtoBase.h"
 
 #include "framework/GameEntry.h"
+#include "framework/TextFormat.h"
 #include "network/HttpComponent.h"
 
 namespace rp::detail {
@@ -34,19 +35,11 @@ void QueueGet(const char* api, const char* query, bool showLoading, const std::v
     HttpComponent* http = Http(api);
     if (!http)
         return;
-    std::string url;
-    for (const char* p = query; *p; ++p) {
-        if (*p == '{' && p[1] >= '0' && p[1] <= '9' && p[2] == '}') {
-            const size_t index = static_cast<size_t>(p[1] - '0');
-            if (index == 0)
-                url += http->RealWebAccount() + api;
-            else if (index <= fields.size())
-                url += FieldText(fields[index - 1]).value_or("");
-            p += 2;
-        } else {
-            url += *p;
-        }
-    }
+    // {0} is the base URL and path, {1}... the fields in their default text.
+    std::vector<FormatArg> args{FormatArg(http->RealWebAccount() + api)};
+    for (const FieldValue& field : fields)
+        args.emplace_back(FieldText(field).value_or(""));
+    const std::string url = FormatComposite(query, args);
     http->SendData(url, std::move(callback), showLoading, false, false, nullptr);
 }
 
