@@ -172,7 +172,6 @@ tl::expected<void, std::string> AppRunner::Start()
         if (auto applied = ApplyAppConfig(*mEntry, config, world.Registry()); !applied)
             return tl::unexpected(applied.error());
     }
-    PlaceStartForm();
     UILaunchForm::QuitApplication = [this] { mQuit = true; };
 
     if (mHost) {
@@ -197,38 +196,6 @@ tl::expected<void, std::string> AppRunner::LoadScene()
         if (auto* cache = cacheNode->GetComponent<CacheComponent>(); cache && cache->StorageRoot.empty())
             cache->StorageRoot = mOptions.UserDir.string();
     return {};
-}
-
-void AppRunner::PlaceStartForm()
-{
-    // The start form (the launch form) must hear the launch result, which can come on the second
-    // frame when the web API is down; opened through the form manager its template arrives a frame
-    // later and the form would miss it. So it is placed before the first frame, from its template,
-    // and the UI component is not asked to open it again.
-    Node* uiNode = mEntry ? mEntry->Find("UI") : nullptr;
-    UIComponent* ui = uiNode ? uiNode->GetComponent<UIComponent>() : nullptr;
-    if (!ui || ui->StartFormId < 0)
-        return;
-    const int32_t formId = ui->StartFormId;
-    const UIGroup* group = ui->GetUIGroup(ui->StartFormGroup);
-    if (!group || !group->Group)
-        return;
-    const std::string name = ui->StartFormName.empty() ? FormIdName(formId) + "Form" : ui->StartFormName;
-    auto tmpl = GetWorld().Assets().LoadTemplate("ui/forms/" + name + ".json");
-    if (!tmpl) {
-        Log::Warning("no start form: " + tmpl.error());
-        return;
-    }
-    auto node = tmpl->Instantiate(group->Group.Get());
-    if (!node) {
-        Log::Warning("no start form: " + node.error());
-        return;
-    }
-    if (auto* form = (*node)->GetComponent<UIFormBase>()) {
-        form->Init(formId, group->Id, false, false, nullptr);
-        form->SetOwner(ui);
-    }
-    ui->StartFormId = -1;
 }
 
 void AppRunner::Listen()

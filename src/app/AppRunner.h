@@ -70,7 +70,6 @@ private:
     void OnLaunchError(const EventUserData& data);
     bool OpenWindow();
     tl::expected<void, std::string> LoadScene();
-    void PlaceStartForm();
     void OnResize();
     bool TextInputFocused() const;
     bool DrumKey(int key, bool down);

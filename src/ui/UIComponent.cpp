@@ -55,7 +55,7 @@ void UIComponent::OnStart()
         row.Name = StartFormName;
         row.UIGroupId = StartFormGroup;
         mUIManager->AddEarlyRow(row);
-        mUIManager->OpenUIForm(StartFormId, nullptr);
+        mUIManager->OpenUIFormNow(StartFormId, nullptr);
     }
 }
 

@@ -1,9 +1,11 @@
 #include "ui/UIManager.h"
 
+#include "engine/AssetStore.h"
 #include "engine/Node.h"
 #include "engine/Template.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/Tweens.h"
+#include "engine/World.h"
 #include "framework/GameEntry.h"
 #include "framework/ResourceComponent.h"
 #include "tables/DataTableComponent.h"
@@ -122,6 +124,21 @@ UIManager::OpenResult UIManager::OpenUIForm(int32_t uiFormId, BaseParams* userDa
                 OnTemplate(uiFormId, userData, tmpl, onOpen, onFailed);
         });
     return OpenResult::Loading;
+}
+
+UIManager::OpenResult UIManager::OpenUIFormNow(int32_t uiFormId, BaseParams* userData)
+{
+    if (GetOpenForm(uiFormId))
+        return OpenResult::AlreadyOpen;
+    const Sys_UIFormEntity* row = FormRow(uiFormId);
+    World* world = mOwner.GetWorld() ? mOwner.GetWorld() : World::Current();
+    if (!row || !GameEntry::Resource || !world)
+        return OpenUIForm(uiFormId, userData);
+    auto loaded = world->Assets().LoadTemplate(GameEntry::Resource->AssetPath(ResourceCategory::UIForm, row->Name) + ".json");
+    if (!loaded)
+        GameEntry::LogError(loaded.error());
+    OnTemplate(uiFormId, userData, loaded ? std::make_shared<Template>(std::move(*loaded)) : nullptr, nullptr, nullptr);
+    return loaded ? OpenResult::Opened : OpenResult::Unknown;
 }
 
 void UIManager::OnTemplate(int32_t uiFormId, BaseParams* userData, const std::shared_ptr<Template>& tmpl,

@@ -23,6 +23,7 @@ public:
     // What became of an open request.
     enum class OpenResult : uint8_t {
         Reused,     // a cached form opened at once
+        Opened,     // made from its template at once
         Loading,    // its template is being loaded
         AlreadyOpen,
         StillLoading,
@@ -32,6 +33,9 @@ public:
     explicit UIManager(UIComponent& owner) : mOwner(owner) {}
 
     // onFailed runs when the form cannot come up (no row or no template).
+    // Opens a form at once from its template instead of a frame later: the start form must be in
+    // place before the first web reply can arrive.
+    OpenResult OpenUIFormNow(int32_t uiFormId, BaseParams* userData);
     OpenResult OpenUIForm(int32_t uiFormId, BaseParams* userData, BaseAction<UIFormBase*> onOpen = nullptr,
                           BaseAction<> onFailed = nullptr);
     // With its show style; onClosed runs once the form has closed.
