@@ -8,6 +8,10 @@
 
 #include <RtMidi.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
 namespace rp::test {
 namespace {
 
@@ -31,6 +35,10 @@ TEST(PadsimMidi, NoteOnsFromJackAreGradedStrokes)
         if (kit.getPortName(i).find("rhythmpad-padsim") != std::string::npos) port = static_cast<int>(i);
     ASSERT_GE(port, 0) << "the simulator's MIDI input is not on the server";
     kit.openPort(static_cast<unsigned>(port), "out");
+    // A note sent before the server has made the connection is lost; wait for it (a guard, not a
+    // timing check).
+    for (int i = 0; i < 200 && std::system("jack_lsp -c 2>/dev/null | grep -A1 '^kit:out' | grep -q padsim") != 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
 
     const std::vector<unsigned char> hit {0x99, 38, 100};
     kit.sendMessage(&hit);
