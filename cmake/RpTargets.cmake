@@ -17,6 +17,7 @@ function(rp_library name)
     target_include_directories(rp_${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(rp_${name} INTERFACE ${ARG_DEPS})
   endif()
+  rp_remember_target(rp_${name})
 endfunction()
 
 # rp_test(NAME LIBS ...): one GoogleTest program made of every .cpp in the current test folder;
@@ -34,4 +35,29 @@ function(rp_test name)
     RP_BUILD_DATA="${RP_DATA_DIR}"
     RP_BIN_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300)
+  rp_remember_target(test_${name})
+endfunction()
+
+# Every target made here, for rp_check_skipped_folders.
+function(rp_remember_target name)
+  set_property(GLOBAL APPEND PROPERTY RP_ALL_TARGETS ${name})
+endfunction()
+
+# Fails the configure step when a target links an rp_ library that is not built (its folder was
+# left out with RP_SKIP), naming both, instead of a link error much later.
+function(rp_check_skipped_folders)
+  get_property(targets GLOBAL PROPERTY RP_ALL_TARGETS)
+  foreach(t IN LISTS targets)
+    get_target_property(type ${t} TYPE)
+    if(type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(libs ${t} INTERFACE_LINK_LIBRARIES)
+    else()
+      get_target_property(libs ${t} LINK_LIBRARIES)
+    endif()
+    foreach(lib IN LISTS libs)
+      if(lib MATCHES "^rp_" AND NOT TARGET ${lib})
+        message(FATAL_ERROR "${t} needs ${lib}, whose folder is left out of the build (RP_SKIP=${RP_SKIP})")
+      endif()
+    endforeach()
+  endforeach()
 endfunction()

@@ -1,7 +1,7 @@
 #include "../../tests/device/PrivateBus.h"
 
-#include "padsim/PadGattTable.h"
-#include "padsim/PadPeripheral.h"
+#include "device/pad/PadGattTable.h"
+#include "device/pad/PadPeripheral.h"
 #include "platform/ble/BlueZBleCentral.h"
 #include "platform/ble/PadFrames.h"
 #include "platform/ble/PadGatt.h"

@@ -1,5 +1,7 @@
 #include "app/AppComposition.h"
 
+#include "account/AccountFeature.h"
+#include "catalogue/CatalogueFeature.h"
 #include "device/BluetoothComponent.h"
 #include "device/DeviceComponents.h"
 #include "device/UsbComponent.h"
@@ -13,13 +15,17 @@
 #include "framework/PoolComponent.h"
 #include "framework/ResourceComponent.h"
 #include "framework/TimeComponent.h"
+#include "game/GameFeature.h"
 #include "network/CacheComponent.h"
 #include "network/HttpComponent.h"
 #include "network/NetworkComponents.h"
 #include "network/SocketComponent.h"
-#include "startup/DataComponent.h"
-#include "startup/ProcedureComponent.h"
-#include "startup/StartupComponents.h"
+#include "practice/PracticeFeature.h"
+#include "score/ScoreComponents.h"
+#include "session/DataComponent.h"
+#include "session/ProcedureComponent.h"
+#include "session/SessionComponents.h"
+#include "shop/ShopFeature.h"
 #include "tables/DataTableComponent.h"
 #include "tables/TablesComponents.h"
 #include "ui/UIComponent.h"
@@ -31,10 +37,26 @@ void RegisterAppComponents(ComponentRegistry& registry)
 {
     RegisterFrameworkComponents(registry);
     RegisterTablesComponents(registry);
-    RegisterStartupComponents(registry);
+    RegisterSessionComponents(registry);
     RegisterNetworkComponents(registry);
     RegisterDeviceComponents(registry);
+    RegisterScoreComponents(registry);
     RegisterUiComponents(registry);
+    // The feature folders' screens, each registered from its own folder.
+    RegisterAccountComponents(registry);
+    RegisterPracticeComponents(registry);
+    RegisterCatalogueComponents(registry);
+    RegisterGameComponents(registry);
+    RegisterShopComponents(registry);
+}
+
+void AddFeatureGalleries()
+{
+    AddAccountGallery();
+    AddPracticeGallery();
+    AddCatalogueGallery();
+    AddGameGallery();
+    AddShopGallery();
 }
 
 void BindGameEntryProperties()

@@ -7,6 +7,8 @@ namespace rp {
 class ComponentRegistry;
 
 void RegisterAppComponents(ComponentRegistry& registry);
+// The feature folders' screens join the framework's forms in the gallery.
+void AddFeatureGalleries();
 void BindGameEntryProperties();
 
 } // namespace rp

@@ -23,7 +23,7 @@
 #include "network/CacheComponent.h"
 #include "platform/PlatformFactory.h"
 #include "platform/audio/IAudioService.h"
-#include "startup/procedures/Procedures.h"
+#include "procedures/Procedures.h"
 #include "tables/DataTableComponent.h"
 #include "ui/UIComponent.h"
 #include "ui/UIFormBase.h"
@@ -164,6 +164,7 @@ tl::expected<void, std::string> AppRunner::Start()
     mUi->RenderEachFrame = mRenderer->Kind() == RendererKind::Window;
     mUi->ClearColor = Color{0.1f, 0.09f, 0.14f, 1.f};
     RegisterAppComponents(world.Registry());
+    AddFeatureGalleries();
     BindGameEntryProperties();
 
     if (auto loaded = LoadScene(); !loaded)

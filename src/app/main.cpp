@@ -9,7 +9,7 @@
 #include "framework/GameEntry.h"
 #include "framework/ZeltoBaseComponent.h"
 #include "network/HttpComponent.h"
-#include "startup/ProcedureComponent.h"
+#include "session/ProcedureComponent.h"
 
 #include <CLI/CLI.hpp>
 

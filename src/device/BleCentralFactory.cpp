@@ -1,7 +1,7 @@
 #include "device/BleCentralFactory.h"
 
 #include "framework/GameEntry.h"
-#include "padsim/PadPeripheral.h"
+#include "device/pad/PadPeripheral.h"
 #include "platform/ble/BlueZBleCentral.h"
 #include "platform/ble/SimBleCentral.h"
 

@@ -7,7 +7,7 @@
 #include "framework/BluetoothEvent.h"
 #include "framework/EventComponent.h"
 #include "framework/GameEntry.h"
-#include "padsim/PadPeripheral.h"
+#include "device/pad/PadPeripheral.h"
 #include "platform/ble/PadFrames.h"
 #include "platform/ble/PadGatt.h"
 

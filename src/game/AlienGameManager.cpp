@@ -20,12 +20,21 @@ AlienGameManager* AlienGameManager::Instance()
 void AlienGameManager::OnAwake()
 {
     gInstance = this;
+    IHitJudge::SetCurrent(this);
 }
 
 void AlienGameManager::OnBeforeDestroy()
 {
     if (gInstance == this)
         gInstance = nullptr;
+    if (IHitJudge::Current() == this)
+        IHitJudge::SetCurrent(nullptr);
+}
+
+void AlienGameManager::AddMiss()
+{
+    SetMissCount(missCount + 1);
+    PlayHurt();
 }
 
 HitLevel AlienGameManager::Judge(float delta) const

@@ -2,7 +2,7 @@
 
 #include "framework/BaseAction.h"
 #include "framework/ZeltoOtherComponent.h"
-#include "game/HitLevel.h"
+#include "score/IHitJudge.h"
 
 #include <cstdint>
 
@@ -10,7 +10,7 @@ namespace rp {
 
 // The game scene's manager: timing windows and the play counters of the song being played.
 // Every counter change raises the UI event the heads-up display and the result screen listen to.
-class AlienGameManager : public ZeltoOtherComponent {
+class AlienGameManager : public ZeltoOtherComponent, public IHitJudge {
 public:
     // The manager of the loaded game scene, or null outside it.
     static AlienGameManager* Instance();
@@ -23,13 +23,15 @@ public:
 
     float PerfectTime() const { return PerfectMs / 1000.0f; }
     float GoodTime() const { return GoodMs / 1000.0f; }
-    float NormalTime() const { return NormalMs / 1000.0f; }
+    float NormalTime() const override { return NormalMs / 1000.0f; }
 
     // Classes an offset in seconds (stroke time minus note time): perfect and good windows are
     // open at their ends, the normal window closed; Null means outside it (ignored).
-    HitLevel Judge(float delta) const;
+    HitLevel Judge(float delta) const override;
     // Raises the counter of the level by one; Null does nothing.
-    void AddHit(HitLevel level);
+    void AddHit(HitLevel level) override;
+    // The miss counter up by one and the player character's hurt reaction.
+    void AddMiss() override;
 
     // Setters: the three hit counters extend the combo, the miss counter ends it.
     void SetPerfectCount(int32_t value);
@@ -60,7 +62,7 @@ public:
     void StartSong(int32_t totalHits);
 
     // Called by the score player for every stroke it takes off its queue; the level flow hooks in.
-    void OnBeatFrame();
+    void OnBeatFrame() override;
     BaseAction<> BeatFrameHandler;
     // A missed note: the player character's hurt reaction, when the scene has one.
     void PlayHurt();

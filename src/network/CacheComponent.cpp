@@ -9,9 +9,9 @@
 #include "network/cache/CacheManager.h"
 #include "platform/PlatformPaths.h"
 #include "platform/http/CurlHttpClient.h"
-#include "startup/DataComponent.h"
-#include "startup/SysData.h"
-#include "startup/UserData.h"
+#include "session/DataComponent.h"
+#include "session/SysData.h"
+#include "session/UserData.h"
 
 #include <filesystem>
 #include <system_error>

@@ -2,7 +2,7 @@
 
 #include "framework/GameEntry.h"
 #include "network/HttpComponent.h"
-#include "startup/DataComponent.h"
+#include "session/DataComponent.h"
 #include "util/DeviceUtil.h"
 #include "util/EncryptUtil.h"
 

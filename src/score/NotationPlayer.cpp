@@ -9,7 +9,7 @@
 #include "framework/GameEntry.h"
 #include "framework/GameEventId.h"
 #include "framework/ResourceComponent.h"
-#include "game/AlienGameManager.h"
+#include "score/IHitJudge.h"
 #include "score/BaseNote.h"
 
 #include <algorithm>
@@ -79,11 +79,9 @@ void NotationPlayer::Update()
     Step();
 }
 
-AlienGameManager* NotationPlayer::Manager() const
+IHitJudge* NotationPlayer::Manager() const
 {
-    if (AlienGameManager* m = GameManager.Get())
-        return m;
-    return AlienGameManager::Instance();
+    return IHitJudge::Current();
 }
 
 const std::shared_ptr<Template>& NotationPlayer::TemplateFor(LengthType length) const
@@ -335,7 +333,7 @@ void NotationPlayer::Step()
     if (!messageQueue.empty()) {
         messageQueue.pop_front();
         JudgeStroke();
-        if (AlienGameManager* manager = Manager())
+        if (IHitJudge* manager = Manager())
             manager->OnBeatFrame();
     }
 
@@ -345,14 +343,13 @@ void NotationPlayer::Step()
     if (willHits.empty())
         return;
 
-    if (AlienGameManager* manager = Manager()) {
+    if (IHitJudge* manager = Manager()) {
         const NoteItem& item = *willHits.front()->baseData;
         const float deadline = item.isRoll ? item.time + tick2second * static_cast<int32_t>(item.length)
                                            : item.time + manager->NormalTime();
         if (deadline < now) {
             BeHit(false);
-            manager->SetMissCount(manager->MissCount() + 1);
-            manager->PlayHurt();
+            manager->AddMiss();
         }
     }
 
@@ -383,7 +380,7 @@ void NotationPlayer::JudgeStroke()
 {
     if (willHits.empty())
         return;
-    AlienGameManager* manager = Manager();
+    IHitJudge* manager = Manager();
     if (!manager)
         return;
     std::shared_ptr<HitBlock> block = willHits.front();
@@ -395,7 +392,7 @@ void NotationPlayer::JudgeStroke()
         if (now >= item.time - manager->NormalTime() && now <= end)
             rollClickCount += 1;
         if ((length == 240 && rollClickCount >= 4) || (length == 480 && rollClickCount >= 8)) {
-            manager->SetPerfectCount(manager->PerfectCount() + 1);
+            manager->AddHit(HitLevel::Perfect);
             HitEffect(*block);
             BeHit(true);
         }

@@ -17,13 +17,13 @@
 
 namespace rp {
 
-class AlienGameManager;
+class IHitJudge;
 class BaseNote;
 class Node;
 
 // Scrolls a converted score past the judgement line in step with the music, lights each note's
 // marker shortly before it is due, judges the player's strokes (one per frame) against the next
-// note with the game manager's windows, colours hit and missed notes and bounces a beat ball.
+// note with the level's judge, colours hit and missed notes and bounces a beat ball.
 class NotationPlayer : public ZeltoOtherComponent {
 public:
     // Settings of the scene.
@@ -40,8 +40,6 @@ public:
     // InputDelayMs (the cached input delay, set by the host screen).
     std::function<double()> SongTime;
     int32_t InputDelayMs = 0;
-    // The scene's game manager; AlienGameManager::Instance() when not set.
-    Ref<AlienGameManager> GameManager;
 
     void CreateNotation(const std::shared_ptr<NoteData>& data);
     void ClearNotation();
@@ -82,7 +80,7 @@ public:
     void OnBeforeDestroy() override;
 
 private:
-    AlienGameManager* Manager() const;
+    IHitJudge* Manager() const;
     void Subscribe();
     const std::shared_ptr<Template>& TemplateFor(LengthType length) const;
     void JudgeStroke();

@@ -7,8 +7,8 @@
 #include "framework/PoolComponent.h"
 #include "network/HttpComponent.h"
 #include "network/replies/RetValue.h"
-#include "startup/DataComponent.h"
-#include "startup/SysData.h"
+#include "session/DataComponent.h"
+#include "session/SysData.h"
 #include "ui/UIFormBase.h"
 #include "ui/UIFormId.h"
 

@@ -26,11 +26,9 @@ UIGalleryEntry Dialog(const char* name, DialogFormType type, const char* content
     return {name, UIFormId::UIDialog, [type, content](UIComponent& ui) { ui.OpenDialogForm(type, content); }, nullptr};
 }
 
-} // namespace
-
-const std::vector<UIGalleryEntry>& UIGallery::Entries()
+std::vector<UIGalleryEntry>& AllEntries()
 {
-    static const std::vector<UIGalleryEntry> entries = {
+    static std::vector<UIGalleryEntry> entries = {
         {"UILaunchForm", UIFormId::UILaunch, [](UIComponent& ui) { ui.OpenUIForm(UIFormId::UILaunch); },
          [](UIComponent&) { Dispatch(SysEventId::PreloadUpdate, 60.f); }},
         {"UILaunchForm-error", UIFormId::UILaunch, [](UIComponent& ui) { ui.OpenUIForm(UIFormId::UILaunch); },
@@ -49,6 +47,24 @@ const std::vector<UIGalleryEntry>& UIGallery::Entries()
          [](UIComponent&) { Dispatch(SysEventId::LoadingProgressChange, 42.5f); }},
     };
     return entries;
+}
+
+} // namespace
+
+const std::vector<UIGalleryEntry>& UIGallery::Entries()
+{
+    return AllEntries();
+}
+
+void UIGallery::Add(UIGalleryEntry entry)
+{
+    std::vector<UIGalleryEntry>& entries = AllEntries();
+    for (UIGalleryEntry& e : entries)
+        if (e.Name == entry.Name) {
+            e = std::move(entry);
+            return;
+        }
+    entries.push_back(std::move(entry));
 }
 
 } // namespace rp

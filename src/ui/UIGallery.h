@@ -19,9 +19,12 @@ struct UIGalleryEntry {
     std::function<void(UIComponent&)> Fill;  // may be empty
 };
 
+// The framework's own forms come first; each feature folder adds its screens with Add when the
+// app is put together. An entry added again under the same name replaces the earlier one.
 class UIGallery {
 public:
     static const std::vector<UIGalleryEntry>& Entries();
+    static void Add(UIGalleryEntry entry);
 };
 
 } // namespace rp

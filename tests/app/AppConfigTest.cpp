@@ -9,7 +9,7 @@
 #include "engine/World.h"
 #include "framework/GameEntry.h"
 #include "network/HttpComponent.h"
-#include "startup/ProcedureComponent.h"
+#include "session/ProcedureComponent.h"
 #include "ui/UIComponent.h"
 
 #include <gtest/gtest.h>

@@ -12,7 +12,7 @@
 #include "framework/GameEntry.h"
 #include "network/HttpComponent.h"
 #include "platform/http/FakeHttpClient.h"
-#include "startup/ProcedureComponent.h"
+#include "session/ProcedureComponent.h"
 #include "ui/UIComponent.h"
 #include "ui/UIFormId.h"
 

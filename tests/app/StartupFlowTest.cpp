@@ -12,8 +12,8 @@
 #include "network/CacheComponent.h"
 #include "network/HttpComponent.h"
 #include "platform/http/FakeHttpClient.h"
-#include "startup/DataComponent.h"
-#include "startup/ProcedureComponent.h"
+#include "session/DataComponent.h"
+#include "session/ProcedureComponent.h"
 #include "ui/UIComponent.h"
 #include "ui/UIFormId.h"
 

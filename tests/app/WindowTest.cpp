@@ -15,7 +15,7 @@
 #include "framework/CommonEvent.h"
 #include "framework/EventComponent.h"
 #include "framework/GameEventId.h"
-#include "startup/ProcedureComponent.h"
+#include "session/ProcedureComponent.h"
 #include "ui/UIComponent.h"
 #include "ui/UIFormId.h"
 

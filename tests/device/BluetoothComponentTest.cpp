@@ -1,8 +1,8 @@
 #include "DeviceFixture.h"
 
 #include "engine/Time.h"
-#include "padsim/PadGattTable.h"
-#include "padsim/PadPeripheral.h"
+#include "device/pad/PadGattTable.h"
+#include "device/pad/PadPeripheral.h"
 #include "platform/ble/PadGatt.h"
 
 #include <algorithm>

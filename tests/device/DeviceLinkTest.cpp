@@ -5,12 +5,12 @@
 #include "DeviceFixture.h"
 #include "PrivateBus.h"
 
-#include "padsim/PadGattTable.h"
-#include "padsim/PadPeripheral.h"
+#include "device/pad/PadGattTable.h"
+#include "device/pad/PadPeripheral.h"
 #include "platform/PlatformFactory.h"
 
-#if __has_include("startup/DataComponent.h")
-#include "startup/DataComponent.h"
+#if __has_include("session/DataComponent.h")
+#include "session/DataComponent.h"
 #define RP_TEST_HAS_SESSION_DATA 1
 #endif
 

@@ -9,7 +9,7 @@
 #include "engine/ui/UISystem.h"
 #include "framework/BaseParams.h"
 #include "framework/GameEventId.h"
-#include "padsim/PadPeripheral.h"
+#include "device/pad/PadPeripheral.h"
 
 namespace rp::test {
 namespace {

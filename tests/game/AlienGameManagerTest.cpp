@@ -147,7 +147,7 @@ TEST_F(AlienGameManagerTest, WorksWithoutAnEventService)
 
 #include "engine/Template.h"
 #include "engine/World.h"
-#include "game/GameComponents.h"
+#include "game/GameFeature.h"
 
 namespace rp::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "padsim/PadSimulator.h"
+#include "device/pad/PadSimulator.h"
 
 #include <gtest/gtest.h>
 

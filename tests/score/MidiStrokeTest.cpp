@@ -1,5 +1,3 @@
-#ifdef RP_TEST_WITH_DEVICE
-
 #include "PlayerFixture.h"
 
 #include "device/UsbComponent.h"
@@ -75,5 +73,3 @@ TEST_F(MidiStrokeTest, NoteOnIsJudgedAgainstTheNextNote)
 
 } // namespace
 } // namespace rp::test
-
-#endif

@@ -1,5 +1,3 @@
-#ifdef RP_TOOL_PATH
-
 #include "MidiWriter.h"
 #include "score/FileUtil.h"
 
@@ -226,5 +224,3 @@ TEST_F(ScoreToolTest, RenderWithoutTemplatesFails)
 
 } // namespace
 } // namespace rp::test
-
-#endif

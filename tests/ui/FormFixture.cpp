@@ -10,8 +10,8 @@
 #include "framework/SysEventId.h"
 #include "network/HttpComponent.h"
 #include "network/NetworkComponents.h"
-#include "startup/DataComponent.h"
-#include "startup/StartupComponents.h"
+#include "session/DataComponent.h"
+#include "session/SessionComponents.h"
 #include "tables/DataTableComponent.h"
 #include "tables/TablesComponents.h"
 #include "ui/UIFormFields.h"
@@ -115,7 +115,7 @@ void FormFixture::Build(bool withRenderer, int w, int h, bool mainSceneUi)
     ComponentRegistry& registry = world.Registry();
     RegisterFrameworkComponents(registry);
     RegisterTablesComponents(registry);
-    RegisterStartupComponents(registry);
+    RegisterSessionComponents(registry);
     RegisterNetworkComponents(registry);
     RegisterUiComponents(registry);
     registry.Register<RecordingForm>("RecordingForm", UIFormFields<RecordingForm>());

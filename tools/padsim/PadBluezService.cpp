@@ -1,6 +1,6 @@
 #include "padsim/PadBluezService.h"
 
-#include "padsim/PadGattTable.h"
+#include "device/pad/PadGattTable.h"
 
 #include <sdbus-c++/sdbus-c++.h>
 

@@ -5,7 +5,7 @@
 // information service) appears after a connect, followed by ServicesResolved. Single-threaded:
 // the owner pumps the connection and calls Poll() from its own loop.
 
-#include "padsim/PadSimulator.h"
+#include "device/pad/PadSimulator.h"
 
 #include <functional>
 #include <memory>

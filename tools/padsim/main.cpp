@@ -5,7 +5,7 @@
 // app), quit (q).
 
 #include "padsim/PadBluezService.h"
-#include "padsim/PadSimulator.h"
+#include "device/pad/PadSimulator.h"
 #include "padsim/PadMidiInput.h"
 
 #include <CLI/CLI.hpp>

@@ -5,7 +5,7 @@
 // lists every member of the record under its own name, in declaration order, for tools.
 
 #include "network/replies/ReplyReader.h"
-#include "startup/MusicItem.h"
+#include "session/MusicItem.h"
 
 #include <functional>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "ui/forms/UIDialogForm.h"
 
 #include "framework/GameEntry.h"
-#include "startup/CommonConst.h"
+#include "session/CommonConst.h"
 #include "ui/UIComponent.h"
 #include "ui/widgets/MethodExtensionForScene.h"
 

@@ -5,7 +5,7 @@
 #include "framework/EventComponent.h"
 #include "framework/GameEntry.h"
 #include "framework/SysEventId.h"
-#include "startup/ProcedureComponent.h"
+#include "session/ProcedureComponent.h"
 #include "ui/widgets/MethodExtensionForScene.h"
 
 #include <cstdio>

@@ -2,7 +2,7 @@
 // real object manager, signals and method replies, pumped from the test's own loop.
 
 #include "../PrivateBus.h"
-#include "padsim/PadGattTable.h"
+#include "device/pad/PadGattTable.h"
 #include "platform/ble/BlueZBleCentral.h"
 #include "platform/ble/PadFrames.h"
 #include "platform/ble/PadGatt.h"

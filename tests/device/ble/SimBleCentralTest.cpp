@@ -1,4 +1,4 @@
-#include "padsim/PadPeripheral.h"
+#include "device/pad/PadPeripheral.h"
 #include "platform/ble/PadGatt.h"
 #include "platform/ble/SimBleCentral.h"
 

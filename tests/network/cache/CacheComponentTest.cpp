@@ -2,7 +2,7 @@
 
 #include "engine/ui/Image.h"
 #include "framework/AudioComponent.h"
-#include "startup/UserData.h"
+#include "session/UserData.h"
 
 #include <condition_variable>
 #include "network/cache/CacheFiles.h"

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "framework/FsmState.h"
+#include "session/ProcedureManager.h"
+
+namespace rp {
+
+// A procedure logs its entry and exit; overrides call the base first.
+class ProcedureBase : public FsmState<ProcedureManager> {
+public:
+    virtual const char* Name() const = 0;
+    void OnEnter() override;
+    void OnLeave() override;
+};
+
+// Procedures with no behaviour of their own.
+class ProcedureCheckVirsion : public ProcedureBase {
+public:
+    const char* Name() const override { return "ProcedureCheckVirsion"; }
+};
+class ProcedureChangeScene : public ProcedureBase {
+public:
+    const char* Name() const override { return "ProcedureChangeScene"; }
+};
+class ProcedureEnterGame : public ProcedureBase {
+public:
+    const char* Name() const override { return "ProcedureEnterGame"; }
+};
+class ProcedureWorldMap : public ProcedureBase {
+public:
+    const char* Name() const override { return "ProcedureWorldMap"; }
+};
+
+} // namespace rp

@@ -1,0 +1,106 @@
+#include "procedures/ProcedurePreload.h"
+
+#include "engine/Time.h"
+#include "framework/BaseParams.h"
+#include "framework/CommonEvent.h"
+#include "framework/EventComponent.h"
+#include "framework/GameEntry.h"
+#include "framework/PoolComponent.h"
+#include "framework/SysEventId.h"
+#include "framework/TimeAction.h"
+#include "framework/TimeComponent.h"
+#include "session/ProcedureState.h"
+#include "tables/DataTableComponent.h"
+
+namespace rp {
+
+namespace {
+
+CommonEvent* Events() { return GameEntry::Event ? GameEntry::Event->CommonEvent : nullptr; }
+
+} // namespace
+
+void ProcedurePreload::OnEnter()
+{
+    ProcedureBase::OnEnter();
+    if (CommonEvent* events = Events()) {
+        events->AddEventListener(SysEventId::LoadOneDataTabelComplete, this, &ProcedurePreload::OnLoadOneDataTableComplete);
+        events->AddEventListener(SysEventId::LoadDataTableComplete, this, &ProcedurePreload::OnLoadDataTableComplete);
+    }
+    GameEntry::Log(LogCategory::NORMAL, "预加载开始");
+    mPreloadParams = GameEntry::Pool ? GameEntry::Pool->DequeueClassObject<BaseParams>() : nullptr;
+    if (!mPreloadParams)
+        mPreloadParams = new BaseParams();
+    mPreloadParams->Reset();
+    if (CommonEvent* events = Events())
+        events->Dispatch(SysEventId::PreloadBegin);
+    mTargetProgress = 99;
+    if (GameEntry::DataTable && GameEntry::DataTable->DataTableManager)
+        GameEntry::DataTable->DataTableManager->LoadDataTable();
+    else
+        GameEntry::LogError("ProcedurePreload: no data table component");
+}
+
+void ProcedurePreload::OnLoadOneDataTableComplete(const EventUserData& data)
+{
+    const std::string name = data.Text() ? *data.Text() : std::string();
+    GameEntry::Log(LogCategory::RESOURCE, "表格=>{0} 加载完毕", name);
+    if (!GameEntry::DataTable || !GameEntry::DataTable->DataTableManager)
+        return;
+    DataTableManager& tables = *GameEntry::DataTable->DataTableManager;
+    ++tables.CurrLoadTableCount;
+    if (tables.CurrLoadTableCount == tables.TotalTableCount)
+        if (CommonEvent* events = Events())
+            events->Dispatch(SysEventId::LoadDataTableComplete);
+}
+
+void ProcedurePreload::OnLoadDataTableComplete(const EventUserData&)
+{
+    GameEntry::Log(LogCategory::NORMAL, "加载所有表完毕");
+    if (!GameEntry::Time) {
+        mTargetProgress = 100;
+        return;
+    }
+    mHoldTimer = GameEntry::Time->CreateTimeAction();
+    mHoldTimer->Init(1.f, 0.f, 0, nullptr, nullptr, [this] { mTargetProgress = 100; })->Run();
+}
+
+void ProcedurePreload::OnUpdate()
+{
+    if (!mPreloadParams)
+        return;
+    if (mCurrProgress <= mTargetProgress) {
+        mCurrProgress += 40.f * Time::deltaTime();
+        mPreloadParams->FloatParam1 = mCurrProgress;
+        if (CommonEvent* events = Events())
+            events->Dispatch(SysEventId::PreloadUpdate, EventUserData(mPreloadParams));
+    } else if (mCurrProgress >= 100) {
+        mCurrProgress = 100;
+        mPreloadParams->FloatParam1 = 100;
+        if (CommonEvent* events = Events())
+            events->Dispatch(SysEventId::PreloadUpdate, EventUserData(mPreloadParams));
+        GameEntry::Log(LogCategory::NORMAL, "预加载完毕");
+        if (CommonEvent* events = Events())
+            events->Dispatch(SysEventId::PreloadComplete);
+        BaseParams* params = mPreloadParams;
+        mPreloadParams = nullptr;
+        if (GameEntry::Pool)
+            GameEntry::Pool->EnqueueClassObject(params);
+        else
+            delete params;
+        CurrFsm->ChangeState(static_cast<uint8_t>(ProcedureState::LogOn));
+    }
+}
+
+void ProcedurePreload::OnLeave()
+{
+    ProcedureBase::OnLeave();
+    if (CommonEvent* events = Events()) {
+        events->RemoveEventListener(SysEventId::LoadOneDataTabelComplete,
+                                    CommonEvent::HandlerType(this, &ProcedurePreload::OnLoadOneDataTableComplete));
+        events->RemoveEventListener(SysEventId::LoadDataTableComplete,
+                                    CommonEvent::HandlerType(this, &ProcedurePreload::OnLoadDataTableComplete));
+    }
+}
+
+} // namespace rp

@@ -1,0 +1,13 @@
+#include "session/CacheData.h"
+
+namespace rp {
+
+void CacheData::Clear()
+{
+    AppleLogOn = false;
+    Meter = kDefaultMeter;
+    Note = kDefaultNote;
+    Bpm = kDefaultBpm;
+}
+
+}  // namespace rp

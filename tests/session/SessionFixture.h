@@ -1,0 +1,120 @@
+#pragma once
+// A headless World with a clean hub, the startup components registered and chosen platform
+// services, for each test.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "engine/ComponentRegistry.h"
+#include "engine/HeadlessHost.h"
+#include "engine/Node.h"
+#include "framework/AudioComponent.h"
+#include "framework/FrameworkComponents.h"
+#include "framework/GameEntry.h"
+#include "platform/Platform.h"
+#include "platform/storage/MemoryCredentials.h"
+#include "platform/storage/MemoryPreferences.h"
+#include "platform/system/FakeSystem.h"
+#include "session/DataComponent.h"
+#include "session/ProcedureComponent.h"
+#include "session/SessionComponents.h"
+#include "tables/DataTableComponent.h"
+
+namespace rp::test {
+
+// A fresh folder under the test temp dir, removed with the object.
+class ScratchFolder {
+public:
+    explicit ScratchFolder(const std::string& name)
+        : mPath(std::filesystem::path(testing::TempDir()) /
+                ("rp-startup-" + name + "-" + std::to_string(::getpid())))
+    {
+        std::filesystem::remove_all(mPath);
+        std::filesystem::create_directories(mPath);
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(mPath, ec);
+    }
+    const std::filesystem::path& Path() const { return mPath; }
+
+private:
+    std::filesystem::path mPath;
+};
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        GameEntry::ResetForTests();
+        InstallMemoryPlatform();
+        mHost = std::make_unique<HeadlessHost>();
+        RegisterFrameworkComponents(ComponentRegistry::Shared());
+        RegisterSessionComponents(ComponentRegistry::Shared());
+        BindProperties();
+    }
+
+    void TearDown() override
+    {
+        mHost.reset();
+        GameEntry::ResetForTests();
+        Platform::Install({});
+    }
+
+    static void BindProperties()
+    {
+        GameEntry::BindProperty(GameEntry::Audio);
+        GameEntry::BindProperty(GameEntry::Data);
+        GameEntry::BindProperty(GameEntry::DataTable);
+        GameEntry::BindProperty(GameEntry::Procedure);
+    }
+
+    // In-memory stores; the returned pointers stay valid while they are installed.
+    void InstallMemoryPlatform()
+    {
+        PlatformServices services;
+        auto prefs = std::make_unique<MemoryPreferences>();
+        auto credentials = std::make_unique<MemoryCredentials>();
+        mPrefs = prefs.get();
+        mCredentials = credentials.get();
+        services.Preferences = std::move(prefs);
+        services.Credentials = std::move(credentials);
+        services.System = std::make_unique<FakeSystem>();
+        Platform::Install(std::move(services));
+    }
+
+    // Ends the World (destroying every object, which shuts the components down) and starts a new one.
+    void RestartWorld()
+    {
+        mHost.reset();
+        GameEntry::ResetForTests();
+        mHost = std::make_unique<HeadlessHost>();
+        BindProperties();
+    }
+
+    Node* MakeEntry()
+    {
+        Node* node = Node::Create("GameEntry");
+        node->AddComponent<GameEntry>();
+        return node;
+    }
+
+    template<class T>
+    T* MakeComponent(Node* parent, const std::string& name)
+    {
+        return Node::Create(name, parent)->AddComponent<T>();
+    }
+
+    HeadlessHost& Host() { return *mHost; }
+
+    std::unique_ptr<HeadlessHost> mHost;
+    MemoryPreferences* mPrefs = nullptr;
+    MemoryCredentials* mCredentials = nullptr;
+};
+
+}  // namespace rp::test
