@@ -50,7 +50,7 @@ configure() {
 build() {
   install_packages
   configure
-  cmake --build "$BUILD" -j"$(nproc)"
+  cmake --build "$BUILD" -j"${RP_JOBS:-$(nproc)}"
 }
 
 run_tests() {
@@ -65,7 +65,7 @@ run_tests() {
   # A session bus with an unlocked keyring, so the credential store is tested against a real Secret Service.
   dbus-run-session -- sh -c '
     eval "$(printf pw | gnome-keyring-daemon --unlock --components=secrets 2>/dev/null)" || true
-    ctest --test-dir "$0" --output-on-failure -j"$(nproc)" --timeout 600
+    ctest --test-dir "$0" --output-on-failure -j"${RP_JOBS:-$(nproc)}" --timeout 600
   ' "$BUILD"
 }
 

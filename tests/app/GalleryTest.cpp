@@ -1,6 +1,7 @@
 // `rhythmpad --headless --gallery --screenshot DIR`: one 720x1280 picture per gallery entry,
 // named after the entry, each showing something.
 
+#include "app/AppComposition.h"
 #include "ui/UIGallery.h"
 
 #include <SDL.h>
@@ -21,6 +22,7 @@ TEST(Gallery, HeadlessWritesOnePicturePerForm)
                                 dir.string() + " --user-dir " + (dir / "user").string() + " > /dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
+    AddFeatureGalleries();
     ASSERT_FALSE(UIGallery::Entries().empty());
     for (const UIGalleryEntry& entry : UIGallery::Entries()) {
         SCOPED_TRACE(entry.Name);
