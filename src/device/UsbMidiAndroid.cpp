@@ -8,7 +8,7 @@
 #include "framework/EventComponent.h"
 #include "framework/GameEntry.h"
 #include "framework/GameEventId.h"
-#include "framework/PoolComponent.h"
+#include "framework/PoolLease.h"
 
 namespace rp {
 
@@ -17,16 +17,9 @@ namespace {
 void Raise(uint16_t id, int32_t p1, int32_t p2 = 0, int32_t p3 = 0)
 {
     if (!GameEntry::Event || !GameEntry::Event->CommonEvent) return;
-    BaseParams local;
-    BaseParams* params = GameEntry::Pool ? GameEntry::Pool->DequeueClassObject<BaseParams>() : &local;
-    if (!params) params = &local;
-    params->Reset();
+    PoolLease<BaseParams> params = PoolLease<BaseParams>::Take();
     params->SetInt(p1, p2, p3);
-    GameEntry::Event->CommonEvent->Dispatch(id, EventUserData(params));
-    if (params != &local) {
-        params->Reset();
-        GameEntry::Pool->EnqueueClassObject(params);
-    }
+    GameEntry::Event->CommonEvent->Dispatch(id, EventUserData(params.Get()));
 }
 
 void SetCount(int32_t count)

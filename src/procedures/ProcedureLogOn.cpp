@@ -32,38 +32,18 @@ void ProcedureGameLevel::OnEnter()
         world->Scenes().LoadSceneAsync("Scene_Alien1");
 }
 
-namespace {
-
-void GiveBack(BaseParams* params)
-{
-    if (!params)
-        return;
-    if (GameEntry::Pool)
-        GameEntry::Pool->EnqueueClassObject(params);
-    else
-        delete params;
-}
-
-} // namespace
-
 void ProcedureGameLevel::OnDestroy()
 {
-    GiveBack(mGameListParams);
-    mGameListParams = nullptr;
+    mGameListParams.Reset();
 }
 
 void ProcedureGameLevel::OnLeave()
 {
     ProcedureBase::OnLeave();
-    GiveBack(mGameListParams);
-    BaseParams* params = GameEntry::Pool ? GameEntry::Pool->DequeueClassObject<BaseParams>() : nullptr;
-    if (!params)
-        params = new BaseParams();
-    params->Reset();
-    params->IntParam1 = GameEntry::Data && GameEntry::Data->Cache() ? GameEntry::Data->Cache()->CourseLevelId : 0;
-    mGameListParams = params;
+    mGameListParams = PoolLease<BaseParams>::Take();
+    mGameListParams->IntParam1 = GameEntry::Data && GameEntry::Data->Cache() ? GameEntry::Data->Cache()->CourseLevelId : 0;
     if (GameEntry::UI)
-        GameEntry::UI->OpenUIForm(UIFormId::UIGameList, params);
+        GameEntry::UI->OpenUIForm(UIFormId::UIGameList, mGameListParams.Get());
 }
 
 } // namespace rp

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "framework/BaseParams.h"
+#include "framework/PoolLease.h"
 #include "procedures/ProcedureBase.h"
 
 namespace rp {
-
-class BaseParams;
 
 class ProcedureLogOn : public ProcedureBase {
 public:
@@ -24,7 +24,7 @@ public:
 private:
     // The game list may read its user data after opening, so the record goes back to the pool
     // at the next leave.
-    BaseParams* mGameListParams = nullptr;
+    PoolLease<BaseParams> mGameListParams;
 };
 
 } // namespace rp

@@ -28,10 +28,7 @@ void ProcedurePreload::OnEnter()
         events->AddEventListener(SysEventId::LoadDataTableComplete, this, &ProcedurePreload::OnLoadDataTableComplete);
     }
     GameEntry::Log(LogCategory::NORMAL, "预加载开始");
-    mPreloadParams = GameEntry::Pool ? GameEntry::Pool->DequeueClassObject<BaseParams>() : nullptr;
-    if (!mPreloadParams)
-        mPreloadParams = new BaseParams();
-    mPreloadParams->Reset();
+    mPreloadParams = PoolLease<BaseParams>::Take();
     if (CommonEvent* events = Events())
         events->Dispatch(SysEventId::PreloadBegin);
     mTargetProgress = 99;
@@ -73,21 +70,16 @@ void ProcedurePreload::OnUpdate()
         mCurrProgress += 40.f * Time::deltaTime();
         mPreloadParams->FloatParam1 = mCurrProgress;
         if (CommonEvent* events = Events())
-            events->Dispatch(SysEventId::PreloadUpdate, EventUserData(mPreloadParams));
+            events->Dispatch(SysEventId::PreloadUpdate, EventUserData(mPreloadParams.Get()));
     } else if (mCurrProgress >= 100) {
         mCurrProgress = 100;
         mPreloadParams->FloatParam1 = 100;
         if (CommonEvent* events = Events())
-            events->Dispatch(SysEventId::PreloadUpdate, EventUserData(mPreloadParams));
+            events->Dispatch(SysEventId::PreloadUpdate, EventUserData(mPreloadParams.Get()));
         GameEntry::Log(LogCategory::NORMAL, "预加载完毕");
         if (CommonEvent* events = Events())
             events->Dispatch(SysEventId::PreloadComplete);
-        BaseParams* params = mPreloadParams;
-        mPreloadParams = nullptr;
-        if (GameEntry::Pool)
-            GameEntry::Pool->EnqueueClassObject(params);
-        else
-            delete params;
+        mPreloadParams.Reset();
         CurrFsm->ChangeState(static_cast<uint8_t>(ProcedureState::LogOn));
     }
 }
@@ -95,6 +87,8 @@ void ProcedurePreload::OnUpdate()
 void ProcedurePreload::OnLeave()
 {
     ProcedureBase::OnLeave();
+    // A run stopped during the preload gives its record back here.
+    mPreloadParams.Reset();
     if (CommonEvent* events = Events()) {
         events->RemoveEventListener(SysEventId::LoadOneDataTabelComplete,
                                     CommonEvent::HandlerType(this, &ProcedurePreload::OnLoadOneDataTableComplete));

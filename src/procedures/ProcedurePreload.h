@@ -1,6 +1,8 @@
 #pragma once
 
+#include "framework/BaseParams.h"
 #include "framework/EventUserData.h"
+#include "framework/PoolLease.h"
 #include "procedures/ProcedureBase.h"
 
 #include <memory>
@@ -28,7 +30,7 @@ private:
 
     float mTargetProgress = 0;
     float mCurrProgress = 0;
-    BaseParams* mPreloadParams = nullptr;
+    PoolLease<BaseParams> mPreloadParams;
     std::shared_ptr<TimeAction> mHoldTimer;
 };
 

@@ -16,12 +16,7 @@ namespace rp {
 
 UIComponent::UIComponent() : mUIManager(std::make_unique<UIManager>(*this)) {}
 
-UIComponent::~UIComponent()
-{
-    for (auto& [id, params] : mOwnedParams)
-        delete params;
-    mOwnedParams.clear();
-}
+UIComponent::~UIComponent() = default;
 
 void UIComponent::OnAwake()
 {
@@ -74,6 +69,8 @@ void UIComponent::ShutDown()
     mUILayer.Clear();
     mUIManager->Dispose();
     mNetLoadingWaiters.clear();
+    // Given back while the pool is still there.
+    mOwnedParams.clear();
 }
 
 void UIComponent::OpenUIForm(int32_t formId, BaseParams* userData) { OpenUIForm(formId, userData, nullptr); }
@@ -105,32 +102,12 @@ const UIGroup* UIComponent::GetUIGroup(uint8_t id) const
     return it == mUIGroupDict.end() ? nullptr : &it->second;
 }
 
-BaseParams* UIComponent::TakeParams()
+BaseParams* UIComponent::Own(int32_t formId, PoolLease<BaseParams> params)
 {
-    BaseParams* p = GameEntry::Pool ? GameEntry::Pool->DequeueClassObject<BaseParams>() : nullptr;
-    if (!p)
-        p = new BaseParams();
-    p->Reset();
-    return p;
-}
-
-void UIComponent::GiveBack(BaseParams* params)
-{
-    if (!params)
-        return;
-    params->Reset();
-    if (GameEntry::Pool)
-        GameEntry::Pool->EnqueueClassObject(params);
-    else
-        delete params;
-}
-
-void UIComponent::Own(int32_t formId, BaseParams* params)
-{
-    BaseParams*& slot = mOwnedParams[formId];
-    if (slot && slot != params)
-        GiveBack(slot);
-    slot = params;
+    // The earlier opening's record goes back to the pool now.
+    PoolLease<BaseParams>& slot = mOwnedParams[formId];
+    slot = std::move(params);
+    return slot.Get();
 }
 
 void UIComponent::OpenTipForm(const std::string& content, float alive, BaseAction<> onComplete)
@@ -140,11 +117,10 @@ void UIComponent::OpenTipForm(const std::string& content, float alive, BaseActio
         mRequestedForms.push_back(UIFormId::UITip);
         return;
     }
-    BaseParams* p = TakeParams();
+    BaseParams* p = Own(UIFormId::UITip, PoolLease<BaseParams>::Take());
     p->StringParam1 = content;
     p->FloatParam1 = alive;
     p->ActionParam1 = std::move(onComplete);
-    Own(UIFormId::UITip, p);
     OpenUIForm(UIFormId::UITip, p);
 }
 
@@ -163,13 +139,12 @@ void UIComponent::OpenDialogForm(DialogFormType dialogFormType, const std::strin
         mRequestedForms.push_back(UIFormId::UIDialog);
         return;
     }
-    BaseParams* p = TakeParams();
+    BaseParams* p = Own(UIFormId::UIDialog, PoolLease<BaseParams>::Take());
     p->IntParam1 = static_cast<int32_t>(dialogFormType);
     p->StringParam1 = content;
     p->StringParam2 = title;
     p->ActionParam1 = std::move(onConfirm);
     p->ActionParam2 = std::move(onCancel);
-    Own(UIFormId::UIDialog, p);
     OpenUIForm(UIFormId::UIDialog, p);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "framework/BaseAction.h"
+#include "framework/PoolLease.h"
 #include "framework/ZeltoBaseComponent.h"
 #include "ui/DialogFormType.h"
 #include "ui/UIGroup.h"
@@ -92,10 +93,8 @@ public:
     void ShutDown() override;
 
 private:
-    BaseParams* TakeParams();
-    void GiveBack(BaseParams* params);
     // Keeps the record as the user data of the form until that form is opened again.
-    void Own(int32_t formId, BaseParams* params);
+    BaseParams* Own(int32_t formId, PoolLease<BaseParams> params);
     void RunNetLoadingWaiters();
     void MeasureScreen();
 
@@ -106,7 +105,7 @@ private:
     float mCurrScreen = 720.f / 1280.f;
     bool mScreenSet = false;
     std::vector<int32_t> mRequestedForms;
-    std::map<int32_t, BaseParams*> mOwnedParams;
+    std::map<int32_t, PoolLease<BaseParams>> mOwnedParams;
     std::vector<std::function<void()>> mNetLoadingWaiters;
     bool mHooksInstalled = false;
 };

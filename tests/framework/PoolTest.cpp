@@ -6,6 +6,7 @@
 #include "framework/FrameworkComponents.h"
 #include "framework/PoolComponent.h"
 #include "framework/PoolId.h"
+#include "framework/PoolLease.h"
 #include "framework/VarBool.h"
 #include "framework/VarByte.h"
 #include "framework/VarBytes.h"
@@ -382,6 +383,66 @@ TEST_F(PoolComponentTest, ShutDownEmptiesBothPoolsAndLeavesTheFrameList)
     EXPECT_EQ(Counted::Live, before);
     EXPECT_EQ(pool->SceneObjectPool().Get(PoolId::Node), nullptr);
     EXPECT_EQ(GameEntry::UpdateComponentCount(), 0u);
+}
+
+} // namespace
+} // namespace rp::test
+
+namespace rp::test {
+namespace {
+
+TEST_F(PoolComponentTest, ALeaseGivesItsRecordBackCleanWhenItEnds)
+{
+    PoolComponent* pool = MakeScene();
+    ASSERT_NE(pool, nullptr);
+    const size_t idle = pool->ClassObjectPool().IdleCount<BaseParams>();
+    BaseParams* seen = nullptr;
+    {
+        PoolLease<BaseParams> lease = PoolLease<BaseParams>::Take();
+        ASSERT_TRUE(lease);
+        lease->SetInt(5).SetString("kept?");
+        seen = lease.Get();
+        PoolLease<BaseParams> moved = std::move(lease);
+        EXPECT_FALSE(lease) << "a moved-from lease holds nothing";
+        EXPECT_EQ(moved.Get(), seen);
+    }
+    EXPECT_EQ(pool->ClassObjectPool().IdleCount<BaseParams>(), idle + 1) << "given back exactly once";
+    PoolLease<BaseParams> again = PoolLease<BaseParams>::Take();
+    EXPECT_EQ(again->IntParam1, 0);
+    EXPECT_FALSE(again->StringParam1.has_value()) << "a taken record is clean";
+}
+
+TEST_F(PoolComponentTest, AssigningALeaseGivesTheEarlierRecordBack)
+{
+    PoolComponent* pool = MakeScene();
+    ASSERT_NE(pool, nullptr);
+    // Two idle records, so both takes below come from the pool.
+    PoolLease<BaseParams>::Take().Reset();
+    {
+        auto a = PoolLease<BaseParams>::Take();
+        auto b = PoolLease<BaseParams>::Take();
+    }
+    const size_t idle = pool->ClassObjectPool().IdleCount<BaseParams>();
+    ASSERT_GE(idle, 2u);
+    PoolLease<BaseParams> slot = PoolLease<BaseParams>::Take();
+    BaseParams* first = slot.Get();
+    slot = PoolLease<BaseParams>::Take();
+    EXPECT_NE(slot.Get(), first);
+    EXPECT_EQ(pool->ClassObjectPool().IdleCount<BaseParams>(), idle - 1) << "one taken, the earlier one back";
+    slot.Reset();
+    slot.Reset();
+    EXPECT_EQ(pool->ClassObjectPool().IdleCount<BaseParams>(), idle) << "given back once";
+}
+
+TEST(PoolLeaseTest, WithoutAPoolTheRecordIsMadeAndFreed)
+{
+    ASSERT_EQ(GameEntry::Pool, nullptr);
+    const int before = Counted::Live;
+    {
+        PoolLease<Counted> lease = PoolLease<Counted>::Take();
+        EXPECT_EQ(Counted::Live, before + 1);
+    }
+    EXPECT_EQ(Counted::Live, before);
 }
 
 } // namespace
