@@ -1,6 +1,7 @@
 // The whole app headless on a virtual clock: launch against a scripted web API, preload of the
 // built tables with its progress events, and the log-on form.
 
+#include "AppTestKit.h"
 #include "app/AppRunner.h"
 #include "engine/Node.h"
 #include "engine/Log.h"
@@ -33,7 +34,7 @@ protected:
     {
         AppOptions options;
         options.DataDir = RP_BUILD_DATA;
-        options.UserDir = std::filesystem::path(::testing::TempDir()) / ("rp-app-" + std::to_string(::getpid()));
+        options.UserDir = mUserDir.Path();
         mApp = std::make_unique<AppRunner>(options);
         ASSERT_TRUE(mApp->Start());
         auto fake = std::make_unique<FakeHttpClient>([this, reply](const HttpRequest& r) {
@@ -72,6 +73,7 @@ protected:
             mApp->Stop();
     }
 
+    test::ScratchDir mUserDir{"rp-app-user"};  // outlives the app
     std::unique_ptr<AppRunner> mApp;
     std::vector<HttpRequest> mRequests;
     std::vector<std::string> mEvents;

@@ -1,48 +1,16 @@
 #pragma once
 // Scratch folders and small sound files for the tests; nothing is written into the source tree.
 
+#include "support/ScratchDir.h"
+
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
 namespace rp::test {
 
-class ScratchFolder {
-public:
-    ScratchFolder()
-    {
-        std::random_device rd;
-        mPath = std::filesystem::temp_directory_path() / ("rp-framework-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(mPath);
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(mPath, ec);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return mPath; }
-
-    void Write(const std::string& relPath, const std::vector<uint8_t>& bytes) const
-    {
-        auto file = mPath / relPath;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream out(file, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
-    void Write(const std::string& relPath, const std::string& text) const
-    {
-        Write(relPath, std::vector<uint8_t>(text.begin(), text.end()));
-    }
-
-private:
-    std::filesystem::path mPath;
-};
+using ScratchFolder = ScratchDir;
 
 // A 16-bit PCM WAV of `seconds` of a quiet tone.
 inline std::vector<uint8_t> MakeWav(double seconds, int rate = 44100, int channels = 2)

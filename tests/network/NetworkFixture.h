@@ -1,5 +1,5 @@
 #pragma once
-// A headless hub with the HTTP component, fake device identity, and a loopback web server.
+// A headless hub with the HTTP component, fake device identity, and a recording web server on loopback.
 
 #include "engine/HeadlessHost.h"
 #include "engine/Node.h"
@@ -7,14 +7,13 @@
 #include "framework/PoolComponent.h"
 #include "network/HttpComponent.h"
 #include "platform/Platform.h"
+#include "support/RecordingServer.h"
 
-#include <httplib.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,66 +26,6 @@ public:
     std::string DeviceIdentifier() const override { return "dev-1"; }
     std::string DeviceModel() const override { return "Desk PC"; }
     void SetKeepAwake(bool) override {}
-};
-
-// What the loopback server saw of one request.
-struct SeenRequest {
-    std::string Method, Path, Query, Body, ContentType;
-};
-
-class LoopbackServer {
-public:
-    LoopbackServer()
-    {
-        mServer.set_tcp_nodelay(true);
-        auto record = [this](const httplib::Request& req, httplib::Response& res) {
-            SeenRequest seen{req.method, req.path, {}, req.body, req.get_header_value("Content-Type")};
-            const auto q = req.target.find('?');
-            if (q != std::string::npos)
-                seen.Query = req.target.substr(q + 1);
-            std::function<void(const httplib::Request&, httplib::Response&)> handler;
-            {
-                std::lock_guard lock(mLock);
-                mSeen.push_back(seen);
-                handler = Handler;
-            }
-            if (handler)
-                handler(req, res);
-            else
-                res.set_content(R"({"HasError":false})", "application/json");
-        };
-        mServer.Get(".*", record);
-        mServer.Post(".*", record);
-        mPort = mServer.bind_to_any_port("127.0.0.1");
-        mThread = std::thread([this] { mServer.listen_after_bind(); });
-        // stop() before the accept loop runs would be lost and the join would hang.
-        while (!mServer.is_running())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ~LoopbackServer()
-    {
-        mServer.stop();
-        mThread.join();
-    }
-    std::string Base() const { return "http://127.0.0.1:" + std::to_string(mPort); }
-    std::vector<SeenRequest> Seen() const
-    {
-        std::lock_guard lock(mLock);
-        return mSeen;
-    }
-    void SetHandler(std::function<void(const httplib::Request&, httplib::Response&)> h)
-    {
-        std::lock_guard lock(mLock);
-        Handler = std::move(h);
-    }
-
-private:
-    httplib::Server mServer;
-    int mPort = 0;
-    std::thread mThread;
-    mutable std::mutex mLock;
-    std::vector<SeenRequest> mSeen;
-    std::function<void(const httplib::Request&, httplib::Response&)> Handler;
 };
 
 class NetworkTest : public ::testing::Test {
@@ -134,7 +73,7 @@ protected:
         return true;
     }
 
-    LoopbackServer mServer;
+    RecordingServer mServer;
     std::unique_ptr<HeadlessHost> mHost;
     HttpComponent* mHttp = nullptr;
     std::vector<std::string> Events;

@@ -1,11 +1,11 @@
 // rhythmpad-padsim on its own: commands on stdin, the frames the pad sends on stdout.
 
+#include "support/ProgramRun.h"
+
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -15,22 +15,15 @@ struct Run {
 };
 
 // Feeds `input` to the simulator with `args` and collects what it prints.
-Run Padsim(const std::string& input, const std::string& args = {})
+Run Padsim(const std::string& input, const std::vector<std::string>& args = {})
 {
-    std::string command = "printf '" + input + "' | '" RP_PADSIM "' " + args + " 2>&1";
-    Run run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) run.Out += buffer;
-    int status = pclose(pipe);
-    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    const auto run = rp::test::RunProgram(RP_PADSIM, args, {.Input = input});
+    return {run.Output, run.ExitCode};
 }
 
 TEST(PadsimExecutable, AnswersWritesAndItsButtonOnStdout)
 {
-    auto run = Padsim("write d00500\\nwrite cf0401f000\\nbutton\\nquit\\n", "--no-auto-start");
+    auto run = Padsim("write d00500\nwrite cf0401f000\nbutton\nquit\n", {"--no-auto-start"});
     EXPECT_EQ(run.Status, 0) << run.Out;
     EXPECT_EQ(run.Out.rfind("ready\n", 0), 0u) << run.Out;
     auto at = [&](const char* line) { return run.Out.find(line); };
@@ -43,7 +36,7 @@ TEST(PadsimExecutable, AnswersWritesAndItsButtonOnStdout)
 
 TEST(PadsimExecutable, BadInputIsReportedAndTheSimulatorCarriesOn)
 {
-    auto run = Padsim("write zz\\nwrite d0\\nfrobnicate\\nwrite d00500\\n");
+    auto run = Padsim("write zz\nwrite d0\nfrobnicate\nwrite d00500\n");
     EXPECT_EQ(run.Status, 0) << run.Out;
     EXPECT_NE(run.Out.find("write needs hexadecimal bytes"), std::string::npos) << run.Out;
     EXPECT_NE(run.Out.find("unknown command \"frobnicate\""), std::string::npos) << run.Out;
@@ -53,8 +46,8 @@ TEST(PadsimExecutable, BadInputIsReportedAndTheSimulatorCarriesOn)
 
 TEST(PadsimExecutable, RefusesToleranceSettingsThatContradictEachOther)
 {
-    EXPECT_EQ(Padsim("", "--on-time-ms 200 --window-ms 100").Status, 2);
-    EXPECT_NE(Padsim("", "--miss 2").Status, 0);
+    EXPECT_EQ(Padsim("", {"--on-time-ms", "200", "--window-ms", "100"}).Status, 2);
+    EXPECT_NE(Padsim("", {"--miss", "2"}).Status, 0);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "score/FileUtil.h"
 #include "score/NotationStart.h"
+#include "support/ScratchDir.h"
 
 #include <filesystem>
 #include <fstream>
@@ -18,29 +19,12 @@ protected:
     void SetUp() override
     {
         PlayerTest::SetUp();
-        mDir = fs::temp_directory_path() / ("rp-bench-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(mDir);
-        fs::create_directories(mDir);
         mBench = Node::Create("NotationStart")->AddComponent<NotationStart>();
         mBench->player = Ref<NotationPlayer>(mPlayer);
         mBench->TempFolder = mDir / "temp";
     }
-    void TearDown() override
-    {
-        fs::remove_all(mDir);
-        PlayerTest::TearDown();
-    }
-    fs::path Write(const std::string& name, const std::string& text)
-    {
-        std::ofstream(mDir / name, std::ios::binary) << text;
-        return mDir / name;
-    }
-    static std::string Read(const fs::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
+    fs::path Write(const std::string& name, const std::string& text) { return mScratch.Write(name, text); }
+    static std::string Read(const fs::path& path) { return ReadFile(path); }
 
     const std::string kScore = Notes({{38, 480}, {38, 480}, {0, 480}, {38, 480}});
     std::string ScoreText() const
@@ -48,7 +32,8 @@ protected:
         return R"({"BPM": 120, "TimeSignature": {"Numerator": 4, "Denominator": 4}, "Notes": )" + kScore + "}";
     }
 
-    fs::path mDir;
+    ScratchDir mScratch{"rp-bench"};
+    const fs::path mDir = mScratch.Path();
     NotationStart* mBench = nullptr;
 };
 

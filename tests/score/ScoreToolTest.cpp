@@ -1,5 +1,7 @@
 #include "MidiWriter.h"
 #include "score/FileUtil.h"
+#include "support/ProgramRun.h"
+#include "support/ScratchDir.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -25,41 +27,18 @@ struct ToolRun {
 
 class ScoreToolTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        mDir = fs::temp_directory_path() / ("rp-score-tool-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(mDir);
-        fs::create_directories(mDir);
-    }
-    void TearDown() override { fs::remove_all(mDir); }
-
-    fs::path Write(const std::string& name, const std::string& text)
-    {
-        std::ofstream(mDir / name, std::ios::binary) << text;
-        return mDir / name;
-    }
-    static std::string Read(const fs::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
+    fs::path Write(const std::string& name, const std::string& text) { return mScratch.Write(name, text); }
+    static std::string Read(const fs::path& path) { return ReadFile(path); }
+    // `args` is a shell word list; paths go through Q.
     ToolRun Tool(const std::string& args)
     {
-        const fs::path out = mDir / "stdout.txt";
-        const fs::path err = mDir / "stderr.txt";
-        const std::string command = std::string("'") + RP_TOOL_PATH + "' " + args + " >'" + out.string() + "' 2>'" +
-                                    err.string() + "'";
-        const int status = std::system(command.c_str());
-        ToolRun r;
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = Read(out);
-        r.err = Read(err);
-        return r;
+        const auto run = RunProgram("/bin/sh", {"-c", std::string("'") + RP_TOOL_PATH + "' " + args}, {.SeparateErrors = true});
+        return {run.ExitCode, run.Output, run.Errors};
     }
     static std::string Q(const fs::path& p) { return "'" + p.string() + "'"; }
 
-    fs::path mDir;
+    ScratchDir mScratch{"rp-score-tool"};
+    const fs::path mDir = mScratch.Path();
 };
 
 TEST_F(ScoreToolTest, ConvertPrintsTheNoteData)

@@ -1,4 +1,5 @@
 #include "ServerFixture.h"
+#include "support/ServerProcess.h"
 
 #include <csignal>
 #include <fcntl.h>
@@ -39,39 +40,16 @@ TEST_F(CommandLineTest, AdminAssignsHomeworkTheServerServes)
 
 TEST(ServerProgramTest, StartsPrintsItsAddressesAndStopsOnTerm)
 {
-    auto dir = std::filesystem::temp_directory_path() / ("rp-server-cli-" + RandomHex(6));
-    int out[2];
-    ASSERT_EQ(pipe(out), 0);
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        dup2(out[1], 1);
-        int devnull = ::open("/dev/null", 1);
-        dup2(devnull, 2);
-        execl(kServer.c_str(), kServer.c_str(), "--data", dir.c_str(), "--port", "0", "--game-port", "0", "--no-seed",
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(out[1]);
-    FILE* reader = fdopen(out[0], "r");
-    char line[512] = {};
-    ASSERT_TRUE(fgets(line, sizeof line, reader));
-    std::string first = line;
-    ASSERT_EQ(first.rfind("web API:", 0), 0u) << first;
-    int port = std::stoi(first.substr(first.rfind(':') + 1));
-    httplib::Client client("127.0.0.1", port);
+    ::rp::test::LoopbackServer server({"--no-seed"});
+    ASSERT_NE(server.Port(), 0) << server.Errors();
+    EXPECT_EQ(server.Output().rfind("web API:", 0), 0u) << server.Output();
+    httplib::Client client("127.0.0.1", server.Port());
     auto res = client.Get("/vq/game/course/level/list?userId=1");
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 200);
     EXPECT_NE(res->body.find("\"size\\\":0"), std::string::npos) << res->body; // nothing seeded
-    kill(pid, SIGTERM);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    fclose(reader);
-    EXPECT_TRUE(std::filesystem::exists(dir / "rhythmpad.sqlite"));
-    std::filesystem::remove_all(dir);
+    EXPECT_EQ(server.Stop(), 0);
+    EXPECT_TRUE(std::filesystem::exists(server.DataDir() / "rhythmpad.sqlite"));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "server/Crypto.h"
 #include "server/FormBody.h"
 #include "server/ServerLog.h"
+#include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -55,17 +56,10 @@ protected:
     void SetUp() override
     {
         ServerLog::SetQuiet(true);
-        mDir = std::filesystem::temp_directory_path() / ("rp-server-" + RandomHex(6));
-        std::filesystem::create_directories(mDir);
         StartServer(true);
     }
 
-    void TearDown() override
-    {
-        StopServer();
-        std::error_code ec;
-        std::filesystem::remove_all(mDir, ec);
-    }
+    void TearDown() override { StopServer(); }
 
     virtual void Configure(ServerConfig&) {}
 
@@ -175,7 +169,8 @@ protected:
         return static_cast<int>(mServer->Db().QueryInt("SELECT score FROM users WHERE id = ?", user).value_or(-1));
     }
 
-    std::filesystem::path mDir;
+    ::rp::test::ScratchDir mScratch{"rp-server"};
+    const std::filesystem::path mDir = mScratch.Path();
     std::atomic<int64_t> mNow{1800000000};
     CapturingSms* mSms = nullptr;
     std::unique_ptr<ApiServer> mServer;

@@ -14,14 +14,6 @@ namespace {
 
 using AccountStoreTest = StartupTest;
 
-std::string ReadAll(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The app's own stores over one folder, as a run of the app opens them.
 void InstallFileStores(const std::filesystem::path& folder)
 {
@@ -148,10 +140,10 @@ TEST_F(AccountStoreTest, MigrationOnDiskLeavesNoPlainPasswordAndSurvivesARestart
     InstallFileStores(folder.Path());
     ASSERT_TRUE(AccountStore::MigratePlainPassword());
 
-    std::string prefsText = ReadAll(folder.Path() / "config" / "preferences.json");
+    std::string prefsText = ReadFile(folder.Path() / "config" / "preferences.json");
     EXPECT_EQ(prefsText.find("legacy-pw"), std::string::npos) << prefsText;
     EXPECT_NE(prefsText.find("13800000000"), std::string::npos);
-    std::string secretFile = ReadAll(folder.Path() / "data" / "credentials.bin");
+    std::string secretFile = ReadFile(folder.Path() / "data" / "credentials.bin");
     EXPECT_FALSE(secretFile.empty());
     EXPECT_EQ(secretFile.find("legacy-pw"), std::string::npos) << "encrypted at rest";
 

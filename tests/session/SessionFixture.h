@@ -22,30 +22,12 @@
 #include "session/DataComponent.h"
 #include "session/ProcedureComponent.h"
 #include "session/SessionComponents.h"
+#include "support/ScratchDir.h"
 #include "tables/DataTableComponent.h"
 
 namespace rp::test {
 
-// A fresh folder under the test temp dir, removed with the object.
-class ScratchFolder {
-public:
-    explicit ScratchFolder(const std::string& name)
-        : mPath(std::filesystem::path(testing::TempDir()) /
-                ("rp-startup-" + name + "-" + std::to_string(::getpid())))
-    {
-        std::filesystem::remove_all(mPath);
-        std::filesystem::create_directories(mPath);
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(mPath, ec);
-    }
-    const std::filesystem::path& Path() const { return mPath; }
-
-private:
-    std::filesystem::path mPath;
-};
+using ScratchFolder = ScratchDir;
 
 class StartupTest : public ::testing::Test {
 protected:

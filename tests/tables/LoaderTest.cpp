@@ -3,6 +3,7 @@
 #include "tables/TableCodec.h"
 
 #include <algorithm>
+#include <random>
 #include <set>
 
 namespace rp::test {
@@ -177,15 +178,15 @@ TEST_F(LoaderTest, CorruptFilesLogAndNeverCrash) {
     CopyBuiltTables(dir.Path());
     const auto tables = dir.Path() / "DataTables";
     // Cut inside a row.
-    auto codes = ReadFile(tables / "Sys_Code.bytes");
+    auto codes = ReadBytes(tables / "Sys_Code.bytes");
     codes.resize(codes.size() / 2);
     WriteFile(tables / "Sys_Code.bytes", codes);
     // A row count far beyond the content.
-    auto sounds = ReadFile(tables / "Sys_Sound.bytes");
+    auto sounds = ReadBytes(tables / "Sys_Sound.bytes");
     sounds[0] = 0xFF, sounds[1] = 0xFF, sounds[2] = 0xFF, sounds[3] = 0x7F;
     WriteFile(tables / "Sys_Sound.bytes", sounds);
     // Only part of the header.
-    WriteFile(tables / "Beats.bytes", {0x03, 0x00});
+    WriteFile(tables / "Beats.bytes", std::vector<uint8_t>{0x03, 0x00});
     // Random bytes.
     std::vector<uint8_t> noise(3000);
     std::mt19937 rng(42);

@@ -49,7 +49,7 @@ TEST(TableFilesTest, BuiltFilesReadBackAsTheirSources) {
         const std::string table = TableNameOf(source);
         SCOPED_TRACE(table);
         const json expected = json::parse(ReadText(source));
-        const auto built = ReadFile(BuiltTables() / (table + ".bytes"));
+        const auto built = ReadBytes(BuiltTables() / (table + ".bytes"));
         ASSERT_FALSE(built.empty()) << "the content build makes every table file";
         auto fresh = TableBuilder::BuildText(table, ReadText(source));
         ASSERT_TRUE(fresh) << fresh.error();

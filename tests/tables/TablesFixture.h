@@ -11,6 +11,7 @@
 #include "framework/LocalizationComponent.h"
 #include "framework/SysEventId.h"
 #include "platform/Platform.h"
+#include "support/ScratchDir.h"
 #include "tables/DataTableComponent.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -27,36 +27,6 @@ namespace rp::test {
 inline std::filesystem::path BuiltData() { return RP_BUILD_DATA; }
 inline std::filesystem::path BuiltTables() { return BuiltData() / "DataTables"; }
 inline std::filesystem::path TableSources() { return std::filesystem::path(RP_TEST_DATA) / ".." / ".." / "content" / "tables"; }
-
-inline std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-// A scratch folder removed again at the end of the test.
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::random_device rd;
-        mPath = std::filesystem::temp_directory_path() /
-                ("rp-tables-" + std::to_string(rd()) + "-" + std::to_string(rd()));
-        std::filesystem::create_directories(mPath);
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(mPath, ec);
-    }
-    const std::filesystem::path& Path() const { return mPath; }
-
-private:
-    std::filesystem::path mPath;
-};
 
 class FixedSystem : public ISystem {
 public:

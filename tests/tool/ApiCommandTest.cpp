@@ -1,18 +1,13 @@
 // Runs `rhythmpad-tool api` against the reference server on loopback.
 
+#include "support/ProgramRun.h"
+#include "support/ServerProcess.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <csignal>
-#include <cstdio>
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
-#include <random>
-#include <sstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,8 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using json = nlohmann::ordered_json;
 
-const fs::path kTool = fs::path(RP_BIN_DIR) / "tools" / "tool" / "rhythmpad-tool";
-const fs::path kServer = fs::path(RP_BIN_DIR) / "tools" / "server" / "rhythmpad-server";
+const fs::path kTool = test::BuiltProgram("tools/tool/rhythmpad-tool");
 
 struct ToolRun {
     int Code = -1;
@@ -37,55 +31,17 @@ struct ToolRun {
     }
 };
 
-// The server with a scratch data folder on a free port, stopped with the fixture.
+// One server with a scratch data folder on a free port for the whole suite.
 class ApiToolTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        if (!fs::exists(kServer) || !fs::exists(kTool))
-            return;
-        std::random_device rd;
-        sDir = fs::temp_directory_path() / ("rp-api-tool-" + std::to_string(rd()));
-        fs::create_directories(sDir);
-        int out[2];
-        if (pipe(out) != 0)
-            return;
-        sPid = fork();
-        if (sPid == 0) {
-            dup2(out[1], 1);
-            int devnull = ::open("/dev/null", O_WRONLY);
-            dup2(devnull, 2);
-            execl(kServer.c_str(), kServer.c_str(), "--data", sDir.c_str(), "--port", "0", "--game-port", "0",
-                  static_cast<char*>(nullptr));
-            _exit(127);
+        if (fs::exists(test::BuiltProgram("tools/server/rhythmpad-server")) && fs::exists(kTool)) {
+            sServer = std::make_unique<test::LoopbackServer>();
+            sUrl = sServer->Url();
         }
-        close(out[1]);
-        FILE* reader = fdopen(out[0], "r");
-        char line[512];
-        while (fgets(line, sizeof line, reader)) {
-            std::string text = line;
-            if (text.rfind("web API:", 0) == 0) {
-                std::istringstream in(text.substr(8));
-                in >> sUrl;
-                break;
-            }
-        }
-        // The rest of its output is not read; keep the pipe open so the server never blocks on it.
-        sReader = reader;
     }
-    static void TearDownTestSuite()
-    {
-        if (sPid > 0) {
-            kill(sPid, SIGTERM);
-            int status = 0;
-            waitpid(sPid, &status, 0);
-        }
-        if (sReader)
-            fclose(sReader);
-        std::error_code ec;
-        if (!sDir.empty())
-            fs::remove_all(sDir, ec);
-    }
+    static void TearDownTestSuite() { sServer.reset(); }
     void SetUp() override
     {
         if (sUrl.empty())
@@ -94,28 +50,15 @@ protected:
 
     static ToolRun Run(const std::vector<std::string>& args, const std::string& server = sUrl)
     {
-        std::string command = kTool.string() + " api";
-        for (const auto& a : args)
-            command += " '" + a + "'";
-        command += " --server '" + server + "'";
-        const fs::path err = sDir / "err.txt";
-        command += " 2>'" + err.string() + "'";
-        ToolRun run;
-        FILE* p = popen(command.c_str(), "r");
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-            run.Out.append(buf, n);
-        run.Code = WEXITSTATUS(pclose(p));
-        std::ifstream in(err);
-        run.Err.assign(std::istreambuf_iterator<char>(in), {});
-        return run;
+        std::vector<std::string> all{"api"};
+        all.insert(all.end(), args.begin(), args.end());
+        all.insert(all.end(), {"--server", server});
+        const test::ProgramRun run = test::RunProgram(kTool, all, {.SeparateErrors = true});
+        return {run.ExitCode, run.Output, run.Errors};
     }
 
-    static inline fs::path sDir;
-    static inline pid_t sPid = -1;
+    static inline std::unique_ptr<test::LoopbackServer> sServer;
     static inline std::string sUrl;
-    static inline FILE* sReader = nullptr;
 };
 
 TEST_F(ApiToolTest, InitPrintsTheFormAsSentAndTheReplyRecord)

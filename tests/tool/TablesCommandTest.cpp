@@ -1,17 +1,15 @@
 // Runs the built rhythmpad-tool on the real table sources.
 
+#include "support/ProgramRun.h"
+#include "support/ScratchDir.h"
 #include "tables/TableSchemas.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
-#include <sstream>
 #include <string>
 
 namespace rp {
@@ -20,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using json = nlohmann::ordered_json;
 
-const fs::path kTool = fs::path(RP_BIN_DIR) / "tools" / "tool" / "rhythmpad-tool";
+const fs::path kTool = test::BuiltProgram("tools/tool/rhythmpad-tool");
 const fs::path kSources = fs::path(RP_TEST_DATA) / ".." / ".." / "content" / "tables";
 
 std::string Quote(const std::string& s) {
@@ -29,39 +27,25 @@ std::string Quote(const std::string& s) {
     return out + "'";
 }
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+std::string ReadText(const fs::path& path) { return test::ReadFile(path); }
 
 class ToolTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(fs::exists(kTool)) << kTool;
-        std::random_device rd;
-        mDir = fs::temp_directory_path() / ("rp-tool-" + std::to_string(rd()) + std::to_string(rd()));
-        fs::create_directories(mDir);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(mDir, ec);
-    }
+    void SetUp() override { ASSERT_TRUE(fs::exists(kTool)) << kTool; }
 
     struct Result {
         int Code;
         std::string Out;
         std::string Err;
     };
+    // `args` is a shell word list; values go through Quote.
     Result Run(const std::string& args) {
-        const fs::path out = mDir / "stdout.txt", err = mDir / "stderr.txt";
-        const std::string cmd = Quote(kTool.string()) + " " + args + " >" + Quote(out.string()) + " 2>" + Quote(err.string());
-        const int status = std::system(cmd.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(out), ReadText(err)};
+        const auto run = test::RunProgram("/bin/sh", {"-c", Quote(kTool.string()) + " " + args}, {.SeparateErrors = true});
+        return {run.ExitCode, run.Output, run.Errors};
     }
 
-    fs::path mDir;
+    test::ScratchDir mScratch{"rp-tool"};
+    const fs::path mDir = mScratch.Path();
 };
 
 TEST_F(ToolTest, BuildsEveryTableAndDumpsItBackAsItsSource) {

@@ -37,8 +37,8 @@ Rgb PixelAt(const std::vector<uint32_t>& px, int w, int x, int y) {
 
 // A rendered scene on the offscreen software renderer, black background.
 struct Picture {
-    test::TempDir Dir;
-    UiScene Scene{Dir.Path, true};
+    test::ScratchDir Dir{"rp-ui"};
+    UiScene Scene{Dir.Path(), true};
     std::vector<uint32_t> Pixels;
     void Render() {
         Scene.UI->Render();
@@ -47,7 +47,7 @@ struct Picture {
     }
     // Canvas point (y up) to its pixel.
     Rgb At(Vector2 p) const { return PixelAt(Pixels, 720, static_cast<int>(p.x), 1279 - static_cast<int>(p.y)); }
-    void WriteFile(const std::string& name, const std::string& content) { std::ofstream(Dir.Path / name) << content; }
+    void WriteFile(const std::string& name, const std::string& content) { std::ofstream(Dir.Path() / name) << content; }
 };
 
 TEST(Render, PanelsDrawInCanvasOrderThenHierarchyOrder) {
@@ -115,7 +115,7 @@ TEST(Render, SpritesSlicedAndSvg) {
     SDL_FillRect(s, nullptr, 0xff0000ff);
     SDL_Rect mid{10, 10, 10, 10};
     SDL_FillRect(s, &mid, 0xffffff00);
-    IMG_SavePNG(s, (p.Dir.Path / "frame.png").string().c_str());
+    IMG_SavePNG(s, (p.Dir.Path() / "frame.png").string().c_str());
     SDL_FreeSurface(s);
     p.WriteFile("dot.svg",
                 "<svg xmlns='http://www.w3.org/2000/svg' width='50' height='50' viewBox='0 0 100 100'>"
@@ -179,7 +179,7 @@ TEST(Render, GrowingSlicedPanelsAreDrawnWithoutFillingTheCache) {
 
 TEST(Render, SpritesRegisteredFromMemory) {
     Picture p;
-    auto png = test::WriteSolidPng(p.Dir.Path, "avatar.png", 8, 8, 0xff00ff00);
+    auto png = test::WriteSolidPng(p.Dir.Path(), "avatar.png", 8, 8, 0xff00ff00);
     std::ifstream in(png, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
     ASSERT_TRUE(SpriteLibrary::Shared().Register("avatar-7", bytes));
@@ -322,7 +322,7 @@ TEST(Render, ScreenshotWritesThePng) {
     Picture p;
     p.Scene.Panel("Panel", nullptr, {360, 640}, {200, 200}, Color(0, 0.5f, 1));
     p.Render();
-    auto file = p.Dir.Path / "shots" / "one.png";
+    auto file = p.Dir.Path() / "shots" / "one.png";
     ASSERT_TRUE(p.Scene.Renderer->SaveScreenshot(file));
     SDL_Surface* back = IMG_Load(file.string().c_str());
     ASSERT_NE(back, nullptr);

@@ -49,8 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(RichText, DrawsEachPieceInItsColour) {
-    test::TempDir dir;
-    test::UiScene s(dir.Path, true);
+    test::ScratchDir dir{"rp-ui"};
+    test::UiScene s(dir.Path(), true);
     Node* panel = s.Panel("Panel", nullptr, {360, 640}, {600, 120}, Color::White());
     Node* label = Node::Create("Label", panel);
     label->Rect().Stretch();

@@ -65,8 +65,8 @@ constexpr const char* kForm = R"json({
 })json";
 
 struct FormScene {
-    test::TempDir Dir;
-    test::UiScene Scene{Dir.Path, true};
+    test::ScratchDir Dir{"rp-ui"};
+    test::UiScene Scene{Dir.Path(), true};
     AutomationDriver Driver{Scene.Host, *Scene.UI};
     Node* Form = nullptr;
     FormScene() {
@@ -173,7 +173,7 @@ TEST(AutomationDriver, ScriptLinesAndRegisteredVerbs) {
         pads.push_back(a.empty() ? "" : a[0]);
         return {};
     });
-    auto shot = f.Dir.Path / "out" / "form.png";
+    auto shot = f.Dir.Path() / "out" / "form.png";
     std::vector<std::string> script = {
         "# a comment",
         "",
@@ -204,7 +204,7 @@ TEST(AutomationDriver, ScriptLinesAndRegisteredVerbs) {
 
 TEST(AutomationDriver, FormScreenshotShowsItsParts) {
     FormScene f;
-    auto file = f.Dir.Path / "form.png";
+    auto file = f.Dir.Path() / "form.png";
     ASSERT_TRUE(f.Driver.Screenshot(file));
     auto px = f.Scene.Renderer->ReadPixels();
     auto at = [&](int x, int yUp) { return px[static_cast<size_t>(1279 - yUp) * 720 + x] & 0xffffff; };
@@ -224,7 +224,7 @@ TEST(AutomationDriver, FocusedFieldShowsItsCaretAndSelection) {
     auto* field = f.Form->Find("InputName")->GetComponent<InputField>();
     field->CaretBlinkRate = 0;
     ASSERT_TRUE(f.Driver.Type("UITestForm/InputName", "abc"));
-    ASSERT_TRUE(f.Driver.Screenshot(f.Dir.Path / "caret.png"));
+    ASSERT_TRUE(f.Driver.Screenshot(f.Dir.Path() / "caret.png"));
     auto px = f.Scene.Renderer->ReadPixels();
     // Field spans x 100..620 and output rows 292..388; text starts 16 in. Look for the caret: a
     // dark column just right of the text.
@@ -239,17 +239,17 @@ TEST(AutomationDriver, FocusedFieldShowsItsCaretAndSelection) {
         return n;
     };
     EXPECT_GE(darkColumns(150, 200), 1);
-    if (const char* keep = std::getenv("RP_UI_KEEP_SHOT")) std::filesystem::copy_file(f.Dir.Path / "caret.png", keep, std::filesystem::copy_options::overwrite_existing);
+    if (const char* keep = std::getenv("RP_UI_KEEP_SHOT")) std::filesystem::copy_file(f.Dir.Path() / "caret.png", keep, std::filesystem::copy_options::overwrite_existing);
     // Selecting all paints the selection behind the text.
     f.Scene.UI->Feed(InputEvent::KeyPress(UIKey::A, KeyMods::Ctrl));
-    ASSERT_TRUE(f.Driver.Screenshot(f.Dir.Path / "sel.png"));
+    ASSERT_TRUE(f.Driver.Screenshot(f.Dir.Path() / "sel.png"));
     px = f.Scene.Renderer->ReadPixels();
     uint32_t sel = px[static_cast<size_t>(326) * 720 + 125] & 0xffffff;
     EXPECT_NE(sel, 0xffffffu);
     EXPECT_GT(sel & 0xff, (sel >> 16) & 0xff);  // bluish
     // Leaving the field hides the caret.
     ASSERT_TRUE(f.Driver.Click("UITestForm/BtnOk"));
-    ASSERT_TRUE(f.Driver.Screenshot(f.Dir.Path / "off.png"));
+    ASSERT_TRUE(f.Driver.Screenshot(f.Dir.Path() / "off.png"));
     px = f.Scene.Renderer->ReadPixels();
     EXPECT_EQ(darkColumns(150, 200), 0);
 }

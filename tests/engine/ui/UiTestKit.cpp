@@ -9,19 +9,6 @@
 
 namespace rp::test {
 
-TempDir::TempDir() {
-    static std::atomic<int> counter{0};
-    std::random_device rd;
-    Path = std::filesystem::temp_directory_path() /
-           ("rp-ui-" + std::to_string(rd()) + "-" + std::to_string(counter++));
-    std::filesystem::create_directories(Path);
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(Path, ec);
-}
-
 UiScene::UiScene(std::filesystem::path dataDir, bool withRenderer, int w, int h) : Host(std::move(dataDir)) {
     if (withRenderer) {
         auto r = SdlRenderer::CreateOffscreen(w, h);

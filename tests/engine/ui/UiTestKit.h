@@ -15,15 +15,10 @@
 #include "engine/ui/EventInterfaces.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UISystem.h"
+#include "support/ScratchDir.h"
 
 namespace rp::test {
 
-// A scratch folder removed at the end of the test.
-struct TempDir {
-    std::filesystem::path Path;
-    TempDir();
-    ~TempDir();
-};
 
 // A headless World with a UI on a 720x1280 output and one root canvas.
 struct UiScene {

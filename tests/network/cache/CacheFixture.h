@@ -8,40 +8,26 @@
 #include "engine/render/SpriteLibrary.h"
 #include "framework/AudioComponent.h"
 #include "network/CacheComponent.h"
+#include "support/ScratchDir.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <random>
 
 namespace rp::test {
-
-inline std::string ReadFile(const std::filesystem::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-inline void WriteFile(const std::filesystem::path& p, const std::string& bytes)
-{
-    std::filesystem::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << bytes;
-}
 
 // A PNG of the given size, encoded by SDL_image.
 inline std::string PngBytes(int w, int h)
 {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 200, 40, 40));
-    const auto file = std::filesystem::temp_directory_path() / ("rp-png-" + std::to_string(::getpid()) + ".png");
+    ScratchDir dir("rp-png");
+    const auto file = dir / "picture.png";
     IMG_SavePNG(s, file.c_str());
     SDL_FreeSurface(s);
-    std::string bytes = ReadFile(file);
-    std::filesystem::remove(file);
-    return bytes;
+    return ReadFile(file);
 }
 
 // A short silent WAV (the audio service reads WAV, MP3 and Ogg alike).
@@ -64,9 +50,6 @@ protected:
     void SetUp() override
     {
         NetworkTest::SetUp();
-        std::random_device rd;
-        mRoot = std::filesystem::temp_directory_path() / ("rp-cache-" + std::to_string(rd()));
-        std::filesystem::create_directories(mRoot);
         GameEntry::BindProperty(GameEntry::Cache);
         GameEntry::BindProperty(GameEntry::Audio);
         Node* entry = mHttp->GetNode()->GetParent();
@@ -80,12 +63,7 @@ protected:
         GameEntry::Cache = mCache;
         mHost->Step(1.f / 60.f);
     }
-    void TearDown() override
-    {
-        NetworkTest::TearDown();
-        std::error_code ec;
-        std::filesystem::remove_all(mRoot, ec);
-    }
+    void TearDown() override { NetworkTest::TearDown(); }
 
     // Files under the storage root, relative, for "nothing else was written" checks.
     std::vector<std::string> FilesUnderRoot() const
@@ -98,7 +76,8 @@ protected:
         return files;
     }
 
-    std::filesystem::path mRoot;
+    ScratchDir mScratch{"rp-cache"};
+    const std::filesystem::path mRoot = mScratch.Path();
     CacheComponent* mCache = nullptr;
 };
 

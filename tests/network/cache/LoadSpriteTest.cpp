@@ -36,8 +36,8 @@ TEST(CacheFilesTest, FileUrlEscapesWhatAUrlCannotCarry)
 
 TEST(CacheFilesTest, AtomicWriteReplacesTheFileAndLeavesNoTemporary)
 {
-    const auto dir = std::filesystem::temp_directory_path() / ("rp-atomic-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    ScratchDir scratch("rp-atomic");
+    const auto dir = scratch.Path();
     WriteFile(dir / "f.json", "old");
     std::string error;
     const std::string bytes = "new";
@@ -47,7 +47,6 @@ TEST(CacheFilesTest, AtomicWriteReplacesTheFileAndLeavesNoTemporary)
     EXPECT_FALSE(CacheFiles::WriteAtomically(dir / "no/f.json", {reinterpret_cast<const uint8_t*>(bytes.data()), 3}, error));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
-    std::filesystem::remove_all(dir);
 }
 
 class LoadSpriteTest : public CacheTest {

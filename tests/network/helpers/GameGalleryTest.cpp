@@ -3,6 +3,7 @@
 #include "engine/Node.h"
 #include "engine/render/SpriteLibrary.h"
 #include "network/helpers/GameGallery.h"
+#include "support/ScratchDir.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -12,7 +13,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sys/stat.h>
 
 namespace rp::test {
@@ -24,18 +24,11 @@ class GalleryTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::random_device rd;
-        mDir = fs::temp_directory_path() / ("rp-gallery-" + std::to_string(rd()));
-        fs::create_directories(mDir);
         mHost = std::make_unique<HeadlessHost>();
         mGallery = Node::Create("GameGallery")->AddComponent<GameGallery>();
         mGallery->UsePortal = false;
     }
-    void TearDown() override
-    {
-        mHost.reset();
-        fs::remove_all(mDir);
-    }
+    void TearDown() override { mHost.reset(); }
     fs::path Png(int w, int h)
     {
         const fs::path p = mDir / ("pic " + std::to_string(w) + "x" + std::to_string(h) + ".png");
@@ -71,7 +64,8 @@ protected:
         return got;
     }
 
-    fs::path mDir;
+    ScratchDir mScratch{"rp-gallery"};
+    const fs::path mDir = mScratch.Path();
     std::unique_ptr<HeadlessHost> mHost;
     GameGallery* mGallery = nullptr;
 };

@@ -33,20 +33,20 @@ TEST(FileCredentialsTest, NothingIsStoredInPlainTextAndOnlyTheUserCanReadIt)
     FileCredentials store(folder.Path() / "data");
     const std::string secret = "correct-horse-battery-staple";
     ASSERT_TRUE(store.Set("Pwd", secret));
-    const std::string sealed = ReadAll(store.FilePath());
+    const std::string sealed = ReadFile(store.FilePath());
     EXPECT_EQ(sealed.find(secret), std::string::npos);
     EXPECT_EQ(sealed.find("Pwd"), std::string::npos) << "the key names are sealed too";
     EXPECT_EQ(Mode(store.FilePath()), 0600u);
     EXPECT_EQ(Mode(store.KeyPath()), 0600u);
     EXPECT_EQ(Mode(folder.Path() / "data"), 0700u);
-    EXPECT_EQ(ReadAll(store.KeyPath()).size(), 32u);
+    EXPECT_EQ(ReadFile(store.KeyPath()).size(), 32u);
 
     // Each install has its own key, and each write its own nonce.
     FileCredentials other(folder.Path() / "other");
     ASSERT_TRUE(other.Set("Pwd", secret));
-    EXPECT_NE(ReadAll(other.KeyPath()), ReadAll(store.KeyPath()));
+    EXPECT_NE(ReadFile(other.KeyPath()), ReadFile(store.KeyPath()));
     ASSERT_TRUE(store.Set("Pwd", secret));
-    EXPECT_NE(ReadAll(store.FilePath()), sealed);
+    EXPECT_NE(ReadFile(store.FilePath()), sealed);
 }
 
 TEST(FileCredentialsTest, AChangedOrForeignFileIsMovedAsideAndTheStoreStartsEmpty)
@@ -58,7 +58,7 @@ TEST(FileCredentialsTest, AChangedOrForeignFileIsMovedAsideAndTheStoreStartsEmpt
         ScratchFolder folder("cred-damage");
         FileCredentials store(folder.Path() / "data");
         ASSERT_TRUE(store.Set("Pwd", "s3cret"));
-        std::string sealed = ReadAll(store.FilePath());
+        std::string sealed = ReadFile(store.FilePath());
         const size_t magic = 8, nonce = 12;
         switch (damage) {
         case Damage::FlipMagic: sealed[0] ^= 1; break;
@@ -75,7 +75,7 @@ TEST(FileCredentialsTest, AChangedOrForeignFileIsMovedAsideAndTheStoreStartsEmpt
             break;
         }
         }
-        WriteAll(store.FilePath(), sealed);
+        WriteFile(store.FilePath(), sealed);
         const int which = static_cast<int>(damage);
 
         Log::Capture log;
@@ -84,7 +84,7 @@ TEST(FileCredentialsTest, AChangedOrForeignFileIsMovedAsideAndTheStoreStartsEmpt
         EXPECT_TRUE(log.Contains(LogLevel::Warning, "cannot be decrypted")) << which;
         auto aside = FilesStartingWith(folder.Path() / "data", "credentials.bin.unreadable-");
         ASSERT_EQ(aside.size(), 1u) << which;
-        EXPECT_EQ(ReadAll(aside[0]), sealed) << "kept, not destroyed";
+        EXPECT_EQ(ReadFile(aside[0]), sealed) << "kept, not destroyed";
 
         EXPECT_TRUE(next.Set("Pwd", "new")) << which;
         EXPECT_EQ(FileCredentials(folder.Path() / "data").Get("Pwd"), "new") << which;
@@ -94,12 +94,12 @@ TEST(FileCredentialsTest, AChangedOrForeignFileIsMovedAsideAndTheStoreStartsEmpt
 TEST(FileCredentialsTest, AKeyFileOfTheWrongSizeIsReplaced)
 {
     ScratchFolder folder("cred-badkey");
-    WriteAll(folder.Path() / "credentials.key", "short");
+    WriteFile(folder.Path() / "credentials.key", "short");
     FileCredentials store(folder.Path());
     Log::Capture log;
     ASSERT_TRUE(store.Set("Pwd", "s3cret"));
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "wrong size"));
-    EXPECT_EQ(ReadAll(store.KeyPath()).size(), 32u);
+    EXPECT_EQ(ReadFile(store.KeyPath()).size(), 32u);
     EXPECT_EQ(FileCredentials(folder.Path()).Get("Pwd"), "s3cret");
 }
 

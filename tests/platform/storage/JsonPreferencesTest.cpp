@@ -70,7 +70,7 @@ TEST(JsonPreferencesTest, ACorruptFileIsMovedAsideAndTheAppStartsWithDefaults)
     for (const std::string& content : cases) {
         ScratchFolder folder("prefs-corrupt");
         const auto file = folder.Path() / "preferences.json";
-        WriteAll(file, content);
+        WriteFile(file, content);
         Log::Capture log;
         JsonPreferences prefs(folder.Path());
         EXPECT_FALSE(prefs.HasKey("mute")) << content;
@@ -79,7 +79,7 @@ TEST(JsonPreferencesTest, ACorruptFileIsMovedAsideAndTheAppStartsWithDefaults)
 
         auto aside = FilesStartingWith(folder.Path(), "preferences.json.corrupt-");
         ASSERT_EQ(aside.size(), 1u) << content;
-        EXPECT_EQ(ReadAll(aside[0]), content) << "the bad file is kept for inspection";
+        EXPECT_EQ(ReadFile(aside[0]), content) << "the bad file is kept for inspection";
         EXPECT_FALSE(std::filesystem::exists(file)) << content;
 
         prefs.SetInt("mute", 1);
@@ -94,7 +94,7 @@ TEST(JsonPreferencesTest, AFailedWriteLeavesThePreviousFileIntact)
     JsonPreferences prefs(folder.Path());
     prefs.SetString("Mobile", "13800000000");
     ASSERT_TRUE(prefs.Save());
-    const std::string before = ReadAll(prefs.FilePath());
+    const std::string before = ReadFile(prefs.FilePath());
 
     // A file size limit makes the write fail part-way, as a full disk does.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -110,7 +110,7 @@ TEST(JsonPreferencesTest, AFailedWriteLeavesThePreviousFileIntact)
 
     EXPECT_FALSE(saved);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "preferences not saved"));
-    EXPECT_EQ(ReadAll(prefs.FilePath()), before);
+    EXPECT_EQ(ReadFile(prefs.FilePath()), before);
     EXPECT_TRUE(FilesStartingWith(folder.Path(), ".preferences.json.tmp").empty()) << "no temporary file left";
     EXPECT_EQ(JsonPreferences(folder.Path()).GetString("bg"), std::nullopt);
 
@@ -124,8 +124,8 @@ TEST(JsonPreferencesTest, AFailedWriteLeavesThePreviousFileIntact)
 TEST(JsonPreferencesTest, ATemporaryFileLeftByACrashIsIgnored)
 {
     ScratchFolder folder("prefs-crash");
-    WriteAll(folder.Path() / "preferences.json", R"({"mute": 1})");
-    WriteAll(folder.Path() / ".preferences.json.tmp-AbC123", R"({"mute": 0, "bg": )");
+    WriteFile(folder.Path() / "preferences.json", R"({"mute": 1})");
+    WriteFile(folder.Path() / ".preferences.json.tmp-AbC123", R"({"mute": 0, "bg": )");
     JsonPreferences prefs(folder.Path());
     EXPECT_EQ(prefs.GetInt("mute"), 1);
     EXPECT_FALSE(prefs.HasKey("bg"));
@@ -134,7 +134,7 @@ TEST(JsonPreferencesTest, ATemporaryFileLeftByACrashIsIgnored)
 TEST(JsonPreferencesTest, ValuesOutsideTheIntRangeAreNotInts)
 {
     ScratchFolder folder("prefs-range");
-    WriteAll(folder.Path() / "preferences.json", R"({"big": 4294967296, "f": 1.5, "ok": -7})");
+    WriteFile(folder.Path() / "preferences.json", R"({"big": 4294967296, "f": 1.5, "ok": -7})");
     JsonPreferences prefs(folder.Path());
     EXPECT_EQ(prefs.GetInt("big"), std::nullopt);
     EXPECT_EQ(prefs.GetInt("f"), std::nullopt);

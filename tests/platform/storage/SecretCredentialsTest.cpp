@@ -114,7 +114,7 @@ TEST(CredentialsFactoryTest, FallsBackToTheEncryptedFileWithoutASessionBus)
     ASSERT_NE(dynamic_cast<FileCredentials*>(store.get()), nullptr);
     ASSERT_TRUE(store->Set("Pwd", "s3cret"));
     EXPECT_EQ(Mode(folder.Path() / "credentials.bin"), 0600u);
-    EXPECT_EQ(ReadAll(folder.Path() / "credentials.bin").find("s3cret"), std::string::npos);
+    EXPECT_EQ(ReadFile(folder.Path() / "credentials.bin").find("s3cret"), std::string::npos);
     EXPECT_EQ(next->Get("Pwd"), "s3cret");
 }
 

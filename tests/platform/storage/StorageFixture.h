@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/ScratchDir.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,41 +13,7 @@
 
 namespace rp::test {
 
-// A fresh folder for one test, removed afterwards.
-class ScratchFolder {
-public:
-    explicit ScratchFolder(const std::string& name)
-        : mPath(std::filesystem::path(testing::TempDir()) /
-                ("rp-storage-" + name + "-" + std::to_string(::getpid())))
-    {
-        std::filesystem::remove_all(mPath);
-        std::filesystem::create_directories(mPath);
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(mPath, ec);
-    }
-    const std::filesystem::path& Path() const { return mPath; }
-
-private:
-    std::filesystem::path mPath;
-};
-
-inline std::string ReadAll(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-inline void WriteAll(const std::filesystem::path& path, const std::string& bytes)
-{
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+using ScratchFolder = ScratchDir;
 
 // Permission bits of a file (0600 ...).
 inline unsigned Mode(const std::filesystem::path& path)
