@@ -174,6 +174,7 @@ tl::expected<void, std::string> AppRunner::Start()
             return tl::unexpected(applied.error());
     }
     UILaunchForm::QuitApplication = [this] { mQuit = true; };
+    ListenToTheLaunch();
 
     if (mHost) {
         mDriver = std::make_unique<AutomationDriver>(*mHost, *mUi);
@@ -199,13 +200,22 @@ tl::expected<void, std::string> AppRunner::LoadScene()
     return {};
 }
 
+void AppRunner::ListenToTheLaunch()
+{
+    // The hub's properties are only filled on the first frame, so the component is found in the scene.
+    auto* events = mEntry ? mEntry->GetComponentInChildren<EventComponent>(true) : nullptr;
+    if (!events || !events->CommonEvent)
+        return;
+    mEvents = events;
+    events->CommonEvent->AddEventListener(SysEventId::LoadOneDataTabelComplete, this, &AppRunner::OnTableLoaded);
+    events->CommonEvent->AddEventListener(SysEventId::LaunchError, this, &AppRunner::OnLaunchError);
+}
+
 void AppRunner::Listen()
 {
     // The hub's properties are filled on the first frame.
     if (mListening || !GameEntry::Event || !GameEntry::Event->CommonEvent)
         return;
-    GameEntry::Event->CommonEvent->AddEventListener(SysEventId::LoadOneDataTabelComplete, this, &AppRunner::OnTableLoaded);
-    GameEntry::Event->CommonEvent->AddEventListener(SysEventId::LaunchError, this, &AppRunner::OnLaunchError);
     if (GameEntry::Audio)
         GameEntry::Audio->Manager().SetSoundLookup([](int32_t id) -> std::optional<SoundEntry> {
             if (!GameEntry::DataTable || !GameEntry::DataTable->DataTableManager)
@@ -375,11 +385,12 @@ void AppRunner::Stop()
 {
     if (!mHost && !mRealtime)
         return;
-    if (mListening && GameEntry::Event && GameEntry::Event->CommonEvent) {
-        GameEntry::Event->CommonEvent->RemoveEventListener(SysEventId::LoadOneDataTabelComplete,
-                                                           CommonEvent::HandlerType(this, &AppRunner::OnTableLoaded));
-        GameEntry::Event->CommonEvent->RemoveEventListener(SysEventId::LaunchError, CommonEvent::HandlerType(this, &AppRunner::OnLaunchError));
+    if (EventComponent* events = mEvents.Get(); events && events->CommonEvent) {
+        events->CommonEvent->RemoveEventListener(SysEventId::LoadOneDataTabelComplete,
+                                                 CommonEvent::HandlerType(this, &AppRunner::OnTableLoaded));
+        events->CommonEvent->RemoveEventListener(SysEventId::LaunchError, CommonEvent::HandlerType(this, &AppRunner::OnLaunchError));
     }
+    mEvents.Reset();
     mListening = false;
     UILaunchForm::QuitApplication = nullptr;
     mDriver.reset();

@@ -3,6 +3,8 @@
 #include "app/AppOptions.h"
 #include "engine/HeadlessHost.h"
 #include "engine/RealtimeHost.h"
+#include "engine/Ref.h"
+#include "framework/EventComponent.h"
 #include "framework/EventUserData.h"
 
 #include <filesystem>
@@ -66,6 +68,7 @@ public:
 
 private:
     void Listen();
+    void ListenToTheLaunch();
     void OnTableLoaded(const EventUserData& data);
     void OnLaunchError(const EventUserData& data);
     bool OpenWindow();
@@ -87,6 +90,8 @@ private:
     std::vector<std::string> mLoadedTables;
     std::string mWindowFallback;
     bool mListening = false;
+    // The scene's event component, listened to from before the first frame: a launch can fail in it.
+    Ref<EventComponent> mEvents;
     bool mLaunchFailed = false;
     bool mQuit = false;
     int mKeyShots = 0;

@@ -23,6 +23,7 @@ namespace {
 constexpr int kCannotStart = 1;
 constexpr int kLaunchFailed = 3;
 constexpr int kScriptFailed = 4;
+constexpr int kStillStarting = 5;
 
 void PrintSummary(const rp::AppRunner& app)
 {
@@ -72,7 +73,10 @@ int RunHeadless(rp::AppRunner& app)
         std::printf("rhythmpad: start-up %s after %d frames\n", ReachedLogOn() ? "reached the log-on form" : "still running",
                     frames);
     FinalScreenshot(app);
-    return app.LaunchFailed() ? kLaunchFailed : 0;
+    if (app.LaunchFailed())
+        return kLaunchFailed;
+    // Out of frames before the log-on form is not a finished start-up.
+    return ReachedLogOn() || app.QuitRequested() ? 0 : kStillStarting;
 }
 
 int RunScriptFile(rp::AppRunner& app, const std::string& file)

@@ -14,14 +14,15 @@ void RegisterDeviceComponents(ComponentRegistry& registry)
 {
     registry.Register<BluetoothComponent>("BluetoothComponent",
         FieldBinder<BluetoothComponent> {}
-            .Field("Backend", &BluetoothComponent::Backend)
-            .Field("BusAddress", &BluetoothComponent::BusAddress)
+            .Field("Backend", &BluetoothComponent::Backend, FieldTextRule{{"auto", "sim", "bluez"}})
+            .Field("BusAddress", &BluetoothComponent::BusAddress, FieldTextRule{})
             .Field("SimPupilSpreadMs", &BluetoothComponent::SimPupilSpreadMs)
             .Field("SimPupilMissProbability", &BluetoothComponent::SimPupilMissProbability)
             .Field("SimOnTimeMs", &BluetoothComponent::SimOnTimeMs)
             .Field("SimGradeWindowMs", &BluetoothComponent::SimGradeWindowMs));
     registry.Register<UsbComponent>(
-        "UsbComponent", FieldBinder<UsbComponent> {}.Field("MidiBackend", &UsbComponent::MidiBackend));
+        "UsbComponent", FieldBinder<UsbComponent> {}.Field("MidiBackend", &UsbComponent::MidiBackend,
+                                                             FieldTextRule{{"auto", "alsa", "jack", "virtual"}}));
     registry.Register<UsbDeviceScript>("UsbDeviceScript");
     registry.Register<MidiManager>("MidiManager");
     registry.Register<UsbMidiAndroid>("UsbMidiAndroid");

@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/Log.h"
@@ -23,6 +24,31 @@ std::string DemangledName(const char* mangled) {
         name.erase(0, 4);
     }
     return name;
+}
+
+namespace {
+std::string NumberText(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.15g", v);
+    return buf;
+}
+}  // namespace
+
+std::string RangeText(const FieldRange& range) {
+    return "from " + NumberText(range.Min) + " to " + NumberText(range.Max);
+}
+
+std::string CheckText(const FieldTextRule& allowed, const std::string& text) {
+    if (!allowed.OneOf.empty()) {
+        if (std::find(allowed.OneOf.begin(), allowed.OneOf.end(), text) != allowed.OneOf.end()) return {};
+        std::string names;
+        for (const auto& n : allowed.OneOf) names += (names.empty() ? "" : ", ") + n;
+        return "must be one of " + names;
+    }
+    if (!allowed.AllowControls)
+        for (unsigned char ch : text)
+            if (ch < 0x20 || ch == 0x7f) return "must not hold control characters";
+    return {};
 }
 }  // namespace detail
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <map>
+#include <stdexcept>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,6 +41,25 @@ U* RefTargetOf(Node* node) {
 }
 }  // namespace detail
 
+// Allowed values of a number field, both ends included.
+struct FieldRange {
+    double Min = 0;
+    double Max = 0;
+};
+
+// Allowed texts of a string field; with AllowControls false, any text without control characters
+// (a NUL or a line break inside a URL or a path).
+struct FieldTextRule {
+    std::vector<std::string> OneOf;
+    bool AllowControls = false;
+};
+
+namespace detail {
+std::string RangeText(const FieldRange& range);
+// What is wrong with the text, or "" when it may be set.
+std::string CheckText(const FieldTextRule& allowed, const std::string& text);
+}  // namespace detail
+
 // Names the settable fields of component type T, as a template's "fields" object sets them:
 //   FieldBinder<PoolComponent>{}
 //       .Field("ReleaseClassObjectInterval", &PoolComponent::ReleaseClassObjectInterval)
@@ -55,6 +77,38 @@ public:
         f.Name = std::move(name);
         f.Set = [member](Component& c, const nlohmann::json& j) {
             static_cast<T&>(c).*member = j.get<V>();
+        };
+        mFields.push_back(std::move(f));
+        return *this;
+    }
+
+    // A number that must lie in the range: anything outside (or not a whole number for an
+    // integer field) is refused with the allowed range, before it is narrowed to the field's type.
+    template <class V>
+    FieldBinder& Field(std::string name, V T::*member, FieldRange range) {
+        static_assert(std::is_arithmetic_v<V>, "a range needs a number field");
+        detail::FieldEntry f;
+        f.Name = std::move(name);
+        f.Set = [member, range](Component& c, const nlohmann::json& j) {
+            if (!j.is_number()) throw std::invalid_argument("must be a number " + detail::RangeText(range));
+            const double d = j.get<double>();
+            if (!(d >= range.Min && d <= range.Max)) throw std::invalid_argument("must be " + detail::RangeText(range));
+            if (std::is_integral_v<V> && !j.is_number_integer() && d != std::floor(d))
+                throw std::invalid_argument("must be a whole number " + detail::RangeText(range));
+            static_cast<T&>(c).*member = static_cast<V>(d);
+        };
+        mFields.push_back(std::move(f));
+        return *this;
+    }
+
+    // A string with the allowed texts.
+    FieldBinder& Field(std::string name, std::string T::*member, FieldTextRule allowed) {
+        detail::FieldEntry f;
+        f.Name = std::move(name);
+        f.Set = [member, allowed = std::move(allowed)](Component& c, const nlohmann::json& j) {
+            std::string text = j.get<std::string>();
+            if (std::string error = detail::CheckText(allowed, text); !error.empty()) throw std::invalid_argument(error);
+            static_cast<T&>(c).*member = std::move(text);
         };
         mFields.push_back(std::move(f));
         return *this;

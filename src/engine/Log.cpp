@@ -1,5 +1,9 @@
 #include "engine/Log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <mutex>
@@ -55,6 +59,11 @@ bool Log::OpenFile(const std::filesystem::path& path) {
     if (s.File.is_open()) s.File.close();
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    // The log holds the user's own data: readable by the user only, also when an older run made it wider.
+    if (int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600); fd >= 0) {
+        ::fchmod(fd, 0600);
+        ::close(fd);
+    }
     s.File.open(path, std::ios::app);
     if (!s.File.is_open()) {
         std::fprintf(stderr, "[E] cannot open log file %s\n", path.string().c_str());

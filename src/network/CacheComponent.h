@@ -25,6 +25,9 @@ public:
 
     // Setting: the storage root; empty means the user's data folder.
     std::string StorageRoot;
+    // Settings: limits of one download of a song, score or picture (larger than a web API reply's).
+    int MaxDownloadBytes = 256 << 20;
+    int DownloadTimeoutSeconds = 1800;
 
     std::string RootPath() const;
     std::string CachePath() const { return RootPath() + "/Cache"; }

@@ -10,7 +10,8 @@ namespace {
 
 constexpr const char* kMask = "******";
 
-bool IsPasswordKey(const std::string& key) { return key == "Pwd"; }
+// Fields that are secrets wherever they appear: the password and the one-time SMS code.
+bool IsPasswordKey(const std::string& key) { return key == "Pwd" || key == "SmsCode"; }
 
 void AppendEncoded(std::string& out, const std::string& text)
 {
@@ -29,19 +30,42 @@ void AppendEncoded(std::string& out, const std::string& text)
     }
 }
 
-void MaskInPlace(nlohmann::ordered_json& j)
+bool MaskInPlace(nlohmann::ordered_json& j);
+
+// A string member may itself hold JSON text (a reply's Value does): its secrets are masked too.
+bool MaskInsideText(nlohmann::ordered_json& j)
 {
+    const std::string& text = j.get_ref<const std::string&>();
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos || (text[first] != '{' && text[first] != '['))
+        return false;
+    auto inner = nlohmann::ordered_json::parse(text, nullptr, false);
+    if (inner.is_discarded() || !MaskInPlace(inner))
+        return false;
+    j = inner.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return true;
+}
+
+// True when something was masked.
+bool MaskInPlace(nlohmann::ordered_json& j)
+{
+    bool masked = false;
     if (j.is_object()) {
         for (auto it = j.begin(); it != j.end(); ++it) {
-            if (IsPasswordKey(it.key()) && !it.value().is_null())
+            if (IsPasswordKey(it.key()) && !it.value().is_null()) {
                 it.value() = kMask;
-            else
-                MaskInPlace(it.value());
+                masked = true;
+            } else {
+                masked |= MaskInPlace(it.value());
+            }
         }
     } else if (j.is_array()) {
         for (auto& e : j)
-            MaskInPlace(e);
+            masked |= MaskInPlace(e);
+    } else if (j.is_string()) {
+        masked = MaskInsideText(j);
     }
+    return masked;
 }
 
 } // namespace
@@ -118,6 +142,7 @@ std::string FieldsForLog(const FieldDictionary& dict)
                     j[key] = v;
             },
             value);
+        MaskInPlace(j[key]);
     }
     return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }

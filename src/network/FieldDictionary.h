@@ -40,10 +40,11 @@ std::optional<std::string> FieldText(const FieldValue& value);
 // "a=1&b=x+y": every field that is not none, percent-encoded in UTF-8 as an HTML form.
 std::string EncodeFormBody(const FieldDictionary& dict);
 
-// The dictionary as JSON text for the log, with every password value masked.
+// The dictionary as JSON text for the log, with every secret value (password, SMS code) masked.
 std::string FieldsForLog(const FieldDictionary& dict);
 
-// Replaces the value of every "Pwd" member, at any depth, with asterisks.
+// Replaces the value of every secret member with asterisks, at any depth, also inside string
+// members that hold JSON text themselves.
 std::string MaskPasswordsInJson(const std::string& jsonText);
 
 } // namespace rp

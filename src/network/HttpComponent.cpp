@@ -27,6 +27,8 @@ IHttpClient& HttpComponent::Client()
         HttpSettings settings;
         settings.ConnectTimeoutSeconds = ConnectTimeoutSeconds;
         settings.StallTimeoutSeconds = StallTimeoutSeconds;
+        settings.RequestTimeoutSeconds = RequestTimeoutSeconds;
+        settings.MaxBodyBytes = static_cast<uint64_t>(MaxReplyBytes);
         settings.CaFile = CaFile;
         mClient = std::make_unique<CurlHttpClient>(settings);
     }

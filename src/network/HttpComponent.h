@@ -29,6 +29,8 @@ public:
     bool IsTest = false;
     int ConnectTimeoutSeconds = 10;
     int StallTimeoutSeconds = 30;
+    int RequestTimeoutSeconds = 60;
+    int MaxReplyBytes = 4 << 20;  // decompressed; downloads have the cache component's cap
     std::string CaFile;
 
     const std::string& RealWebAccount() const { return IsTest ? TestWebAccountUrl : WebAccountUrl; }

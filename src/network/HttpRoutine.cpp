@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 
@@ -21,11 +22,38 @@ int64_t NowSeconds()
     return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
 }
 
+// The log keeps a short head of a reply, cut on a character boundary, with control bytes written
+// as \xNN: the log line is unescaped once more on its way out, so JSON escapes would not do.
+constexpr size_t kLogHeadBytes = 512;
+
+std::string LogHead(const std::string& text)
+{
+    size_t cut = std::min(text.size(), kLogHeadBytes);
+    while (cut > 0 && cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string head;
+    head.reserve(cut + 16);
+    for (size_t i = 0; i < cut; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7f) {
+            head += "\\x";
+            head += kHex[c >> 4];
+            head += kHex[c & 15];
+        } else {
+            head += static_cast<char>(c);
+        }
+    }
+    if (cut < text.size())
+        head += "…(" + std::to_string(text.size()) + " bytes)";
+    return head;
+}
+
 std::string ResultForLog(const HttpCallBackArgs& args)
 {
     nlohmann::ordered_json j;
     j["HasError"] = args.HasError;
-    j["Value"] = MaskPasswordsInJson(args.Value);
+    j["Value"] = LogHead(MaskPasswordsInJson(args.Value));
     return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 

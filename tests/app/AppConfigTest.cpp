@@ -97,7 +97,16 @@ INSTANTIATE_TEST_SUITE_P(
                       BadConfig{R"({"Http": {"WebAcountUrl": "x"}})", "no component of Http has the field WebAcountUrl"},
                       BadConfig{R"({"Http": "x"})", "Http must hold an object of fields"},
                       BadConfig{R"({"Http": {"IsTest": "yes"}})", "Http.IsTest cannot take \"yes\""},
-                      BadConfig{R"({"UI": {"UIRootCanvas": {"ref": "UI"}}})", "UI.UIRootCanvas refers to scene objects"}));
+                      BadConfig{R"({"UI": {"UIRootCanvas": {"ref": "UI"}}})", "UI.UIRootCanvas refers to scene objects"},
+                      // Values a setting cannot sensibly take name the setting and what it allows.
+                      BadConfig{R"({"Http": {"StallTimeoutSeconds": 0}})", "Http.StallTimeoutSeconds cannot take 0: must be from 1 to 3600"},
+                      BadConfig{R"({"Http": {"ConnectTimeoutSeconds": -5}})", "Http.ConnectTimeoutSeconds cannot take -5: must be from 1 to 300"},
+                      BadConfig{R"({"Http": {"RequestTimeoutSeconds": 99999999999}})", "Http.RequestTimeoutSeconds cannot take 99999999999: must be from 1 to 3600"},
+                      BadConfig{R"({"Http": {"StallTimeoutSeconds": 2.5}})", "must be a whole number from 1 to 3600"},
+                      BadConfig{R"({"Http": {"MaxReplyBytes": 10}})", "Http.MaxReplyBytes cannot take 10: must be from 1024 to"},
+                      BadConfig{R"({"Bluetooth": {"Backend": "bluetooth"}})", "Bluetooth.Backend cannot take \"bluetooth\": must be one of auto, sim, bluez"},
+                      BadConfig{R"({"Http": {"WebAccountUrl": "http://127.0.0.1:1\u0000/x"}})", "Http.WebAccountUrl cannot take"},
+                      BadConfig{R"({"Http": {"WebAccountUrl": "http://127.0.0.1:1\u0000/x"}})", "must not hold control characters"}));
 
 TEST_F(AppConfigTest, AMissingConfigFileIsAnError)
 {

@@ -4,6 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace rp::test {
 namespace {
 
@@ -70,6 +77,37 @@ TEST_F(ProgramTest, BadFlagsAndFilesAreRefused)
         EXPECT_EQ(run.ExitCode, c.ExitCode) << run.Output;
         EXPECT_NE(run.Output.find(c.Message), std::string::npos) << run.Output;
     }
+}
+
+TEST_F(ProgramTest, AHeadlessStartUpThatFailsOrIsNotDoneSaysSoInItsExitCode)
+{
+    // A listener that never accepts: the launch request neither fails nor gets a reply.
+    const int silent = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::listen(silent, 4), 0);
+    socklen_t len = sizeof addr;
+    ::getsockname(silent, reinterpret_cast<sockaddr*>(&addr), &len);
+    const std::string silentUrl = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port));
+
+    struct Case {
+        std::string Url;
+        int ExitCode;
+        const char* Message;
+    };
+    // The first three fail within the first frame.
+    for (const Case& c : {Case{"", 3, "did not initialise the app"}, Case{"not a url", 3, "did not initialise the app"},
+                          Case{"http://[::1", 3, "did not initialise the app"},
+                          Case{silentUrl, 5, "start-up still running after 30 frames"}}) {
+        SCOPED_TRACE(c.Url);
+        const auto config = mScratch.Write("config.json", nlohmann::json{{"Http", {{"WebAccountUrl", c.Url}}}}.dump());
+        const ProgramRun run = RunRhythmpad(Args({"--headless", "--frames", "30", "--config", config.string()}));
+        EXPECT_EQ(run.ExitCode, c.ExitCode) << run.Output;
+        EXPECT_NE(run.Output.find(c.Message), std::string::npos) << run.Output;
+    }
+    ::close(silent);
 }
 
 TEST_F(ProgramTest, WithoutADisplayTheAppRunsHeadlessAndSaysSo)

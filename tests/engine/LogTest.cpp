@@ -44,6 +44,26 @@ TEST(EngineLog, CaptureFileAndLevels) {
     fs::remove_all(dir);
 }
 
+TEST(EngineLog, TheFileIsReadableByTheUserOnly) {
+    fs::path dir = fs::temp_directory_path() / ("rp-log-mode-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path fresh = dir / "fresh.log";
+    const fs::path older = dir / "older.log";
+    std::ofstream(older) << "[I] kept\n";
+    fs::permissions(older, fs::perms(0644));
+    for (const fs::path& file : {fresh, older}) {
+        ASSERT_TRUE(Log::OpenFile(file));
+        Log::CloseFile();
+        EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms(0600)) << file;
+    }
+    std::ifstream in(older);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "[I] kept") << "an older log is kept, not truncated";
+    fs::remove_all(dir);
+}
+
 TEST(EngineLog, LinesFromOtherThreadsAreAllKept) {
     Log::SetStderr(false);
     Log::Capture cap;

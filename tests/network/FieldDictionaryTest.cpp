@@ -38,5 +38,29 @@ TEST(FieldDictionary, LogTextMasksPasswordsOnly)
     EXPECT_EQ(MaskPasswordsInJson("not json"), "not json");
 }
 
+TEST(FieldDictionary, SecretsAreMaskedInsideJsonTextToo)
+{
+    // The log-on reply carries its record as JSON text in Value; the SMS code is a secret as well.
+    const char* cases[] = {
+        R"({"HasError":false,"Value":"{\"Mobile\":\"138\",\"Pwd\":\"x1\"}"})",
+        R"({"Value":"[{\"Pwd\":\"x1\"}]"})",
+        R"({"Value":"{\"Inner\":\"{\\\"Pwd\\\":\\\"x1\\\"}\"}"})",
+        R"({"SmsCode":"x1","Mobile":"138"})",
+    };
+    for (const char* json : cases) {
+        const std::string masked = MaskPasswordsInJson(json);
+        EXPECT_EQ(masked.find("x1"), std::string::npos) << masked;
+        EXPECT_NE(masked.find("******"), std::string::npos) << masked;
+    }
+    // Text that only looks like JSON, or holds no secret, is left exactly as it was.
+    EXPECT_EQ(MaskPasswordsInJson(R"({"Value":"{not json","Mobile":"138"})"), R"({"Value":"{not json","Mobile":"138"})");
+    EXPECT_EQ(MaskPasswordsInJson(R"({"Value":"{ \"a\" : 1 }"})"), R"({"Value":"{ \"a\" : 1 }"})");
+
+    FieldDictionary d;
+    d.Set("SmsCode", std::string("x1"));
+    d.Set("Extra", std::string(R"({"Pwd":"x1"})"));
+    EXPECT_EQ(FieldsForLog(d).find("x1"), std::string::npos) << FieldsForLog(d);
+}
+
 } // namespace
 } // namespace rp

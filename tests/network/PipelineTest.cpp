@@ -6,6 +6,10 @@
 #include "network/protos/AccountProtos.h"
 #include "platform/http/FakeHttpClient.h"
 
+#include <zlib.h>
+
+#include <atomic>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -25,6 +29,39 @@ int FreePort()
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
     ::close(fd);
     return ntohs(addr.sin_port);
+}
+
+// `size` zero bytes as one gzip member: a few kilobytes that inflate to megabytes.
+std::string GzipOfZeros(size_t size)
+{
+    z_stream z{};
+    deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+    const std::string zeros(1 << 20, '\0');
+    std::string out;
+    char buf[1 << 14];
+    for (size_t left = size; left > 0 || z.avail_in > 0;) {
+        if (z.avail_in == 0) {
+            const size_t n = std::min(left, zeros.size());
+            z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+            z.avail_in = static_cast<uInt>(n);
+            left -= n;
+        }
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(buf);
+            z.avail_out = sizeof buf;
+            deflate(&z, Z_NO_FLUSH);
+            out.append(buf, sizeof buf - z.avail_out);
+        } while (z.avail_out == 0);
+    }
+    int rc;
+    do {
+        z.next_out = reinterpret_cast<Bytef*>(buf);
+        z.avail_out = sizeof buf;
+        rc = deflate(&z, Z_FINISH);
+        out.append(buf, sizeof buf - z.avail_out);
+    } while (rc != Z_STREAM_END);
+    deflateEnd(&z);
+    return out;
 }
 
 class PipelineTest : public NetworkTest {
@@ -134,26 +171,115 @@ TEST_F(PipelineTest, AStalledServerEndsWithATransportError)
     EXPECT_TRUE(seen.HasError);
 }
 
+TEST_F(PipelineTest, AReplyPastTheCapIsATransportErrorAndIsNotKept)
+{
+    mHttp->MaxReplyBytes = 64 << 10;
+    const std::string bomb = GzipOfZeros(64 << 20);
+    ASSERT_LT(bomb.size(), 256u << 10);
+    struct Case {
+        const char* name;
+        std::function<void(httplib::Response&)> reply;
+    };
+    const Case cases[] = {
+        {"plain body with its length", [](httplib::Response& res) { res.set_content(std::string(1 << 20, 'a'), "text/plain"); }},
+        {"chunked body without a length",
+         [](httplib::Response& res) {
+             res.set_chunked_content_provider("text/plain", [](size_t offset, httplib::DataSink& sink) {
+                 if (offset >= (4u << 20)) {
+                     sink.done();
+                     return true;
+                 }
+                 const std::string block(16 << 10, 'b');
+                 return sink.write(block.data(), block.size());
+             });
+         }},
+        {"gzip that inflates to 64 MB",
+         [&bomb](httplib::Response& res) {
+             res.set_header("Content-Encoding", "gzip");
+             res.set_content(bomb, "application/octet-stream");
+         }},
+    };
+    for (const Case& c : cases) {
+        mServer.SetHandler([&c](const httplib::Request&, httplib::Response& res) { c.reply(res); });
+        Log::Capture capture;
+        HttpCallBackArgs seen;
+        bool called = false;
+        mHttp->SendDataNoneBlocking(mServer.Base() + "/big", [&](HttpCallBackArgs& a) { seen = a; called = true; }, true, false, mHttp->TakeDictionary());
+        ASSERT_TRUE(StepUntil([&] { return called; })) << c.name;
+        EXPECT_TRUE(seen.HasError) << c.name;
+        EXPECT_NE(seen.Value.find("larger than 65536 bytes"), std::string::npos) << c.name << ": " << seen.Value;
+        EXPECT_TRUE(seen.Data.empty()) << c.name;
+    }
+}
+
+TEST_F(PipelineTest, TheLogKeepsOnlyAShortPrintableHeadOfABody)
+{
+    std::string body = "{\"Value\":\"";
+    body += std::string(100 << 10, 'x');
+    body += "\"}";
+    body.insert(20, std::string(8, '\0'));
+    mServer.SetHandler([&body](const httplib::Request&, httplib::Response& res) { res.set_content(body, "application/octet-stream"); });
+    Log::Capture capture;
+    HttpCallBackArgs seen;
+    bool called = false;
+    mHttp->SendDataNoneBlocking(mServer.Base() + "/long", [&](HttpCallBackArgs& a) { seen = a; called = true; }, true, false, mHttp->TakeDictionary());
+    ASSERT_TRUE(StepUntil([&] { return called; }));
+    EXPECT_EQ(seen.Data.size(), body.size()) << "the handler gets the whole body";
+    size_t logged = 0;
+    for (const auto& line : capture.Lines()) {
+        logged += line.Text.size();
+        EXPECT_EQ(line.Text.find('\0'), std::string::npos);
+    }
+    EXPECT_LT(logged, 8u << 10);
+    EXPECT_TRUE(capture.Contains(std::to_string(body.size()) + " bytes"));
+}
+
+TEST_F(PipelineTest, ADrippingServerEndsAtTheRequestTimeOut)
+{
+    // A few bytes a second never counts as stalled; only the whole-request time-out ends it.
+    mHttp->RequestTimeoutSeconds = 1;
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    mServer.SetHandler([stop](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("text/plain", [stop](size_t, httplib::DataSink& sink) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            return !*stop && sink.write("x", 1);
+        });
+    });
+    HttpCallBackArgs seen;
+    bool called = false;
+    mHttp->SendDataNoneBlocking(mServer.Base() + "/drip", [&](HttpCallBackArgs& a) { seen = a; called = true; }, false, false, nullptr);
+    const bool ended = StepUntil([&] { return called; });
+    *stop = true;
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(seen.HasError);
+    EXPECT_FALSE(seen.Value.empty());
+}
+
 TEST_F(PipelineTest, PasswordsNeverReachTheLog)
 {
-    mServer.SetHandler([](const httplib::Request&, httplib::Response& res) {
-        res.set_content(R"({"IsSuccess":"1","Pwd":"echoed-secret"})", "application/json");
-    });
-    Log::Capture capture;
-    bool called = false;
-    AccountLogonProto logon;
-    logon.Mobile = "13800000000";
-    logon.Pwd = "hunter2-secret";
-    logon.Send([&](HttpCallBackArgs& a) {
-        called = true;
-        EXPECT_NE(a.Value.find("echoed-secret"), std::string::npos) << "the handler sees the real reply";
-    });
-    ASSERT_TRUE(StepUntil([&] { return called; }));
-    EXPECT_FALSE(capture.Contains("hunter2-secret"));
-    EXPECT_FALSE(capture.Contains("echoed-secret"));
-    EXPECT_TRUE(capture.Contains("发送消息:"));
-    EXPECT_TRUE(capture.Contains("接收消息:"));
-    EXPECT_TRUE(capture.Contains("13800000000"));
+    // The server echoes the password flat, or inside the record it sends as JSON text in Value.
+    const char* replies[] = {
+        R"({"IsSuccess":"1","Pwd":"echoed-secret"})",
+        R"({"HasError":false,"Value":"{\"Mobile\":\"13800000000\",\"Pwd\":\"echoed-secret\"}"})",
+    };
+    for (const char* reply : replies) {
+        mServer.SetHandler([reply](const httplib::Request&, httplib::Response& res) { res.set_content(reply, "application/json"); });
+        Log::Capture capture;
+        bool called = false;
+        AccountLogonProto logon;
+        logon.Mobile = "13800000000";
+        logon.Pwd = "hunter2-secret";
+        logon.Send([&](HttpCallBackArgs& a) {
+            called = true;
+            EXPECT_NE(a.Value.find("echoed-secret"), std::string::npos) << "the handler sees the real reply";
+        });
+        ASSERT_TRUE(StepUntil([&] { return called; }));
+        EXPECT_FALSE(capture.Contains("hunter2-secret"));
+        EXPECT_FALSE(capture.Contains("echoed-secret")) << reply;
+        EXPECT_TRUE(capture.Contains("发送消息:"));
+        EXPECT_TRUE(capture.Contains("接收消息:"));
+        EXPECT_TRUE(capture.Contains("13800000000"));
+    }
 }
 
 TEST_F(PipelineTest, GetsCarryNoCommonFields)

@@ -43,6 +43,8 @@ Routine CacheRoutine::BeginCache(CacheComponent* owner, std::string url, AssetCa
     HttpRequest request;
     request.Url = url;
     request.Headers.emplace_back("Content-Type", "application/x-www-form-urlencoded;charset=utf-8");
+    request.MaxBodyBytes = static_cast<uint64_t>(owner->MaxDownloadBytes);
+    request.TimeoutSeconds = owner->DownloadTimeoutSeconds;
     mCacheRequest = owner->Client().Send(std::move(request));
     AsyncOp<HttpResponse> op = *mCacheRequest;
     // The client reports a fraction of the known length, not a byte count: new bytes show as a

@@ -43,6 +43,8 @@ Routine LoadSpriteRoutine(CacheComponent* cache, Ref<Image> image, std::string u
     const bool cached = std::filesystem::is_regular_file(local, ec);
     HttpRequest request;
     request.Url = cached ? CacheFiles::FileUrl(local) : url;
+    request.MaxBodyBytes = static_cast<uint64_t>(cache->MaxDownloadBytes);
+    request.TimeoutSeconds = cache->DownloadTimeoutSeconds;
     AsyncOp<HttpResponse> op = cache->Client().Send(std::move(request));
     co_await op;
     const HttpResponse& response = op.Result();

@@ -15,12 +15,6 @@ void GlobalInitOnce()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-size_t AppendBody(char* data, size_t size, size_t count, void* user)
-{
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
-}
-
 } // namespace
 
 struct Transfer {
@@ -28,9 +22,29 @@ struct Transfer {
     curl_slist* Headers = nullptr;
     HttpRequest Request;
     std::string Body;
+    uint64_t MaxBody = 0;
+    bool TooLarge = false;
     char Error[CURL_ERROR_SIZE] = {};
     AsyncOp<HttpResponse> Op;
 };
+
+namespace {
+
+// Counts what curl hands over, which is after decompression: a small gzip reply that inflates
+// past the cap is stopped there.
+size_t AppendBody(char* data, size_t size, size_t count, void* user)
+{
+    auto* t = static_cast<Transfer*>(user);
+    const size_t n = size * count;
+    if (t->Body.size() + n > t->MaxBody) {
+        t->TooLarge = true;
+        return 0;  // any other count than n aborts the transfer
+    }
+    t->Body.append(data, n);
+    return n;
+}
+
+} // namespace
 
 struct CurlHttpClient::Impl {
     HttpSettings Settings;
@@ -48,7 +62,10 @@ struct CurlHttpClient::Impl {
 
         HttpResponse response;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.Status);
-        if (code != CURLE_OK) {
+        if (t->TooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+            response.HasError = true;
+            response.ErrorText = "reply larger than " + std::to_string(t->MaxBody) + " bytes";
+        } else if (code != CURLE_OK) {
             response.HasError = true;
             response.ErrorText = t->Error[0] ? t->Error : curl_easy_strerror(code);
         } else if (response.Status >= 400) {
@@ -92,9 +109,13 @@ AsyncOp<HttpResponse> CurlHttpClient::Send(HttpRequest request)
     }
     t->Easy = easy;
     const HttpSettings& s = mImpl->Settings;
+    t->MaxBody = t->Request.MaxBodyBytes ? t->Request.MaxBodyBytes : s.MaxBodyBytes;
     curl_easy_setopt(easy, CURLOPT_URL, t->Request.Url.c_str());
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &AppendBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t->Body);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
+    // A announced length past the cap is refused before the body comes.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->MaxBody));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT, t->Request.TimeoutSeconds ? t->Request.TimeoutSeconds : s.RequestTimeoutSeconds);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->Error);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     // An error status ends the transfer with the client's own text and no body.

@@ -17,6 +17,10 @@ struct HttpRequest {
     std::string Url;
     std::vector<std::pair<std::string, std::string>> Headers;
     std::string Body;
+    // Limits of this transfer; 0 takes the client's settings. Downloads of songs and pictures
+    // set larger ones than the web API's replies.
+    uint64_t MaxBodyBytes = 0;
+    long TimeoutSeconds = 0;
 };
 
 struct HttpResponse {
@@ -27,10 +31,14 @@ struct HttpResponse {
     std::string Body;           // empty on error
 };
 
-// Limits on every transfer. The stall time-out ends a transfer that moves no byte for that long.
+// Limits on every transfer. The stall time-out ends a transfer that moves no byte for that long;
+// the request time-out ends one that is still not done after that long, however it trickles.
+// A body longer than MaxBodyBytes once decompressed ends the transfer with an error.
 struct HttpSettings {
     long ConnectTimeoutSeconds = 10;
     long StallTimeoutSeconds = 30;
+    long RequestTimeoutSeconds = 60;
+    uint64_t MaxBodyBytes = 4u << 20;
     // Extra CA bundle for a private server; certificates are always verified.
     std::string CaFile;
 };
