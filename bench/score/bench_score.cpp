@@ -9,6 +9,8 @@
 #include "framework/GameEntry.h"
 #include "game/AlienGameManager.h"
 #include "score/Json2Notation.h"
+#include "score/MidiFile.h"
+#include "score/MidiScore.h"
 #include "score/NotationPlayer.h"
 #include "score/ScoreComponents.h"
 
@@ -121,6 +123,45 @@ void BM_CreateNotation10kNotes(benchmark::State& state)
     GameEntry::ResetForTests();
 }
 BENCHMARK(BM_CreateNotation10kNotes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A drum track where every stroke brings a tempo change (a rubato or a tap-tempo recording):
+// importing it must grow with the notes, not with notes times tempo changes.
+void BM_MidiImportWithATempoChangePerStroke(benchmark::State& state)
+{
+    const int strokes = static_cast<int>(state.range(0));
+    std::vector<uint8_t> track;
+    auto delta = [&](uint32_t v) {
+        uint8_t buf[5];
+        int n = 0;
+        buf[n++] = v & 0x7f;
+        while (v >>= 7)
+            buf[n++] = 0x80 | (v & 0x7f);
+        while (n)
+            track.push_back(buf[--n]);
+    };
+    for (int i = 0; i < strokes; ++i) {
+        const uint32_t micros = 400000 + (i % 200) * 1000;
+        delta(0);
+        track.insert(track.end(), {0xff, 0x51, 0x03, uint8_t(micros >> 16), uint8_t(micros >> 8), uint8_t(micros)});
+        delta(0);
+        track.insert(track.end(), {0x99, 38, 100});
+        delta(120);
+        track.insert(track.end(), {0x89, 38, 0});
+    }
+    delta(0);
+    track.insert(track.end(), {0xff, 0x2f, 0x00});
+    std::vector<uint8_t> file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 1, 0xe0, 'M', 'T', 'r', 'k'};
+    const uint32_t size = static_cast<uint32_t>(track.size());
+    file.insert(file.end(), {uint8_t(size >> 24), uint8_t(size >> 16), uint8_t(size >> 8), uint8_t(size)});
+    file.insert(file.end(), track.begin(), track.end());
+    for (auto _ : state) {
+        auto midi = MidiFile::Parse(file);
+        auto score = MidiScore::TryToScoreJson(*midi);
+        benchmark::DoNotOptimize(score);
+    }
+    state.SetComplexityN(strokes);
+}
+BENCHMARK(BM_MidiImportWithATempoChangePerStroke)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->Complexity();
 
 } // namespace
 } // namespace rp

@@ -10,19 +10,91 @@ namespace rp {
 
 namespace {
 
-// Worst case of entries a note list can produce: every placed piece takes at least 60 ticks, a
-// note adds at most one unplaceable piece, and each piece may close a bar.
-uint64_t EntryBound(const nlohmann::json& notes)
+// Counts the values of a score text without building it, so a text of millions of tiny values is
+// refused before its document (dozens of bytes a value) is built.
+class ValueCounter {
+public:
+    using number_integer_t = nlohmann::json::number_integer_t;
+    using number_unsigned_t = nlohmann::json::number_unsigned_t;
+    using number_float_t = nlohmann::json::number_float_t;
+    using string_t = nlohmann::json::string_t;
+    using binary_t = nlohmann::json::binary_t;
+
+    ValueCounter(uint64_t maxValues, uint64_t maxNotes) : mMaxValues(maxValues), mMaxNotes(maxNotes) {}
+
+    bool null() { return Value(); }
+    bool boolean(bool) { return Value(); }
+    bool number_integer(number_integer_t) { return Value(); }
+    bool number_unsigned(number_unsigned_t) { return Value(); }
+    bool number_float(number_float_t, const string_t&) { return Value(); }
+    bool string(string_t&) { return Value(); }
+    bool binary(binary_t&) { return Value(); }
+    bool start_object(std::size_t) { return Value() && Open(); }
+    bool end_object() { return Close(); }
+    bool start_array(std::size_t)
+    {
+        const bool notes = mDepth == 1 && mKey == "Notes";
+        if (!Value() || !Open())
+            return false;
+        if (notes)
+            mNotesDepth = mDepth;
+        return true;
+    }
+    bool end_array()
+    {
+        if (mDepth == mNotesDepth)
+            mNotesDepth = 0;
+        return Close();
+    }
+    bool key(string_t& k)
+    {
+        if (mDepth == 1)
+            mKey = k;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+    bool TooMany() const { return mValues > mMaxValues || mNotes > mMaxNotes; }
+
+private:
+    bool Value()
+    {
+        ++mValues;
+        if (mNotesDepth && mDepth == mNotesDepth)
+            ++mNotes;
+        return !TooMany();
+    }
+    bool Open()
+    {
+        ++mDepth;
+        return true;
+    }
+    bool Close()
+    {
+        --mDepth;
+        return true;
+    }
+
+    uint64_t mMaxValues, mMaxNotes;
+    uint64_t mValues = 0, mNotes = 0;
+    int mDepth = 0, mNotesDepth = 0;
+    std::string mKey;
+};
+
+uint64_t NotesEntryBound(const nlohmann::json& notes)
 {
     uint64_t bound = 0;
-    for (const auto& note : notes) {
-        const int64_t duration = std::max<int64_t>(LenientJson::Int(note, "Duration"), 0);
-        bound += 2 * (uint64_t(duration) / 60 + 1);
-    }
+    for (const auto& note : notes)
+        bound += Json2Notation::EntryBound(LenientJson::Int(note, "Duration"));
     return bound;
 }
 
 } // namespace
+
+uint64_t Json2Notation::EntryBound(int64_t duration)
+{
+    return 2 * (uint64_t(std::max<int64_t>(duration, 0)) / 60 + 1);
+}
 
 NoteItem Json2Notation::ItemForPitch(int32_t pitch)
 {
@@ -60,6 +132,14 @@ NoteItem Json2Notation::ItemForPitch(int32_t pitch)
 
 tl::expected<std::shared_ptr<NoteData>, std::string> Json2Notation::TryJsonToData(std::string_view json)
 {
+    // Each note can need two entries, so more notes than half the limit never convert; other
+    // members of a score are ignored, but not by the millions.
+    constexpr uint64_t kMaxNotes = DurationCoculation::DefaultMaxEntries / 2;
+    ValueCounter counter(16 * kMaxNotes, kMaxNotes);
+    nlohmann::json::sax_parse(json, &counter);
+    if (counter.TooMany())
+        return tl::unexpected("score too long: more than " + std::to_string(kMaxNotes) + " notes or " +
+                              std::to_string(16 * kMaxNotes) + " values");
     nlohmann::json root = nlohmann::json::parse(json, nullptr, false);
     if (root.is_discarded())
         return tl::unexpected(std::string("score is not JSON"));
@@ -76,7 +156,7 @@ tl::expected<std::shared_ptr<NoteData>, std::string> Json2Notation::TryJsonToDat
     auto notesIt = root.find("Notes");
     const nlohmann::json& notes = notesIt != root.end() && notesIt->is_array() ? *notesIt : kNoNotes;
 
-    const uint64_t bound = EntryBound(notes);
+    const uint64_t bound = NotesEntryBound(notes);
     if (bound > DurationCoculation::DefaultMaxEntries)
         return tl::unexpected("score too long: it could need " + std::to_string(bound) + " entries, the limit is " +
                               std::to_string(DurationCoculation::DefaultMaxEntries));

@@ -2,6 +2,7 @@
 
 #include "score/NoteData.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,6 +21,10 @@ public:
 
     // The same conversion, with the reason when the text cannot be converted.
     static tl::expected<std::shared_ptr<NoteData>, std::string> TryJsonToData(std::string_view json);
+
+    // Worst case of entries one note of `duration` ticks can produce: every placed piece takes at
+    // least 60 ticks, a note adds at most one unplaceable piece, and each piece may close a bar.
+    static uint64_t EntryBound(int64_t duration);
 
 private:
     static constexpr int32_t Left_F = 12;

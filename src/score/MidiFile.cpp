@@ -10,6 +10,9 @@ namespace rp {
 namespace {
 
 constexpr uintmax_t kMaxFileBytes = uintmax_t(64) << 20;
+// A score holds at most a million entries, so far fewer strokes; the cap keeps the event list
+// (about 40 bytes an event from 3 bytes of file) from growing with a hostile file.
+constexpr size_t kMaxNoteEvents = 2'000'000;
 
 class Reader {
 public:
@@ -189,6 +192,8 @@ tl::expected<MidiFile, std::string> MidiFile::Parse(const std::vector<uint8_t>& 
                 e.Note = data1;
                 e.On = kind == 0x90 && data2 > 0;
                 e.Velocity = e.On ? data2 : 0;
+                if (file.Notes.size() >= kMaxNoteEvents)
+                    return tl::unexpected("more than " + std::to_string(kMaxNoteEvents) + " note events" + At(track, r.Pos()));
                 file.Notes.push_back(e);
             }
         }

@@ -1,11 +1,14 @@
 #include "score/MidiScore.h"
 
+#include "score/DurationCoculation.h"
+#include "score/Json2Notation.h"
 #include "score/LenientJson.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <deque>
+#include <iterator>
 
 namespace rp {
 
@@ -17,34 +20,53 @@ struct Stroke {
     int32_t Note = 0;
 };
 
-// Seconds at a tick of the file along its tempo changes.
+// Seconds at a tick of the file along its tempo changes: the seconds at each change are summed
+// once, so a note costs a binary search.
 class TempoMap {
 public:
-    TempoMap(const MidiFile& midi) : mDivision(midi.TicksPerQuarter), mTempos(midi.Tempos) {}
-
-    double Seconds(int64_t tick) const
+    explicit TempoMap(const MidiFile& midi) : mDivision(midi.TicksPerQuarter)
     {
         double seconds = 0;
         int64_t at = 0;
         double micros = 500000;
-        for (const auto& t : mTempos) {
-            if (t.Tick >= tick)
-                break;
+        for (const auto& t : midi.Tempos) {
             seconds += double(t.Tick - at) * micros / 1e6 / mDivision;
             at = t.Tick;
             micros = t.MicrosPerQuarter;
+            mChanges.push_back({t.Tick, seconds, micros});
         }
-        return seconds + double(tick - at) * micros / 1e6 / mDivision;
+    }
+
+    double Seconds(int64_t tick) const
+    {
+        // The last change before the tick (a change at the tick itself applies from there on).
+        auto after = std::lower_bound(mChanges.begin(), mChanges.end(), tick,
+                                      [](const Change& c, int64_t t) { return c.Tick < t; });
+        if (after == mChanges.begin())
+            return double(tick) * 500000 / 1e6 / mDivision;
+        const Change& c = *std::prev(after);
+        return c.Seconds + double(tick - c.Tick) * c.Micros / 1e6 / mDivision;
     }
 
 private:
+    struct Change {
+        int64_t Tick;
+        double Seconds;  // at Tick
+        double Micros;   // per quarter from Tick on
+    };
     int32_t mDivision;
-    const std::vector<MidiFile::TempoEvent>& mTempos;
+    std::vector<Change> mChanges;
+};
+
+struct Entry {
+    int32_t Pitch;
+    int64_t From;
+    int64_t To;
 };
 
 } // namespace
 
-nlohmann::json MidiScore::ToScoreJson(const MidiFile& midi, const PitchMap& map)
+tl::expected<nlohmann::json, std::string> MidiScore::TryToScoreJson(const MidiFile& midi, const PitchMap& map)
 {
     // Pair each note-on with the next note-off of the same key.
     std::vector<Stroke> strokes;
@@ -77,14 +99,16 @@ nlohmann::json MidiScore::ToScoreJson(const MidiFile& midi, const PitchMap& map)
     // The score counts beats of the signature's denominator.
     const double bpm = 60e6 / micros * denominator / 4.0;
 
-    nlohmann::json notes = nlohmann::json::array();
+    // The entries are listed and measured against the converter's limit before the document is
+    // built: a file too long to convert is refused while it is still small in memory.
+    std::vector<Entry> entries;
+    uint64_t bound = 0;
     auto add = [&](int32_t pitch, int64_t from, int64_t to) {
         const int64_t duration = to480(to) - to480(from);
         if (duration <= 0)
             return;
-        notes.push_back({{"Pitch", pitch},
-                         {"Duration", std::min<int64_t>(duration, INT32_MAX)},
-                         {"Time", tempo.Seconds(from)}});
+        bound += Json2Notation::EntryBound(duration);
+        entries.push_back({pitch, from, to});
     };
 
     int64_t cursor = 0;
@@ -103,7 +127,15 @@ nlohmann::json MidiScore::ToScoreJson(const MidiFile& midi, const PitchMap& map)
         auto it = map.find(s.Note);
         add(it == map.end() ? s.Note : it->second, s.Start, end);
         cursor = end;
+        if (bound > DurationCoculation::DefaultMaxEntries)
+            return tl::unexpected("the MIDI file is too long for a score: it could need more than " +
+                                  std::to_string(DurationCoculation::DefaultMaxEntries) + " entries (at tick " +
+                                  std::to_string(s.Start) + ")");
     }
+
+    nlohmann::json notes = nlohmann::json::array();
+    for (const Entry& e : entries)
+        notes.push_back({{"Pitch", e.Pitch}, {"Duration", to480(e.To) - to480(e.From)}, {"Time", tempo.Seconds(e.From)}});
 
     nlohmann::json score;
     score["BPM"] = std::lround(bpm);
@@ -111,6 +143,15 @@ nlohmann::json MidiScore::ToScoreJson(const MidiFile& midi, const PitchMap& map)
     score["TimeSignature"] = {{"Numerator", numerator}, {"Denominator", denominator}};
     score["Notes"] = std::move(notes);
     return score;
+}
+
+nlohmann::json MidiScore::ToScoreJson(const MidiFile& midi, const PitchMap& map)
+{
+    auto score = TryToScoreJson(midi, map);
+    if (score)
+        return std::move(*score);
+    return nlohmann::json{{"BPM", 120}, {"StartOffset", 0}, {"TimeSignature", {{"Numerator", 4}, {"Denominator", 4}}},
+                          {"Notes", nlohmann::json::array()}};
 }
 
 tl::expected<MidiScore::PitchMap, std::string> MidiScore::ParsePitchMap(const std::string& jsonText)

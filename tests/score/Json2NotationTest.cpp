@@ -123,6 +123,20 @@ TEST(Json2Notation, RunawayScoreIsRefusedBeforeConverting)
     EXPECT_TRUE(Json2Notation::JsonToData(text)->noteList.empty());
 }
 
+TEST(Json2Notation, MillionsOfTinyValuesAreRefusedBeforeTheDocumentIsBuilt)
+{
+    // Values outside the notes are ignored by the reader, so before the count they were read
+    // into a document many times the text's size and then passed as an empty score.
+    std::string text = R"({"TimeSignature": {"Numerator": 4, "Denominator": 4}, "Notes": [], "Padding": [)";
+    text.reserve(text.size() + 16'000'010);
+    for (int i = 0; i < 8'000'001; ++i)
+        text += i ? ",0" : "0";
+    text += "]}";
+    auto result = Json2Notation::TryJsonToData(text);
+    ASSERT_FALSE(result.has_value());
+    EXPECT_NE(result.error().find("score too long"), std::string::npos) << result.error();
+}
+
 TEST(Json2Notation, LongButRealisticScoreConverts)
 {
     std::string text = R"({"BPM": 120, "TimeSignature": {"Numerator": 4, "Denominator": 4}, "Notes": [)";

@@ -118,6 +118,41 @@ TEST(MidiScore, PitchMapLeadingGapOverlapsAndChords)
     EXPECT_EQ(n[2]["Duration"], 120);
 }
 
+TEST(MidiScore, AFileTooLongToConvertIsRefusedNotClampedIntoAScore)
+{
+    // One stroke of 2^28 ticks at 96 a quarter: 1.3 billion score ticks, past any score's limit.
+    MidiTrack longStroke;
+    longStroke.NoteOn(0, 38).NoteOff(0x0FFFFFFF, 38).End();
+    auto midi = MidiFile::Parse(MidiBytes(0, 96, {longStroke}));
+    ASSERT_TRUE(midi.has_value()) << midi.error();
+    auto refused = MidiScore::TryToScoreJson(*midi);
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_NE(refused.error().find("too long for a score"), std::string::npos) << refused.error();
+
+    // What is written is what the converter reads: a long but convertible file passes both.
+    MidiTrack fine;
+    fine.NoteOn(0, 38).NoteOff(480 * 4000, 38).End();
+    auto fineMidi = MidiFile::Parse(MidiBytes(0, 480, {fine}));
+    ASSERT_TRUE(fineMidi.has_value());
+    auto score = MidiScore::TryToScoreJson(*fineMidi);
+    ASSERT_TRUE(score.has_value()) << score.error();
+    auto data = Json2Notation::TryJsonToData(score->dump());
+    EXPECT_TRUE(data.has_value()) << data.error();
+}
+
+TEST(MidiFile, MillionsOfNoteEventsAreRefusedWhileParsing)
+{
+    // Running status: two bytes and a delta an event, so the file stays small for its count.
+    MidiTrack t;
+    t.NoteOn(0, 38);
+    for (int i = 0; i < 2'000'000; ++i)
+        t.Raw({0x00, 38, uint8_t(i % 2 ? 100 : 0)});
+    t.End();
+    auto midi = MidiFile::Parse(MidiBytes(0, 480, {t}));
+    ASSERT_FALSE(midi.has_value());
+    EXPECT_NE(midi.error().find("more than 2000000 note events"), std::string::npos) << midi.error();
+}
+
 TEST(MidiScore, BadPitchMaps)
 {
     for (const char* text : {"[]", "not json", R"({"x": 1})", R"({"200": 1})", R"({"36": [1]})"})

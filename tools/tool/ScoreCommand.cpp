@@ -127,7 +127,10 @@ void RunFromMidi(const std::string& in, const std::string& out, const std::strin
     auto midi = MidiFile::Load(in);
     if (!midi)
         Fail(midi.error());
-    WriteText(out, MidiScore::ToScoreJson(*midi, map).dump(2) + "\n");
+    auto score = MidiScore::TryToScoreJson(*midi, map);
+    if (!score)
+        Fail(in + ": " + score.error());
+    WriteText(out, score->dump(2) + "\n");
 }
 
 // The build's data folder sits beside the tools: <build>/tools/tool/rhythmpad-tool -> <build>/data.
