@@ -20,6 +20,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-gfx-dev fonts-wqy-microhei fontconfig
   libasio-dev libsdbus-c++-dev librtmidi-dev jackd2 libjack-jackd2-dev
   libmpv-dev libcpp-httplib-dev libtweeny-dev
+  libpq-dev postgresql
 )
 
 log() { printf '\033[1;34m[dev]\033[0m %s\n' "$*" >&2; }
@@ -53,11 +54,43 @@ build() {
   cmake --build "$BUILD" -j"${RP_JOBS:-$(nproc)}"
 }
 
+# A throw-away PostgreSQL cluster for the server's tests: initdb and pg_ctl in the scratch folder,
+# reached only through a socket in that folder (no TCP port to collide with), fsync off since it
+# dies with the run. PostgreSQL refuses to run as root, so root runs it as the package's user.
+PG_AS=()
+PG_DATA=""
+start_postgres() {
+  local bin
+  bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n1)
+  [ -x "$bin/initdb" ] || { log "no PostgreSQL server under /usr/lib/postgresql"; return 1; }
+  local dir=$SCRATCH/pg
+  mkdir -p "$dir"
+  if [ "$(id -u)" -eq 0 ]; then
+    chmod 711 "$SCRATCH"
+    chown postgres: "$dir"
+    PG_AS=(runuser -u postgres --)
+  fi
+  "${PG_AS[@]}" "$bin/initdb" -D "$dir/data" -A trust -U rp -E UTF8 --locale=C --no-sync >"$dir/initdb.log" 2>&1 ||
+    { cat "$dir/initdb.log" >&2; return 1; }
+  PG_DATA=$dir/data
+  PG_CTL=$bin/pg_ctl
+  "${PG_AS[@]}" "$PG_CTL" -D "$PG_DATA" -l "$dir/server.log" -w -s \
+    -o "-k $dir -p 5432 -c listen_addresses= -c fsync=off -c full_page_writes=off -c max_connections=400" start ||
+    { cat "$dir/server.log" >&2; return 1; }
+  export RP_TEST_POSTGRES="postgresql://rp@/postgres?host=$dir&port=5432"
+  log "PostgreSQL test cluster in $dir"
+}
+
+stop_postgres() {
+  [ -n "$PG_DATA" ] && "${PG_AS[@]}" "$PG_CTL" -D "$PG_DATA" -m immediate -s stop >/dev/null 2>&1 || true
+}
+
 run_tests() {
   build
   # Tests write only under a scratch home, never into the user's own folders.
   SCRATCH=$(mktemp -d)
-  trap 'rm -rf "$SCRATCH"' EXIT
+  trap 'stop_postgres; rm -rf "$SCRATCH"' EXIT
+  start_postgres
   local scratch=$SCRATCH
   export HOME=$scratch XDG_RUNTIME_DIR=$scratch/run XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/data
   mkdir -p "$XDG_RUNTIME_DIR"; chmod 700 "$XDG_RUNTIME_DIR"

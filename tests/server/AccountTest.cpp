@@ -3,9 +3,10 @@
 namespace rp::server::test {
 namespace {
 
-class AccountTest : public ServerFixture {};
+class AccountTest : public BothBackends<> {};
+RP_ON_BOTH_BACKENDS(AccountTest);
 
-TEST_F(AccountTest, RegistrationLogOnAndResetFlow)
+TEST_P(AccountTest, RegistrationLogOnAndResetFlow)
 {
     int64_t user = Register("13900000010", "first-pass");
     ASSERT_GT(user, 0);
@@ -45,7 +46,7 @@ TEST_F(AccountTest, RegistrationLogOnAndResetFlow)
     EXPECT_EQ(MsgCode(again), Code(SysCode::SmsCodeExpired));
 }
 
-TEST_F(AccountTest, PasswordIsNeverStoredInClear)
+TEST_P(AccountTest, PasswordIsNeverStoredInClear)
 {
     int64_t user = Register("13900000011", "plain-secret");
     auto lock = mServer->Db().Lock();
@@ -57,7 +58,7 @@ TEST_F(AccountTest, PasswordIsNeverStoredInClear)
     EXPECT_EQ(hash.find("plain-secret"), std::string::npos);
 }
 
-TEST_F(AccountTest, RegistrationChecks)
+TEST_P(AccountTest, RegistrationChecks)
 {
     auto sms = Post("/api_v2/sms/send", {{"Mobile", "13900000012"}});
     ASSERT_TRUE(Ok(sms));
@@ -92,7 +93,7 @@ TEST_F(AccountTest, RegistrationChecks)
     EXPECT_EQ(MsgCode(unknown), Code(SysCode::MobileNotRegistered));
 }
 
-TEST_F(AccountTest, SmsCodeLimits)
+TEST_P(AccountTest, SmsCodeLimits)
 {
     const std::string mobile = "13900000013";
     ASSERT_TRUE(Ok(Post("/api_v2/sms/send", {{"Mobile", mobile}}, "device-1")));
@@ -124,7 +125,7 @@ TEST_F(AccountTest, SmsCodeLimits)
     EXPECT_EQ(MsgCode(Post("/api_v2/account/reg", reg)), Code(SysCode::SmsCodeExpired));
 }
 
-TEST_F(AccountTest, SmsSendsPerDeviceAreCappedPerHour)
+TEST_P(AccountTest, SmsSendsPerDeviceAreCappedPerHour)
 {
     int refused = 0;
     for (int i = 0; i < 12; ++i) {
@@ -138,7 +139,7 @@ TEST_F(AccountTest, SmsSendsPerDeviceAreCappedPerHour)
     EXPECT_EQ(refused, 2);
 }
 
-TEST_F(AccountTest, LogOnFailuresLockTheNumber)
+TEST_P(AccountTest, LogOnFailuresLockTheNumber)
 {
     Register("13900000015", "secret12");
     for (int i = 0; i < 5; ++i)
@@ -151,7 +152,7 @@ TEST_F(AccountTest, LogOnFailuresLockTheNumber)
     EXPECT_TRUE(Ok(Post("/api_v2/account/login", {{"Mobile", "13900000015"}, {"Pwd", "secret12"}}, "fresh")));
 }
 
-TEST_F(AccountTest, OnlyTheAccountsDevicesMayNameIt)
+TEST_P(AccountTest, OnlyTheAccountsDevicesMayNameIt)
 {
     int64_t alice = Register("13900000016", "secret12", "alice-phone");
     int64_t bob = Register("13900000017", "secret12", "bob-phone");
@@ -167,17 +168,18 @@ TEST_F(AccountTest, OnlyTheAccountsDevicesMayNameIt)
     EXPECT_FALSE(Post("/api_v2/user/package", {{"UserId", std::to_string(bob)}}, "bob-phone").HasError);
 }
 
-TEST_F(AccountTest, PlatformLogOnIsOffByDefault)
+TEST_P(AccountTest, PlatformLogOnIsOffByDefault)
 {
     auto e = Post("/api_v2/account/login", {{"AppleId", "apple-user-1"}});
     EXPECT_EQ(MsgCode(e), Code(SysCode::PlatformLogonOff));
 }
 
-class PlatformLogonTest : public ServerFixture {
+class PlatformLogonTest : public BothBackends<> {
     void Configure(ServerConfig& config) override { config.PlatformLogon = true; }
 };
+RP_ON_BOTH_BACKENDS(PlatformLogonTest);
 
-TEST_F(PlatformLogonTest, PlatformIdFindsTheSameAccount)
+TEST_P(PlatformLogonTest, PlatformIdFindsTheSameAccount)
 {
     auto first = Post("/api_v2/account/login", {{"AppleId", "apple-user-1"}}, "p1");
     ASSERT_TRUE(Ok(first)) << first.Raw;
@@ -190,7 +192,7 @@ TEST_F(PlatformLogonTest, PlatformIdFindsTheSameAccount)
     EXPECT_TRUE(Ok(del)) << del.Raw;
 }
 
-TEST_F(AccountTest, DeletionRemovesEveryRecord)
+TEST_P(AccountTest, DeletionRemovesEveryRecord)
 {
     int64_t user = Register("13900000018", "secret12");
     std::string id = std::to_string(user);
@@ -223,7 +225,7 @@ TEST_F(AccountTest, DeletionRemovesEveryRecord)
     EXPECT_FALSE(Ok(Post("/api_v2/account/login", {{"Mobile", "13900000018"}, {"Pwd", "secret12"}})));
 }
 
-TEST_F(AccountTest, TextFieldsWithSqlMetacharactersAreStoredAsWritten)
+TEST_P(AccountTest, TextFieldsWithSqlMetacharactersAreStoredAsWritten)
 {
     int64_t user = Register("13900000019");
     std::string id = std::to_string(user);
@@ -241,7 +243,7 @@ TEST_F(AccountTest, TextFieldsWithSqlMetacharactersAreStoredAsWritten)
     EXPECT_GT(mServer->Db().QueryInt("SELECT COUNT(*) FROM courses").value_or(0), 0);
 }
 
-TEST_F(AccountTest, HeadPictureGetsAnAddressOfItsOwn)
+TEST_P(AccountTest, HeadPictureGetsAnAddressOfItsOwn)
 {
     int64_t alice = Register("13900000020", "secret12", "alice");
     int64_t bob = Register("13900000021", "secret12", "bob");
@@ -263,7 +265,7 @@ TEST_F(AccountTest, HeadPictureGetsAnAddressOfItsOwn)
     }
 }
 
-TEST_F(AccountTest, RestartKeepsEveryRecord)
+TEST_P(AccountTest, RestartKeepsEveryRecord)
 {
     int64_t user = Register("13900000022", "secret12");
     std::string id = std::to_string(user);
@@ -286,11 +288,12 @@ TEST_F(AccountTest, RestartKeepsEveryRecord)
 namespace rp::server::test {
 namespace {
 
-class InjectionTest : public ServerFixture {
+class InjectionTest : public BothBackends<> {
     void Configure(ServerConfig& config) override { config.PlatformLogon = true; }
 };
+RP_ON_BOTH_BACKENDS(InjectionTest);
 
-TEST_F(InjectionTest, SqlMetacharactersInEveryTextFieldChangeNothing)
+TEST_P(InjectionTest, SqlMetacharactersInEveryTextFieldChangeNothing)
 {
     int64_t user = Register("13900000060");
     std::string id = std::to_string(user);

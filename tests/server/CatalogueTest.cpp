@@ -3,7 +3,7 @@
 namespace rp::server::test {
 namespace {
 
-class CatalogueTest : public ServerFixture {
+class CatalogueTest : public BothBackends<> {
 protected:
     Envelope Play(int64_t user, int song, int fraction, int passRate)
     {
@@ -37,8 +37,9 @@ protected:
         return id;
     }
 };
+RP_ON_BOTH_BACKENDS(CatalogueTest);
 
-TEST_F(CatalogueTest, SongsAndCoursesUnlockInOrder)
+TEST_P(CatalogueTest, SongsAndCoursesUnlockInOrder)
 {
     int64_t user = MakeUser("学生");
     std::string u = std::to_string(user);
@@ -79,7 +80,7 @@ TEST_F(CatalogueTest, SongsAndCoursesUnlockInOrder)
     EXPECT_EQ(Points(user), 6 * 5);
 }
 
-TEST_F(CatalogueTest, UnknownSongRecordIsRefused)
+TEST_P(CatalogueTest, UnknownSongRecordIsRefused)
 {
     int64_t user = MakeUser("学生");
     auto e = Play(user, 4242, 10, 10);
@@ -89,7 +90,7 @@ TEST_F(CatalogueTest, UnknownSongRecordIsRefused)
     EXPECT_EQ(bad.ErrorCode, Code(SysCode::BadRequest));
 }
 
-TEST_F(CatalogueTest, SongRankingStartsWithTheCallersStanding)
+TEST_P(CatalogueTest, SongRankingStartsWithTheCallersStanding)
 {
     std::vector<int64_t> users;
     for (int i = 0; i < 60; ++i) users.push_back(MakeUser("玩家" + std::to_string(i)));
@@ -118,7 +119,7 @@ TEST_F(CatalogueTest, SongRankingStartsWithTheCallersStanding)
     for (size_t i = 1; i < mine.size(); ++i) EXPECT_NE(mine[i]["uid"], users[57]);
 }
 
-TEST_F(CatalogueTest, UsersRankingShape)
+TEST_P(CatalogueTest, UsersRankingShape)
 {
     int64_t a = MakeUser("甲"), b = MakeUser("乙"), c = MakeUser("丙");
     Play(a, 101, 90, 90);
@@ -145,7 +146,7 @@ TEST_F(CatalogueTest, UsersRankingShape)
     EXPECT_EQ(Keyed(Get("/vq/game/rank/list?userId=" + std::to_string(c) + "&pageSize=2")).size(), 3u);
 }
 
-TEST_F(CatalogueTest, StatisticsSumTheSongRecords)
+TEST_P(CatalogueTest, StatisticsSumTheSongRecords)
 {
     int64_t user = MakeUser("学生");
     Play(user, 101, 40, 50);
@@ -167,7 +168,7 @@ TEST_F(CatalogueTest, StatisticsSumTheSongRecords)
     }
 }
 
-TEST_F(CatalogueTest, SongInfoAndScoreFileDecrypt)
+TEST_P(CatalogueTest, SongInfoAndScoreFileDecrypt)
 {
     int64_t user = MakeUser("学生");
     auto info = Post("/api_v2/music/musicInfo", {{"UserId", std::to_string(user)}, {"MusicId", "205"}}, "device-" + std::to_string(user));
@@ -188,7 +189,7 @@ TEST_F(CatalogueTest, SongInfoAndScoreFileDecrypt)
     EXPECT_EQ(score["Notes"][3]["Duration"], 960); // the half note that crosses the bar line
 }
 
-TEST_F(CatalogueTest, WrittenPatternsBecomeScoreNotes)
+TEST_P(CatalogueTest, WrittenPatternsBecomeScoreNotes)
 {
     struct Case {
         const char* Notes;
@@ -218,7 +219,7 @@ TEST_F(CatalogueTest, WrittenPatternsBecomeScoreNotes)
     }
 }
 
-TEST_F(CatalogueTest, DelayPagesVideoAndOlderGameCalls)
+TEST_P(CatalogueTest, DelayPagesVideoAndOlderGameCalls)
 {
     int64_t user = MakeUser("学生");
     std::string u = std::to_string(user), device = "device-" + u;

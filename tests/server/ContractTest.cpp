@@ -9,7 +9,7 @@
 namespace rp::server::test {
 namespace {
 
-class ContractTest : public ServerFixture {
+class ContractTest : public BothBackends<> {
 protected:
     template <class P>
     static Fields FormOf(const P& record)
@@ -79,8 +79,9 @@ protected:
         return r.UserId;
     }
 };
+RP_ON_BOTH_BACKENDS(ContractTest);
 
-TEST_F(ContractTest, LaunchAndAccountCalls)
+TEST_P(ContractTest, LaunchAndAccountCalls)
 {
     InitProto init;
     init.ChannelId = 1;
@@ -142,7 +143,7 @@ TEST_F(ContractTest, LaunchAndAccountCalls)
     EXPECT_TRUE(Call<RetAccountDeleteProto>(del).IsSuccess);
 }
 
-TEST_F(ContractTest, CatalogueAndRecordCalls)
+TEST_P(ContractTest, CatalogueAndRecordCalls)
 {
     int32_t user = SignOn();
     CourseLevelProto levels;
@@ -226,7 +227,7 @@ TEST_F(ContractTest, CatalogueAndRecordCalls)
     EXPECT_EQ(Call<RetMusicInfoPackageProto>(infoCall).MusicName, "四分音符");
 }
 
-TEST_F(ContractTest, PracticeHomeworkStoreAndMessageCalls)
+TEST_P(ContractTest, PracticeHomeworkStoreAndMessageCalls)
 {
     int32_t user = SignOn();
     GameRecordpracticeaddProto practice;

@@ -3,9 +3,10 @@
 namespace rp::server::test {
 namespace {
 
-class EnvelopeTest : public ServerFixture {};
+class EnvelopeTest : public BothBackends<> {};
+RP_ON_BOTH_BACKENDS(EnvelopeTest);
 
-TEST_F(EnvelopeTest, LaunchReplyCarriesTheInnerDocumentAsText)
+TEST_P(EnvelopeTest, LaunchReplyCarriesTheInnerDocumentAsText)
 {
     auto res = mClient->Post("/api_v2/init", Body(Signed({{"ChannelId", "1"}, {"InnerVersion", "1"}}, "dev", 12)),
                              "application/x-www-form-urlencoded;charset=utf-8");
@@ -24,7 +25,7 @@ TEST_F(EnvelopeTest, LaunchReplyCarriesTheInnerDocumentAsText)
     EXPECT_EQ(inner["IsOpenTD"], "0");
 }
 
-TEST_F(EnvelopeTest, RefusedRequestsGetAnErrorEnvelopeWithTheirOwnCode)
+TEST_P(EnvelopeTest, RefusedRequestsGetAnErrorEnvelopeWithTheirOwnCode)
 {
     int64_t now = mNow;
     auto sign = [](int64_t t, const std::string& device) { return Md5Upper(std::to_string(t) + "," + device); };
@@ -74,7 +75,7 @@ TEST_F(EnvelopeTest, RefusedRequestsGetAnErrorEnvelopeWithTheirOwnCode)
     }
 }
 
-TEST_F(EnvelopeTest, LaunchCallIsNotHeldToTheServerClock)
+TEST_P(EnvelopeTest, LaunchCallIsNotHeldToTheServerClock)
 {
     // The app signs the launch call with the seconds since it started.
     auto e = PostRaw("/api_v2/init", Body(Signed({{"ChannelId", "1"}, {"InnerVersion", "3"}}, "dev", 3)));
@@ -84,7 +85,7 @@ TEST_F(EnvelopeTest, LaunchCallIsNotHeldToTheServerClock)
     EXPECT_EQ(stale.ErrorCode, Code(SysCode::StaleTime));
 }
 
-TEST_F(EnvelopeTest, OversizedBodyIsRefusedWithoutServing)
+TEST_P(EnvelopeTest, OversizedBodyIsRefusedWithoutServing)
 {
     std::string big(5 * 1024 * 1024, 'a');
     auto res = mClient->Post("/api_v2/sms/send", "Mobile=" + big, "application/x-www-form-urlencoded;charset=utf-8");
@@ -101,7 +102,7 @@ TEST_F(EnvelopeTest, OversizedBodyIsRefusedWithoutServing)
     EXPECT_FALSE(Get("/vq/game/course/level/list?userId=0").HasError);
 }
 
-TEST_F(EnvelopeTest, FormBodiesAboveEightKilobytesAreRead)
+TEST_P(EnvelopeTest, FormBodiesAboveEightKilobytesAreRead)
 {
     // A head picture is far larger than the HTTP library's own form limit.
     int64_t user = Register("13900000002");
@@ -111,7 +112,7 @@ TEST_F(EnvelopeTest, FormBodiesAboveEightKilobytesAreRead)
     ASSERT_TRUE(Ok(e)) << e.Raw;
 }
 
-TEST_F(EnvelopeTest, GetCallsAnswerUnknownUsersWithoutPrivateData)
+TEST_P(EnvelopeTest, GetCallsAnswerUnknownUsersWithoutPrivateData)
 {
     auto e = Get("/vq/game/rank/list?userId=999&pageSize=50");
     ASSERT_FALSE(e.HasError);

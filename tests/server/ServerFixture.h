@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -21,6 +24,36 @@
 namespace rp::server::test {
 
 using Fields = std::vector<std::pair<std::string, std::string>>;
+
+enum class Backend { Sqlite, Postgres };
+
+inline std::string BackendName(const ::testing::TestParamInfo<Backend>& info)
+{
+    return info.param == Backend::Postgres ? "Postgres" : "Sqlite";
+}
+
+// A schema of its own in the throw-away cluster that ./dev.sh test starts (RP_TEST_POSTGRES), dropped at the end.
+class PostgresSchema {
+public:
+    static const char* Cluster() { return std::getenv("RP_TEST_POSTGRES"); }
+
+    PostgresSchema()
+    {
+        mName = "t" + std::to_string(::getpid()) + "_" + RandomHex(4);
+        OpenDatabase(Cluster(), 1)->Exec("CREATE SCHEMA " + mName);
+    }
+    ~PostgresSchema()
+    {
+        try {
+            OpenDatabase(Cluster(), 1)->Exec("DROP SCHEMA " + mName + " CASCADE");
+        } catch (const std::exception&) {
+        }
+    }
+    std::string Url() const { return std::string(Cluster()) + "&options=-csearch_path%3D" + mName; }
+
+private:
+    std::string mName;
+};
 
 // Keeps the codes instead of sending them.
 class CapturingSms : public SmsSender {
@@ -53,13 +86,24 @@ struct Envelope {
 // A real server on 127.0.0.1 with a free port, a fresh data folder and a clock the test moves.
 class ServerFixture : public ::testing::Test {
 protected:
+    // The storage the server runs on; suites that run on both override it with their parameter.
+    virtual Backend Storage() const { return Backend::Sqlite; }
+
     void SetUp() override
     {
         ServerLog::SetQuiet(true);
+        if (Storage() == Backend::Postgres) {
+            if (!PostgresSchema::Cluster()) GTEST_SKIP() << "no PostgreSQL test cluster (RP_TEST_POSTGRES); ./dev.sh test starts one";
+            mSchema = std::make_unique<PostgresSchema>();
+        }
         StartServer(true);
     }
 
-    void TearDown() override { StopServer(); }
+    void TearDown() override
+    {
+        StopServer();
+        mSchema.reset();
+    }
 
     virtual void Configure(ServerConfig&) {}
 
@@ -70,6 +114,8 @@ protected:
         config.ContentDir = RP_SERVER_CONTENT_DIR;
         config.Port = 0;
         config.Threads = 8;
+        config.Database = mSchema ? mSchema->Url() : "";
+        config.DbConnections = 4;
         config.RenderSongAudio = false; // one test renders; the others need no audio
         Configure(config);
         auto sms = std::make_unique<CapturingSms>();
@@ -171,10 +217,21 @@ protected:
 
     ::rp::test::ScratchDir mScratch{"rp-server"};
     const std::filesystem::path mDir = mScratch.Path();
+    std::unique_ptr<PostgresSchema> mSchema;
     std::atomic<int64_t> mNow{1800000000};
     CapturingSms* mSms = nullptr;
     std::unique_ptr<ApiServer> mServer;
     std::unique_ptr<httplib::Client> mClient;
 };
+
+// A suite whose every test runs once on SQLite and once on PostgreSQL.
+template <class Base = ServerFixture>
+class BothBackends : public Base, public ::testing::WithParamInterface<Backend> {
+protected:
+    Backend Storage() const override { return this->GetParam(); }
+};
+
+#define RP_ON_BOTH_BACKENDS(Suite) \
+    INSTANTIATE_TEST_SUITE_P(Storage, Suite, ::testing::Values(Backend::Sqlite, Backend::Postgres), BackendName)
 
 } // namespace rp::server::test

@@ -5,9 +5,10 @@
 namespace rp::server::test {
 namespace {
 
-class StoreTest : public ServerFixture {};
+class StoreTest : public BothBackends<> {};
+RP_ON_BOTH_BACKENDS(StoreTest);
 
-TEST_F(StoreTest, ListIsPositionalWithItemsFirst)
+TEST_P(StoreTest, ListIsPositionalWithItemsFirst)
 {
     int64_t user = Register("13900000030");
     auto e = Post("/api_v2/store/list", {{"UserId", std::to_string(user)}, {"Type", "2"}});
@@ -28,7 +29,7 @@ TEST_F(StoreTest, ListIsPositionalWithItemsFirst)
     EXPECT_EQ(i, count + 1);
 }
 
-TEST_F(StoreTest, PurchaseRules)
+TEST_P(StoreTest, PurchaseRules)
 {
     int64_t user = Register("13900000031");
     std::string id = std::to_string(user);
@@ -55,7 +56,7 @@ TEST_F(StoreTest, PurchaseRules)
     EXPECT_TRUE(dogOwned);
 }
 
-TEST_F(StoreTest, RacingPurchasesNeverSpendBelowZeroOrTwice)
+TEST_P(StoreTest, RacingPurchasesNeverSpendBelowZeroOrTwice)
 {
     int64_t user = Register("13900000032");
     std::string id = std::to_string(user);
@@ -87,7 +88,7 @@ TEST_F(StoreTest, RacingPurchasesNeverSpendBelowZeroOrTwice)
     EXPECT_EQ(bought, successes.load());
 }
 
-TEST_F(StoreTest, HomeSettingsTakeOnlyOwnedGoodsOfTheRightKind)
+TEST_P(StoreTest, HomeSettingsTakeOnlyOwnedGoodsOfTheRightKind)
 {
     int64_t user = Register("13900000033");
     std::string id = std::to_string(user);
@@ -106,7 +107,7 @@ TEST_F(StoreTest, HomeSettingsTakeOnlyOwnedGoodsOfTheRightKind)
     EXPECT_EQ(logon.Inner["ImgBg"], forest);
 }
 
-TEST_F(StoreTest, PracticeAndHomeworkAwardPoints)
+TEST_P(StoreTest, PracticeAndHomeworkAwardPoints)
 {
     int64_t user = Register("13900000034");
     std::string id = std::to_string(user);
@@ -143,7 +144,7 @@ TEST_F(StoreTest, PracticeAndHomeworkAwardPoints)
     EXPECT_TRUE(stats.Inner.begin().value()["RecordAccuracy"].is_number());
 }
 
-TEST_F(StoreTest, OutOfRangeRecordsAreRefused)
+TEST_P(StoreTest, OutOfRangeRecordsAreRefused)
 {
     int64_t user = Register("13900000035");
     std::string id = std::to_string(user);

@@ -5,6 +5,9 @@
 #include "server/ServerLog.h"
 
 #include <cctype>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 namespace rp::server {
 
@@ -32,11 +35,42 @@ bool ValidMobile(const std::string& mobile)
 
 bool ValidPassword(const std::string& pwd) { return pwd.size() >= 6 && pwd.size() <= 64; }
 
+// Code points of well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF), or nothing.
+std::optional<std::vector<char32_t>> DecodeUtf8(std::string_view text)
+{
+    std::vector<char32_t> points;
+    for (size_t i = 0; i < text.size();) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        int length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        if (length == 0 || i + length > text.size()) return std::nullopt;
+        char32_t point = length == 1 ? c : length == 2 ? (c & 0x1F) : length == 3 ? (c & 0x0F) : (c & 0x07);
+        for (int k = 1; k < length; ++k) {
+            unsigned char next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) return std::nullopt;
+            point = (point << 6) | (next & 0x3F);
+        }
+        static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (point < kLeast[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return std::nullopt;
+        points.push_back(point);
+        i += length;
+    }
+    return points;
+}
+
+// Controls and the marks that reorder text would reach other users' rankings as they are.
+bool IsHiddenControl(char32_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x061C || c == 0x200E || c == 0x200F ||
+           (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
 bool ValidNickname(const std::string& nick)
 {
     if (nick.empty() || nick.size() > 48) return false;
-    for (unsigned char c : nick)
-        if (c < 0x20 || c == 0x7f) return false;
+    auto points = DecodeUtf8(nick);
+    if (!points) return false;
+    for (char32_t c : *points)
+        if (IsHiddenControl(c)) return false;
     return nick.find_first_not_of(' ') != std::string::npos;
 }
 
@@ -73,8 +107,8 @@ bool ApiServer::DeviceMayAct(int64_t userId, const std::string& deviceId)
 
 void ApiServer::AddDevice(int64_t userId, const std::string& deviceId, int64_t now)
 {
-    mDb->Run("INSERT OR IGNORE INTO user_devices(user_id, device_id, added_at) VALUES (?, ?, ?)", userId, deviceId,
-             now);
+    mDb->Run("INSERT INTO user_devices(user_id, device_id, added_at) VALUES (?, ?, ?) ON CONFLICT DO NOTHING", userId,
+             deviceId, now);
 }
 
 int ApiServer::CountAttempts(const char* kind, const std::string& key, int64_t since)
@@ -84,9 +118,14 @@ int ApiServer::CountAttempts(const char* kind, const std::string& key, int64_t s
             .value_or(0));
 }
 
-void ApiServer::AddAttempt(const char* kind, const std::string& key, int64_t now)
+int64_t ApiServer::AddAttempt(const char* kind, const std::string& key, int64_t now)
 {
-    mDb->Run("INSERT INTO attempts(kind, key, at) VALUES (?, ?, ?)", kind, key, now);
+    return mDb->QueryInt("INSERT INTO attempts(kind, key, at) VALUES (?, ?, ?) RETURNING id", kind, key, now).value_or(0);
+}
+
+void ApiServer::PruneAttempts(int64_t now)
+{
+    // Outside the transactions that count tries, which would otherwise all collide on it.
     mDb->Run("DELETE FROM attempts WHERE at < ?", now - 86400);
 }
 
@@ -128,7 +167,6 @@ Reply ApiServer::Init(const ApiRequest& r)
 
 Reply ApiServer::AccountLogon(const ApiRequest& r)
 {
-    auto lock = mDb->Lock();
     auto mobile = r.Form.Text("Mobile");
     auto pwd = r.Form.Text("Pwd");
     auto apple = r.Form.Text("AppleId");
@@ -145,10 +183,11 @@ Reply ApiServer::AccountLogon(const ApiRequest& r)
             if (found) {
                 userId = *found;
             } else {
-                mDb->Run("INSERT INTO users(apple_id, nickname, created_at) VALUES (?, ?, ?)", *apple, "新同学", r.Now);
-                userId = mDb->LastInsertId();
-                mDb->Run("INSERT OR IGNORE INTO user_goods(user_id, cargo_id, bought_at) "
-                         "SELECT ?, id, ? FROM cargo WHERE is_default = 1", userId, r.Now);
+                userId = mDb->QueryInt("INSERT INTO users(apple_id, nickname, created_at) VALUES (?, ?, ?) RETURNING id",
+                                       *apple, "新同学", r.Now)
+                             .value_or(0);
+                mDb->Run("INSERT INTO user_goods(user_id, cargo_id, bought_at) "
+                         "SELECT ?, id, ? FROM cargo WHERE is_default = 1 ON CONFLICT DO NOTHING", userId, r.Now);
             }
             AddDevice(userId, r.DeviceId, r.Now);
         });
@@ -159,23 +198,38 @@ Reply ApiServer::AccountLogon(const ApiRequest& r)
 
     if (!mobile || !pwd) return Reply::Fail(SysCode::LogonFailed);
     if (!ValidMobile(*mobile)) return Reply::Fail(SysCode::MobileInvalid);
-    if (CountAttempts("logon-mobile", *mobile, since) >= kLogonFailuresPerNumber) return Reply::Fail(SysCode::LogonLocked);
 
-    Statement s = mDb->Prepare("SELECT id, COALESCE(pwd_hash, '') FROM users WHERE mobile = ?");
-    s.Bind(1, *mobile);
-    int64_t userId = 0;
+    // The try is counted before the slow password check, so tries running at once, on this process
+    // or another, cannot pass the limit together; a right password takes its try back.
+    bool locked = false;
+    int64_t userId = 0, deviceTry = 0;
     std::string hash;
-    if (s.Step()) {
-        userId = s.Int(0);
-        hash = s.Text(1);
-    }
-    if (userId == 0 || !mHasher.Verify(hash, *pwd)) {
+    mDb->Transaction([&] {
+        locked = false;
+        userId = deviceTry = 0;
+        hash.clear();
+        if (CountAttempts("logon-device", r.DeviceId, since) >= kLogonFailuresPerDevice ||
+            CountAttempts("logon-mobile", *mobile, since) >= kLogonFailuresPerNumber) {
+            locked = true;
+            return;
+        }
         AddAttempt("logon-mobile", *mobile, r.Now);
-        AddAttempt("logon-device", r.DeviceId, r.Now);
-        return Reply::Fail(SysCode::LogonFailed);
-    }
-    mDb->Run("DELETE FROM attempts WHERE kind = 'logon-mobile' AND key = ?", *mobile);
-    AddDevice(userId, r.DeviceId, r.Now);
+        deviceTry = AddAttempt("logon-device", r.DeviceId, r.Now);
+        Statement s = mDb->Prepare("SELECT id, COALESCE(pwd_hash, '') FROM users WHERE mobile = ?");
+        s.Bind(1, *mobile);
+        if (s.Step()) {
+            userId = s.Int(0);
+            hash = s.Text(1);
+        }
+    });
+    if (locked) return Reply::Fail(SysCode::LogonLocked);
+    PruneAttempts(r.Now);
+    if (userId == 0 || !mHasher.Verify(hash, *pwd)) return Reply::Fail(SysCode::LogonFailed);
+    mDb->Transaction([&] {
+        mDb->Run("DELETE FROM attempts WHERE kind = 'logon-mobile' AND key = ?", *mobile);
+        mDb->Run("DELETE FROM attempts WHERE id = ?", deviceTry);
+        AddDevice(userId, r.DeviceId, r.Now);
+    });
     Json j = AccountMembers(userId);
     // The app keeps what it typed for the next automatic log-on; only a hash is stored here.
     j["Pwd"] = *pwd;
@@ -184,14 +238,29 @@ Reply ApiServer::AccountLogon(const ApiRequest& r)
 
 SysCode ApiServer::IssueSmsCode(const std::string& mobile, int purpose, const std::string& deviceId, int64_t now)
 {
-    auto last = mDb->QueryInt("SELECT MAX(sent_at) FROM sms_codes WHERE mobile = ?", mobile);
-    if (last && now - *last < kSmsIntervalSeconds) return SysCode::SmsTooSoon;
-    if (CountAttempts("sms-device", deviceId, now - kSmsIntervalSeconds) > 0) return SysCode::SmsTooSoon;
-    if (CountAttempts("sms-device", deviceId, now - 3600) >= kSmsPerDevicePerHour) return SysCode::TooManyRequests;
     std::string code = RandomDigits(6);
-    mDb->Run("INSERT OR REPLACE INTO sms_codes(mobile, purpose, code_hash, sent_at, tries, used) VALUES (?, ?, ?, ?, 0, 0)",
-             mobile, purpose, CodeHash(mobile, purpose, code), now);
-    AddAttempt("sms-device", deviceId, now);
+    SysCode refusal = SysCode::None;
+    // The limits are checked and the code stored in one transaction, so two processes cannot both pass them.
+    mDb->Transaction([&] {
+        refusal = SysCode::None;
+        auto last = mDb->QueryInt("SELECT MAX(sent_at) FROM sms_codes WHERE mobile = ?", mobile);
+        if ((last && now - *last < kSmsIntervalSeconds) ||
+            CountAttempts("sms-device", deviceId, now - kSmsIntervalSeconds) > 0) {
+            refusal = SysCode::SmsTooSoon;
+            return;
+        }
+        if (CountAttempts("sms-device", deviceId, now - 3600) >= kSmsPerDevicePerHour) {
+            refusal = SysCode::TooManyRequests;
+            return;
+        }
+        mDb->Run("INSERT INTO sms_codes(mobile, purpose, code_hash, sent_at, tries, used) VALUES (?, ?, ?, ?, 0, 0) "
+                 "ON CONFLICT(mobile, purpose) DO UPDATE SET code_hash = excluded.code_hash, sent_at = excluded.sent_at, "
+                 "tries = 0, used = 0",
+                 mobile, purpose, CodeHash(mobile, purpose, code), now);
+        AddAttempt("sms-device", deviceId, now);
+    });
+    if (refusal != SysCode::None) return refusal;
+    PruneAttempts(now);
     if (!mSms->Send(mobile, code)) {
         mDb->Run("DELETE FROM sms_codes WHERE mobile = ? AND purpose = ?", mobile, purpose);
         return SysCode::SmsSendFailed;
@@ -223,7 +292,6 @@ void ApiServer::ConsumeSmsCode(const std::string& mobile, int purpose)
 
 Reply ApiServer::SmsSend(const ApiRequest& r)
 {
-    auto lock = mDb->Lock();
     std::string mobile = r.Form.Text("Mobile").value_or("");
     if (!ValidMobile(mobile)) return Reply::Fail(SysCode::MobileInvalid);
     if (mDb->QueryInt("SELECT id FROM users WHERE mobile = ?", mobile)) return Reply::Fail(SysCode::MobileRegistered);
@@ -236,7 +304,6 @@ Reply ApiServer::SmsSend(const ApiRequest& r)
 
 Reply ApiServer::SmsEditPw(const ApiRequest& r)
 {
-    auto lock = mDb->Lock();
     std::string mobile = r.Form.Text("Mobile").value_or("");
     if (!ValidMobile(mobile)) return Reply::Fail(SysCode::MobileInvalid);
     if (!mDb->QueryInt("SELECT id FROM users WHERE mobile = ?", mobile)) return Reply::Fail(SysCode::MobileNotRegistered);
@@ -259,23 +326,33 @@ Reply ApiServer::AccountReg(const ApiRequest& r)
     if (!ValidPassword(pwd)) return Reply::Fail(SysCode::PasswordTooShort);
     std::string hash = mHasher.Hash(pwd); // slow: outside the database lock
 
-    auto lock = mDb->Lock();
-    if (mDb->QueryInt("SELECT id FROM users WHERE mobile = ?", mobile)) return Reply::Fail(SysCode::MobileRegistered);
-    if (SysCode check = CheckSmsCode(mobile, kPurposeRegister, code, r.Now); check != SysCode::None)
-        return Reply::Fail(check);
     int64_t userId = 0;
+    SysCode failure = SysCode::None;
+    // One transaction from the code check to the new account: a code registers one account only.
     mDb->Transaction([&] {
-        mDb->Run("INSERT INTO users(mobile, pwd_hash, nickname, channel_id, created_at) VALUES (?, ?, ?, ?, ?)", mobile,
-                 hash, nick, channel, r.Now);
-        userId = mDb->LastInsertId();
-        mDb->Run("INSERT OR IGNORE INTO user_goods(user_id, cargo_id, bought_at) SELECT ?, id, ? FROM cargo "
-                 "WHERE is_default = 1", userId, r.Now);
+        userId = 0;
+        failure = SysCode::None;
+        if (mDb->QueryInt("SELECT id FROM users WHERE mobile = ?", mobile)) {
+            failure = SysCode::MobileRegistered;
+            return;
+        }
+        if (SysCode check = CheckSmsCode(mobile, kPurposeRegister, code, r.Now); check != SysCode::None) {
+            failure = check; // a wrong try still counts
+            return;
+        }
+        userId = mDb->QueryInt("INSERT INTO users(mobile, pwd_hash, nickname, channel_id, created_at) "
+                               "VALUES (?, ?, ?, ?, ?) RETURNING id",
+                               mobile, hash, nick, channel, r.Now)
+                     .value_or(0);
+        mDb->Run("INSERT INTO user_goods(user_id, cargo_id, bought_at) SELECT ?, id, ? FROM cargo "
+                 "WHERE is_default = 1 ON CONFLICT DO NOTHING", userId, r.Now);
         mDb->Run("UPDATE users SET bg_id = COALESCE((SELECT MIN(id) FROM cargo WHERE is_default = 1 AND goods_type = 2), 0), "
                  "pet_id = COALESCE((SELECT MIN(id) FROM cargo WHERE is_default = 1 AND goods_type = 1), 0) WHERE id = ?",
                  userId);
         ConsumeSmsCode(mobile, kPurposeRegister);
         AddDevice(userId, r.DeviceId, r.Now);
     });
+    if (failure != SysCode::None) return Reply::Fail(failure);
     ServerLog::Info("account " + std::to_string(userId) + " registered");
     Json j = AccountMembers(userId);
     j.erase("AppleId");
@@ -291,17 +368,25 @@ Reply ApiServer::AccountReset(const ApiRequest& r)
     if (!ValidPassword(pwd)) return Reply::Fail(SysCode::PasswordTooShort);
     std::string hash = mHasher.Hash(pwd);
 
-    auto lock = mDb->Lock();
-    auto userId = mDb->QueryInt("SELECT id FROM users WHERE mobile = ?", mobile);
-    if (!userId) return Reply::Fail(SysCode::MobileNotRegistered);
-    if (SysCode check = CheckSmsCode(mobile, kPurposeReset, code, r.Now); check != SysCode::None) return Reply::Fail(check);
+    SysCode failure = SysCode::None;
     mDb->Transaction([&] {
+        failure = SysCode::None;
+        auto userId = mDb->QueryInt("SELECT id FROM users WHERE mobile = ?", mobile);
+        if (!userId) {
+            failure = SysCode::MobileNotRegistered;
+            return;
+        }
+        if (SysCode check = CheckSmsCode(mobile, kPurposeReset, code, r.Now); check != SysCode::None) {
+            failure = check;
+            return;
+        }
         mDb->Run("UPDATE users SET pwd_hash = ? WHERE id = ?", hash, *userId);
         // Every device signs on again with the new password.
         mDb->Run("DELETE FROM user_devices WHERE user_id = ?", *userId);
         mDb->Run("DELETE FROM attempts WHERE kind = 'logon-mobile' AND key = ?", mobile);
         ConsumeSmsCode(mobile, kPurposeReset);
     });
+    if (failure != SysCode::None) return Reply::Fail(failure);
     return Reply::Of(Reply::Success());
 }
 
@@ -325,7 +410,6 @@ void ApiServer::DeleteAccount(int64_t userId)
 
 Reply ApiServer::AccountDelete(const ApiRequest& r)
 {
-    auto lock = mDb->Lock();
     auto hash = [&]() -> std::optional<std::string> {
         Statement s = mDb->Prepare("SELECT COALESCE(pwd_hash, '') FROM users WHERE id = ?");
         s.Bind(1, r.UserId);
@@ -335,12 +419,16 @@ Reply ApiServer::AccountDelete(const ApiRequest& r)
     if (!hash) return Reply::Fail(SysCode::AccountMissing);
     // Accounts made by a platform sign-in have no password; the device check stands for it.
     if (!hash->empty()) {
-        if (CountAttempts("logon-device", r.DeviceId, r.Now - kLogonWindowSeconds) >= kLogonFailuresPerDevice)
-            return Reply::Fail(SysCode::LogonLocked);
-        if (!mHasher.Verify(*hash, r.Form.Text("Pwd").value_or(""))) {
-            AddAttempt("logon-device", r.DeviceId, r.Now);
-            return Reply::Fail(SysCode::PasswordWrong);
-        }
+        // Counted before the check, as on log-on.
+        bool locked = false;
+        int64_t deviceTry = 0;
+        mDb->Transaction([&] {
+            locked = CountAttempts("logon-device", r.DeviceId, r.Now - kLogonWindowSeconds) >= kLogonFailuresPerDevice;
+            deviceTry = locked ? 0 : AddAttempt("logon-device", r.DeviceId, r.Now);
+        });
+        if (locked) return Reply::Fail(SysCode::LogonLocked);
+        if (!mHasher.Verify(*hash, r.Form.Text("Pwd").value_or(""))) return Reply::Fail(SysCode::PasswordWrong);
+        mDb->Run("DELETE FROM attempts WHERE id = ?", deviceTry);
     }
     DeleteAccount(r.UserId);
     return Reply::Of(Reply::Success());
@@ -388,11 +476,14 @@ Reply ApiServer::UserUpdateinfo(const ApiRequest& r)
         const char* extension = PictureExtension(*bytes);
         if (!extension) return Reply::Fail(SysCode::PictureInvalid);
         std::string relative = mAssets.Put("thumb", *bytes, extension, std::to_string(r.UserId), "head-");
-        auto lock = mDb->Lock();
-        Statement s = mDb->Prepare("SELECT img_head FROM users WHERE id = ?");
-        s.Bind(1, r.UserId);
-        std::string old = s.Step() ? s.Text(0) : "";
-        mDb->Run("UPDATE users SET img_head = ? WHERE id = ?", relative, r.UserId);
+        std::string old;
+        mDb->Transaction([&] {
+            Statement s = mDb->Prepare("SELECT img_head FROM users WHERE id = ?");
+            s.Bind(1, r.UserId);
+            old = s.Step() ? s.Text(0) : "";
+            s.Reset();
+            mDb->Run("UPDATE users SET img_head = ? WHERE id = ?", relative, r.UserId);
+        });
         if (old != relative && old.rfind("thumb/head-", 0) == 0) mAssets.Remove(old);
         Json j = Reply::Success();
         j["ImgHead"] = AssetUrl(relative);

@@ -67,7 +67,7 @@ int Admin::Run()
             return 0;
         }
         std::filesystem::create_directories(mConfig.DataDir);
-        auto storage = OpenDatabase(mConfig.DatabasePath());
+        auto storage = OpenDatabase(mConfig.DatabaseUrl(), 2);
         Database& db = *storage;
         db.Migrate();
         if (mHomeworkAdd->parsed()) {
@@ -75,12 +75,13 @@ int Admin::Run()
                 std::cerr << "no account " << mUser << '\n';
                 return 1;
             }
-            Statement s = db.Prepare(
-                "INSERT INTO homework(user_id, beats, rhythm, bpm, time, points, created_at) VALUES (?, ?, ?, ?, ?, ?, ?)");
+            Statement s = db.Prepare("INSERT INTO homework(user_id, beats, rhythm, bpm, time, points, created_at) "
+                                     "VALUES (?, ?, ?, ?, ?, ?, ?) RETURNING id");
             if (mUser != 0) s.Bind(1, mUser); else s.BindNull(1);
             s.Bind(2, mBeats).Bind(3, mRhythm).Bind(4, mBpm).Bind(5, mTime).Bind(6, mHomeworkPoints).Bind(7, NowSeconds());
-            s.Run();
-            std::cout << "homework " << db.LastInsertId() << " assigned to "
+            int64_t id = s.Step() ? s.Int(0) : 0;
+            s.Reset();
+            std::cout << "homework " << id << " assigned to "
                       << (mUser ? "account " + std::to_string(mUser) : std::string("every account")) << '\n';
         } else if (mHomeworkList->parsed()) {
             Statement s = db.Prepare(

@@ -38,7 +38,7 @@ ApiServer::ApiServer(ServerConfig config, std::unique_ptr<SmsSender> sms, Passwo
     fs::create_directories(mConfig.DataDir);
     fs::create_directories(mConfig.AssetDir());
     for (const char* folder : {"thumb", "audio", "score"}) fs::create_directories(fs::path(mConfig.AssetDir()) / folder);
-    mDb = OpenDatabase(mConfig.DatabasePath());
+    mDb = OpenDatabase(mConfig.DatabaseUrl(), mConfig.PoolSize());
     mDb->Migrate();
     mSms = sms ? std::move(sms) : std::make_unique<LogSmsSender>(mConfig.DataDir + "/sms-outbox.log");
     mClock = [] {

@@ -120,7 +120,8 @@ private:
     SysCode CheckSmsCode(const std::string& mobile, int purpose, const std::string& code, int64_t now);
     void ConsumeSmsCode(const std::string& mobile, int purpose);
     int CountAttempts(const char* kind, const std::string& key, int64_t since);
-    void AddAttempt(const char* kind, const std::string& key, int64_t now);
+    int64_t AddAttempt(const char* kind, const std::string& key, int64_t now); // the try's id
+    void PruneAttempts(int64_t now);
     void DeleteAccount(int64_t userId);
 
     // Unlock rules of the catalogue, per account.

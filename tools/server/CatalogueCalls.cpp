@@ -180,10 +180,13 @@ Reply ApiServer::MusicRecording(const ApiRequest& r)
         bool passedBefore = SongPassed(r.UserId, *song);
         mDb->Run("INSERT INTO song_best(user_id, song_id, fraction, pass_rate, passed, achieved_at) VALUES (?, ?, ?, ?, ?, ?) "
                  "ON CONFLICT(user_id, song_id) DO UPDATE SET "
-                 "pass_rate = CASE WHEN excluded.fraction > fraction THEN excluded.pass_rate ELSE pass_rate END, "
-                 "achieved_at = CASE WHEN excluded.fraction > fraction THEN excluded.achieved_at ELSE achieved_at END, "
-                 "passed = MAX(passed, excluded.passed), "
-                 "fraction = MAX(fraction, excluded.fraction)",
+                 "pass_rate = CASE WHEN excluded.fraction > song_best.fraction THEN excluded.pass_rate "
+                 "ELSE song_best.pass_rate END, "
+                 "achieved_at = CASE WHEN excluded.fraction > song_best.fraction THEN excluded.achieved_at "
+                 "ELSE song_best.achieved_at END, "
+                 "passed = CASE WHEN excluded.passed > song_best.passed THEN excluded.passed ELSE song_best.passed END, "
+                 "fraction = CASE WHEN excluded.fraction > song_best.fraction THEN excluded.fraction "
+                 "ELSE song_best.fraction END",
                  r.UserId, *song, *fraction, *passRate, passed ? 1 : 0, r.Now);
         if (passed && !passedBefore) AddPoints(r.UserId, points);
     });
@@ -244,10 +247,10 @@ Reply ApiServer::MyStatistics(const ApiRequest& r)
     int64_t user = QueryUser(r.Form, "userId");
     auto lock = mDb->Lock();
     Statement s = mDb->Prepare(
-        "SELECT s.name, r.course_id, COUNT(*), MAX(r.fraction), SUM(r.hits), MAX(r.pass_rate), SUM(r.time), "
+        "SELECT s.name, MAX(r.course_id), COUNT(*), MAX(r.fraction), SUM(r.hits), MAX(r.pass_rate), SUM(r.time), "
         "(SELECT bpm FROM song_records x WHERE x.user_id = r.user_id AND x.song_id = r.song_id ORDER BY x.id DESC LIMIT 1) "
         "FROM song_records r JOIN songs s ON s.id = r.song_id WHERE r.user_id = ? "
-        "GROUP BY r.song_id ORDER BY MAX(r.created_at) DESC LIMIT 100");
+        "GROUP BY r.user_id, r.song_id, s.name ORDER BY MAX(r.created_at) DESC LIMIT 100");
     s.Bind(1, user);
     Json items = Json::array();
     while (s.Step()) {
@@ -304,7 +307,7 @@ Reply ApiServer::RankingUser(const ApiRequest& r)
     };
     Json items = Json::array();
     {
-        Statement s = mDb->Prepare(std::string("SELECT * FROM (") + standings + ") WHERE user_id = ?");
+        Statement s = mDb->Prepare(std::string("SELECT * FROM (") + standings + ") AS standings WHERE user_id = ?");
         s.Bind(1, user);
         if (s.Step()) {
             items.push_back(row(s));

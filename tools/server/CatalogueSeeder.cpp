@@ -118,7 +118,6 @@ std::optional<nlohmann::ordered_json> CatalogueSeeder::ScoreFromPattern(const nl
 
 bool CatalogueSeeder::SeedIfEmpty(std::string& error)
 {
-    auto lock = mDb.Lock();
     if (mDb.QueryInt("SELECT 1 FROM settings WHERE key = 'catalogue-seeded'")) return true;
     fs::path root = mConfig.ContentDir;
     auto text = ReadFile(root / "catalogue.json");
@@ -141,7 +140,11 @@ bool CatalogueSeeder::SeedIfEmpty(std::string& error)
             if (!bytes) throw std::runtime_error("missing picture " + name);
             return assets.Put("thumb", *bytes, fs::path(name).extension().string());
         };
+        bool already = false;
         mDb.Transaction([&] {
+            // Asked again inside: another process starting on the same database may have seeded it meanwhile.
+            already = mDb.QueryInt("SELECT 1 FROM settings WHERE key = 'catalogue-seeded'").has_value();
+            if (already) return;
             for (const auto& level : cat.at("levels"))
                 mDb.Run("INSERT INTO course_levels(id, name) VALUES (?, ?)", level.at("id").get<int64_t>(),
                         level.at("name").get<std::string>());
@@ -196,6 +199,7 @@ bool CatalogueSeeder::SeedIfEmpty(std::string& error)
             if (cat.contains("demo")) SeedDemoAccount(mDb, cat.at("demo"), now);
             mDb.Run("INSERT INTO settings(key, value) VALUES ('catalogue-seeded', ?)", std::to_string(now));
         });
+        if (already) return true;
     } catch (const std::exception& e) {
         error = e.what();
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -8,12 +9,18 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rp::server {
 
 class DatabaseError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit DatabaseError(const std::string& what, bool retry = false) : std::runtime_error(what), mRetry(retry) {}
+    // True when the whole transaction may succeed if run again (a conflict with a concurrent writer).
+    bool Retry() const { return mRetry; }
+
+private:
+    bool mRetry;
 };
 
 // What a storage backend gives one prepared statement.
@@ -32,10 +39,49 @@ public:
     virtual bool IsNull(int column) const = 0;
 };
 
+// One open connection of a backend; used by one thread at a time.
+class Connection {
+public:
+    virtual ~Connection() = default;
+    // SQL uses "?" for its values in both dialects.
+    virtual std::unique_ptr<StatementBackend> Prepare(std::string_view sql) = 0;
+    virtual void Exec(std::string_view sql) = 0;
+    virtual int64_t LastInsertId() = 0;
+    virtual int Changes() = 0;
+    virtual void Begin() = 0;
+    virtual void Commit() = 0;
+    virtual void Rollback() = 0;
+    // A connection that lost its server is not given back to the pool.
+    virtual bool Broken() const { return false; }
+    bool InTransaction = false;
+};
+
+class Database;
+
+// A connection of the pool bound to the calling thread until the last lease on it ends; leases nest.
+class DbLease {
+public:
+    DbLease() = default;
+    explicit DbLease(Database& db);
+    DbLease(DbLease&& other) noexcept : mDb(other.mDb), mConnection(other.mConnection) { other.mDb = nullptr; }
+    DbLease& operator=(DbLease&& other) noexcept;
+    DbLease(const DbLease&) = delete;
+    DbLease& operator=(const DbLease&) = delete;
+    ~DbLease() { Release(); }
+    Connection& operator*() const { return *mConnection; }
+    Connection* operator->() const { return mConnection; }
+
+private:
+    void Release();
+    Database* mDb = nullptr;
+    Connection* mConnection = nullptr;
+};
+
 // One prepared statement; values are always bound, never spliced into the SQL text.
 class Statement {
 public:
-    explicit Statement(std::unique_ptr<StatementBackend> backend) : mBackend(std::move(backend)) {}
+    Statement(std::unique_ptr<StatementBackend> backend, DbLease lease)
+        : mLease(std::move(lease)), mBackend(std::move(backend)) {}
 
     Statement& Bind(int index, int64_t value) { mBackend->Bind(index, value); return *this; }
     Statement& Bind(int index, int value) { return Bind(index, static_cast<int64_t>(value)); }
@@ -64,28 +110,45 @@ public:
     bool IsNull(int column) const { return mBackend->IsNull(column); }
 
 private:
+    DbLease mLease; // outlives the statement, which belongs to the leased connection
     std::unique_ptr<StatementBackend> mBackend;
 };
 
-// The server's storage: one connection guarded by one lock, which callers hold through Lock().
-// SQLite is the backend that ships; another SQL server can follow behind the same interface.
+// The server's storage: a pool of connections to one SQLite file or one PostgreSQL database.
+// A thread that holds Lock() keeps one connection for all its calls; a call made without it
+// leases one for its own length. Lock() does not keep other threads or processes out: what
+// must not interleave runs in Transaction().
 class Database {
 public:
-    virtual ~Database() = default;
+    enum class Dialect { Sqlite, Postgres };
 
-    std::unique_lock<std::recursive_mutex> Lock() { return std::unique_lock(mMutex); }
+    explicit Database(size_t poolSize) : mPoolSize(poolSize == 0 ? 1 : poolSize) {}
+    virtual ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
 
-    virtual Statement Prepare(std::string_view sql) = 0;
-    virtual void Exec(std::string_view sql) = 0;
-    virtual int64_t LastInsertId() const = 0;
-    virtual int Changes() const = 0;
+    virtual Dialect Kind() const = 0;
 
-    // Runs fn inside one transaction that holds the write lock from its start; rolls back when fn throws.
-    virtual void Transaction(const std::function<void()>& fn) = 0;
+    DbLease Lock() { return DbLease(*this); }
 
-    // Applies the schema steps not yet recorded in the migrations table.
-    virtual void Migrate() = 0;
-    virtual int SchemaVersion() = 0;
+    Statement Prepare(std::string_view sql);
+    void Exec(std::string_view sql);
+    int64_t LastInsertId();
+    int Changes();
+
+    // Runs fn inside one serialisable transaction; rolls back when fn throws. When a concurrent
+    // writer gets in the way the transaction is run again from the start, so fn must leave nothing
+    // behind outside the database and must set every result it hands out. A call inside a running
+    // transaction joins it.
+    void Transaction(const std::function<void()>& fn);
+
+    // Applies the schema steps not yet recorded in the migrations table, once even when several
+    // processes start together.
+    void Migrate();
+    int SchemaVersion();
+
+    // After rows were written with their own ids, the id counters of the listed tables move past them.
+    virtual void SyncIdCounters(const std::vector<std::string>& tables) { (void)tables; }
 
     template <typename... Args>
     std::optional<int64_t> QueryInt(std::string_view sql, const Args&... args)
@@ -105,10 +168,29 @@ public:
     }
 
 protected:
-    std::recursive_mutex mMutex;
+    virtual std::unique_ptr<Connection> Connect() = 0;
+    // Keeps concurrent migrations apart (called inside the migration transaction).
+    virtual void LockSchema() {}
+    // Closes the pooled connections; a backend calls it from its destructor.
+    void ClosePool();
+
+private:
+    friend class DbLease;
+    Connection* Acquire();
+    void Give(Connection* connection);
+
+    size_t mPoolSize;
+    std::mutex mPoolMutex;
+    std::condition_variable mPoolFree;
+    std::vector<std::unique_ptr<Connection>> mIdle;
+    size_t mOpen = 0;
 };
 
-// Opens the storage named by a path (an SQLite file).
-std::unique_ptr<Database> OpenDatabase(const std::string& path);
+// Opens the storage named by a URL: "postgresql://…" (or "postgres://…") for PostgreSQL, else a path
+// to an SQLite file. poolSize is the most connections the process keeps open.
+std::unique_ptr<Database> OpenDatabase(const std::string& url, size_t poolSize = 8);
+
+// Whether a URL names a PostgreSQL database.
+bool IsPostgresUrl(std::string_view url);
 
 } // namespace rp::server

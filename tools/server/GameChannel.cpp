@@ -44,6 +44,7 @@ bool GameChannel::Start(const std::string& host, int port)
     if (mListenFd < 0) return false;
     int one = 1;
     ::setsockopt(mListenFd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    ::setsockopt(mListenFd, SOL_SOCKET, SO_REUSEPORT, &one, sizeof one); // workers share the port
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_port = htons(static_cast<uint16_t>(port));

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -18,6 +19,14 @@ std::string ServerConfig::EffectivePublicUrl() const
     if (!PublicUrl.empty()) return PublicUrl.back() == '/' ? PublicUrl.substr(0, PublicUrl.size() - 1) : PublicUrl;
     std::string host = Host == "0.0.0.0" ? "127.0.0.1" : Host;
     return "http://" + host + ":" + std::to_string(Port);
+}
+
+size_t ServerConfig::PoolSize() const
+{
+    // SQLite connections cost a file handle each, so every worker thread gets one; a PostgreSQL
+    // server limits its connections for all processes together.
+    if (Database.empty()) return static_cast<size_t>(std::max(2, Threads + 2));
+    return static_cast<size_t>(std::max(1, DbConnections));
 }
 
 std::string ServerConfig::DefaultDataDir()
@@ -43,6 +52,9 @@ bool ServerConfig::LoadFile(const std::string& path, std::string& error)
         auto text = [&](const char* key, std::string& out) { if (j.contains(key)) out = j.at(key).get<std::string>(); };
         auto number = [&](const char* key, auto& out) { if (j.contains(key)) out = j.at(key).get<std::decay_t<decltype(out)>>(); };
         text("data", DataDir);
+        text("database", Database);
+        number("db-connections", DbConnections);
+        number("workers", Workers);
         text("content", ContentDir);
         text("host", Host);
         number("port", Port);

@@ -8,6 +8,9 @@ namespace rp::server {
 // Deployment values: built-in defaults, then a config file, then command-line flags.
 struct ServerConfig {
     std::string DataDir;          // SQLite file, uploaded and built assets, SMS outbox
+    std::string Database;         // "postgresql://…"; empty: the SQLite file in the data folder
+    int DbConnections = 16;       // most PostgreSQL connections one process keeps open
+    int Workers = 1;              // server processes sharing the port
     std::string ContentDir;       // readable seed data: catalogue, pages, songs, pictures
     std::string Host = "127.0.0.1";
     int Port = 8686;
@@ -30,6 +33,9 @@ struct ServerConfig {
     double HomeworkAccuracy = 80; // a homework record completes the task from this accuracy (percent)
 
     std::string DatabasePath() const { return DataDir + "/rhythmpad.sqlite"; }
+    std::string DatabaseUrl() const { return Database.empty() ? DatabasePath() : Database; }
+    // Connections for a process that serves Threads requests at a time.
+    size_t PoolSize() const;
     std::string AssetDir() const { return DataDir + "/assets"; }
     std::string EffectiveAssetUrl() const;
     std::string EffectivePublicUrl() const;

@@ -2,40 +2,38 @@
 
 #include "server/Database.h"
 
+#include <condition_variable>
 #include <mutex>
 #include <string>
-#include <unordered_map>
-#include <vector>
-
-struct sqlite3;
-struct sqlite3_stmt;
+#include <thread>
 
 namespace rp::server {
 
-// One SQLite file in WAL mode with synchronous=NORMAL and foreign keys on.
+// One SQLite file in WAL mode with synchronous=NORMAL and foreign keys on, a connection per
+// concurrent caller so that readers never wait. Writers of this process take turns on a mutex
+// instead of SQLite's sleeping busy handler; other processes are kept out by SQLite's file lock.
+// The write-ahead log is folded back into the file by a thread of its own, not by a request.
 class SqliteDatabase : public Database {
 public:
-    explicit SqliteDatabase(const std::string& path);
+    explicit SqliteDatabase(const std::string& path, size_t poolSize = 8);
     ~SqliteDatabase() override;
-    SqliteDatabase(const SqliteDatabase&) = delete;
-    SqliteDatabase& operator=(const SqliteDatabase&) = delete;
 
-    Statement Prepare(std::string_view sql) override;
-    void Exec(std::string_view sql) override;
-    int64_t LastInsertId() const override;
-    int Changes() const override;
-    void Transaction(const std::function<void()>& fn) override;
-    void Migrate() override;
-    int SchemaVersion() override;
+    Dialect Kind() const override { return Dialect::Sqlite; }
 
-    // Prepared statements are kept for reuse by their SQL text.
-    sqlite3_stmt* TakeStatement(std::string_view sql);
-    void GiveBack(const std::string& sql, sqlite3_stmt* stmt);
+    std::recursive_mutex& WriterMutex() { return mWriter; }
+
+protected:
+    std::unique_ptr<Connection> Connect() override;
 
 private:
-    sqlite3* mDb = nullptr;
-    std::mutex mCacheMutex;
-    std::unordered_map<std::string, std::vector<sqlite3_stmt*>> mCache;
+    void CheckpointLoop();
+
+    std::string mPath;
+    std::recursive_mutex mWriter;
+    std::mutex mStopMutex;
+    std::condition_variable mStopped;
+    bool mStopping = false;
+    std::thread mCheckpointer;
 };
 
 } // namespace rp::server

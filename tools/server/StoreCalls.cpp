@@ -187,8 +187,9 @@ Reply ApiServer::GameRecordadd(const ApiRequest& r)
                                           r.UserId, *gameId, *levelId)
                                 .value_or(0) != 0;
         mDb->Run("INSERT INTO game_levels(user_id, game_id, level_id, score, passed) VALUES (?, ?, ?, ?, ?) "
-                 "ON CONFLICT(user_id, game_id, level_id) DO UPDATE SET score = MAX(score, excluded.score), "
-                 "passed = MAX(passed, excluded.passed)",
+                 "ON CONFLICT(user_id, game_id, level_id) DO UPDATE SET "
+                 "score = CASE WHEN excluded.score > game_levels.score THEN excluded.score ELSE game_levels.score END, "
+                 "passed = CASE WHEN excluded.passed > game_levels.passed THEN excluded.passed ELSE game_levels.passed END",
                  r.UserId, *gameId, *levelId, *score, *pass != 0 ? 1 : 0);
         points = AddPoints(r.UserId, (*pass != 0 && !passedBefore) ? kGameLevelFirstPassPoints : 0);
         progress = static_cast<int>(

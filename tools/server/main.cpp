@@ -1,19 +1,60 @@
 #include "server/Admin.h"
 #include "server/ApiServer.h"
 #include "server/CatalogueSeeder.h"
+#include "server/Database.h"
 #include "server/GameChannel.h"
 #include "server/ServerLog.h"
+#include "server/Workers.h"
 
 #include <CLI/CLI.hpp>
 
 #include <pthread.h>
 
 #include <csignal>
+#include <filesystem>
 #include <iostream>
+
+namespace {
+
+using namespace rp::server;
+
+void Announce(const ServerConfig& live, int gamePort)
+{
+    std::cout << "web API:      " << live.EffectivePublicUrl() << "\n"
+              << "assets:       " << live.EffectiveAssetUrl() << "\n"
+              << "game channel: " << (gamePort ? live.Host + ":" + std::to_string(gamePort) : "off") << "\n"
+              << "data folder:  " << live.DataDir << std::endl;
+}
+
+// One server process: the web API and the game channel until a stop signal.
+int Serve(const ServerConfig& config, const sigset_t& stopSignals, bool announce)
+{
+    ApiServer server(config);
+    if (!server.Start()) {
+        std::cerr << "cannot listen on " << config.Host << ":" << config.Port << '\n';
+        return 1;
+    }
+    std::unique_ptr<GameChannel> channel;
+    if (config.GamePort != 0) {
+        channel = std::make_unique<GameChannel>(config.SocketKey);
+        if (!channel->Start(config.Host, config.GamePort)) {
+            std::cerr << "cannot listen for the game channel on port " << config.GamePort << '\n';
+            return 1;
+        }
+    }
+    if (announce) Announce(server.Config(), channel ? channel->Port() : 0);
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    ServerLog::Info("stopping");
+    if (channel) channel->Stop();
+    server.Stop();
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    using namespace rp::server;
     ServerConfig config;
     config.DataDir = ServerConfig::DefaultDataDir();
     config.ContentDir = RP_SERVER_CONTENT_DIR;
@@ -33,6 +74,10 @@ int main(int argc, char** argv)
     std::string configFile;
     app.add_option("--config", configFile, "JSON config file (keys as the long flags)");
     app.add_option("--data", config.DataDir, "data folder: database, assets, SMS outbox");
+    app.add_option("--database", config.Database,
+                   "postgresql://user@host/name to keep everything in PostgreSQL (default: SQLite in the data folder)");
+    app.add_option("--db-connections", config.DbConnections, "PostgreSQL connections per process");
+    app.add_option("--workers", config.Workers, "server processes sharing the port");
     app.add_option("--content", config.ContentDir, "seed content folder");
     app.add_option("--host", config.Host, "address to listen on");
     app.add_option("--port", config.Port, "web API port (0 picks a free one)");
@@ -50,7 +95,7 @@ int main(int argc, char** argv)
     CLI11_PARSE(app, argc, argv);
     if (admin.Chosen()) return admin.Run();
 
-    // Blocked before any thread starts, so that only the wait below receives them.
+    // Blocked before any thread starts, so that only the waits below receive them.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
@@ -62,41 +107,44 @@ int main(int argc, char** argv)
         std::cerr << "unknown sms-sender \"" << config.SmsSender << "\" (known: log)\n";
         return 2;
     }
+    if (config.Workers < 1 || config.Workers > 256) {
+        std::cerr << "--workers must be between 1 and 256\n";
+        return 2;
+    }
 
     try {
-        ApiServer server(config);
-        if (config.SeedDemo) {
-            std::string error;
-            if (!CatalogueSeeder(server.Db(), config).SeedIfEmpty(error)) {
-                std::cerr << "demo catalogue: " << error << '\n';
-                return 1;
+        // Schema and demo catalogue once, before any worker starts; the storage is closed again so
+        // that no connection or thread crosses a fork.
+        {
+            std::filesystem::create_directories(config.DataDir);
+            auto db = OpenDatabase(config.DatabaseUrl(), 2);
+            db->Migrate();
+            if (config.SeedDemo) {
+                std::string error;
+                if (!CatalogueSeeder(*db, config).SeedIfEmpty(error)) {
+                    std::cerr << "demo catalogue: " << error << '\n';
+                    return 1;
+                }
             }
         }
-        if (!server.Start()) {
+        if (config.Workers == 1) return Serve(config, stopSignals, true);
+
+        PortReservation web, game;
+        if (!web.Reserve(config.Host, config.Port) || (config.GamePort != 0 && !game.Reserve(config.Host, config.GamePort))) {
             std::cerr << "cannot listen on " << config.Host << ":" << config.Port << '\n';
             return 1;
         }
-        std::unique_ptr<GameChannel> channel;
-        if (config.GamePort != 0) {
-            channel = std::make_unique<GameChannel>(config.SocketKey);
-            if (!channel->Start(config.Host, config.GamePort)) {
-                std::cerr << "cannot listen for the game channel on port " << config.GamePort << '\n';
-                return 1;
-            }
-        }
-        const ServerConfig& live = server.Config();
-        std::cout << "web API:      " << live.EffectivePublicUrl() << "\n"
-                  << "assets:       " << live.EffectiveAssetUrl() << "\n"
-                  << "game channel: " << (channel ? live.Host + ":" + std::to_string(channel->Port()) : "off") << "\n"
-                  << "data folder:  " << live.DataDir << std::endl;
-        int received = 0;
-        sigwait(&stopSignals, &received);
-        ServerLog::Info("stopping");
-        if (channel) channel->Stop();
-        server.Stop();
+        std::cout.flush();
+        return RunWorkers(
+            config.Workers, [&] { return Serve(config, stopSignals, false); }, stopSignals,
+            [&](const std::vector<int>& pids) {
+                Announce(config, config.GamePort != 0 ? config.GamePort : 0);
+                std::cout << "workers:     ";
+                for (int pid : pids) std::cout << ' ' << pid;
+                std::cout << std::endl;
+            });
     } catch (const std::exception& e) {
         std::cerr << "rhythmpad-server: " << e.what() << '\n';
         return 1;
     }
-    return 0;
 }

@@ -1,0 +1,188 @@
+#include "server/Database.h"
+
+#include "server/Migrations.h"
+
+#include <chrono>
+#include <random>
+#include <thread>
+
+namespace rp::server {
+
+namespace {
+
+constexpr int kMaxTransactionAttempts = 30;
+
+// The connection each thread holds of each database, and how many leases share it.
+struct Binding {
+    Database* Db;
+    Connection* Conn;
+    int Depth;
+};
+thread_local std::vector<Binding> tBindings;
+
+int64_t NowSeconds()
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+void PauseBeforeRetry(int attempt)
+{
+    thread_local std::minstd_rand random{std::random_device{}()};
+    int ceiling = std::min(attempt, 10) * 500; // microseconds; spreads the retries of colliding writers
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % ceiling));
+}
+
+} // namespace
+
+DbLease::DbLease(Database& db) : mDb(&db)
+{
+    for (Binding& b : tBindings) {
+        if (b.Db == &db) {
+            ++b.Depth;
+            mConnection = b.Conn;
+            return;
+        }
+    }
+    mConnection = db.Acquire();
+    tBindings.push_back({&db, mConnection, 1});
+}
+
+DbLease& DbLease::operator=(DbLease&& other) noexcept
+{
+    if (this != &other) {
+        Release();
+        mDb = other.mDb;
+        mConnection = other.mConnection;
+        other.mDb = nullptr;
+    }
+    return *this;
+}
+
+void DbLease::Release()
+{
+    if (!mDb) return;
+    for (auto it = tBindings.begin(); it != tBindings.end(); ++it) {
+        if (it->Db != mDb) continue;
+        if (--it->Depth == 0) {
+            Connection* connection = it->Conn;
+            tBindings.erase(it);
+            mDb->Give(connection);
+        }
+        break;
+    }
+    mDb = nullptr;
+}
+
+Database::~Database() { ClosePool(); }
+
+void Database::ClosePool()
+{
+    std::lock_guard lock(mPoolMutex);
+    mOpen -= mIdle.size();
+    mIdle.clear();
+}
+
+Connection* Database::Acquire()
+{
+    std::unique_lock lock(mPoolMutex);
+    mPoolFree.wait(lock, [&] { return !mIdle.empty() || mOpen < mPoolSize; });
+    if (!mIdle.empty()) {
+        Connection* connection = mIdle.back().release();
+        mIdle.pop_back();
+        return connection;
+    }
+    ++mOpen;
+    lock.unlock();
+    try {
+        return Connect().release();
+    } catch (...) {
+        lock.lock();
+        --mOpen;
+        mPoolFree.notify_one();
+        throw;
+    }
+}
+
+void Database::Give(Connection* connection)
+{
+    std::unique_ptr<Connection> owned(connection);
+    if (owned->InTransaction) {
+        // A lease ended inside a transaction only when an exception skipped its end.
+        owned->InTransaction = false;
+        try { owned->Rollback(); } catch (...) {}
+    }
+    std::lock_guard lock(mPoolMutex);
+    if (owned->Broken()) {
+        --mOpen;
+        owned.reset();
+    } else {
+        mIdle.push_back(std::move(owned));
+    }
+    mPoolFree.notify_one();
+}
+
+Statement Database::Prepare(std::string_view sql)
+{
+    DbLease lease(*this);
+    auto backend = lease->Prepare(sql);
+    return Statement(std::move(backend), std::move(lease));
+}
+
+void Database::Exec(std::string_view sql) { DbLease(*this)->Exec(sql); }
+int64_t Database::LastInsertId() { return DbLease(*this)->LastInsertId(); }
+int Database::Changes() { return DbLease(*this)->Changes(); }
+
+void Database::Transaction(const std::function<void()>& fn)
+{
+    DbLease lease(*this);
+    if (lease->InTransaction) {
+        fn();
+        return;
+    }
+    for (int attempt = 1;; ++attempt) {
+        lease->Begin();
+        lease->InTransaction = true;
+        try {
+            fn();
+            lease->Commit();
+            lease->InTransaction = false;
+            return;
+        } catch (const DatabaseError& e) {
+            lease->InTransaction = false;
+            try { lease->Rollback(); } catch (...) {}
+            if (!e.Retry() || attempt >= kMaxTransactionAttempts) throw;
+        } catch (...) {
+            lease->InTransaction = false;
+            try { lease->Rollback(); } catch (...) {}
+            throw;
+        }
+        PauseBeforeRetry(attempt);
+    }
+}
+
+int Database::SchemaVersion()
+{
+    DbLease lease(*this);
+    Exec("CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, applied_at BIGINT NOT NULL)");
+    return static_cast<int>(QueryInt("SELECT MAX(version) FROM schema_migrations").value_or(0));
+}
+
+void Database::Migrate()
+{
+    const std::vector<std::string> steps = MigrationSteps(Kind());
+    Transaction([&] {
+        LockSchema();
+        int current = SchemaVersion();
+        for (int version = current + 1; version <= static_cast<int>(steps.size()); ++version) {
+            Exec(steps[version - 1]);
+            Run("INSERT INTO schema_migrations(version, applied_at) VALUES (?, ?)", version, NowSeconds());
+        }
+    });
+}
+
+bool IsPostgresUrl(std::string_view url)
+{
+    return url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0;
+}
+
+} // namespace rp::server

@@ -1,0 +1,215 @@
+#include "server/Migrations.h"
+
+#include <regex>
+
+namespace rp::server {
+
+namespace {
+
+// Each step is applied once, in order; the number of a step is its place in this list.
+const char* const kMigrations[] = {
+    // 1: accounts and their devices
+    R"SQL(
+    CREATE TABLE users (
+        id INTEGER PRIMARY KEY AUTOINCREMENT,
+        mobile TEXT UNIQUE,
+        apple_id TEXT UNIQUE,
+        pwd_hash TEXT,
+        nickname TEXT NOT NULL DEFAULT '',
+        channel_id INTEGER NOT NULL DEFAULT 0,
+        img_head TEXT NOT NULL DEFAULT '',
+        score INTEGER NOT NULL DEFAULT 0 CHECK (score >= 0),
+        bg_id INTEGER NOT NULL DEFAULT 0,
+        pet_id INTEGER NOT NULL DEFAULT 0,
+        pad_code TEXT NOT NULL DEFAULT '',
+        midi_delay INTEGER NOT NULL DEFAULT 0,
+        created_at INTEGER NOT NULL
+    );
+    CREATE TABLE user_devices (
+        user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+        device_id TEXT NOT NULL,
+        added_at INTEGER NOT NULL,
+        PRIMARY KEY (user_id, device_id)
+    );
+    CREATE TABLE sms_codes (
+        mobile TEXT NOT NULL,
+        purpose INTEGER NOT NULL,
+        code_hash TEXT NOT NULL,
+        sent_at INTEGER NOT NULL,
+        tries INTEGER NOT NULL DEFAULT 0,
+        used INTEGER NOT NULL DEFAULT 0,
+        PRIMARY KEY (mobile, purpose)
+    );
+    CREATE TABLE attempts (
+        kind TEXT NOT NULL,
+        key TEXT NOT NULL,
+        at INTEGER NOT NULL
+    );
+    CREATE INDEX attempts_key ON attempts(kind, key, at);
+    )SQL",
+    // 2: catalogue, goods and the records kept per account
+    R"SQL(
+    CREATE TABLE course_levels (
+        id INTEGER PRIMARY KEY,
+        name TEXT NOT NULL
+    );
+    CREATE TABLE courses (
+        id INTEGER PRIMARY KEY,
+        level_id INTEGER NOT NULL REFERENCES course_levels(id),
+        name TEXT NOT NULL,
+        serial INTEGER NOT NULL
+    );
+    CREATE TABLE songs (
+        id INTEGER PRIMARY KEY,
+        course_id INTEGER NOT NULL REFERENCES courses(id),
+        type INTEGER NOT NULL,
+        name TEXT NOT NULL,
+        sort INTEGER NOT NULL,
+        score_url TEXT NOT NULL DEFAULT '',
+        audio_url TEXT NOT NULL DEFAULT '',
+        points INTEGER NOT NULL DEFAULT 0
+    );
+    CREATE TABLE cargo (
+        id INTEGER PRIMARY KEY,
+        type INTEGER NOT NULL,
+        goods_type INTEGER NOT NULL DEFAULT 0,
+        sort INTEGER NOT NULL DEFAULT 0,
+        name TEXT NOT NULL,
+        description TEXT NOT NULL DEFAULT '',
+        img TEXT NOT NULL DEFAULT '',
+        thumb TEXT NOT NULL DEFAULT '',
+        price INTEGER NOT NULL CHECK (price >= 0),
+        is_default INTEGER NOT NULL DEFAULT 0
+    );
+    CREATE TABLE user_goods (
+        user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+        cargo_id INTEGER NOT NULL REFERENCES cargo(id),
+        bought_at INTEGER NOT NULL,
+        PRIMARY KEY (user_id, cargo_id)
+    );
+    CREATE TABLE contacts (
+        id INTEGER PRIMARY KEY AUTOINCREMENT,
+        type INTEGER NOT NULL,
+        contact TEXT NOT NULL
+    );
+    CREATE TABLE messages (
+        id INTEGER PRIMARY KEY AUTOINCREMENT,
+        user_id INTEGER REFERENCES users(id) ON DELETE CASCADE,
+        title TEXT NOT NULL,
+        content TEXT NOT NULL,
+        created_at INTEGER NOT NULL
+    );
+    CREATE TABLE song_records (
+        id INTEGER PRIMARY KEY AUTOINCREMENT,
+        user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+        song_id INTEGER NOT NULL,
+        course_id INTEGER NOT NULL,
+        level_id INTEGER NOT NULL,
+        type INTEGER NOT NULL,
+        fraction INTEGER NOT NULL,
+        pass_rate INTEGER NOT NULL,
+        bpm REAL NOT NULL,
+        time INTEGER NOT NULL,
+        hits INTEGER NOT NULL,
+        created_at INTEGER NOT NULL
+    );
+    CREATE INDEX song_records_user ON song_records(user_id, song_id);
+    CREATE TABLE song_best (
+        user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+        song_id INTEGER NOT NULL,
+        fraction INTEGER NOT NULL,
+        pass_rate INTEGER NOT NULL,
+        passed INTEGER NOT NULL DEFAULT 0,
+        achieved_at INTEGER NOT NULL,
+        PRIMARY KEY (user_id, song_id)
+    );
+    CREATE INDEX song_best_rank ON song_best(song_id, fraction DESC, pass_rate DESC, achieved_at);
+    CREATE TABLE practice_records (
+        id INTEGER PRIMARY KEY AUTOINCREMENT,
+        user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+        beats INTEGER NOT NULL,
+        rhythm INTEGER NOT NULL,
+        bpm INTEGER NOT NULL,
+        count INTEGER NOT NULL,
+        time INTEGER NOT NULL,
+        early INTEGER NOT NULL,
+        late INTEGER NOT NULL,
+        right_count INTEGER NOT NULL,
+        miss INTEGER NOT NULL,
+        accuracy REAL NOT NULL,
+        created_at INTEGER NOT NULL
+    );
+    CREATE INDEX practice_records_user ON practice_records(user_id, id);
+    CREATE TABLE homework (
+        id INTEGER PRIMARY KEY AUTOINCREMENT,
+        user_id INTEGER REFERENCES users(id) ON DELETE CASCADE,
+        beats INTEGER NOT NULL,
+        rhythm INTEGER NOT NULL,
+        bpm INTEGER NOT NULL,
+        time INTEGER NOT NULL,
+        points INTEGER NOT NULL DEFAULT 0,
+        created_at INTEGER NOT NULL
+    );
+    CREATE TABLE homework_done (
+        homework_id INTEGER NOT NULL REFERENCES homework(id) ON DELETE CASCADE,
+        user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+        accuracy REAL NOT NULL,
+        done_at INTEGER NOT NULL,
+        PRIMARY KEY (homework_id, user_id)
+    );
+    CREATE TABLE games (
+        id INTEGER PRIMARY KEY,
+        name TEXT NOT NULL,
+        description TEXT NOT NULL DEFAULT '',
+        img TEXT NOT NULL DEFAULT '',
+        type INTEGER NOT NULL DEFAULT 0,
+        level_count INTEGER NOT NULL DEFAULT 1,
+        pass_score INTEGER NOT NULL DEFAULT 0
+    );
+    CREATE TABLE game_levels (
+        user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+        game_id INTEGER NOT NULL,
+        level_id INTEGER NOT NULL,
+        score INTEGER NOT NULL,
+        passed INTEGER NOT NULL,
+        PRIMARY KEY (user_id, game_id, level_id)
+    );
+    CREATE TABLE settings (
+        key TEXT PRIMARY KEY,
+        value TEXT NOT NULL
+    );
+    )SQL",
+    // 3: failed tries get ids of their own, so a try reserved before a slow password check can be taken back
+    R"SQL(
+    CREATE TABLE attempts_new (
+        id INTEGER PRIMARY KEY AUTOINCREMENT,
+        kind TEXT NOT NULL,
+        key TEXT NOT NULL,
+        at INTEGER NOT NULL
+    );
+    INSERT INTO attempts_new(kind, key, at) SELECT kind, key, at FROM attempts;
+    DROP TABLE attempts;
+    ALTER TABLE attempts_new RENAME TO attempts;
+    CREATE INDEX attempts_key ON attempts(kind, key, at);
+    )SQL",
+};
+
+} // namespace
+
+std::string ToPostgres(std::string_view sqliteText)
+{
+    std::string text(sqliteText);
+    text = std::regex_replace(text, std::regex(R"(\bINTEGER PRIMARY KEY AUTOINCREMENT\b)"), "BIGINT GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY");
+    text = std::regex_replace(text, std::regex(R"(\bINTEGER\b)"), "BIGINT");
+    text = std::regex_replace(text, std::regex(R"(\bREAL\b)"), "DOUBLE PRECISION");
+    return text;
+}
+
+std::vector<std::string> MigrationSteps(Database::Dialect dialect)
+{
+    std::vector<std::string> steps;
+    for (const char* step : kMigrations) steps.push_back(dialect == Database::Dialect::Postgres ? ToPostgres(step) : step);
+    return steps;
+}
+
+} // namespace rp::server

@@ -1,0 +1,116 @@
+#include "server/Workers.h"
+
+#include "server/ServerLog.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+namespace rp::server {
+
+bool PortReservation::Reserve(const std::string& host, int& port)
+{
+    mFd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (mFd < 0) return false;
+    int one = 1;
+    ::setsockopt(mFd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    ::setsockopt(mFd, SOL_SOCKET, SO_REUSEPORT, &one, sizeof one);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    socklen_t length = sizeof addr;
+    if (::inet_pton(AF_INET, host.c_str(), &addr.sin_addr) != 1 ||
+        ::bind(mFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        ::getsockname(mFd, reinterpret_cast<sockaddr*>(&addr), &length) != 0) {
+        Release();
+        return false;
+    }
+    port = ntohs(addr.sin_port);
+    return true;
+}
+
+void PortReservation::Release()
+{
+    if (mFd >= 0) ::close(mFd);
+    mFd = -1;
+}
+
+namespace {
+
+pid_t StartWorker(const std::function<int()>& serve)
+{
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        int code = 1;
+        try {
+            code = serve();
+        } catch (...) {
+        }
+        ::_exit(code);
+    }
+    return pid;
+}
+
+} // namespace
+
+int RunWorkers(int count, const std::function<int()>& serve, const sigset_t& stopSignals,
+               const std::function<void(const std::vector<int>&)>& onStarted)
+{
+    sigset_t wanted = stopSignals;
+    sigaddset(&wanted, SIGCHLD);
+    sigset_t previous;
+    pthread_sigmask(SIG_BLOCK, &wanted, &previous);
+
+    std::vector<pid_t> workers;
+    for (int i = 0; i < count; ++i) {
+        pid_t pid = StartWorker(serve);
+        if (pid < 0) {
+            ServerLog::Error("cannot start a worker process");
+            for (pid_t w : workers) ::kill(w, SIGTERM);
+            for (pid_t w : workers) ::waitpid(w, nullptr, 0);
+            return 1;
+        }
+        workers.push_back(pid);
+    }
+    onStarted(std::vector<int>(workers.begin(), workers.end()));
+
+    int failuresInARow = 0;
+    for (;;) {
+        int received = 0;
+        sigwait(&wanted, &received);
+        if (received != SIGCHLD) break;
+        int status = 0;
+        pid_t gone;
+        while ((gone = ::waitpid(-1, &status, WNOHANG)) > 0) {
+            auto it = std::find(workers.begin(), workers.end(), gone);
+            if (it == workers.end()) continue;
+            // A worker that cannot even start would be restarted for ever.
+            bool startFailure = WIFEXITED(status) && WEXITSTATUS(status) != 0;
+            failuresInARow = startFailure ? failuresInARow + 1 : 0;
+            if (failuresInARow > 5) {
+                ServerLog::Error("workers keep failing; stopping");
+                workers.erase(it);
+                for (pid_t w : workers) ::kill(w, SIGTERM);
+                for (pid_t w : workers) ::waitpid(w, nullptr, 0);
+                return 1;
+            }
+            ServerLog::Error("worker " + std::to_string(gone) + " ended; starting another");
+            pid_t pid = StartWorker(serve);
+            if (pid > 0) *it = pid;
+            else workers.erase(it);
+        }
+    }
+    ServerLog::Info("stopping the workers");
+    for (pid_t w : workers) ::kill(w, SIGTERM);
+    for (pid_t w : workers) ::waitpid(w, nullptr, 0);
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return 0;
+}
+
+} // namespace rp::server
