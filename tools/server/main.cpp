@@ -138,10 +138,10 @@ int main(int argc, char** argv)
         return RunWorkers(
             config.Workers, [&] { return Serve(config, stopSignals, false); }, stopSignals,
             [&](const std::vector<int>& pids) {
-                Announce(config, config.GamePort != 0 ? config.GamePort : 0);
                 std::cout << "workers:     ";
                 for (int pid : pids) std::cout << ' ' << pid;
-                std::cout << std::endl;
+                std::cout << "\n";
+                Announce(config, config.GamePort != 0 ? config.GamePort : 0);
             });
     } catch (const std::exception& e) {
         std::cerr << "rhythmpad-server: " << e.what() << '\n';

@@ -1,0 +1,285 @@
+// Several real server processes on one database: the rules hold across them, and a process killed
+// mid-load loses no record it confirmed while the others go on answering.
+#include "ServerFixture.h"
+
+#include <csignal>
+#include <fcntl.h>
+#include <sstream>
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace rp::server::test {
+namespace {
+
+const std::string kServer = std::string(RP_BIN_DIR) + "/tools/server/rhythmpad-server";
+
+int64_t WallClock() { return static_cast<int64_t>(std::time(nullptr)); }
+
+// One rhythmpad-server program; the lines it prints are read up to the one with its address.
+class ServerProcess {
+public:
+    bool Start(const std::vector<std::string>& args)
+    {
+        int out[2];
+        if (pipe(out) != 0) return false;
+        mPid = fork();
+        if (mPid == 0) {
+            dup2(out[1], 1);
+            int devnull = ::open("/dev/null", O_WRONLY);
+            dup2(devnull, 2);
+            std::vector<char*> argv{const_cast<char*>(kServer.c_str())};
+            for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(kServer.c_str(), argv.data());
+            _exit(127);
+        }
+        close(out[1]);
+        mOut = fdopen(out[0], "r");
+        char line[512];
+        while (fgets(line, sizeof line, mOut)) {
+            std::string text = line;
+            if (text.rfind("web API:", 0) == 0) mPort = std::stoi(text.substr(text.rfind(':') + 1));
+            if (text.rfind("workers:", 0) == 0) {
+                std::istringstream pids(text.substr(9));
+                for (int pid; pids >> pid;) mWorkers.push_back(pid);
+            }
+            if (text.rfind("data folder:", 0) == 0) return mPort > 0;
+        }
+        return false;
+    }
+    ~ServerProcess() { Stop(); }
+
+    int Stop()
+    {
+        if (mPid <= 0) return -1;
+        kill(mPid, SIGTERM);
+        int status = 0;
+        waitpid(mPid, &status, 0);
+        mPid = 0;
+        if (mOut) fclose(mOut);
+        mOut = nullptr;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    int Port() const { return mPort; }
+    const std::vector<int>& Workers() const { return mWorkers; }
+
+private:
+    pid_t mPid = 0;
+    FILE* mOut = nullptr;
+    int mPort = 0;
+    std::vector<int> mWorkers;
+};
+
+class ProcessesTest : public ::testing::TestWithParam<Backend> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == Backend::Postgres) {
+            if (!PostgresSchema::Cluster()) GTEST_SKIP() << "no PostgreSQL test cluster (RP_TEST_POSTGRES)";
+            mSchema = std::make_unique<PostgresSchema>();
+        }
+        mDir = std::filesystem::temp_directory_path() / ("rp-processes-" + RandomHex(6));
+        std::filesystem::create_directories(mDir);
+        std::ofstream(mDir / "server.json") << R"({"render-audio": false})";
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(mDir, ec);
+    }
+
+    std::vector<std::string> Args(const std::string& data) const
+    {
+        std::vector<std::string> args{"--config", (mDir / "server.json").string(), "--data", data, "--port", "0",
+                                      "--game-port", "0"};
+        if (mSchema) {
+            args.push_back("--database");
+            args.push_back(mSchema->Url());
+        }
+        return args;
+    }
+
+    std::unique_ptr<Database> OpenStorage() const
+    {
+        return OpenDatabase(mSchema ? mSchema->Url() : (mDir / "a" / "rhythmpad.sqlite").string(), 1);
+    }
+
+    static Envelope Post(httplib::Client& client, const std::string& path, Fields fields, const std::string& device)
+    {
+        std::string t = std::to_string(WallClock());
+        fields.push_back({"deviceIdentifier", device});
+        fields.push_back({"sign", Md5Upper(t + "," + device)});
+        fields.push_back({"t", t});
+        std::string body;
+        for (const auto& [name, value] : fields) body += (body.empty() ? "" : "&") + FormBody::Encode(name) + "=" + FormBody::Encode(value);
+        auto res = client.Post(path.c_str(), body, "application/x-www-form-urlencoded");
+        Envelope e;
+        if (!res) return e;
+        e.Status = res->status;
+        e.Raw = res->body;
+        Json outer = Json::parse(res->body, nullptr, false);
+        if (outer.is_object() && outer.contains("Value") && outer["Value"].is_string())
+            e.Inner = Json::parse(outer["Value"].get<std::string>(), nullptr, false);
+        return e;
+    }
+    static bool Ok(const Envelope& e) { return e.Inner.is_object() && e.Inner.value("IsSuccess", "") == "1"; }
+    static int MsgCode(const Envelope& e) { return e.Inner.is_object() ? e.Inner.value("MsgCode", -1) : -1; }
+
+    // An account made straight in the storage, signed on from `device`, with a known password hash.
+    int64_t MakeAccount(Database& db, const std::string& mobile, const std::string& device, int points)
+    {
+        int64_t id = db.QueryInt("INSERT INTO users(mobile, pwd_hash, nickname, score, created_at) VALUES (?, ?, ?, ?, 0) "
+                                 "RETURNING id",
+                                 mobile, PasswordHasher({1, 1024, 1}).Hash("secret12"), "进程", points)
+                         .value_or(0);
+        db.Run("INSERT INTO user_devices(user_id, device_id, added_at) VALUES (?, ?, 0)", id, device);
+        return id;
+    }
+
+    std::unique_ptr<PostgresSchema> mSchema;
+    std::filesystem::path mDir;
+};
+
+// Two processes on one PostgreSQL database.
+using TwoProcessesTest = ProcessesTest;
+INSTANTIATE_TEST_SUITE_P(Storage, TwoProcessesTest, ::testing::Values(Backend::Postgres), BackendName);
+
+TEST_P(TwoProcessesTest, RulesHoldAcrossProcesses)
+{
+    ServerProcess a, b;
+    ASSERT_TRUE(a.Start(Args((mDir / "a").string())));
+    ASSERT_TRUE(b.Start(Args((mDir / "b").string())));
+    auto db = OpenStorage();
+    ASSERT_EQ(db->QueryInt("SELECT COUNT(*) FROM settings WHERE key = 'catalogue-seeded'").value_or(0), 1);
+
+    // Purchases racing from both processes never spend below zero nor sell one item twice.
+    Statement prices = db->Prepare("SELECT id, price FROM cargo WHERE price > 0 ORDER BY id");
+    std::vector<std::pair<int64_t, int64_t>> goods;
+    while (prices.Step()) goods.push_back({prices.Int(0), prices.Int(1)});
+    prices.Reset();
+    ASSERT_GE(goods.size(), 3u);
+    int64_t budget = goods[0].second + goods[1].second; // enough for two of them at most
+    int64_t buyer = MakeAccount(*db, "13900000090", "device-P", static_cast<int>(budget));
+    std::atomic<int> sold{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 8; ++i) {
+        threads.emplace_back([&, i] {
+            httplib::Client client("127.0.0.1", (i % 2 ? a : b).Port());
+            for (const auto& [cargo, price] : goods) {
+                auto e = Post(client, "/api_v2/store/buy", {{"UserId", std::to_string(buyer)}, {"CargoId", std::to_string(cargo)}},
+                              "device-P");
+                if (Ok(e)) ++sold;
+            }
+        });
+    }
+    for (auto& t : threads) t.join();
+    threads.clear();
+    int64_t score = db->QueryInt("SELECT score FROM users WHERE id = ?", buyer).value_or(-1);
+    int64_t spent = db->QueryInt("SELECT COALESCE(SUM(c.price), 0) FROM user_goods g JOIN cargo c ON c.id = g.cargo_id "
+                                 "WHERE g.user_id = ? AND c.price > 0", buyer).value_or(-1);
+    int64_t rows = db->QueryInt("SELECT COUNT(*) FROM user_goods g JOIN cargo c ON c.id = g.cargo_id "
+                                "WHERE g.user_id = ? AND c.price > 0", buyer).value_or(-1);
+    EXPECT_GE(score, 0);
+    EXPECT_EQ(score + spent, budget);
+    EXPECT_EQ(rows, sold.load());
+    EXPECT_GE(sold.load(), 1);
+
+    // One SMS code per number a minute, whichever process is asked.
+    std::atomic<int> codes{0};
+    for (int i = 0; i < 8; ++i) {
+        threads.emplace_back([&, i] {
+            httplib::Client client("127.0.0.1", (i % 2 ? a : b).Port());
+            if (Ok(Post(client, "/api_v2/sms/send", {{"Mobile", "13900000091"}}, "device-S" + std::to_string(i)))) ++codes;
+        });
+    }
+    for (auto& t : threads) t.join();
+    threads.clear();
+    EXPECT_EQ(codes.load(), 1);
+
+    // Five wrong passwords lock the number, however the tries are spread over the processes.
+    MakeAccount(*db, "13900000092", "device-L", 0);
+    std::atomic<int> failed{0}, locked{0};
+    for (int i = 0; i < 12; ++i) {
+        threads.emplace_back([&, i] {
+            httplib::Client client("127.0.0.1", (i % 2 ? a : b).Port());
+            auto e = Post(client, "/api_v2/account/login", {{"Mobile", "13900000092"}, {"Pwd", "wrong-one"}},
+                          "device-W" + std::to_string(i));
+            if (MsgCode(e) == Code(SysCode::LogonFailed)) ++failed;
+            if (MsgCode(e) == Code(SysCode::LogonLocked)) ++locked;
+        });
+    }
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(failed.load(), 5);
+    EXPECT_EQ(locked.load(), 7);
+    httplib::Client client("127.0.0.1", a.Port());
+    EXPECT_EQ(MsgCode(Post(client, "/api_v2/account/login", {{"Mobile", "13900000092"}, {"Pwd", "secret12"}}, "device-L")),
+              Code(SysCode::LogonLocked));
+    EXPECT_EQ(a.Stop(), 0);
+    EXPECT_EQ(b.Stop(), 0);
+}
+
+// --workers: one port, several processes; a worker killed mid-load loses no confirmed record.
+using WorkersTest = ProcessesTest;
+INSTANTIATE_TEST_SUITE_P(Storage, WorkersTest, ::testing::Values(Backend::Sqlite, Backend::Postgres), BackendName);
+
+TEST_P(WorkersTest, KilledWorkerLosesNoConfirmedRecordAndTheOthersAnswer)
+{
+    ServerProcess server;
+    std::vector<std::string> args = Args((mDir / "a").string());
+    args.insert(args.end(), {"--workers", "2", "--threads", "8"});
+    ASSERT_TRUE(server.Start(args));
+    ASSERT_EQ(server.Workers().size(), 2u);
+    int64_t user = 0;
+    {
+        auto db = OpenStorage();
+        user = MakeAccount(*db, "13900000093", "device-K", 0);
+    }
+
+    std::mutex mutex;
+    std::set<int64_t> confirmed;
+    std::atomic<bool> killed{false};
+    std::atomic<int> afterKill{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            httplib::Client client("127.0.0.1", server.Port());
+            client.set_connection_timeout(2, 0);
+            for (int i = 0; i < 150; ++i) {
+                int64_t seconds = 1 + t * 1000 + i; // tells the records apart
+                auto e = Post(client, "/api_v2/game/recordpracticeadd",
+                              {{"UserId", std::to_string(user)}, {"Beats", "4"}, {"Rhythm", "1"}, {"Bpm", "90"},
+                               {"Time", std::to_string(seconds)}, {"EarlyCount", "1"}, {"LateCount", "1"},
+                               {"RightCount", "8"}, {"MissCount", "0"}, {"Accuracy", "80"}},
+                              "device-K");
+                if (Ok(e)) {
+                    std::lock_guard lock(mutex);
+                    confirmed.insert(seconds);
+                    if (killed) ++afterKill;
+                }
+                if (t == 0 && i == 40) {
+                    kill(server.Workers()[0], SIGKILL);
+                    killed = true;
+                }
+            }
+        });
+    }
+    for (auto& t : threads) t.join();
+    EXPECT_GT(afterKill.load(), 100); // the other worker, and the one started in its place, went on
+
+    auto db = OpenStorage();
+    Statement s = db->Prepare("SELECT time FROM practice_records WHERE user_id = ?");
+    s.Bind(1, user);
+    std::set<int64_t> stored;
+    while (s.Step()) stored.insert(s.Int(0));
+    s.Reset();
+    for (int64_t seconds : confirmed) EXPECT_TRUE(stored.count(seconds)) << "confirmed record " << seconds << " is missing";
+    EXPECT_EQ(server.Stop(), 0);
+}
+
+} // namespace
+} // namespace rp::server::test
