@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <sstream>
 #include <cstdio>
-#include <fstream>
 #include <set>
 #include <sys/wait.h>
 #include <thread>
@@ -83,14 +82,7 @@ protected:
             if (!PostgresSchema::Cluster()) GTEST_SKIP() << "no PostgreSQL test cluster (RP_TEST_POSTGRES)";
             mSchema = std::make_unique<PostgresSchema>();
         }
-        mDir = std::filesystem::temp_directory_path() / ("rp-processes-" + RandomHex(6));
-        std::filesystem::create_directories(mDir);
-        std::ofstream(mDir / "server.json") << R"({"render-audio": false})";
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(mDir, ec);
+        mScratch.Write("server.json", R"({"render-audio": false})");
     }
 
     std::vector<std::string> Args(const std::string& data) const
@@ -142,7 +134,8 @@ protected:
     }
 
     std::unique_ptr<PostgresSchema> mSchema;
-    std::filesystem::path mDir;
+    ::rp::test::ScratchDir mScratch{"rp-processes"};
+    const std::filesystem::path mDir = mScratch.Path();
 };
 
 // Two processes on one PostgreSQL database.
