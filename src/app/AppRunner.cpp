@@ -19,6 +19,7 @@
 #include "framework/CommonEvent.h"
 #include "framework/EventComponent.h"
 #include "framework/GameEntry.h"
+#include "game/AlienGameManager.h"
 #include "framework/SysEventId.h"
 #include "network/CacheComponent.h"
 #include "platform/PlatformFactory.h"
@@ -281,6 +282,12 @@ bool AppRunner::TextInputFocused() const
 bool AppRunner::DrumKey(int key, bool down)
 {
     if (key == SDLK_SPACE) {
+        // In a level the space key is a stroke, like a touch on the play area.
+        if (AlienGameManager* level = AlienGameManager::Instance()) {
+            if (down)
+                level->TouchBegan();
+            return true;
+        }
         if (down && !(GameEntry::Bluetooth && GameEntry::Bluetooth->SimPadStroke()))
             Log::Info("space: no simulated pad to strike (the Bluetooth backend is not \"sim\")");
         return true;

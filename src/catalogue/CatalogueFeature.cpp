@@ -1,5 +1,11 @@
 #include "catalogue/CatalogueFeature.h"
 
+#include "catalogue/CatalogueGallery.h"
+#include "catalogue/UICourseItem.h"
+#include "catalogue/UICourseSelect.h"
+#include "catalogue/UIGameListForm.h"
+#include "catalogue/UISongItem.h"
+#include "catalogue/UISongListForm.h"
 #include "engine/ComponentRegistry.h"
 #include "ui/UIGallery.h"
 
@@ -7,11 +13,16 @@ namespace rp {
 
 void RegisterCatalogueComponents(ComponentRegistry& registry)
 {
-    (void)registry;
+    UICourseSelect::Register(registry);
+    UIGameListForm::Register(registry);
+    UICourseItem::Register(registry);
+    UISongItem::Register(registry);
+    UISongListForm::Register(registry);
 }
 
 void AddCatalogueGallery()
 {
+    AddCourseGallery();
 }
 
 } // namespace rp

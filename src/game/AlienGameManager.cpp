@@ -1,10 +1,19 @@
 #include "game/AlienGameManager.h"
 
+#include "engine/World.h"
+#include "framework/AudioComponent.h"
+#include "framework/BaseParams.h"
+#include "framework/CommonEvent.h"
 #include "framework/EventComponent.h"
 #include "framework/GameEntry.h"
+#include "framework/GameEventId.h"
+#include "framework/StrokeStamp.h"
 #include "framework/UIEventId.h"
+#include "game/AlienLevel.h"
+#include "game/AlienPlayer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace rp {
 
@@ -17,10 +26,64 @@ AlienGameManager* AlienGameManager::Instance()
     return gInstance;
 }
 
+AlienGameManager::AlienGameManager() = default;
+AlienGameManager::~AlienGameManager() = default;
+
 void AlienGameManager::OnAwake()
 {
     gInstance = this;
     IHitJudge::SetCurrent(this);
+    JoinFrameList();
+}
+
+void AlienGameManager::OnStart()
+{
+    level = std::make_unique<AlienLevel>(this);
+}
+
+void AlienGameManager::SetProgress(int32_t value)
+{
+    if (progress == value)
+        return;
+    progress = value;
+    Raise(UIEventId::UpdateSongTime);
+}
+
+void AlienGameManager::Update()
+{
+    const bool playing = GameEntry::Audio && GameEntry::Audio->IsBgPlaying();
+    // Touches before the song runs are no strokes.
+    const int32_t touches = mPendingTouches;
+    mPendingTouches = 0;
+    if (isStart && GameEntry::Event && GameEntry::Event->CommonEvent) {
+        for (int32_t i = 0; i < touches; ++i) {
+            BaseParams params;
+            params.SetInt(1, 1, 1);
+            if (World* world = GetWorld())
+                StrokeStamp::Set(params, world->GetClock().Now());
+            GameEntry::Event->CommonEvent->Dispatch(GameEventId::GameMidiEventNoteOn, &params);
+        }
+    }
+    if (!isStart && playing) {
+        isStart = true;
+        progress = -1;
+        SetProgress(0);
+    }
+    if (isStart) {
+        if (!playing) {
+            isStart = false;
+        } else {
+            const int32_t step = static_cast<int32_t>(std::floor(GameEntry::Audio->BgProgress()));
+            if (step != progress) {
+                SetProgress(step);
+                const float bgTime = GameEntry::Audio->BgTime();
+                if (bgTime > 1.0f)
+                    time = bgTime;
+            }
+        }
+    }
+    if (level)
+        level->HandleLevelLogic();
 }
 
 void AlienGameManager::OnBeforeDestroy()
@@ -146,12 +209,16 @@ void AlienGameManager::StartSong(int32_t totalHits)
 
 void AlienGameManager::OnBeatFrame()
 {
+    if (level)
+        level->OnBeatFrame();
     if (BeatFrameHandler)
         BeatFrameHandler();
 }
 
 void AlienGameManager::PlayHurt()
 {
+    if (AlienPlayer* player = AlienPlayerRef.Get())
+        player->AnimHurt();
     if (HurtHandler)
         HurtHandler();
 }

@@ -1,12 +1,17 @@
 #pragma once
 
+#include "engine/Ref.h"
 #include "framework/BaseAction.h"
 #include "framework/ZeltoOtherComponent.h"
 #include "score/IHitJudge.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace rp {
+
+class AlienLevel;
+class AlienPlayer;
 
 // The game scene's manager: timing windows and the play counters of the song being played.
 // Every counter change raises the UI event the heads-up display and the result screen listen to.
@@ -61,6 +66,9 @@ public:
     // Song start: counters cleared, the song's note count taken and the best score raised.
     void StartSong(int32_t totalHits);
 
+    AlienGameManager();
+    ~AlienGameManager() override;
+
     // Called by the score player for every stroke it takes off its queue; the level flow hooks in.
     void OnBeatFrame() override;
     BaseAction<> BeatFrameHandler;
@@ -68,7 +76,23 @@ public:
     void PlayHurt();
     BaseAction<> HurtHandler;
 
+    // The scene's player character (may be missing).
+    Ref<rp::AlienPlayer> AlienPlayerRef;
+    bool isStart = false;
+    // Created on the manager's first frame.
+    AlienLevel* Level() const { return level.get(); }
+    // Raises UpdateSongTime when the value changes.
+    void SetProgress(int32_t value);
+
+    // A touch on the play area or the space key: one stroke on the next frame while the song runs.
+    void TouchBegan() { mPendingTouches += 1; }
+    // Records sent by completed levels of this scene.
+    int32_t RecordsSent() const { return mRecordsSent; }
+    void OnRecordSent() { ++mRecordsSent; }
+
     void OnAwake() override;
+    void OnStart() override;
+    void Update() override;
     void OnBeforeDestroy() override;
 
 private:
@@ -85,6 +109,10 @@ private:
     int32_t comboCount = 0;
     int32_t progress = 0;
     float time = 0.0f;
+
+    std::unique_ptr<AlienLevel> level;
+    int32_t mPendingTouches = 0;
+    int32_t mRecordsSent = 0;
 };
 
 } // namespace rp

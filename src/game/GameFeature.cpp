@@ -2,6 +2,15 @@
 
 #include "engine/ComponentRegistry.h"
 #include "game/AlienGameManager.h"
+#include "game/AlienLevel.h"
+#include "game/AlienPlayer.h"
+#include "game/GameGallery.h"
+#include "game/SpriteSheetAnimator.h"
+#include "game/UIAlienMainForm.h"
+#include "game/UIAlienStoryForms.h"
+#include "game/UIGameLoading.h"
+#include "game/UIGameResultForm.h"
+#include "game/UIResultRankingItem.h"
 
 namespace rp {
 
@@ -10,7 +19,17 @@ void RegisterGameComponents(ComponentRegistry& registry)
     registry.Register<AlienGameManager>("AlienGameManager", FieldBinder<AlienGameManager>{}
                                                                 .Field("PerfectMs", &AlienGameManager::PerfectMs)
                                                                 .Field("GoodMs", &AlienGameManager::GoodMs)
-                                                                .Field("NormalMs", &AlienGameManager::NormalMs));
+                                                                .Field("NormalMs", &AlienGameManager::NormalMs)
+                                                                .Ref("AlienPlayer", &AlienGameManager::AlienPlayerRef));
+    AlienPlayer::Register(registry);
+    SpriteSheetAnimator::Register(registry);
+    UIGameLoading::Register(registry);
+    UIAlienMainForm::Register(registry);
+    UIGameResultForm::Register(registry);
+    UIResultRankingItem::Register(registry);
+    UIAlienStartForm::Register(registry);
+    UIAlienMaskForm::Register(registry);
+    UIAlienTalkForm::Register(registry);
 }
 
 void RegisterGameComponents()
@@ -20,6 +39,7 @@ void RegisterGameComponents()
 
 void AddGameGallery()
 {
+    AddPlayGallery();
 }
 
 } // namespace rp

@@ -1,5 +1,6 @@
 #include "procedures/Procedures.h"
 
+#include "procedures/ProcedureGameLevel.h"
 #include "procedures/ProcedureLaunch.h"
 #include "procedures/ProcedureLogOn.h"
 #include "procedures/ProcedurePreload.h"

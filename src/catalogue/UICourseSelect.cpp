@@ -1,0 +1,79 @@
+#include "catalogue/UICourseSelect.h"
+
+#include "catalogue/CourseLevel.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Node.h"
+#include "network/protos/CourseProtos.h"
+#include "session/CacheData.h"
+#include "session/DataComponent.h"
+#include "session/UserData.h"
+#include "ui/UIComponent.h"
+#include "ui/UIFormFields.h"
+#include "ui/UIFormId.h"
+#include "ui/WebReply.h"
+
+namespace rp {
+
+void UICourseSelect::OnOpen(BaseParams*)
+{
+    CourseLevelProto proto;
+    proto.UserId = GameEntry::Data && GameEntry::Data->User() ? GameEntry::Data->User()->AccountId : 0;
+    SendForReply<RetCourseLevelProto>(proto, this, &UICourseSelect::OnCourseLevel);
+}
+
+void UICourseSelect::OnCourseLevel(const RetCourseLevelProto& reply)
+{
+    if (!reply.CourseList)
+        return;
+    const auto& list = *reply.CourseList;
+    const size_t count = std::min<size_t>(reply.Size > 0 ? size_t(reply.Size) : 0, list.size());
+    for (size_t i = 0; i < count; ++i) {
+        Node* lock = nullptr;
+        switch (static_cast<CourseLevel>(list[i].levelId)) {
+        case CourseLevel::Initiation: lock = ImgLockInitiation.Get(); break;
+        case CourseLevel::Primary: lock = ImgLockPrimary.Get(); break;
+        case CourseLevel::Middle: lock = ImgMiddle.Get(); break;
+        case CourseLevel::High: lock = ImgHigh.Get(); break;
+        case CourseLevel::None: break;
+        }
+        if (lock)
+            lock->SetActive(!list[i].unlock);
+    }
+}
+
+void UICourseSelect::OpenLevel(int32_t level)
+{
+    if (GameEntry::Data && GameEntry::Data->Cache())
+        GameEntry::Data->Cache()->CourseLevelId = level;
+    mListParams.Reset();
+    mListParams.IntParam1 = level;
+    if (GameEntry::UI)
+        GameEntry::UI->OpenUIForm(UIFormId::UIGameList, &mListParams);
+}
+
+void UICourseSelect::OnBtnClick(Node* go)
+{
+    UIFormBase::OnBtnClick(go);
+    const std::string& name = go->Name;
+    if (name == "BtnInitiation")
+        OpenLevel(1);
+    else if (name == "BtnPrimary")
+        OpenLevel(2);
+    else if (name == "BtnMiddle")
+        OpenLevel(3);
+    else if (name == "BtnHigh")
+        OpenLevel(4);
+    else if (name == "BtnClose" && GameEntry::UI)
+        GameEntry::UI->OpenUIForm(UIFormId::UIMain);
+}
+
+void UICourseSelect::Register(ComponentRegistry& registry)
+{
+    registry.Register<UICourseSelect>("UICourseSelect", UIFormFields<UICourseSelect>()
+                                                            .Ref("ImgLockInitiation", &UICourseSelect::ImgLockInitiation)
+                                                            .Ref("ImgLockPrimary", &UICourseSelect::ImgLockPrimary)
+                                                            .Ref("ImgMiddle", &UICourseSelect::ImgMiddle)
+                                                            .Ref("ImgHigh", &UICourseSelect::ImgHigh));
+}
+
+} // namespace rp

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/Ref.h"
+#include "framework/BaseParams.h"
+#include "network/replies/ReplyRecords.h"
+#include "ui/UIFormBase.h"
+
+namespace rp {
+
+class ComponentRegistry;
+
+// The four course levels with their lock marks; a level opens its course song list.
+class UICourseSelect : public UIFormBase {
+public:
+    Ref<Node> ImgLockInitiation;
+    Ref<Node> ImgLockPrimary;
+    Ref<Node> ImgMiddle;
+    Ref<Node> ImgHigh;
+
+    static void Register(ComponentRegistry& registry);
+    void OnOpen(BaseParams* userData) override;
+    void OnBtnClick(Node* go) override;
+
+    // Lock marks from the level list reply.
+    void OnCourseLevel(const RetCourseLevelProto& reply);
+
+private:
+    void OpenLevel(int32_t level);
+    // The song list reads its level when it opens, a frame later: the record lives here.
+    BaseParams mListParams;
+};
+
+} // namespace rp

@@ -1,0 +1,108 @@
+#include "game/AlienLevel.h"
+
+#include "framework/AudioComponent.h"
+#include "framework/CommonEvent.h"
+#include "framework/EventComponent.h"
+#include "framework/GameEntry.h"
+#include "framework/GameEventId.h"
+#include "framework/UIEventId.h"
+#include "game/AlienGameManager.h"
+#include "game/AlienPlayer.h"
+#include "network/HttpComponent.h"
+#include "network/protos/CourseProtos.h"
+#include "network/replies/ReplyRecords.h"
+#include "network/replies/RetValue.h"
+#include "score/NoteData.h"
+#include "session/CacheData.h"
+#include "session/DataComponent.h"
+#include "session/UserData.h"
+#include "ui/UIComponent.h"
+#include "ui/UIFormId.h"
+
+#include <exception>
+
+namespace rp {
+
+namespace {
+
+void Raise(uint16_t id)
+{
+    if (GameEntry::Event && GameEntry::Event->CommonEvent)
+        GameEntry::Event->CommonEvent->Dispatch(id);
+}
+
+bool MusicPlaying()
+{
+    return GameEntry::Audio && GameEntry::Audio->IsBgPlaying();
+}
+
+} // namespace
+
+AlienLevel::AlienLevel(AlienGameManager* manager) : GameManager(manager)
+{
+    Raise(UIEventId::UpdateAlienMain);
+}
+
+void AlienLevel::HandleLevelLogic()
+{
+    if (!HasEnter) {
+        if (!MusicPlaying())
+            return;
+        Raise(UIEventId::SongStart);
+        HasEnter = true;
+    }
+    if (MusicPlaying())
+        return;
+    HasEnter = false;
+    Complete();
+    GameEntry::Log(LogCategory::NORMAL, "game over");
+}
+
+void AlienLevel::OnBeatFrame()
+{
+    if (!HasEnter)
+        return;
+    if (GameManager)
+        if (AlienPlayer* player = GameManager->AlienPlayerRef.Get())
+            player->AnimAttack();
+    Raise(GameEventId::GameAlienLevelCheckNoteHit);
+}
+
+void AlienLevel::Complete()
+{
+    // One record per level, whatever happens to the request.
+    if (mCompleted || !GameManager)
+        return;
+    mCompleted = true;
+    if (GameEntry::UI)
+        GameEntry::UI->OpenUIForm(UIFormId::UIGameResult, nullptr);
+
+    CacheData* cache = GameEntry::Data ? GameEntry::Data->Cache() : nullptr;
+    MusicRecordingProto proto;
+    proto.UserId = GameEntry::Data && GameEntry::Data->User() ? GameEntry::Data->User()->AccountId : 0;
+    if (cache) {
+        proto.MusicId = cache->MusicId;
+        proto.CourseId = cache->CourseId;
+        proto.Type = static_cast<int32_t>(cache->CurrGameType);
+        proto.CourseLevelId = cache->CourseLevelId;
+        proto.Bpm = cache->CurrNoteData ? cache->CurrNoteData->bpm : 0.f;
+    }
+    proto.Fraction = static_cast<int32_t>(GameManager->Score());
+    proto.PassRate = GameManager->PassRate();
+    proto.Time = static_cast<int32_t>(GameManager->Time());
+    proto.Hits = GameManager->HitedCount();
+    if (!GameEntry::Http)
+        return;
+    GameEntry::Http->SendProto(proto, [](HttpCallBackArgs& args) {
+        try {
+            RetValue::Pass(args, [](const std::optional<std::string>& value) {
+                RetMusicRecordingProto::GetEntity(value, [](const RetMusicRecordingProto&) {});
+            });
+        } catch (const std::exception& e) {
+            GameEntry::LogError(std::string("MusicRecordingProto: ") + e.what());
+        }
+    });
+    GameManager->OnRecordSent();
+}
+
+} // namespace rp

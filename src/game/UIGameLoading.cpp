@@ -1,0 +1,297 @@
+#include "game/UIGameLoading.h"
+
+#include "engine/ComponentRegistry.h"
+#include "engine/Node.h"
+#include "framework/GameEntry.h"
+#include "network/CacheComponent.h"
+#include "network/HttpComponent.h"
+#include "network/cache/CacheFiles.h"
+#include "platform/audio/IAudioService.h"
+#include "score/FileUtil.h"
+#include "score/Json2Notation.h"
+#include "session/CacheData.h"
+#include "session/DataComponent.h"
+#include "session/ProcedureComponent.h"
+#include "ui/UIComponent.h"
+#include "ui/UIFormFields.h"
+#include "ui/UIFormId.h"
+#include "ui/widgets/MethodExtensionForScene.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace rp {
+
+namespace {
+
+int32_t gDownloads = 0;
+
+CacheData* Cache()
+{
+    return GameEntry::Data ? GameEntry::Data->Cache() : nullptr;
+}
+
+std::optional<std::string> ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool HasNote(const NoteData& data)
+{
+    for (const auto& item : data.noteList)
+        if (item && !item->isRest && item->length != LengthType::None)
+            return true;
+    return false;
+}
+
+} // namespace
+
+int32_t UIGameLoading::DownloadCount()
+{
+    return gDownloads;
+}
+
+std::filesystem::path UIGameLoading::SongFolder()
+{
+    const std::string root = GameEntry::Cache ? GameEntry::Cache->RootPath() : std::string(".");
+    return std::filesystem::path(root) / "music";
+}
+
+void UIGameLoading::OnOpen(BaseParams* userData)
+{
+    progress = 0;
+    urlJson = userData && userData->StringParam1 ? *userData->StringParam1 : std::string();
+    urlMp3 = userData && userData->StringParam2 ? *userData->StringParam2 : std::string();
+    CacheData* cache = Cache();
+    musicName = cache && cache->MusicName ? *cache->MusicName : std::string();
+    MethodExtensionForScene::SetText(TxtName.Get(), cache ? cache->MusicName : std::nullopt);
+    Begin();
+}
+
+void UIGameLoading::OnClose()
+{
+    if (mRoutine)
+        StopRoutine(mRoutine);
+    mRoutine = {};
+    if (mStage == Stage::Loading)
+        mStage = Stage::Idle;
+}
+
+void UIGameLoading::Begin()
+{
+    if (mRoutine)
+        StopRoutine(mRoutine);
+    mStage = Stage::Loading;
+    mMessage.clear();
+    if (Node* message = TxtMessage ? TxtMessage->GetNode() : nullptr)
+        message->SetActive(false);
+    if (Node* retry = BtnRetry.Get())
+        retry->SetActive(false);
+    ShowProgress(0);
+    mRoutine = StartRoutine(Load());
+}
+
+void UIGameLoading::ShowProgress(float percent)
+{
+    char line[64];
+    std::snprintf(line, sizeof line, "%.0f%%  正在加载中...", static_cast<double>(percent));
+    MethodExtensionForScene::SetText(TxtProgress.Get(), line);
+}
+
+void UIGameLoading::Fail(const std::string& message, bool dropFiles)
+{
+    mStage = Stage::Failed;
+    mMessage = message;
+    MethodExtensionForScene::SetText(TxtMessage.Get(), message);
+    if (Node* text = TxtMessage ? TxtMessage->GetNode() : nullptr)
+        text->SetActive(true);
+    if (Node* retry = BtnRetry.Get())
+        retry->SetActive(true);
+    if (dropFiles) {
+        std::error_code ec;
+        const auto folder = SongFolder();
+        if (!fileJson.empty())
+            std::filesystem::remove(folder / fileJson, ec);
+        if (!fileMp3.empty())
+            std::filesystem::remove(folder / fileMp3, ec);
+    }
+}
+
+Routine UIGameLoading::Load()
+{
+    // Names come from the server: only a plain file name inside the song folder is accepted.
+    fileJson.clear();
+    fileMp3.clear();
+    auto json = CacheFiles::LastSegmentName(urlJson);
+    auto mp3 = urlMp3.empty() ? std::optional<std::string>(std::string()) : CacheFiles::LastSegmentName(urlMp3);
+    if (!json || !mp3 || (!urlMp3.empty() && *json == *mp3)) {
+        GameEntry::LogError("歌曲文件地址无效 score=" + CacheFiles::Printable(urlJson) +
+                            " audio=" + CacheFiles::Printable(urlMp3));
+        Fail("歌曲地址无效，请重新选择歌曲", false);
+        co_return;
+    }
+    fileJson = *json;
+    fileMp3 = *mp3;
+    const auto folder = SongFolder();
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const bool haveJson = std::filesystem::is_regular_file(folder / fileJson, ec);
+    const bool haveMp3 = fileMp3.empty() || std::filesystem::is_regular_file(folder / fileMp3, ec);
+    if (!haveJson || !haveMp3) {
+        bool ok = false;
+        co_await Download(ok);
+        if (!ok)
+            co_return;
+    }
+    co_await LocalLoad();
+}
+
+Routine UIGameLoading::Download(bool& ok)
+{
+    ok = false;
+    GameEntry::Log(LogCategory::RESOURCE, "load from net " + musicName);
+    if (!GameEntry::Http) {
+        Fail("下载失败，请检查网络后重试", false);
+        co_return;
+    }
+    const auto folder = SongFolder();
+    struct Part {
+        std::string Url;
+        std::string File;
+    };
+    std::vector<Part> parts{{urlJson, fileJson}};
+    if (!urlMp3.empty())
+        parts.push_back({urlMp3, fileMp3});
+    std::vector<std::string> bodies;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        HttpRequest request;
+        request.Url = parts[i].Url;
+        ++gDownloads;
+        AsyncOp<HttpResponse> op = GameEntry::Http->Client().Send(std::move(request));
+        const bool audio = i == 1;
+        while (!op.IsDone()) {
+            if (audio)
+                ShowProgress(op.State()->Progress * 90.0f);
+            co_await NextFrame{};
+        }
+        const HttpResponse& response = op.Result();
+        // A failed or short transfer (the client reports a body shorter than its announced length
+        // as an error) leaves nothing behind: an error page must never become the song.
+        if (response.HasError || response.Body.empty()) {
+            GameEntry::LogError("下载失败url=>" + parts[i].Url + " error=" +
+                                (response.HasError ? response.ErrorText : std::string("empty reply")));
+            Fail("下载失败，请检查网络后重试", false);
+            co_return;
+        }
+        bodies.push_back(response.Body);
+        if (audio) {
+            ShowProgress(90);
+            progress = 90;
+        }
+    }
+    for (size_t i = 0; i < parts.size(); ++i) {
+        std::string error;
+        const auto* bytes = reinterpret_cast<const uint8_t*>(bodies[i].data());
+        if (!CacheFiles::WriteAtomically(folder / parts[i].File, {bytes, bodies[i].size()}, error)) {
+            GameEntry::LogError("歌曲保存失败 path=" + (folder / parts[i].File).string() + " " + error);
+            Fail("歌曲保存失败，请检查存储空间后重试", true);
+            co_return;
+        }
+    }
+    GameEntry::Log(LogCategory::RESOURCE, "load from net " + musicName + " done");
+    ok = true;
+}
+
+Routine UIGameLoading::LocalLoad()
+{
+    GameEntry::Log(LogCategory::RESOURCE, "load from cache " + musicName);
+    const auto folder = SongFolder();
+    auto text = ReadFile(folder / fileJson);
+    bool decrypted = false;
+    std::string plain = text ? FileUtil::Decrypt(*text, decrypted) : std::string();
+    if (!decrypted) {
+        GameEntry::LogError("解码失败 " + (folder / fileJson).string());
+        Fail("解码失败，请重新进入游戏", true);
+        co_return;
+    }
+    co_await Seconds{0.1f};
+    auto converted = Json2Notation::TryJsonToData(plain);
+    if (!converted || !*converted || !HasNote(**converted)) {
+        GameEntry::LogError("曲谱无法转换 " + (folder / fileJson).string() +
+                            (converted ? std::string(": no note") : ": " + converted.error()));
+        Fail("曲谱无法识别，请重新进入游戏", true);
+        co_return;
+    }
+    std::shared_ptr<NoteData> data = *converted;
+    CacheData* cache = Cache();
+    if (urlMp3.empty()) {
+        if (cache)
+            cache->CurrNoteData = data;
+        Enter();
+        co_return;
+    }
+    auto audioBytes = ReadFile(folder / fileMp3);
+    std::shared_ptr<AudioClip> clip;
+    if (audioBytes)
+        clip = AudioService::Get().Decode(ClipNameOf(fileMp3),
+                                          {reinterpret_cast<const uint8_t*>(audioBytes->data()), audioBytes->size()});
+    if (!clip) {
+        GameEntry::LogError("音频无法解码 " + (folder / fileMp3).string());
+        Fail("音频无法播放，请重新进入游戏", true);
+        co_return;
+    }
+    for (int32_t value = progress; value <= 100; value += 3) {
+        ShowProgress(static_cast<float>(value));
+        co_await Seconds{0.01f};
+    }
+    if (cache) {
+        cache->CurrNoteData = data;
+        cache->CurrClip = clip;
+    }
+    Enter();
+}
+
+void UIGameLoading::Enter()
+{
+    mStage = Stage::Done;
+    if (GameEntry::Procedure)
+        GameEntry::Procedure->ChangeState(ProcedureState::GameLevel);
+    if (GameEntry::UI) {
+        GameEntry::UI->CloseUIForm(UIFormId::UIGameLoading);
+        GameEntry::UI->OpenUIForm(UIFormId::UIAlienMain);
+    }
+}
+
+void UIGameLoading::OnBtnClick(Node* go)
+{
+    if (go->Name == "BtnRetry") {
+        UIFormBase::PlaySound(ClickSound);
+        Begin();
+        return;
+    }
+    UIFormBase::OnBtnClick(go);
+    if (go->Name == "BtnClose" && GameEntry::UI) {
+        // Back to the song list the song was picked from, on the same tab.
+        if (CacheData* cache = Cache())
+            cache->IsReturn = true;
+        mListParams.Reset();
+        mListParams.IntParam1 = Cache() ? Cache()->CourseLevelId : 0;
+        GameEntry::UI->OpenUIForm(UIFormId::UIGameList, &mListParams);
+    }
+}
+
+void UIGameLoading::Register(ComponentRegistry& registry)
+{
+    registry.Register<UIGameLoading>("UIGameLoading", UIFormFields<UIGameLoading>()
+                                                          .Ref("TxtName", &UIGameLoading::TxtName)
+                                                          .Ref("TxtProgress", &UIGameLoading::TxtProgress)
+                                                          .Ref("TxtMessage", &UIGameLoading::TxtMessage)
+                                                          .Ref("BtnRetry", &UIGameLoading::BtnRetry));
+}
+
+} // namespace rp

@@ -1,0 +1,160 @@
+#include "game/UIGameResultForm.h"
+
+#include "engine/ComponentRegistry.h"
+#include "engine/Node.h"
+#include "engine/SceneManager.h"
+#include "engine/World.h"
+#include "framework/AudioComponent.h"
+#include "framework/GameEntry.h"
+#include "game/AlienGameManager.h"
+#include "game/UIResultRankingItem.h"
+#include "network/cache/LoadSpriteExt.h"
+#include "network/protos/CourseProtos.h"
+#include "session/CacheData.h"
+#include "session/DataComponent.h"
+#include "session/ProcedureComponent.h"
+#include "session/UserData.h"
+#include "ui/UIComponent.h"
+#include "ui/UIFormFields.h"
+#include "ui/UIFormId.h"
+#include "ui/WebReply.h"
+#include "ui/widgets/MethodExtensionForScene.h"
+
+namespace rp {
+
+namespace {
+
+CacheData* Cache()
+{
+    return GameEntry::Data ? GameEntry::Data->Cache() : nullptr;
+}
+
+UserData* User()
+{
+    return GameEntry::Data ? GameEntry::Data->User() : nullptr;
+}
+
+} // namespace
+
+void UIGameResultForm::OnOpen(BaseParams*)
+{
+    // Leave the game scene: its music stops with the clip taken off, the display closes.
+    if (World* world = GetWorld(); world && world->Scenes().IsLoaded("Scene_Alien1"))
+        world->Scenes().UnloadSceneAsync("Scene_Alien1");
+    if (GameEntry::Audio)
+        GameEntry::Audio->SetNull();
+    if (GameEntry::UI)
+        GameEntry::UI->CloseUIForm(UIFormId::UIAlienMain);
+
+    Figures f;
+    if (AlienGameManager* m = AlienGameManager::Instance()) {
+        f.Score = m->Score();
+        f.TotalScore = m->TotalScore();
+        f.MaxCombo = m->MaxComboCount();
+        f.Perfect = m->PerfectCount();
+        f.Good = m->GoodCount();
+        f.Miss = m->MissCount();
+        f.PassRate = m->PassRate();
+    }
+    Show(f);
+
+    CacheData* cache = Cache();
+    rp::UserData* user = User();
+    MethodExtensionForScene::SetText(MusicName.Get(), cache ? cache->MusicName : std::nullopt);
+    MethodExtensionForScene::SetText(Name.Get(), user ? user->AccountEntity.NickName : std::nullopt);
+    if (user && user->AccountEntity.ImgHead && !user->AccountEntity.ImgHead->empty())
+        LoadSprite(Head, *user->AccountEntity.ImgHead, StretchType::None);
+
+    if (cache)
+        cache->IsReturn = true;
+    MusicRankProto proto;
+    proto.UserId = user ? user->AccountId : 0;
+    proto.MusicId = cache ? cache->MusicId : 0;
+    SendForReply<RetMusicRankProto>(proto, this, &UIGameResultForm::OnRank);
+}
+
+void UIGameResultForm::Show(const Figures& f)
+{
+    MethodExtensionForScene::SetText(Score.Get(),
+                                     MethodExtensionForScene::NumberText(f.Score) + "/" + std::to_string(f.TotalScore));
+    MethodExtensionForScene::SetText(TxtMaxCombo.Get(), "X" + std::to_string(f.MaxCombo));
+    MethodExtensionForScene::SetText(TxtPerfect.Get(), std::to_string(f.Perfect));
+    MethodExtensionForScene::SetText(TxtGood.Get(), std::to_string(f.Good));
+    MethodExtensionForScene::SetText(TxtMiss.Get(), std::to_string(f.Miss));
+    MethodExtensionForScene::SetText(Passrate.Get(), std::to_string(f.PassRate) + "%");
+    const size_t title = f.PassRate >= 95 ? 0 : 1;
+    if (Image* image = ImgTitle.Get(); image && title < ListResult.size())
+        image->Sprite = ListResult[title];
+    mLitStars = 0;
+    for (size_t i = 0; i < ListStar.size() && i < 5 && i < PassRates.size(); ++i) {
+        const bool lit = f.PassRate >= PassRates[i];
+        mLitStars += lit ? 1 : 0;
+        if (Image* star = ListStar[i].Get())
+            star->Sprite = lit ? ImgStarLight : ImgStarDark;
+    }
+}
+
+void UIGameResultForm::OnRank(const RetMusicRankProto& reply)
+{
+    if (!GetNode()->ActiveInHierarchy())
+        return;
+    RemoveAllChild(Container.Get());
+    if (reply.Size <= 0 || !reply.RankList || reply.RankList->empty()) {
+        if (GameEntry::UI)
+            GameEntry::UI->OpenTipForm("排行榜数据为空", 1.f);
+        return;
+    }
+    std::vector<RetMusicRankProto::RankItem> list = *reply.RankList;
+    Ref<UIGameResultForm> self(this);
+    LoadItem(UIItemId::ResultRankingItem, [self, list = std::move(list)](std::shared_ptr<Template> tmpl) {
+        UIGameResultForm* form = self.Get();
+        if (!form)
+            return;
+        if (!tmpl) {
+            GameEntry::LogError("item UIResultRankingItem 不存在");
+            return;
+        }
+        const int32_t me = User() ? User()->AccountId : 0;
+        for (const auto& entry : list) {
+            Node* row = form->CreateItem(*tmpl, form->Container.Get());
+            if (!row)
+                continue;
+            if (auto* item = row->GetComponent<UIResultRankingItem>())
+                item->Init(entry, entry.uid == me);
+        }
+    });
+}
+
+void UIGameResultForm::OnBtnClick(Node* go)
+{
+    UIFormBase::OnBtnClick(go);
+    if (go->Name != "BtnClose")
+        return;
+    if (GameEntry::UI)
+        GameEntry::UI->CloseUIForm(UIFormId::UIGameResult);
+    if (GameEntry::Procedure)
+        GameEntry::Procedure->ChangeState(ProcedureState::WorldMap);
+}
+
+void UIGameResultForm::Register(ComponentRegistry& registry)
+{
+    registry.Register<UIGameResultForm>("UIGameResultForm", UIFormFields<UIGameResultForm>()
+                                                                .Ref("Name", &UIGameResultForm::Name)
+                                                                .Ref("MusicName", &UIGameResultForm::MusicName)
+                                                                .Ref("Score", &UIGameResultForm::Score)
+                                                                .Ref("Passrate", &UIGameResultForm::Passrate)
+                                                                .Ref("Head", &UIGameResultForm::Head)
+                                                                .Refs("ListStar", &UIGameResultForm::ListStar)
+                                                                .Field("ImgStarLight", &UIGameResultForm::ImgStarLight)
+                                                                .Field("ImgStarDark", &UIGameResultForm::ImgStarDark)
+                                                                .Ref("Container", &UIGameResultForm::Container)
+                                                                .Ref("TxtMaxCombo", &UIGameResultForm::TxtMaxCombo)
+                                                                .Ref("TxtPerfect", &UIGameResultForm::TxtPerfect)
+                                                                .Ref("TxtGood", &UIGameResultForm::TxtGood)
+                                                                .Ref("TxtMiss", &UIGameResultForm::TxtMiss)
+                                                                .Ref("ImgTitle", &UIGameResultForm::ImgTitle)
+                                                                .Field("ListResult", &UIGameResultForm::ListResult)
+                                                                .Field("PassRates", &UIGameResultForm::PassRates));
+}
+
+} // namespace rp

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/Ref.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "network/replies/ReplyRecords.h"
+#include "ui/UIFormBase.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace rp {
+
+class ComponentRegistry;
+
+// The end of a song: score, pass rate, combo and counts with a title picture and stars, and the
+// song's ranking with the user's own row marked. Closing returns to the song list.
+class UIGameResultForm : public UIFormBase {
+public:
+    Ref<Text> Name, MusicName, Score, Passrate;
+    Ref<Image> Head;
+    std::vector<Ref<Image>> ListStar;
+    std::string ImgStarLight, ImgStarDark;
+    Ref<Node> Container;
+    Ref<Text> TxtMaxCombo, TxtPerfect, TxtGood, TxtMiss;
+    Ref<Image> ImgTitle;
+    // 0 for a pass, 1 otherwise.
+    std::vector<std::string> ListResult;
+    std::vector<int32_t> PassRates{26, 56, 95, 97, 99};
+
+    static void Register(ComponentRegistry& registry);
+    void OnOpen(BaseParams* userData) override;
+    void OnBtnClick(Node* go) override;
+
+    // What the form shows, from the counters of a finished song.
+    struct Figures {
+        float Score = 0;
+        int32_t TotalScore = 0;
+        int32_t MaxCombo = 0;
+        int32_t Perfect = 0, Good = 0, Miss = 0;
+        int32_t PassRate = 0;
+    };
+    void Show(const Figures& figures);
+    void OnRank(const RetMusicRankProto& reply);
+    // Lit stars for a pass rate (a view for tests).
+    int32_t LitStars() const { return mLitStars; }
+
+private:
+    int32_t mLitStars = 0;
+};
+
+} // namespace rp
