@@ -3,6 +3,8 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <fstream>
+#include <sstream>
 #include <cstdio>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +15,8 @@ namespace {
 const std::string kServer = std::string(RP_BIN_DIR) + "/tools/server/rhythmpad-server";
 
 int RunCommand(const std::string& command) { return WEXITSTATUS(std::system((command + " >/dev/null 2>&1").c_str())); }
+// Keeps what the command's own redirections say about its output.
+int RunShell(const std::string& command) { return WEXITSTATUS(std::system((command + " 2>/dev/null").c_str())); }
 
 class CommandLineTest : public ServerFixture {};
 
@@ -36,6 +40,86 @@ TEST_F(CommandLineTest, AdminAssignsHomeworkTheServerServes)
     // Another account does not see it.
     int64_t other = Register("13900000051", "secret12", "device-B");
     EXPECT_EQ(Post("/api_v2/game/worklist", {{"UserId", std::to_string(other)}}, "device-B").Inner["WorkCount"], 2);
+}
+
+std::string ReadText(const std::filesystem::path& path)
+{
+    std::ifstream in(path);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// A school moves from SQLite to PostgreSQL: every account, hash, record and purchase comes along.
+TEST_F(CommandLineTest, ExportAndImportMoveEverythingToTheOtherBackend)
+{
+    if (!PostgresSchema::Cluster()) GTEST_SKIP() << "no PostgreSQL test cluster (RP_TEST_POSTGRES)";
+    int64_t user = Register("13900000052", "moving-pw1");
+    SetPoints(user, 500);
+    ASSERT_TRUE(Ok(Post("/api_v2/store/buy", {{"UserId", std::to_string(user)}, {"CargoId", "2"}})));
+    ASSERT_TRUE(Ok(Post("/api_v2/game/recordpracticeadd",
+                        {{"UserId", std::to_string(user)}, {"Beats", "4"}, {"Rhythm", "1"}, {"Bpm", "90"}, {"Time", "125"},
+                         {"EarlyCount", "1"}, {"LateCount", "2"}, {"RightCount", "30"}, {"MissCount", "0"},
+                         {"Accuracy", "90.91"}})));
+    ASSERT_TRUE(Ok(Post("/api_v2/game/recordworkadd",
+                        {{"UserId", std::to_string(user)}, {"OperationId", "1"}, {"EarlyCount", "0"}, {"LateCount", "0"},
+                         {"RightCount", "40"}, {"MissCount", "1"}, {"Accuracy", "97.5"}})));
+    int points = Points(user);
+    StopServer();
+
+    std::string data = mDir.string();
+    auto dump = mDir / "dump.jsonl";
+    ASSERT_EQ(RunShell(kServer + " admin export --data " + data + " > " + dump.string()), 0);
+    PostgresSchema schema;
+    std::string target = " --data " + data + "/pg --database '" + schema.Url() + "'";
+    ASSERT_EQ(RunShell(kServer + " admin import" + target + " " + dump.string()), 0);
+    // The same rows come back out of the other backend, byte for byte.
+    auto again = mDir / "again.jsonl";
+    ASSERT_EQ(RunShell(kServer + " admin export" + target + " > " + again.string()), 0);
+    EXPECT_EQ(ReadText(dump), ReadText(again));
+    EXPECT_GT(ReadText(dump).size(), 1000u);
+    // A second import into the now full target is refused and changes nothing.
+    EXPECT_NE(RunShell(kServer + " admin import" + target + " " + dump.string()), 0);
+
+    // The server on PostgreSQL knows the account, its password, points, goods and records.
+    ServerConfig config;
+    config.DataDir = data;
+    config.ContentDir = RP_SERVER_CONTENT_DIR;
+    config.Port = 0;
+    config.Database = schema.Url();
+    auto sms = std::make_unique<CapturingSms>();
+    mSms = sms.get();
+    mServer = std::make_unique<ApiServer>(config, std::move(sms), PasswordHasher::Cost{1, 1024, 1});
+    mServer->SetClock([this] { return mNow.load(); });
+    ASSERT_TRUE(mServer->Start());
+    mClient = std::make_unique<httplib::Client>("127.0.0.1", mServer->Port());
+    auto logon = Post("/api_v2/account/login", {{"Mobile", "13900000052"}, {"Pwd", "moving-pw1"}}, "device-M");
+    ASSERT_TRUE(Ok(logon)) << logon.Raw;
+    EXPECT_EQ(logon.Inner["UserId"], user);
+    EXPECT_EQ(logon.Inner["Score"], points);
+    EXPECT_EQ(mServer->Db().QueryInt("SELECT COUNT(*) FROM user_goods WHERE user_id = ? AND cargo_id = 2", user), 1);
+    auto records = Post("/api_v2/game/recordpractice", {{"UserId", std::to_string(user)}}, "device-M");
+    EXPECT_EQ(records.Inner["RecordCount"], 2);
+    // New accounts get ids past the moved ones.
+    int64_t next = Register("13900000053", "secret12", "device-N");
+    EXPECT_GT(next, user);
+    StopServer();
+    mServer.reset();
+}
+
+TEST_F(CommandLineTest, ImportRefusesABrokenDumpAndWritesNothing)
+{
+    StopServer();
+    ::rp::test::ScratchDir target("rp-import");
+    auto bad = target.Write("bad.jsonl", "{\"format\":\"rhythmpad-dump\",\"schema\":3}\n"
+                                         "{\"table\":\"users\",\"row\":{\"id\":7,\"nickname\":\"x\",\"created_at\":0}}\n"
+                                         "{\"table\":\"users\",\"row\":{\"id\":8,\"nickname = 'y'; --\":1}}\n");
+    auto notDump = target.Write("plain.txt", "hello\n");
+    std::string data = " --data " + target.Path().string();
+    EXPECT_NE(RunShell(kServer + " admin import" + data + " " + bad.string()), 0);
+    EXPECT_NE(RunShell(kServer + " admin import" + data + " " + notDump.string()), 0);
+    auto db = OpenDatabase(target.Path().string() + "/rhythmpad.sqlite", 1);
+    EXPECT_EQ(db->QueryInt("SELECT COUNT(*) FROM users").value_or(-1), 0);
 }
 
 TEST(ServerProgramTest, StartsPrintsItsAddressesAndStopsOnTerm)

@@ -1,5 +1,7 @@
 #include "server/Admin.h"
 
+#include "server/CatalogueSeeder.h"
+#include "server/DataDump.h"
 #include "server/Database.h"
 #include "server/SmsSender.h"
 
@@ -7,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 
 namespace rp::server {
@@ -49,7 +52,12 @@ void Admin::AddCommands(CLI::App& app)
     mPoints = mAdmin->add_subcommand("points", "give an account points");
     mPoints->add_option("--user", mUser, "account id")->required();
     mPoints->add_option("--add", mAddPoints, "points to add")->required()->check(CLI::Range(0, 1000000));
-    for (CLI::App* command : {mUsers, mSmsCode, mPoints}) command->fallthrough();
+    mMigrate = mAdmin->add_subcommand("migrate", "bring the schema up to date and print its version");
+    mImportDemo = mAdmin->add_subcommand("import-demo", "import the demo catalogue into an empty database");
+    mExport = mAdmin->add_subcommand("export", "write every account, record and the catalogue as JSON lines to stdout");
+    mImport = mAdmin->add_subcommand("import", "read an export (stdin or FILE) into an empty database");
+    mImport->add_option("file", mDumpFile, "export file (default: stdin)");
+    for (CLI::App* command : {mUsers, mSmsCode, mPoints, mMigrate, mImportDemo, mExport, mImport}) command->fallthrough();
 }
 
 bool Admin::Chosen() const { return mAdmin && mAdmin->parsed(); }
@@ -69,8 +77,41 @@ int Admin::Run()
         std::filesystem::create_directories(mConfig.DataDir);
         auto storage = OpenDatabase(mConfig.DatabaseUrl(), 2);
         Database& db = *storage;
+        if (mImport->parsed()) {
+            std::ifstream file;
+            if (!mDumpFile.empty()) {
+                file.open(mDumpFile);
+                if (!file) {
+                    std::cerr << "cannot read " << mDumpFile << '\n';
+                    return 1;
+                }
+            }
+            std::string error;
+            if (!DataDump::Import(db, mDumpFile.empty() ? std::cin : file, error)) {
+                std::cerr << "import: " << error << " (nothing was written)\n";
+                return 1;
+            }
+            std::cerr << "imported " << db.QueryInt("SELECT COUNT(*) FROM users").value_or(0) << " accounts\n";
+            return 0;
+        }
         db.Migrate();
-        if (mHomeworkAdd->parsed()) {
+        if (mMigrate->parsed()) {
+            std::cout << "schema version " << db.SchemaVersion() << '\n';
+        } else if (mImportDemo->parsed()) {
+            std::string error;
+            if (!CatalogueSeeder(db, mConfig).SeedIfEmpty(error)) {
+                std::cerr << "demo catalogue: " << error << '\n';
+                return 1;
+            }
+            std::cout << "demo catalogue in place\n";
+        } else if (mExport->parsed()) {
+            DataDump::Export(db, std::cout);
+            std::cout.flush();
+            if (!std::cout) {
+                std::cerr << "export: cannot write the output\n";
+                return 1;
+            }
+        } else if (mHomeworkAdd->parsed()) {
             if (mUser != 0 && !db.QueryInt("SELECT id FROM users WHERE id = ?", mUser)) {
                 std::cerr << "no account " << mUser << '\n';
                 return 1;

@@ -10,7 +10,8 @@ class App;
 
 namespace rp::server {
 
-// "rhythmpad-server admin …": homework, users and the last SMS code, straight on the data folder.
+// "rhythmpad-server admin …": schema, demo catalogue, moving a school, homework, users and the last
+// SMS code, straight on the storage (the data folder's SQLite file, or --database).
 class Admin {
 public:
     explicit Admin(ServerConfig& config) : mConfig(config) {}
@@ -26,6 +27,11 @@ private:
     CLI::App* mUsers = nullptr;
     CLI::App* mSmsCode = nullptr;
     CLI::App* mPoints = nullptr;
+    CLI::App* mMigrate = nullptr;
+    CLI::App* mImportDemo = nullptr;
+    CLI::App* mExport = nullptr;
+    CLI::App* mImport = nullptr;
+    std::string mDumpFile;
     int64_t mUser = 0;
     int mBeats = 4, mRhythm = 1, mBpm = 80, mTime = 120, mHomeworkPoints = 10, mAddPoints = 0;
     std::string mMobile;

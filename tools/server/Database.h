@@ -23,6 +23,8 @@ private:
     bool mRetry;
 };
 
+enum class ValueKind { Null, Int, Real, Text };
+
 // What a storage backend gives one prepared statement.
 class StatementBackend {
 public:
@@ -37,6 +39,10 @@ public:
     virtual double Real(int column) const = 0;
     virtual std::string Text(int column) const = 0;
     virtual bool IsNull(int column) const = 0;
+    // The result's shape, known once the statement has been stepped.
+    virtual int Columns() const = 0;
+    virtual std::string ColumnName(int column) const = 0;
+    virtual ValueKind Kind(int column) const = 0;
 };
 
 // One open connection of a backend; used by one thread at a time.
@@ -108,6 +114,9 @@ public:
     double Real(int column) const { return mBackend->Real(column); }
     std::string Text(int column) const { return mBackend->Text(column); }
     bool IsNull(int column) const { return mBackend->IsNull(column); }
+    int Columns() const { return mBackend->Columns(); }
+    std::string ColumnName(int column) const { return mBackend->ColumnName(column); }
+    ValueKind Kind(int column) const { return mBackend->Kind(column); }
 
 private:
     DbLease mLease; // outlives the statement, which belongs to the leased connection

@@ -186,6 +186,21 @@ public:
         return text ? std::string(text, PQgetlength(mResult, mRow, column)) : std::string();
     }
     bool IsNull(int column) const override { return !Value(column); }
+    int Columns() const override { return mResult ? PQnfields(mResult) : 0; }
+    std::string ColumnName(int column) const override
+    {
+        const char* name = mResult ? PQfname(mResult, column) : nullptr;
+        return name ? name : "";
+    }
+    ValueKind Kind(int column) const override
+    {
+        if (!Value(column)) return ValueKind::Null;
+        switch (PQftype(mResult, column)) {
+        case 16: case 20: case 21: case 23: return ValueKind::Int;  // bool, int8, int2, int4
+        case 700: case 701: case 1700: return ValueKind::Real;      // float4, float8, numeric
+        default: return ValueKind::Text;
+        }
+    }
 
 private:
     void Grow(int index)

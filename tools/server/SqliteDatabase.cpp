@@ -51,6 +51,22 @@ public:
         return std::string(reinterpret_cast<const char*>(text), sqlite3_column_bytes(mStmt, column));
     }
 
+    int Columns() const override { return sqlite3_column_count(mStmt); }
+    std::string ColumnName(int column) const override
+    {
+        const char* name = sqlite3_column_name(mStmt, column);
+        return name ? name : "";
+    }
+    ValueKind Kind(int column) const override
+    {
+        switch (sqlite3_column_type(mStmt, column)) {
+        case SQLITE_INTEGER: return ValueKind::Int;
+        case SQLITE_FLOAT: return ValueKind::Real;
+        case SQLITE_NULL: return ValueKind::Null;
+        default: return ValueKind::Text;
+        }
+    }
+
 private:
     void ReleaseWriter();
 
