@@ -1,10 +1,14 @@
 #include "engine/Log.h"
 
+#include "engine/LogMarkup.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <mutex>
 
@@ -22,6 +26,13 @@ struct LogState {
 LogState& State() {
     static LogState* s = new LogState();  // never destroyed: logging may happen during exit
     return *s;
+}
+
+// Asked on every line, so a stderr redirected while the app runs is followed at once.
+bool StderrIsColourTerminal() {
+    if (!::isatty(STDERR_FILENO)) return false;
+    const char* term = std::getenv("TERM");
+    return !std::getenv("NO_COLOR") && !(term && std::strcmp(term, "dumb") == 0);
 }
 }  // namespace
 
@@ -44,7 +55,10 @@ void Log::Write(LogLevel level, std::string_view text) {
     if (level < s.MinLevel) return;
     const char* tag = level == LogLevel::Info ? "I" : level == LogLevel::Warning ? "W" : "E";
     if (s.Stderr) {
-        std::fprintf(stderr, "[%s] %.*s\n", tag, static_cast<int>(text.size()), text.data());
+        const bool ansi = StderrIsColourTerminal();
+        const std::string shown = RenderLogMarkup(text, ansi);
+        const char* tagColour = !ansi ? "" : level == LogLevel::Error ? "\x1b[31m" : level == LogLevel::Warning ? "\x1b[33m" : "";
+        std::fprintf(stderr, "%s[%s]%s %s\n", tagColour, tag, *tagColour ? "\x1b[39m" : "", shown.c_str());
     }
     if (s.File.is_open()) {
         s.File << '[' << tag << "] " << text << '\n';

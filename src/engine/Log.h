@@ -17,7 +17,9 @@ struct LogLine {
 };
 
 // The debug log. Lines go to stderr (unless turned off), to the log file when one is open, and to
-// every live Capture. Safe to call from any thread.
+// every live Capture. Safe to call from any thread. The file and the captures keep a line's
+// <color=…> markup as written; stderr shows it in colour on a terminal (unless NO_COLOR is set or
+// TERM is dumb) and without the tags otherwise.
 class Log {
 public:
     static void Info(std::string_view text);

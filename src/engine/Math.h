@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 
 namespace rp {
 
@@ -80,6 +81,8 @@ struct Color {
     }
     // "#rgb", "#rrggbb" or "#rrggbbaa" (the '#' is optional); false when the text is not one.
     static bool TryParseHex(const char* text, Color& out);
+    // A markup colour name such as "red" or "grey", in any case; false when it is not one.
+    static bool TryParseName(std::string_view name, Color& out);
 
     constexpr Color operator*(float s) const { return {r * s, g * s, b * s, a * s}; }
     constexpr bool operator==(const Color&) const = default;

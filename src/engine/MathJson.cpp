@@ -1,6 +1,7 @@
 #include "engine/MathJson.h"
 
 #include <cctype>
+#include <map>
 #include <stdexcept>
 #include <string>
 
@@ -26,6 +27,20 @@ bool Color::TryParseHex(const char* text, Color& out) {
     if (s.size() == 3) s = {s[0], s[0], s[1], s[1], s[2], s[2]};
     auto byte = [&](size_t i) { return static_cast<uint8_t>(std::stoi(s.substr(i, 2), nullptr, 16)); };
     out = FromBytes(byte(0), byte(2), byte(4), s.size() == 8 ? byte(6) : 255);
+    return true;
+}
+
+bool Color::TryParseName(std::string_view name, Color& out) {
+    static const std::map<std::string, Color, std::less<>> names = {
+        {"black", Color::Black()}, {"white", Color::White()}, {"red", {1, 0, 0}}, {"green", {0, 0.5f, 0}},
+        {"lime", {0, 1, 0}}, {"blue", {0, 0, 1}}, {"yellow", {1, 0.92f, 0.016f}}, {"orange", {1, 0.65f, 0}},
+        {"grey", {0.5f, 0.5f, 0.5f}}, {"gray", {0.5f, 0.5f, 0.5f}}, {"cyan", {0, 1, 1}}, {"magenta", {1, 0, 1}},
+        {"purple", {0.5f, 0, 0.5f}}, {"brown", {0.65f, 0.16f, 0.16f}}};
+    std::string lower;
+    for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    auto it = names.find(lower);
+    if (it == names.end()) return false;
+    out = it->second;
     return true;
 }
 

@@ -121,5 +121,28 @@ TEST_F(ProgramTest, WithoutADisplayTheAppRunsHeadlessAndSaysSo)
     EXPECT_NE(run.Output.find("16 components registered with the hub"), std::string::npos) << run.Output;
 }
 
+TEST_F(ProgramTest, TheConsoleShowsColoursOnATerminalAndNoTagsInAPipeWhileTheLogFileKeepsThem)
+{
+    const auto config = mScratch.Write("config.json", R"({"Http": {"WebAccountUrl": "http://127.0.0.1:9"}})");
+    // No web API answers, so the run ends early; its first lines are what counts here.
+    const auto args = Args({"--headless", "--frames", "10", "--config", config.string()});
+    const std::string line = "OnEnter->ProcedureLaunch";
+
+    ::unsetenv("NO_COLOR");
+    ::setenv("TERM", "xterm-256color", 1);
+    const ProgramRun terminal = RunProgram(BuiltProgram("src/app/rhythmpad"), args, RunOptions::OnATerminal());
+    EXPECT_NE(terminal.Output.find("[I] \x1b[38;2;255;255;255m" + line + "\x1b[39m\n"), std::string::npos) << terminal.Output;
+    EXPECT_EQ(terminal.Output.find("<color="), std::string::npos) << terminal.Output;
+
+    const ProgramRun piped = RunRhythmpad(args);
+    EXPECT_NE(piped.Output.find("[I] " + line + "\n"), std::string::npos) << piped.Output;
+    EXPECT_EQ(piped.Output.find("<color="), std::string::npos) << piped.Output;
+    EXPECT_EQ(piped.Output.find('\x1b'), std::string::npos) << piped.Output;
+
+    const std::string file = ReadFile(mScratch / "user" / "logs" / "rhythmpad.log");
+    EXPECT_NE(file.find("[I] <color=#ffffff>" + line + "</color>\n"), std::string::npos) << file;
+    EXPECT_EQ(file.find('\x1b'), std::string::npos);
+}
+
 } // namespace
 } // namespace rp::test

@@ -17,7 +17,7 @@ struct Run {
 // Feeds `input` to the simulator with `args` and collects what it prints.
 Run Padsim(const std::string& input, const std::vector<std::string>& args = {})
 {
-    const auto run = rp::test::RunProgram(RP_PADSIM, args, {.Input = input});
+    const auto run = rp::test::RunProgram(RP_PADSIM, args, rp::test::RunOptions::WithInput(input));
     return {run.Output, run.ExitCode};
 }
 

@@ -32,7 +32,7 @@ protected:
     // `args` is a shell word list; paths go through Q.
     ToolRun Tool(const std::string& args)
     {
-        const auto run = RunProgram("/bin/sh", {"-c", std::string("'") + RP_TOOL_PATH + "' " + args}, {.SeparateErrors = true});
+        const auto run = RunProgram("/bin/sh", {"-c", std::string("'") + RP_TOOL_PATH + "' " + args}, RunOptions::ErrorsApart());
         return {run.ExitCode, run.Output, run.Errors};
     }
     static std::string Q(const fs::path& p) { return "'" + p.string() + "'"; }

@@ -53,7 +53,7 @@ protected:
         std::vector<std::string> all{"api"};
         all.insert(all.end(), args.begin(), args.end());
         all.insert(all.end(), {"--server", server});
-        const test::ProgramRun run = test::RunProgram(kTool, all, {.SeparateErrors = true});
+        const test::ProgramRun run = test::RunProgram(kTool, all, test::RunOptions::ErrorsApart());
         return {run.ExitCode, run.Output, run.Errors};
     }
 

@@ -40,7 +40,7 @@ protected:
     };
     // `args` is a shell word list; values go through Quote.
     Result Run(const std::string& args) {
-        const auto run = test::RunProgram("/bin/sh", {"-c", Quote(kTool.string()) + " " + args}, {.SeparateErrors = true});
+        const auto run = test::RunProgram("/bin/sh", {"-c", Quote(kTool.string()) + " " + args}, test::RunOptions::ErrorsApart());
         return {run.ExitCode, run.Output, run.Errors};
     }
 

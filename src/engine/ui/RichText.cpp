@@ -1,27 +1,8 @@
 #include "engine/ui/RichText.h"
 
 #include <algorithm>
-#include <cctype>
-#include <map>
 
 namespace rp {
-namespace {
-
-bool NamedColour(std::string_view name, Color& out) {
-    static const std::map<std::string, Color, std::less<>> names = {
-        {"black", Color::Black()}, {"white", Color::White()}, {"red", {1, 0, 0}}, {"green", {0, 0.5f, 0}},
-        {"lime", {0, 1, 0}}, {"blue", {0, 0, 1}}, {"yellow", {1, 0.92f, 0.016f}}, {"orange", {1, 0.65f, 0}},
-        {"grey", {0.5f, 0.5f, 0.5f}}, {"gray", {0.5f, 0.5f, 0.5f}}, {"cyan", {0, 1, 1}}, {"magenta", {1, 0, 1}},
-        {"purple", {0.5f, 0, 0.5f}}, {"brown", {0.65f, 0.16f, 0.16f}}};
-    std::string lower;
-    for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    auto it = names.find(lower);
-    if (it == names.end()) return false;
-    out = it->second;
-    return true;
-}
-
-}  // namespace
 
 RichTextResult ParseRichText(std::string_view s) {
     RichTextResult r;
@@ -45,7 +26,7 @@ RichTextResult ParseRichText(std::string_view s) {
                     std::string value(tag.substr(tag.find('=') + 1));
                     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'')) value = value.substr(1, value.size() - 2);
                     Color c;
-                    if (Color::TryParseHex(value.c_str(), c) || NamedColour(value, c)) {
+                    if (Color::TryParseHex(value.c_str(), c) || Color::TryParseName(value, c)) {
                         // The outer colour's stretch ends where the inner one starts.
                         if (!stack.empty() && r.Plain.size() > stack.back().second)
                             r.Spans.push_back({stack.back().second, r.Plain.size(), stack.back().first});

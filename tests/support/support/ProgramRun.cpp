@@ -6,6 +6,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
+#include <termios.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,9 +25,20 @@ ProgramRun RunProgram(const std::filesystem::path& program, const std::vector<st
     int in[2], out[2], err[2];
     if (::pipe2(in, O_CLOEXEC) != 0)
         return run;
-    if (::pipe2(out, O_CLOEXEC) != 0) {
+    const bool outOk = options.Terminal ? ::openpty(&out[0], &out[1], nullptr, nullptr, nullptr) == 0
+                                        : ::pipe2(out, O_CLOEXEC) == 0;
+    if (!outOk) {
         ::close(in[0]), ::close(in[1]);
         return run;
+    }
+    if (options.Terminal) {
+        // Raw, so the output arrives as written (no "\r\n" for "\n").
+        termios raw{};
+        ::tcgetattr(out[1], &raw);
+        ::cfmakeraw(&raw);
+        ::tcsetattr(out[1], TCSANOW, &raw);
+        ::fcntl(out[0], F_SETFD, FD_CLOEXEC);
+        ::fcntl(out[1], F_SETFD, FD_CLOEXEC);
     }
     if (::pipe2(err, O_CLOEXEC) != 0) {
         ::close(in[0]), ::close(in[1]), ::close(out[0]), ::close(out[1]);
@@ -42,7 +55,7 @@ ProgramRun RunProgram(const std::filesystem::path& program, const std::vector<st
     if (pid == 0) {
         ::dup2(in[0], 0);
         ::dup2(out[1], 1);
-        ::dup2(options.SeparateErrors ? err[1] : out[1], 2);
+        ::dup2(options.SeparateErrors && !options.Terminal ? err[1] : out[1], 2);
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
@@ -78,7 +91,7 @@ ProgramRun RunProgram(const std::filesystem::path& program, const std::vector<st
             const ssize_t got = ::read(fds[i], buffer.data(), buffer.size());
             if (got > 0) {
                 sinks[i]->append(buffer.data(), static_cast<size_t>(got));
-            } else if (got == 0 || errno != EINTR) {
+            } else if (got == 0 || errno != EINTR) {  // a terminal whose last writer is gone says EIO
                 ::close(fds[i]);
                 fds[i] = -1;
             }

@@ -15,6 +15,27 @@ struct ProgramRun {
 struct RunOptions {
     std::string Input;         // fed to stdin, which is closed after it
     bool SeparateErrors = false;
+    // stdout and stderr are a terminal (a raw pseudo-terminal) instead of pipes; Output has both.
+    bool Terminal = false;
+
+    static RunOptions WithInput(std::string input)
+    {
+        RunOptions o;
+        o.Input = std::move(input);
+        return o;
+    }
+    static RunOptions ErrorsApart()
+    {
+        RunOptions o;
+        o.SeparateErrors = true;
+        return o;
+    }
+    static RunOptions OnATerminal()
+    {
+        RunOptions o;
+        o.Terminal = true;
+        return o;
+    }
 };
 
 // A program of this build, by its path below the build folder ("tools/tool/rhythmpad-tool").
