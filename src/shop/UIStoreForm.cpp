@@ -1,0 +1,228 @@
+#include "shop/UIStoreForm.h"
+
+#include "engine/Node.h"
+#include "framework/BaseParams.h"
+#include "framework/CommonEvent.h"
+#include "framework/EventComponent.h"
+#include "framework/GameEntry.h"
+#include "framework/UIEventId.h"
+#include "network/HttpComponent.h"
+#include "network/protos/StoreProtos.h"
+#include "network/replies/RetValue.h"
+#include "session/DataComponent.h"
+#include "session/UserData.h"
+#include "shop/UICargoItem.h"
+#include "ui/UIComponent.h"
+#include "ui/UIFormFields.h"
+#include "ui/UIFormId.h"
+#include "ui/widgets/MethodExtensionForScene.h"
+
+#include <algorithm>
+
+namespace rp {
+
+namespace {
+
+AccountEntity* Account()
+{
+    return GameEntry::Data ? &GameEntry::Data->User()->AccountEntity : nullptr;
+}
+
+int32_t AccountId()
+{
+    return GameEntry::Data ? GameEntry::Data->User()->AccountId : 0;
+}
+
+} // namespace
+
+void UIStoreForm::OnOpen(BaseParams* userData)
+{
+    UIFormBase::OnOpen(userData);
+    mBuying = false;
+    ShowScore();
+    SelectTab(1);
+    ListCargo(CargoType::Real);
+}
+
+void UIStoreForm::OnInit(BaseParams* userData)
+{
+    UIFormBase::OnInit(userData);
+    // The tab strip turns a tab off as it selects it, before the form's own click relay asks
+    // whether the button may be clicked, so the kinds are chosen from the tabs' own clicks.
+    if (!Tabs)
+        return;
+    for (const Ref<TabControlEntity>& entity : Tabs->Tabs()) {
+        Button* tab = entity ? entity->Tab() : nullptr;
+        if (!tab)
+            continue;
+        const std::string name = tab->GetNode()->Name;
+        Ref<UIStoreForm> self(this);
+        tab->OnClick.Add(Handler<void()>(HandlerToken(this), [self, name] {
+            if (!self)
+                return;
+            if (name == "BtnReal") {
+                self->SelectTab(1);
+                self->ListCargo(CargoType::Real);
+            } else if (name == "BtnUnreal") {
+                self->SelectTab(2);
+                self->ListCargo(CargoType::Unreal);
+            }
+        }));
+    }
+}
+
+void UIStoreForm::SelectTab(int index)
+{
+    if (!Tabs)
+        return;
+    Tabs->UpdateTab(index);
+    // The selected tab is marked by its "Select" look; left clickable it keeps full colour
+    // instead of the faded look of a disabled button, and a tap on it lists the kind again.
+    const int selected = Tabs->Selected();
+    if (selected >= 0 && static_cast<size_t>(selected) < Tabs->Tabs().size())
+        if (TabControlEntity* tab = Tabs->Tabs()[static_cast<size_t>(selected)].Get())
+            if (Button* button = tab->Tab())
+                button->SetInteractable(true);
+}
+
+void UIStoreForm::ShowScore()
+{
+    const AccountEntity* account = Account();
+    MethodExtensionForScene::SetText(TxtScore.Get(), account ? account->Score : 0);
+}
+
+void UIStoreForm::ListCargo(CargoType type)
+{
+    mKind = type;
+    if (!GameEntry::Http)
+        return;
+    StoreListProto proto;
+    proto.UserId = AccountId();
+    proto.Type = static_cast<int32_t>(type);
+    Ref<UIStoreForm> self(this);
+    GameEntry::Http->SendProto(proto, [self, type](HttpCallBackArgs& args) {
+        if (!self)
+            return;
+        RetValue::Pass(args, [&](const std::optional<std::string>& value) {
+            RetStoreListProto::GetEntity(value, [&](const RetStoreListProto& reply) {
+                if (self)
+                    self->ShowCargo(type, reply);
+            });
+        });
+    });
+}
+
+void UIStoreForm::ShowEmpty(bool empty)
+{
+    if (TxtEmpty) {
+        MethodExtensionForScene::SetText(TxtEmpty.Get(), "暂无商品");
+        MethodExtensionForScene::SetActive(TxtEmpty.Get(), empty);
+    }
+}
+
+void UIStoreForm::ShowCargo(CargoType type, const RetStoreListProto& reply)
+{
+    // The kind changed while this reply was on its way.
+    if (type != mKind)
+        return;
+    std::vector<RetStoreListProto::CargoItem> entries;
+    if (reply.CargoCount > 0 && reply.CargoList)
+        entries = *reply.CargoList;
+    if (entries.size() > static_cast<size_t>(std::max(reply.CargoCount, 0)))
+        entries.resize(static_cast<size_t>(reply.CargoCount));
+    // A kind without goods shows as empty, so no goods of the other kind stay on screen to be bought.
+    if (entries.empty()) {
+        RemoveAllChild(Container.Get());
+        ShowEmpty(true);
+        return;
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const auto& a, const auto& b) { return a.CargoOrder < b.CargoOrder; });
+    Ref<UIStoreForm> self(this);
+    LoadItem(UIItemId::CargoItem, [self, type, entries = std::move(entries)](std::shared_ptr<Template> tmpl) {
+        if (!self || type != self->mKind)
+            return;
+        if (!tmpl) {
+            GameEntry::LogError("item UICargoItem 不存在");
+            return;
+        }
+        self->RemoveAllChild(self->Container.Get());
+        self->ShowEmpty(false);
+        for (const auto& entry : entries) {
+            Node* node = self->CreateItem(*tmpl, self->Container.Get());
+            UICargoItem* cargo = node ? node->GetComponent<UICargoItem>() : nullptr;
+            if (!cargo)
+                continue;
+            // Scripts and tests name a goods item by its id.
+            node->Name = "Cargo" + std::to_string(entry.CargoId);
+            cargo->Init(entry, [self](int32_t id) {
+                if (self)
+                    self->OnCargoClick(id);
+            });
+        }
+    });
+}
+
+void UIStoreForm::OnCargoClick(int32_t cargoId)
+{
+    if (mBuying || !GameEntry::UI)
+        return;
+    Ref<UIStoreForm> self(this);
+    GameEntry::UI->OpenDialogForm(DialogFormType::Confirm, "确认购买？", "提示", [self, cargoId] {
+        if (self)
+            self->Buy(cargoId);
+    });
+}
+
+void UIStoreForm::Buy(int32_t cargoId)
+{
+    // One purchase at a time: a second tap on confirm while the first is on its way sends nothing.
+    if (mBuying || !GameEntry::Http)
+        return;
+    mBuying = true;
+    StoreBuyProto proto;
+    proto.UserId = AccountId();
+    proto.CargoId = cargoId;
+    Ref<UIStoreForm> self(this);
+    GameEntry::Http->SendProto(proto, [self, cargoId](HttpCallBackArgs& args) {
+        if (!self)
+            return;
+        self->mBuying = false;
+        RetValue::Pass(args, [&](const std::optional<std::string>& value) {
+            RetStoreBuyProto::GetEntity(value, [&](const RetStoreBuyProto& reply) {
+                if (self)
+                    self->OnBought(cargoId, reply);
+            });
+        });
+    });
+}
+
+void UIStoreForm::OnBought(int32_t cargoId, const RetStoreBuyProto& reply)
+{
+    if (!reply.IsSuccess) {
+        if (GameEntry::UI)
+            GameEntry::UI->OpenTipFormBySysCode(reply.MsgCode);
+        return;
+    }
+    if (AccountEntity* account = Account())
+        account->Score = reply.Score;
+    MethodExtensionForScene::SetText(TxtScore.Get(), reply.Score);
+    if (GameEntry::Event && GameEntry::Event->CommonEvent) {
+        BaseParams params;
+        params.SetInt(cargoId);
+        GameEntry::Event->CommonEvent->Dispatch(UIEventId::StoreBuySuccess, &params);
+    }
+    if (GameEntry::UI)
+        GameEntry::UI->OpenTipForm("购买成功!", 1.f);
+}
+
+void UIStoreForm::Register(ComponentRegistry& registry)
+{
+    registry.Register<UIStoreForm>("UIStoreForm", UIFormFields<UIStoreForm>()
+        .Ref("TxtScore", &UIStoreForm::TxtScore)
+        .Ref("Container", &UIStoreForm::Container)
+        .Ref("Tabs", &UIStoreForm::Tabs)
+        .Ref("TxtEmpty", &UIStoreForm::TxtEmpty));
+}
+
+} // namespace rp
