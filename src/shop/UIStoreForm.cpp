@@ -5,6 +5,7 @@
 #include "framework/CommonEvent.h"
 #include "framework/EventComponent.h"
 #include "framework/GameEntry.h"
+#include "framework/PoolLease.h"
 #include "framework/UIEventId.h"
 #include "network/HttpComponent.h"
 #include "network/protos/StoreProtos.h"
@@ -208,9 +209,9 @@ void UIStoreForm::OnBought(int32_t cargoId, const RetStoreBuyProto& reply)
         account->Score = reply.Score;
     MethodExtensionForScene::SetText(TxtScore.Get(), reply.Score);
     if (GameEntry::Event && GameEntry::Event->CommonEvent) {
-        BaseParams params;
-        params.SetInt(cargoId);
-        GameEntry::Event->CommonEvent->Dispatch(UIEventId::StoreBuySuccess, &params);
+        PoolLease<BaseParams> params = PoolLease<BaseParams>::Take();
+        params->SetInt(cargoId);
+        GameEntry::Event->CommonEvent->Dispatch(UIEventId::StoreBuySuccess, params.Get());
     }
     if (GameEntry::UI)
         GameEntry::UI->OpenTipForm("购买成功!", 1.f);
