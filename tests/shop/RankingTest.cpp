@@ -64,8 +64,8 @@ TEST_F(RankingTest, MedalsForTheFirstThreeAndNumbersBelow)
         const char* Points;
     };
     // Level 5 keeps the template's label.
-    const Row expected[] = {{true, "ui/sprites/medal_1.svg", "", "启蒙", "1,234K"}, {true, "ui/sprites/medal_2.svg", "", "初级", "999,999"},
-                            {true, "ui/sprites/medal_3.svg", "", "中级", "10"}, {false, "", "4", "高级", "9"},
+    const Row expected[] = {{true, "ui/sprites/rank_1.svg", "", "启蒙", "1,234K"}, {true, "ui/sprites/rank_2.svg", "", "初级", "999,999"},
+                            {true, "ui/sprites/rank_3.svg", "", "中级", "10"}, {false, "", "4", "高级", "9"},
                             {false, "", "5", "启蒙", "8"}};
     for (size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(i + 1);
