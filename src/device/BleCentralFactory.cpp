@@ -51,6 +51,7 @@ MadeBleCentral MakeBleCentral(const BleBackendSettings& settings, std::function<
         made.SimPad = std::make_shared<PadPeripheral>(pad);
         auto central = std::make_unique<SimBleCentral>(std::move(clock));
         central->AddPeripheral(made.SimPad);
+        made.SimCentral = central.get();
         made.Central = std::move(central);
         return made;
     }

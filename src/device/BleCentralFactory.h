@@ -10,6 +10,7 @@
 namespace rp {
 
 class PadPeripheral;
+class SimBleCentral;
 
 struct BleBackendSettings {
     std::string Backend = "bluez"; // "bluez" or "sim"
@@ -23,6 +24,7 @@ struct BleBackendSettings {
 struct MadeBleCentral {
     std::unique_ptr<IBleCentral> Central;
     std::shared_ptr<PadPeripheral> SimPad; // the in-process pad of the sim backend
+    SimBleCentral* SimCentral = nullptr;   // owned by Central; the sim backend only
 };
 
 // An unknown backend name falls back to BlueZ, with an error line naming it.

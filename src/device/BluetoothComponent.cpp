@@ -10,6 +10,7 @@
 #include "device/pad/PadPeripheral.h"
 #include "platform/ble/PadFrames.h"
 #include "platform/ble/PadGatt.h"
+#include "platform/ble/SimBleCentral.h"
 
 namespace rp {
 
@@ -74,6 +75,7 @@ std::unique_ptr<IBleCentral> BluetoothComponent::MakeCentral()
     settings.GradeWindowMs = SimGradeWindowMs;
     auto made = MakeBleCentral(settings, [] { return Time::realtimeSinceStartup(); });
     mSimPad = std::move(made.SimPad);
+    mSimCentral = made.SimCentral;
     return std::move(made.Central);
 }
 
@@ -161,6 +163,29 @@ bool BluetoothComponent::SimPadPressStartStop()
     if (!mSimPad) return false;
     mSimPad->Pad().PressStartStop(Time::realtimeSinceStartup());
     return true;
+}
+
+bool BluetoothComponent::SimPadVanish()
+{
+    if (!mSimPad || !mSimCentral) return false;
+    mSimCentral->RemovePeripheral(mSimPad->Address());
+    return true;
+}
+
+bool BluetoothComponent::SimPadReturn()
+{
+    if (!mSimPad || !mSimCentral) return false;
+    mSimCentral->AddPeripheral(mSimPad);
+    return true;
+}
+
+void BluetoothComponent::OnLinkLost(const std::string& address)
+{
+    if (!IsConnected || !UuidEquals(address, BluetoothAddress) || mShuttingDown) return;
+    IsConnected = false;
+    GameEntry::LogError("设备连接已断开：" + address);
+    if (GameEntry::Event && GameEntry::Event->BluetoothEvent)
+        GameEntry::Event->BluetoothEvent->Dispatch(kLinkLostKey);
 }
 
 } // namespace rp

@@ -18,6 +18,7 @@ namespace rp {
 
 class BluetoothManager;
 class PadPeripheral;
+class SimBleCentral;
 
 class BluetoothComponent : public ZeltoBaseComponent {
 public:
@@ -75,6 +76,14 @@ public:
     // A stroke on the sim pad now; false when there is no sim pad.
     bool SimPadStroke();
     bool SimPadPressStartStop();
+    // The sim pad goes out of range (its link drops) or comes back in range; false when there is
+    // no sim pad.
+    bool SimPadVanish();
+    bool SimPadReturn();
+
+    // The pad's link dropped by itself: the pad counts as disconnected and the screens hear of
+    // it on BluetoothEvent (kLinkLostKey), so a new connect works without a restart.
+    void OnLinkLost(const std::string& address);
 
     BluetoothManager* Manager() const { return mBluetoothManager.get(); }
 
@@ -88,6 +97,7 @@ private:
 
     std::unique_ptr<BluetoothManager> mBluetoothManager;
     std::shared_ptr<PadPeripheral> mSimPad;
+    SimBleCentral* mSimCentral = nullptr;
     CacheWriter mCacheWriter;
     bool mShuttingDown = false;
 };

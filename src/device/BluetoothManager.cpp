@@ -12,6 +12,7 @@ BluetoothManager::BluetoothManager(BluetoothComponent& owner, std::unique_ptr<IB
     : mOwner(owner), mCentral(std::move(central))
 {
     mCentral->SetErrorLog([](std::string_view message) { GameEntry::LogError(message); });
+    mCentral->SetLinkLost([this](const std::string& address) { mOwner.OnLinkLost(address); });
     InitBluetooth();
 }
 

@@ -44,6 +44,18 @@ void RegisterDeviceVerbs(AutomationDriver& driver)
             return Fail("pad-button: the Bluetooth backend is not \"sim\"");
         return {};
     });
+    driver.RegisterVerb("pad-vanish", [](const Args& args) -> Result {
+        if (auto ok = NeedArgs(args, 0, "pad-vanish"); !ok) return ok;
+        if (!GameEntry::Bluetooth || !GameEntry::Bluetooth->SimPadVanish())
+            return Fail("pad-vanish: the Bluetooth backend is not \"sim\"");
+        return {};
+    });
+    driver.RegisterVerb("pad-return", [](const Args& args) -> Result {
+        if (auto ok = NeedArgs(args, 0, "pad-return"); !ok) return ok;
+        if (!GameEntry::Bluetooth || !GameEntry::Bluetooth->SimPadReturn())
+            return Fail("pad-return: the Bluetooth backend is not \"sim\"");
+        return {};
+    });
     driver.RegisterVerb("midi-note-on", [](const Args& args) -> Result {
         if (auto ok = NeedArgs(args, 3, "midi-note-on CHANNEL NOTE VELOCITY"); !ok) return ok;
         int32_t channel = 0, note = 0, velocity = 0;

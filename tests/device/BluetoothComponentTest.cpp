@@ -186,6 +186,40 @@ TEST_F(BluetoothComponentTest, ShutDownWithAConnectedPadUnsubscribesAndDisconnec
                           "Disconnect " + std::string(kSimPadAddress)}));
 }
 
+TEST_F(BluetoothComponentTest, APadOutOfRangeCountsAsDisconnectedAndConnectsAgainWithoutARestart)
+{
+    ConnectPad();
+    struct Listener {
+        int Lost = 0;
+        void On(const std::vector<uint8_t>*) { ++Lost; }
+    } listener;
+    Events().AddEventListener(kLinkLostKey, &listener, &Listener::On);
+
+    mSim->RemovePeripheral(std::string(kSimPadAddress));
+    Frames(2);
+    EXPECT_FALSE(mBluetooth->IsConnected);
+    EXPECT_EQ(listener.Lost, 1);
+    // Nothing to take down: a disconnect now never calls back.
+    int disconnected = 0;
+    mBluetooth->DisConnect([&](std::string) { ++disconnected; });
+
+    mSim->AddPeripheral(mPad);
+    std::vector<std::string> found;
+    mBluetooth->Scan([&](std::string address, std::string) { found.push_back(address); });
+    Frames(3);
+    ASSERT_EQ(found, std::vector<std::string> {std::string(kSimPadAddress)});
+    mCalls.clear();
+    ConnectPad();
+    EXPECT_EQ(CountCalls("Subscribe"), 1u);
+    int written = 0;
+    mBluetooth->MetronomeCtrl(ConrolByte::CtrlMetronomeModeEnter, [&] { ++written; });
+    Frames(2);
+    EXPECT_EQ(written, 1);
+    EXPECT_EQ(disconnected, 0);
+    EXPECT_EQ(listener.Lost, 1);
+    Events().RemoveEventListener(kLinkLostKey, &listener, &Listener::On);
+}
+
 TEST_F(BluetoothComponentTest, MetronomeSetWritesTheFrameAndCompletesCacheActionThenKey6666)
 {
     ConnectPad();

@@ -30,6 +30,7 @@ public:
     }
 
     void SetErrorLog(ErrorLog log) override { mInner->SetErrorLog(std::move(log)); }
+    void SetLinkLost(LinkLost onLost) override { mInner->SetLinkLost(std::move(onLost)); }
     void Initialize(InitSuccess onSuccess, InitError onError) override
     {
         mCalls.push_back("Initialize");

@@ -63,5 +63,7 @@ enum class BeatSpeed : uint8_t {
 
 // The device link's own key on the frame dispatcher: settings have been written to the pad.
 inline constexpr uint16_t kSettingsWrittenKey = 6666;
+// The device link's own key: the pad's link dropped by itself (out of range, switched off).
+inline constexpr uint16_t kLinkLostKey = 6667;
 
 } // namespace rp

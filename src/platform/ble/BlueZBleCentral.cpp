@@ -110,6 +110,8 @@ BlueZBleCentral::~BlueZBleCentral()
 
 void BlueZBleCentral::SetErrorLog(ErrorLog log) { mErrorLog = std::move(log); }
 
+void BlueZBleCentral::SetLinkLost(LinkLost onLost) { mLinkLost = std::move(onLost); }
+
 sdbus::IProxy& BlueZBleCentral::Proxy(const std::string& path)
 {
     // Callers check the bus first; a lost bus throws here like a failed send would.
@@ -229,8 +231,20 @@ void BlueZBleCentral::OnObjectRemoved(const std::string& path, const std::vector
     mProxies.erase(path);
 }
 
+void BlueZBleCentral::LinkDropped(const std::string& path)
+{
+    auto linked = mLinked.find(path);
+    if (linked == mLinked.end()) return;
+    std::string address = linked->second;
+    mLinked.erase(linked);
+    Later([this, address] {
+        if (mLinkLost) mLinkLost(address);
+    });
+}
+
 void BlueZBleCentral::DeviceVanished(const std::string& path)
 {
+    LinkDropped(path);
     auto connect = mConnects.find(path);
     if (connect != mConnects.end()) {
         Fail("BLE connect " + connect->second.Address + ": the device went away");
@@ -260,6 +274,8 @@ void BlueZBleCentral::OnPropertiesChanged(const std::string& path, const std::st
     if (!mObjects.count(path) && interface != kDevice) return;
     ApplyProperties(path, interface, changed);
     if (interface == kDevice) {
+        auto object = mObjects.find(path);
+        if (changed.Values.count("Connected") && object != mObjects.end() && !object->second.Connected) LinkDropped(path);
         ReportDevices();
         CheckConnects();
     }
@@ -473,6 +489,7 @@ void BlueZBleCentral::ReportCharacteristics(const std::string& devicePath)
         }
     }
     if (found.empty()) Fail("BLE connect " + connect.Address + ": the device has no characteristics");
+    else mLinked[devicePath] = connect.Address;
     Later([this, found = std::move(found), onCharacteristic = std::move(connect.OnCharacteristic)] {
         if (!onCharacteristic) return;
         for (const auto& [address, service, characteristic] : found) onCharacteristic(address, service, characteristic);
@@ -552,6 +569,8 @@ void BlueZBleCentral::Disconnect(const std::string& address, Done onDone)
         return;
     }
     mConnects.erase(device);
+    // Asked for: not a link that dropped by itself.
+    mLinked.erase(device);
     std::string prefix = device + "/";
     for (auto it = mSubscriptions.begin(); it != mSubscriptions.end();)
         it = it->first.rfind(prefix, 0) == 0 ? mSubscriptions.erase(it) : std::next(it);

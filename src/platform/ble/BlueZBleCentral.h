@@ -32,6 +32,7 @@ public:
     BlueZBleCentral& operator=(const BlueZBleCentral&) = delete;
 
     void SetErrorLog(ErrorLog log) override;
+    void SetLinkLost(LinkLost onLost) override;
     void Initialize(InitSuccess onSuccess, InitError onError) override;
     void StartScan(DeviceFound onDevice) override;
     void StopScan() override;
@@ -87,6 +88,7 @@ private:
     void OnObjectRemoved(const std::string& path, const std::vector<std::string>& interfaces);
     void OnPropertiesChanged(const std::string& path, const std::string& interface, const Props& changed);
     void DeviceVanished(const std::string& path);
+    void LinkDropped(const std::string& path);
 
     void StartDiscovery();
     void ReportDevices();
@@ -107,6 +109,10 @@ private:
     std::map<std::string, std::unique_ptr<sdbus::IProxy>> mProxies;
 
     ErrorLog mErrorLog;
+    LinkLost mLinkLost;
+    // Devices whose characteristics were reported, by path, with the address the caller gave:
+    // the links that can drop by themselves.
+    std::map<std::string, std::string> mLinked;
     std::string mLastError;
     std::deque<std::function<void()>> mPending;
 

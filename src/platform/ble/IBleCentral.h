@@ -24,11 +24,16 @@ public:
         const std::vector<uint8_t>& data)>;
     using Done = std::function<void(const std::string& message)>;
     using ErrorLog = std::function<void(std::string_view message)>;
+    using LinkLost = std::function<void(const std::string& address)>;
 
     virtual ~IBleCentral() = default;
 
     // Where failures of later calls are reported (one line each).
     virtual void SetErrorLog(ErrorLog log) = 0;
+
+    // Where a link that drops without being asked (out of range, switched off) is reported, once
+    // per link, after its characteristics had been reported.
+    virtual void SetLinkLost(LinkLost onLost) = 0;
 
     // Exactly one of the two callbacks runs.
     virtual void Initialize(InitSuccess onSuccess, InitError onError) = 0;

@@ -36,12 +36,19 @@ void SimBleCentral::AddPeripheral(std::shared_ptr<ISimPeripheral> peripheral)
 
 void SimBleCentral::RemovePeripheral(const std::string& address)
 {
+    if (IsConnected(address)) {
+        Later([this, address] {
+            if (mLinkLost) mLinkLost(address);
+        });
+    }
     DropLink(address);
     mReported.erase(address);
     mPeers.erase(address);
 }
 
 void SimBleCentral::SetErrorLog(ErrorLog log) { mErrorLog = std::move(log); }
+
+void SimBleCentral::SetLinkLost(LinkLost onLost) { mLinkLost = std::move(onLost); }
 
 void SimBleCentral::Initialize(InitSuccess onSuccess, InitError onError)
 {

@@ -23,10 +23,11 @@ public:
     ~SimBleCentral() override;
 
     void AddPeripheral(std::shared_ptr<ISimPeripheral> peripheral);
-    // Takes a peripheral out of range: its link drops without telling the app.
+    // Takes a peripheral out of range: its link drops, reported through the link-lost callback.
     void RemovePeripheral(const std::string& address);
 
     void SetErrorLog(ErrorLog log) override;
+    void SetLinkLost(LinkLost onLost) override;
     void Initialize(InitSuccess onSuccess, InitError onError) override;
     void StartScan(DeviceFound onDevice) override;
     void StopScan() override;
@@ -57,6 +58,7 @@ private:
 
     ClockFn mClock;
     ErrorLog mErrorLog;
+    LinkLost mLinkLost;
     std::map<std::string, std::shared_ptr<ISimPeripheral>> mPeers;
     std::deque<std::function<void()>> mPending;
     bool mScanning = false;

@@ -274,9 +274,13 @@ TEST_F(BlueZCentralTest, VanishedDeviceLeavesNoSubscriptionAndDisconnectStillCom
     ASSERT_EQ(ConnectPad().size(), 3u);
     std::vector<Bytes> received;
     Subscribe(received);
+    std::vector<std::string> lost;
+    mCentral->SetLinkLost([&](const std::string& address) { lost.push_back(address); });
 
     mPadsim->Command("vanish");
+    ASSERT_TRUE(Pump([&] { return !lost.empty(); })) << "the dropped link was not reported";
     Settle(200);
+    EXPECT_EQ(lost, std::vector<std::string> {kAddress}) << "once, with the address the caller gave";
     int writes = 0;
     mCentral->Write(kAddress, kService, kSend, BuildControlFrame(ConrolByte::CtrlMetronomeModeStop), true,
         [&](const std::string&) { ++writes; });
@@ -293,6 +297,30 @@ TEST_F(BlueZCentralTest, VanishedDeviceLeavesNoSubscriptionAndDisconnectStillCom
     mCentral->Unsubscribe(kAddress, kService, kReceive, [&](const std::string&) { ++unsubscribed; });
     mCentral->Disconnect(kAddress, [&](const std::string& m) { disconnected = m; });
     ASSERT_TRUE(Pump([&] { return unsubscribed > 0 && !disconnected.empty(); }));
+}
+
+TEST_F(BlueZCentralTest, AnAskedDisconnectIsNoLostLinkAndTheNextScanFindsThePadAgain)
+{
+    StartPadsim();
+    MakeCentral(mBus->Address());
+    InitializeOk();
+    ScanForPad();
+    ASSERT_EQ(ConnectPad().size(), 3u);
+    int lost = 0;
+    mCentral->SetLinkLost([&](const std::string&) { ++lost; });
+    std::string disconnected;
+    mCentral->Disconnect(kAddress, [&](const std::string& m) { disconnected = m; });
+    ASSERT_TRUE(Pump([&] { return !disconnected.empty(); }));
+    Settle(100);
+    EXPECT_EQ(lost, 0);
+
+    // Vanished and back in range: found and connected again by the same central.
+    ScanForPad();
+    ASSERT_EQ(ConnectPad().size(), 3u);
+    mPadsim->Command("vanish");
+    ASSERT_TRUE(Pump([&] { return lost == 1; }));
+    ScanForPad();
+    EXPECT_EQ(ConnectPad().size(), 3u);
 }
 
 TEST_F(BlueZCentralTest, SimulatorThatDiesMidLinkIsLoggedAndNothingHangs)

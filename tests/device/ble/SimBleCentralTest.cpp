@@ -159,11 +159,29 @@ TEST(SimBleCentral, APadOutOfRangeJustFallsSilent)
     rig.Write(BuildControlFrame(ConrolByte::CtrlMetronomeModeEnter), &done);
     rig.Write(BuildSettingFrame(Meter::OneFour, Note::Crotchet, 60), &done);
     rig.Frames(10);
+    std::vector<std::string> lost;
+    rig.Central.SetLinkLost([&](const std::string& address) { lost.push_back(address); });
     rig.Central.RemovePeripheral(rig.Pad->Address());
     received.clear();
     rig.Frames(120);
     EXPECT_TRUE(received.empty());
     EXPECT_FALSE(rig.Pad->Pad().Running()); // the pad stopped when it lost the link
+    EXPECT_EQ(lost, std::vector<std::string> {rig.Pad->Address()});
+
+    // Back in range: found by a new scan and connected again.
+    rig.Central.AddPeripheral(rig.Pad);
+    std::vector<std::string> found;
+    rig.Central.StartScan([&](const std::string& a, const std::string&) { found.push_back(a); });
+    rig.Frames(2);
+    ASSERT_EQ(found, std::vector<std::string> {rig.Pad->Address()});
+    rig.ConnectAndSubscribe(received);
+    EXPECT_TRUE(rig.Central.IsConnected(rig.Pad->Address()));
+    // Taking out a peripheral that has no link reports nothing.
+    rig.Central.Disconnect(rig.Pad->Address(), nullptr);
+    rig.Frames(1);
+    rig.Central.RemovePeripheral(rig.Pad->Address());
+    rig.Frames(2);
+    EXPECT_EQ(lost.size(), 1u);
 }
 
 } // namespace

@@ -1,0 +1,54 @@
+#include "practice/PracticeSession.h"
+
+#include "device/BluetoothComponent.h"
+#include "engine/ui/Image.h"
+#include "framework/GameEntry.h"
+#include "framework/RawAsset.h"
+#include "framework/ResourceComponent.h"
+#include "session/CacheData.h"
+#include "session/DataComponent.h"
+#include "session/UserData.h"
+#include "tables/DataTableComponent.h"
+#include "ui/widgets/MethodExtensionForScene.h"
+
+namespace rp::practice {
+
+CacheData* Cache() { return GameEntry::Data ? GameEntry::Data->Cache() : nullptr; }
+
+BluetoothComponent* Pad() { return GameEntry::Bluetooth; }
+
+int32_t AccountId()
+{
+    auto* user = GameEntry::Data ? GameEntry::Data->User() : nullptr;
+    return user ? user->AccountId : 0;
+}
+
+void SetScore(int32_t score)
+{
+    if (auto* user = GameEntry::Data ? GameEntry::Data->User() : nullptr) user->AccountEntity.Score = score;
+}
+
+bool PadConnected() { return GameEntry::Bluetooth && GameEntry::Bluetooth->IsConnected; }
+
+std::string MeterText(int32_t meter) { return std::to_string(meter) + "/4"; }
+
+void ShowRhythmPicture(Ref<Image> image, int32_t note)
+{
+    if (!image || !GameEntry::DataTable || !GameEntry::DataTable->DataTableManager || !GameEntry::Resource) return;
+    const auto* row = GameEntry::DataTable->DataTableManager->Rhythmic().Get(note);
+    if (!row || row->Img.empty()) {
+        GameEntry::LogError("节奏型 " + std::to_string(note) + " 不存在");
+        return;
+    }
+    std::string name = row->Img;
+    GameEntry::Resource->LoadAsset<PictureBytes>(ResourceCategory::UISource, name,
+        [image, name](std::shared_ptr<PictureBytes> picture) {
+            if (!picture) {
+                GameEntry::LogError("图片 " + name + " 不存在");
+                return;
+            }
+            if (image) MethodExtensionForScene::SetImage(image.Get(), picture->Path, picture->Bytes);
+        });
+}
+
+} // namespace rp::practice

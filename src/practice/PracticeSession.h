@@ -1,0 +1,37 @@
+#pragma once
+// What the practice screens read of the session: the metronome settings, the account and the
+// pad link, each safe to ask for before the components exist (tests, the gallery).
+
+#include "engine/Ref.h"
+#include "platform/ble/BleEnums.h"
+
+#include <cstdint>
+#include <string>
+
+namespace rp {
+
+class BluetoothComponent;
+class CacheData;
+class Image;
+
+namespace practice {
+
+CacheData* Cache();
+BluetoothComponent* Pad();
+// The logged-on account's id; 0 when nobody is logged on.
+int32_t AccountId();
+// Sets the account's points (a reply's Score).
+void SetScore(int32_t score);
+bool PadConnected();
+
+// The bar as the screens write it: the meter's number followed by "/4".
+std::string MeterText(int32_t meter);
+// The picture of a rhythm figure (the Img column of its Rhythmic row) into the image, once it
+// has loaded; nothing when the figure or its picture is unknown (logged).
+void ShowRhythmPicture(Ref<Image> image, int32_t note);
+
+// The tip when a setting cannot reach the pad.
+inline constexpr const char* kPadNotConnected = "设备未连接";
+
+} // namespace practice
+} // namespace rp

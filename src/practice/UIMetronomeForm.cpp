@@ -1,0 +1,378 @@
+#include "practice/UIMetronomeForm.h"
+
+#include "device/BluetoothComponent.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Time.h"
+#include "framework/BluetoothEvent.h"
+#include "framework/CommonEvent.h"
+#include "framework/EventComponent.h"
+#include "framework/GameEntry.h"
+#include "framework/UIEventId.h"
+#include "network/protos/GameProtos.h"
+#include "network/replies/ReplyRecords.h"
+#include "network/replies/RetValue.h"
+#include "practice/PracticeSession.h"
+#include "session/CacheData.h"
+#include "ui/UIComponent.h"
+#include "ui/UIFormFields.h"
+#include "ui/UIFormId.h"
+#include "ui/widgets/MethodExtensionForScene.h"
+#include "util/TimeUtil.h"
+
+namespace rp {
+
+using M = MethodExtensionForScene;
+
+namespace {
+
+constexpr uint16_t kMetronomeFrame = static_cast<uint16_t>(BLEMessage::MetronomeFrame);
+constexpr uint16_t kSettingFrame = static_cast<uint16_t>(BLEMessage::SettingMetronomeFrame);
+constexpr uint16_t kControlFrame = static_cast<uint16_t>(BLEMessage::ControlFrame);
+
+} // namespace
+
+void UIMetronomeForm::OnAwake()
+{
+    UIFormBase::OnAwake();
+    GameEntry::RegisterUpdateComponent(this);
+    Listen(true);
+}
+
+void UIMetronomeForm::OnZeltoDestroy()
+{
+    GameEntry::RemoveUpdateComponent(this);
+    Listen(false);
+    UIFormBase::OnZeltoDestroy();
+}
+
+void UIMetronomeForm::Listen(bool on)
+{
+    if (on == mListening || !GameEntry::Event || !GameEntry::Event->BluetoothEvent) return;
+    auto& events = *GameEntry::Event->BluetoothEvent;
+    if (on) {
+        events.AddEventListener(kMetronomeFrame, this, &UIMetronomeForm::OnMetronomeFrame);
+        events.AddEventListener(kSettingFrame, this, &UIMetronomeForm::OnSettingFrame);
+        events.AddEventListener(kControlFrame, this, &UIMetronomeForm::OnControlFrame);
+        events.AddEventListener(kSettingsWrittenKey, this, &UIMetronomeForm::OnSettingsWritten);
+        events.AddEventListener(kLinkLostKey, this, &UIMetronomeForm::OnLinkLost);
+    } else {
+        events.RemoveEventListener(kMetronomeFrame, this, &UIMetronomeForm::OnMetronomeFrame);
+        events.RemoveEventListener(kSettingFrame, this, &UIMetronomeForm::OnSettingFrame);
+        events.RemoveEventListener(kControlFrame, this, &UIMetronomeForm::OnControlFrame);
+        events.RemoveEventListener(kSettingsWrittenKey, this, &UIMetronomeForm::OnSettingsWritten);
+        events.RemoveEventListener(kLinkLostKey, this, &UIMetronomeForm::OnLinkLost);
+    }
+    mListening = on;
+}
+
+void UIMetronomeForm::OnOpen(BaseParams* userData)
+{
+    UIFormBase::OnOpen(userData);
+    baseParams = userData ? *userData : BaseParams();
+    metronomeType = static_cast<MetronomeFormType>(baseParams.IntParam1);
+    taskId = baseParams.IntParam2;
+    totalTime = static_cast<float>(baseParams.IntParam3);
+    // Stopped until the pad takes the opening writes (or the pupil presses start).
+    isStart = false;
+    currTime = 0;
+    mLedger.Restart();
+    M::SetActive(GoStart.Get(), true);
+    M::SetActive(GoReady.Get(), false);
+    Refresh();
+    if (auto* pad = practice::Pad()) {
+        pad->MetronomeCtrl(ConrolByte::CtrlMetronomeModeEnter, [] {
+            auto* pad = practice::Pad();
+            auto* cache = practice::Cache();
+            if (pad && cache) pad->MetronomeSet(cache->Meter, cache->Note, cache->Bpm);
+        });
+    }
+    SetMsg(0, 0, 0, 0);
+    mShownSecond = -1;
+    ShowClock();
+    M::SetActive(GoDisconnected.Get(), !practice::PadConnected());
+}
+
+void UIMetronomeForm::OnClose()
+{
+    if (auto* pad = practice::Pad()) pad->MetronomeCtrl(ConrolByte::CtrlMetronomeModeExit);
+    M::SetActive(GoStart.Get(), true);
+    M::SetActive(GoReady.Get(), false);
+    isStart = false;
+    UploadPractice();
+    UIFormBase::OnClose();
+}
+
+void UIMetronomeForm::OnBtnClick(Node* go)
+{
+    UIFormBase::OnBtnClick(go);
+    if (go->Name == "BtnStart") {
+        M::SetActive(GoStart.Get(), false);
+        M::SetActive(GoReady.Get(), true);
+        currTime = 0;
+        mLedger.Restart();
+        isStart = true;
+    } else if (go->Name == "BtnPause") {
+        Ref<UIMetronomeForm> self(this);
+        auto paused = [self] {
+            if (!self) return;
+            M::SetActive(self->GoStart.Get(), true);
+            M::SetActive(self->GoReady.Get(), false);
+            self->isStart = false;
+        };
+        // Without a pad no write completes: the pause takes effect at once.
+        if (!practice::PadConnected()) {
+            paused();
+            return;
+        }
+        practice::Pad()->MetronomeCtrl(ConrolByte::CtrlMetronomeModeStop, paused);
+    } else if (go->Name == "BtnEditor") {
+        if (metronomeType == MetronomeFormType::Work) {
+            if (Owner()) Owner()->OpenTipForm("作业不支持修改", 1.f);
+            return;
+        }
+        UploadPractice();
+        if (auto* pad = practice::Pad()) pad->MetronomeCtrl(ConrolByte::CtrlMetronomeModeStop);
+        if (Owner()) Owner()->OpenUIForm(UIFormId::UIMetronomeSetting);
+        M::SetActive(GoReady.Get(), false);
+    }
+}
+
+void UIMetronomeForm::OnUpdate()
+{
+    if (!GetNode() || !GetNode()->ActiveInHierarchy()) return;
+    M::SetActive(GoDisconnected.Get(), !practice::PadConnected());
+    if (!isStart) return;
+    currTime += Time::deltaTime();
+    ShowClock();
+    if (metronomeType == MetronomeFormType::Work && currTime >= totalTime) {
+        isStart = false;
+        UploadWork();
+    }
+}
+
+void UIMetronomeForm::ShowClock()
+{
+    const int32_t second = static_cast<int32_t>(currTime);
+    if (second == mShownSecond) return;
+    mShownSecond = second;
+    M::SetText(TxtTime.Get(), TimeUtil::ToTime(static_cast<float>(second)));
+}
+
+void UIMetronomeForm::Refresh()
+{
+    auto* cache = practice::Cache();
+    if (!cache) return;
+    M::SetText(TxtBeats.Get(), practice::MeterText(static_cast<int32_t>(cache->Meter)));
+    SetMeter(cache->Meter);
+    M::SetText(TxtBpm.Get(), std::to_string(cache->Bpm));
+    practice::ShowRhythmPicture(ImgRhythm, static_cast<int32_t>(cache->Note));
+}
+
+void UIMetronomeForm::SetMeter(rp::Meter meter)
+{
+    auto at = [this](size_t index) -> Node* {
+        return index < Beats.size() && Beats[index] ? Beats[index]->GetNode() : nullptr;
+    };
+    auto place = [&](size_t index, float x, float y, bool shown) {
+        Node* node = at(index);
+        if (!node) return;
+        if (shown) node->Rect().localPosition = Vector3 {x, y, 0};
+        node->SetActive(shown);
+    };
+    switch (static_cast<int32_t>(meter)) {
+    case 1:
+        M::SetActive(at(0), true);
+        place(1, 0, 0, false);
+        place(2, 0, 0, false);
+        place(3, 0, 0, false);
+        break;
+    case 2:
+        M::SetActive(at(0), true);
+        place(1, 440, -35, true);
+        place(2, 0, 0, false);
+        place(3, 0, 0, false);
+        break;
+    case 3:
+        M::SetActive(at(0), true);
+        place(1, 0, -35, true);
+        place(2, 440, -35, true);
+        place(3, 0, 0, false);
+        break;
+    case 4:
+        M::SetActive(at(0), true);
+        place(1, -140, -35, true);
+        place(2, 140, -35, true);
+        place(3, 444, -35, true);
+        break;
+    default:
+        break;
+    }
+}
+
+void UIMetronomeForm::SetMsg(int32_t late, int32_t right, int32_t early, int32_t miss)
+{
+    mLate = late;
+    mRight = right;
+    mEarly = early;
+    mMiss = miss;
+    M::SetText(TxtLate.Get(), std::to_string(late));
+    M::SetText(TxtRight.Get(), std::to_string(right));
+    M::SetText(TxtEarly.Get(), std::to_string(early));
+    M::SetText(TxtMiss.Get(), std::to_string(miss));
+    const MetronomeAccuracy result = AccuracyOf(late, right, early, miss);
+    accuracy = result.Percent;
+    M::SetText(TxtAccuracy.Get(), result.Text);
+}
+
+void UIMetronomeForm::OnMetronomeFrame(const std::vector<uint8_t>* frame)
+{
+    if (!frame) return;
+    ms = MSUtil(std::span<const uint8_t>(*frame));
+    ms.SetPosition(1);
+    const int32_t strokes = ms.ReadUInt8();
+    const int32_t beat = ms.ReadUInt8();
+    const int32_t late = ms.ReadShort();
+    const int32_t right = ms.ReadShort();
+    const int32_t early = ms.ReadShort();
+    const int32_t miss = ms.ReadShort();
+    GameEntry::Log(LogCategory::NORMAL, "节拍帧：敲击数->" + std::to_string(strokes) + "|拍子序号->" + std::to_string(beat) +
+                                            "|晚->" + std::to_string(late) + "|准->" + std::to_string(right) + "|早->" +
+                                            std::to_string(early) + "|丢" + std::to_string(miss));
+    SetMsg(late, right, early, miss);
+    if (GoReady && GoReady->ActiveSelf()) GoReady->SetActive(false);
+    if (strokes != 1) return;
+    if (Shine) Shine->Play();
+    if (beat >= 1 && beat <= 4 && static_cast<size_t>(beat) <= Beats.size() && Beats[beat - 1]) Beats[beat - 1]->Show();
+}
+
+void UIMetronomeForm::OnSettingFrame(const std::vector<uint8_t>* frame)
+{
+    auto* cache = practice::Cache();
+    if (!frame || !cache) return;
+    MSUtil reader {std::span<const uint8_t>(*frame)};
+    reader.SetPosition(1);
+    cache->Meter = static_cast<rp::Meter>(reader.ReadUInt8());
+    cache->Note = static_cast<rp::Note>(reader.ReadUInt8());
+    cache->Bpm = reader.ReadUInt8();
+    Refresh();
+}
+
+void UIMetronomeForm::OnControlFrame(const std::vector<uint8_t>* frame)
+{
+    if (!frame || frame->size() < 2) return;
+    const auto command = static_cast<ConrolByte>((*frame)[1]);
+    if (command == ConrolByte::CtrlMetronomeModeStop) {
+        M::SetActive(GoStart.Get(), true);
+        M::SetActive(GoReady.Get(), false);
+    } else if (command == ConrolByte::CtrlMetronomeModeStart) {
+        M::SetActive(GoStart.Get(), false);
+        M::SetActive(GoReady.Get(), true);
+    }
+}
+
+void UIMetronomeForm::OnSettingsWritten(const std::vector<uint8_t>*)
+{
+    Refresh();
+    M::SetActive(GoStart.Get(), true);
+    isStart = true;
+    currTime = 0;
+    mLedger.Restart();
+}
+
+void UIMetronomeForm::OnLinkLost(const std::vector<uint8_t>*)
+{
+    // No frames come any more: the exercise stops where it is.
+    M::SetActive(GoStart.Get(), true);
+    M::SetActive(GoReady.Get(), false);
+    M::SetActive(GoDisconnected.Get(), true);
+    isStart = false;
+    if (Owner() && GetNode() && GetNode()->ActiveInHierarchy()) Owner()->OpenTipForm("设备连接已断开", 1.f);
+}
+
+void UIMetronomeForm::UploadPractice()
+{
+    if (metronomeType != MetronomeFormType::Metronome) return;
+    const int32_t seconds = mLedger.Take(currTime);
+    if (seconds <= 0) return;
+    auto* cache = practice::Cache();
+    GameRecordpracticeaddProto proto;
+    proto.UserId = practice::AccountId();
+    proto.Beats = cache ? static_cast<int32_t>(cache->Meter) : 0;
+    proto.Rhythm = cache ? static_cast<int32_t>(cache->Note) : 0;
+    proto.Bpm = cache ? cache->Bpm : 0;
+    proto.Time = seconds;
+    proto.EarlyCount = mEarly;
+    proto.LateCount = mLate;
+    proto.RightCount = mRight;
+    proto.MissCount = mMiss;
+    proto.Accuracy = accuracy;
+    Ref<UIMetronomeForm> self(this);
+    proto.Send([self](HttpCallBackArgs& args) {
+        RetValue::Pass(args, [self](const std::optional<std::string>& value) {
+            RetGameRecordpracticeaddProto::GetEntity(value, [self](const RetGameRecordpracticeaddProto& reply) {
+                if (reply.IsSuccess) {
+                    practice::SetScore(reply.Score);
+                } else if (GameEntry::UI) {
+                    GameEntry::UI->OpenTipFormBySysCode(reply.MsgCode);
+                }
+            });
+        });
+    });
+}
+
+void UIMetronomeForm::UploadWork()
+{
+    GameRecordworkaddProto proto;
+    proto.UserId = practice::AccountId();
+    proto.OperationId = taskId;
+    proto.EarlyCount = mEarly;
+    proto.LateCount = mLate;
+    proto.RightCount = mRight;
+    proto.MissCount = mMiss;
+    proto.Accuracy = accuracy;
+    Ref<UIMetronomeForm> self(this);
+    const int32_t task = taskId;
+    proto.Send([self, task](HttpCallBackArgs& args) {
+        RetValue::Pass(args, [self, task](const std::optional<std::string>& value) {
+            RetGameRecordworkaddProto::GetEntity(value, [self, task](const RetGameRecordworkaddProto& reply) {
+                if (!reply.IsSuccess) return;
+                auto closeTrainer = [self] {
+                    if (self && self->Owner()) self->Owner()->CloseUIForm(self.Get());
+                };
+                if (reply.Complete) {
+                    practice::SetScore(reply.Score);
+                    if (self && GameEntry::Event && GameEntry::Event->CommonEvent) {
+                        self->mWorkDone = PoolLease<BaseParams>::Take();
+                        self->mWorkDone->SetInt(task);
+                        GameEntry::Event->CommonEvent->Dispatch(UIEventId::GameWorkComplete, self->mWorkDone.Get());
+                        self->mWorkDone.Reset();
+                    }
+                    if (GameEntry::UI) GameEntry::UI->OpenDialogForm(DialogFormType::Confirm, "作业已完成", "提示", closeTrainer);
+                } else if (GameEntry::UI) {
+                    GameEntry::UI->OpenDialogForm(DialogFormType::Confirm, "作业未完成", "提示", closeTrainer);
+                }
+            });
+        });
+    });
+}
+
+void UIMetronomeForm::Register(ComponentRegistry& registry)
+{
+    registry.Register<UIMetronomeForm>("UIMetronomeForm", UIFormFields<UIMetronomeForm>()
+                                                              .Ref("TxtLate", &UIMetronomeForm::TxtLate)
+                                                              .Ref("TxtRight", &UIMetronomeForm::TxtRight)
+                                                              .Ref("TxtEarly", &UIMetronomeForm::TxtEarly)
+                                                              .Ref("TxtMiss", &UIMetronomeForm::TxtMiss)
+                                                              .Ref("TxtAccuracy", &UIMetronomeForm::TxtAccuracy)
+                                                              .Ref("TxtBeats", &UIMetronomeForm::TxtBeats)
+                                                              .Ref("TxtBpm", &UIMetronomeForm::TxtBpm)
+                                                              .Ref("ImgRhythm", &UIMetronomeForm::ImgRhythm)
+                                                              .Refs("Beats", &UIMetronomeForm::Beats)
+                                                              .Ref("Shine", &UIMetronomeForm::Shine)
+                                                              .Ref("GoStart", &UIMetronomeForm::GoStart)
+                                                              .Ref("GoReady", &UIMetronomeForm::GoReady)
+                                                              .Ref("TxtTime", &UIMetronomeForm::TxtTime)
+                                                              .Ref("GoDisconnected", &UIMetronomeForm::GoDisconnected));
+}
+
+} // namespace rp

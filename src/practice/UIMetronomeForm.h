@@ -1,0 +1,96 @@
+#pragma once
+
+#include "engine/Node.h"
+#include "engine/Ref.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "framework/BaseParams.h"
+#include "framework/IUpdateComponent.h"
+#include "framework/PoolLease.h"
+#include "platform/ble/BleEnums.h"
+#include "practice/Beats.h"
+#include "practice/MetronomeFormType.h"
+#include "practice/MetronomeTotals.h"
+#include "tables/MSUtil.h"
+#include "ui/UIFormBase.h"
+#include "ui/widgets/Decorations.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace rp {
+
+class ComponentRegistry;
+
+// The metronome trainer: puts the pad into metronome mode with the cached settings, shows the
+// pad's four running totals and the accuracy, lights the beats, times the exercise and reports
+// it (a practice record in free practice, a homework record once a task's time has run).
+class UIMetronomeForm : public UIFormBase, public IUpdateComponent {
+public:
+    Ref<Text> TxtLate;
+    Ref<Text> TxtRight;
+    Ref<Text> TxtEarly;
+    Ref<Text> TxtMiss;
+    Ref<Text> TxtAccuracy;
+    Ref<Text> TxtBeats;
+    Ref<Text> TxtBpm;
+    Ref<Image> ImgRhythm;
+    std::vector<Ref<rp::Beats>> Beats;
+    Ref<rp::Shine> Shine;
+    Ref<Node> GoStart;
+    Ref<Node> GoReady;
+    // Beyond the pad's own fields: the exercise clock and the "not connected" line.
+    Ref<Text> TxtTime;
+    Ref<Node> GoDisconnected;
+
+    MSUtil ms;
+    BaseParams baseParams;
+    int32_t taskId = 0;
+    float totalTime = 0;
+    float currTime = 0;
+    bool isStart = false;
+    MetronomeFormType metronomeType = MetronomeFormType::None;
+    float accuracy = 0;
+
+    static void Register(ComponentRegistry& registry);
+
+    int32_t InstanceId() const override { return GetInstanceID(); }
+    void OnAwake() override;
+    void OnOpen(BaseParams* userData) override;
+    void OnClose() override;
+    void OnBtnClick(Node* go) override;
+    void OnUpdate() override;
+
+    void SetMeter(rp::Meter meter);
+    void SetMsg(int32_t late, int32_t right, int32_t early, int32_t miss);
+
+    // The totals on show.
+    int32_t Late() const { return mLate; }
+    int32_t Right() const { return mRight; }
+    int32_t Early() const { return mEarly; }
+    int32_t Miss() const { return mMiss; }
+    const PracticeTimeLedger& Ledger() const { return mLedger; }
+
+protected:
+    void OnZeltoDestroy() override;
+
+private:
+    void Refresh();
+    void UploadPractice();
+    void UploadWork();
+    void ShowClock();
+    void OnMetronomeFrame(const std::vector<uint8_t>* frame);
+    void OnSettingFrame(const std::vector<uint8_t>* frame);
+    void OnControlFrame(const std::vector<uint8_t>* frame);
+    void OnSettingsWritten(const std::vector<uint8_t>* frame);
+    void OnLinkLost(const std::vector<uint8_t>* frame);
+    void Listen(bool on);
+
+    int32_t mLate = 0, mRight = 0, mEarly = 0, mMiss = 0;
+    PracticeTimeLedger mLedger;
+    int32_t mShownSecond = -1;
+    bool mListening = false;
+    PoolLease<BaseParams> mWorkDone;
+};
+
+} // namespace rp
