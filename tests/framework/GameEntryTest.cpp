@@ -234,6 +234,27 @@ TEST_F(GameEntryTest, ADestroyedComponentIsNeitherCalledNorServed)
     Host().Step(0.1f); // nothing dangling is called
 }
 
+// Reads the event service while it is being destroyed, as a player unsubscribing does.
+class LateReader : public ZeltoOtherComponent {
+public:
+    void OnBeforeDestroy() override { Trace().push_back(GameEntry::Event ? "saw-events" : "saw-null"); }
+};
+
+TEST_F(GameEntryTest, APropertyReadsNullOnceItsComponentIsGoneHoweverItWasSet)
+{
+    // Set directly, as tests and tools do, with no binder to clear it; and destroyed before a
+    // later root that reads it in its own teardown.
+    Node* eventNode = Node::Create("Event");
+    GameEntry::Event = eventNode->AddComponent<EventComponent>();
+    Node::Create("Reader")->AddComponent<LateReader>();
+    ASSERT_NE(GameEntry::Event, nullptr);
+    Node::DestroyImmediate(eventNode);
+    EXPECT_EQ(GameEntry::Event, nullptr);
+    EXPECT_FALSE(GameEntry::Event);
+    Host().GetWorld().Shutdown();
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"saw-null"}));
+}
+
 TEST_F(GameEntryTest, OtherComponentsAreNotRegisteredAndHearTheirDestruction)
 {
     Node* node = Node::Create("Actor");
@@ -307,7 +328,7 @@ TEST_F(GameEntryTest, TheSceneRegistersItsServicesInDocumentOrderAndFillsTheProp
 
 TEST_F(GameEntryTest, BindingSomethingElseThanAHubPropertyIsRefused)
 {
-    static EventComponent* stray = nullptr;
+    static HubRef<EventComponent> stray;
     Log::Capture capture;
     GameEntry::BindProperty(stray);
     EXPECT_TRUE(capture.Contains(LogLevel::Error, "BindProperty"));
