@@ -4,10 +4,17 @@
 #   ./dev.sh test              install what is missing, build, start test services, run every test
 #   ./dev.sh build             configure and build
 #   ./dev.sh bench             build and run the benchmarks
+# RP_SANITIZE=address,undefined ./dev.sh test builds and tests with those sanitizers in a build
+# folder of their own (build-address-undefined).
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$PWD
-BUILD=${RP_BUILD_DIR:-$ROOT/build}
+RP_SANITIZE=${RP_SANITIZE:-}
+if [ -n "$RP_SANITIZE" ]; then
+  BUILD=${RP_BUILD_DIR:-$ROOT/build-${RP_SANITIZE//,/-}}
+else
+  BUILD=${RP_BUILD_DIR:-$ROOT/build}
+fi
 BUILD_TYPE=${RP_BUILD_TYPE:-Release}
 
 # Debian packages the build, the tests and the app need.
@@ -44,7 +51,7 @@ configure() {
     local launcher=()
     # Worktrees and rebuilds share compiled objects when ccache is there; nothing needs it.
     command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-    cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE" "${launcher[@]}"
+    cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE" -DRP_SANITIZE="$RP_SANITIZE" "${launcher[@]}"
   fi
 }
 
@@ -95,6 +102,10 @@ run_tests() {
   export HOME=$scratch XDG_RUNTIME_DIR=$scratch/run XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/data
   mkdir -p "$XDG_RUNTIME_DIR"; chmod 700 "$XDG_RUNTIME_DIR"
   export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy JACK_NO_START_SERVER=1
+  # Leaks fail a test too; libraries' own one-time allocations are listed in tests/lsan.supp.
+  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
+  export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$ROOT/tests/lsan.supp:print_suppressions=0}
+  export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
   # A session bus with an unlocked keyring, so the credential store is tested against a real Secret Service.
   dbus-run-session -- sh -c '
     eval "$(printf pw | gnome-keyring-daemon --unlock --components=secrets 2>/dev/null)" || true
