@@ -296,7 +296,8 @@ bool AppRunner::DrumKey(int key, bool down)
     if (note < 0)
         return false;
     if (down)
-        VirtualMidiInput::Shared().NoteOn(kDrumChannel, note, kDrumVelocity);
+        VirtualMidiInput::Shared().NoteOnAt(kDrumChannel, note, kDrumVelocity,
+                                            World::Current() ? World::Current()->GetClock().Now() : 0.0);
     else
         VirtualMidiInput::Shared().NoteOff(kDrumChannel, note);
     return true;

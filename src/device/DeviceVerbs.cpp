@@ -2,6 +2,7 @@
 
 #include "device/BluetoothComponent.h"
 #include "device/midi/VirtualMidiInput.h"
+#include "engine/World.h"
 #include "engine/ui/AutomationDriver.h"
 #include "framework/GameEntry.h"
 
@@ -61,7 +62,8 @@ void RegisterDeviceVerbs(AutomationDriver& driver)
         int32_t channel = 0, note = 0, velocity = 0;
         if (!ToInt(args[0], 0, 15, channel) || !ToInt(args[1], 0, 127, note) || !ToInt(args[2], 0, 127, velocity))
             return Fail("midi-note-on: channel 0-15, note and velocity 0-127");
-        VirtualMidiInput::Shared().NoteOn(channel, note, velocity);
+        World* world = World::Current();
+        VirtualMidiInput::Shared().NoteOnAt(channel, note, velocity, world ? world->GetClock().Now() : 0.0);
         return {};
     });
     driver.RegisterVerb("midi-note-off", [](const Args& args) -> Result {

@@ -8,7 +8,7 @@ void MidiEventHandler::noteOn(int32_t channel, int32_t note, int32_t velocity, i
 {
     GameEntry::Log(LogCategory::NORMAL, "Channel = " + std::to_string(channel) + ", NoteOn = " + std::to_string(note)
             + ", velocity = " + std::to_string(velocity) + ", timestamp = " + std::to_string(timestamp));
-    if (noteOnActionMethod) noteOnActionMethod(channel, note, velocity);
+    if (noteOnActionMethod) noteOnActionMethod(channel, note, velocity, timestamp);
 }
 
 void MidiEventHandler::noteOff(int32_t channel, int32_t note, int64_t timestamp)

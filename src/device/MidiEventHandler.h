@@ -9,7 +9,8 @@ namespace rp {
 // Logs what the bridge reports and runs the actions the USB-MIDI script set.
 class MidiEventHandler : public Component, public IMidiEventHandler {
 public:
-    using noteOnAction = BaseAction<int32_t, int32_t, int32_t>; // channel, note, velocity
+    // channel, note, velocity, arrival in microseconds on the app's clock
+    using noteOnAction = BaseAction<int32_t, int32_t, int32_t, int64_t>;
 
     BaseAction<> deviceAttachedAction;
     BaseAction<> deviceDetachedAction;

@@ -9,16 +9,21 @@
 #include "framework/GameEntry.h"
 #include "framework/GameEventId.h"
 #include "framework/PoolLease.h"
+#include "framework/StrokeStamp.h"
+
+#include <optional>
 
 namespace rp {
 
 namespace {
 
-void Raise(uint16_t id, int32_t p1, int32_t p2 = 0, int32_t p3 = 0)
+void Raise(uint16_t id, int32_t p1, int32_t p2 = 0, int32_t p3 = 0, std::optional<int64_t> stampMicros = std::nullopt)
 {
     if (!GameEntry::Event || !GameEntry::Event->CommonEvent) return;
     PoolLease<BaseParams> params = PoolLease<BaseParams>::Take();
     params->SetInt(p1, p2, p3);
+    if (stampMicros)
+        StrokeStamp::Set(*params, static_cast<double>(*stampMicros) / 1e6);
     GameEntry::Event->CommonEvent->Dispatch(id, EventUserData(params.Get()));
 }
 
@@ -50,10 +55,10 @@ void UsbMidiAndroid::Start()
         SetCount(0);
         Raise(GameEventId::GameMidiConnectCount, 0);
     };
-    MidiEventHandler::noteOnActionMethod = [](int32_t channel, int32_t note, int32_t velocity) {
+    MidiEventHandler::noteOnActionMethod = [](int32_t channel, int32_t note, int32_t velocity, int64_t timestamp) {
         GameEntry::Log(LogCategory::NORMAL, "channel = " + std::to_string(channel) + ", note = " + std::to_string(note)
                 + ", velocity = " + std::to_string(velocity));
-        Raise(GameEventId::GameMidiEventNoteOn, channel, note, velocity);
+        Raise(GameEventId::GameMidiEventNoteOn, channel, note, velocity, timestamp);
     };
 }
 

@@ -73,7 +73,7 @@ void BaseNote::OnInit()
     if (!item || item->isRest)
         return;
     BaseNote* previous = destNode.Get();
-    connectL = previous && previous->connectR;
+    connectL = previous ? previous->connectR : mPreviousBeam;
     connectR = false;
     if (nextItem && !nextItem->isRest) {
         const int64_t need = int64_t(Length()) + int64_t(nextItem->length) + PositiveMod(item->setionPos, ConnectBase);
@@ -143,6 +143,37 @@ void BaseNote::UpdateLines()
     };
     fit(connectLine_3.Get(), to3.Get());
     fit(connectLine.Get(), to.Get());
+}
+
+void BaseNote::FitLines(std::optional<float> tieToX, std::optional<float> bracketToX)
+{
+    Node* self = GetNode();
+    if (!self)
+        return;
+    auto fit = [self](Node* line, std::optional<float> px) {
+        if (!line || !px)
+            return;
+        NoteVisuals::SetActive(line, true);
+        line->Rect().sizeDelta.x = std::fabs(self->Rect().anchoredPosition.x - *px) + 32.0f;
+    };
+    fit(connectLine.Get(), tieToX);
+    fit(connectLine_3.Get(), bracketToX);
+}
+
+void BaseNote::ResetForReuse(float templateWidth)
+{
+    SetWidth(templateWidth);
+    SetColor(Color(1, 1, 1, 1));
+    item.reset();
+    destItem.reset();
+    nextItem.reset();
+    destNode.Reset();
+    to.Reset();
+    to3.Reset();
+    connectL = connectR = isF = isShowBullet = hasShowedBullet = false;
+    mPreviousBeam = false;
+    mBulletSprite.clear();
+    NoteVisuals::SetActive(bullet.Get(), false);
 }
 
 Node* BaseNote::Pick(const Ref<Node>& field, std::string_view name) const

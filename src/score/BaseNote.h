@@ -5,6 +5,7 @@
 #include "framework/ZeltoOtherComponent.h"
 #include "score/NoteData.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -67,6 +68,13 @@ public:
     // Sizes the tie line and the triplet bracket to reach their partners:
     // |x of this - x of the partner| + 32, height kept.
     void UpdateLines();
+    // The same from the partners' positions on the row, for partners without a visual yet.
+    void FitLines(std::optional<float> tieToX, std::optional<float> bracketToX);
+
+    // Whether the previous piece beams to this one, for a visual made without its neighbour.
+    void SetPreviousBeam(bool beamed) { mPreviousBeam = beamed; }
+    // A visual taken back from the pool: the template's width, white, no marks, no partners.
+    void ResetForReuse(float templateWidth);
 
     // The glyph shown by the last OnInit ("" for none), and the marker picture chosen.
     const std::string& ShownGlyph() const { return mShownGlyph; }
@@ -90,6 +98,7 @@ protected:
 private:
     std::string mShownGlyph;
     std::string mBulletSprite;
+    bool mPreviousBeam = false;
 };
 
 } // namespace rp

@@ -4,15 +4,27 @@
 
 namespace rp {
 
-void HitBlock::Hit(bool success)
+void HitBlock::Hit(bool hit)
 {
+    judged = true;
+    success = hit;
     for (const auto& ref : uiElements) {
         BaseNote* note = ref.Get();
         if (!note)
             continue;
-        if (!success)
+        if (!hit)
             note->HideBullet();
-        note->SetColor(success ? Color(0, 1, 0, 1) : Color(1, 1, 1, 1));
+        note->SetColor(hit ? Color(0, 1, 0, 1) : Color(1, 1, 1, 1));
+    }
+}
+
+void HitBlock::Apply(BaseNote& note) const
+{
+    if (revealed && !judged && note.IsShowBullet() && !note.HasShowedBullet())
+        note.ShowBullet();
+    if (judged) {
+        note.HideBullet();
+        note.SetColor(success ? Color(0, 1, 0, 1) : Color(1, 1, 1, 1));
     }
 }
 

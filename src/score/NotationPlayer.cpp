@@ -9,8 +9,11 @@
 #include "framework/GameEntry.h"
 #include "framework/GameEventId.h"
 #include "framework/ResourceComponent.h"
-#include "score/IHitJudge.h"
+#include "framework/SpawnPool.h"
+#include "framework/StrokeStamp.h"
 #include "score/BaseNote.h"
+#include "score/IHitJudge.h"
+#include "score/NoteJudge.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,15 +25,6 @@ namespace {
 constexpr const char* kBurstTemplate = "Animator/Prefab/expo";
 // Markers light up this many beats' worth of 60/BPM seconds (4.3 beats) before the note.
 constexpr double kRevealBeatsTimes60 = 258.0;
-
-void PlaceAt(Node* node, float x, float pivotX)
-{
-    RectTransform& r = node->Rect();
-    r.anchorMin = {0.0f, 0.5f};
-    r.anchorMax = {0.0f, 0.5f};
-    r.pivot = {pivotX, r.pivot.y};
-    r.anchoredPosition.x = x;
-}
 
 } // namespace
 
@@ -50,6 +44,16 @@ void NotationPlayer::OnAwake()
         else
             GameEntry::LogError("[NotationPlayer] note templates " + TemplateFolder + ": " + loaded.error());
     }
+    // Note visuals are recycled through a pool of their own beside the container.
+    if (!mPool) {
+        if (Node* poolNode = Node::Create("NotePool", GetNode())) {
+            poolNode->Rect().sizeDelta = {0, 0};
+            mPool = Ref<SpawnPool>(poolNode->AddComponent<SpawnPool>());
+            if (SpawnPool* pool = mPool.Get())
+                pool->PoolName = "Notes";
+        }
+    }
+    mView.Bind(connect.Get(), &templates, mPool.Get());
     JoinFrameList();
     Subscribe();
 }
@@ -84,55 +88,24 @@ IHitJudge* NotationPlayer::Manager() const
     return IHitJudge::Current();
 }
 
-const std::shared_ptr<Template>& NotationPlayer::TemplateFor(LengthType length) const
-{
-    static const std::shared_ptr<Template> kNone;
-    switch (static_cast<int32_t>(length)) {
-    case 1920:
-        return templates.template_1;
-    case 640:
-    case 960:
-    case 1440:
-        return templates.template_2;
-    case 320:
-    case 480:
-    case 720:
-        return templates.template_4;
-    case 160:
-    case 240:
-    case 360:
-        return templates.template_8;
-    case 80:
-    case 120:
-    case 180:
-        return templates.template_16;
-    case 60:
-        return templates.template_32;
-    default:
-        return kNone;
-    }
-}
-
 void NotationPlayer::OnMidiNoteOn(const EventUserData& data)
 {
     const BaseParams* p = data.Params();
     GameEntry::Log(LogCategory::NORMAL, "收到midi信号 channel {0}, note {1}, velocity {2}", p ? p->IntParam1 : 0,
                    p ? p->IntParam2 : 0, p ? p->IntParam3 : 0);
-    QueueStroke();
+    QueueStroke(StrokeStamp::Get(p));
 }
 
 void NotationPlayer::ClearNotation()
 {
-    if (Node* container = connect.Get()) {
-        for (Node* child : container->Children())
-            Node::Destroy(child);
+    mView.Bind(connect.Get(), &templates, mPool.Get());
+    mView.Clear();
+    if (Node* container = connect.Get())
         container->Rect().sizeDelta.x = 0.0f;
-    }
     allHits.clear();
     willHits.clear();
     beenHits.clear();
-    mVisuals.clear();
-    mContentWidth = 0.0f;
+    mChart = NotationChart();
     if (Node* ball = ballAnimaNode.Get())
         ball->Rect().anchoredPosition.y = 0.0f;
 }
@@ -148,151 +121,43 @@ void NotationPlayer::CreateNotation(const std::shared_ptr<NoteData>& data)
     willHits.clear();
     beenHits.clear();
     messageQueue.clear();
-    mVisuals.clear();
+
+    mChart = NotationChart::Build(*data, templates.Widths(), _4_width, tick2second);
+    if (!(std::isfinite(data->bpm) && data->bpm > 0.0f))
+        GameEntry::LogError("[NotationPlayer] score without a tempo: it will not scroll");
+    allHits.reserve(mChart.blocks.size());
+    for (const auto& b : mChart.blocks) {
+        auto block = std::make_shared<HitBlock>();
+        block->baseData = b.baseData;
+        allHits.push_back(block);
+        willHits.push_back(block);
+    }
+    mView.Bind(connect.Get(), &templates, mPool.Get());
+    mView.Reset(&mChart, &allHits);
 
     Node* container = connect.Get();
-    const auto& list = data->noteList;
-    const int32_t connectBase = data->numerator == 6 && data->denominator == 8 ? 720 : 480;
-    mVisuals.reserve(list.size());
-
-    BaseNote* previousVisual = nullptr;
-    BaseNote* tieStart = nullptr;
-    BaseNote* bracketStart = nullptr;
-    std::shared_ptr<HitBlock> current;
-    bool tieOpen = false;
-    float x = 0.0f;
-
-    for (size_t i = 0; i < list.size(); ++i) {
-        const NoteItemPtr& entry = list[i];
-        if (!entry) {
-            if (templates.setionLine && container) {
-                auto made = templates.setionLine->Instantiate(container);
-                if (made)
-                    PlaceAt(*made, x, 0.5f);
-                else
-                    GameEntry::LogError("[NotationPlayer] bar line: " + made.error());
-            }
-            mVisuals.emplace_back();
-            continue;
-        }
-
-        BaseNote* note = nullptr;
-        const auto& tmpl = TemplateFor(entry->length);
-        if (tmpl && container) {
-            auto made = tmpl->Instantiate(container);
-            if (made) {
-                note = (*made)->GetComponent<BaseNote>();
-                if (note) {
-                    note->Init(entry, i > 0 ? list[i - 1] : nullptr, i + 1 < list.size() ? list[i + 1] : nullptr,
-                               previousVisual, connectBase);
-                    PlaceAt(*made, x, 0.0f);
-                    x += note->Width();
-                } else {
-                    GameEntry::LogError("[NotationPlayer] note template without a note component: " + tmpl->Source());
-                }
-            } else {
-                GameEntry::LogError("[NotationPlayer] note: " + made.error());
-            }
-        } else if (!tmpl && container) {
-            // A piece the conversion could not write: a mark of no width, answering no stroke.
-            if (templates.placeholder) {
-                if (auto made = templates.placeholder->Instantiate(container))
-                    PlaceAt(*made, x, 0.5f);
-            }
-        }
-        mVisuals.emplace_back(note);
-
-        const bool writable = entry->length != LengthType::None;
-        if (!entry->isRest && writable) {
-            // A tie that a note never closed (its last piece was a triplet) must not swallow the
-            // notes after it: the pieces of one note share their onset.
-            if (tieOpen && current && current->baseData->time != entry->time) {
-                tieOpen = false;
-                tieStart = nullptr;
-            }
-            if (!tieOpen || !current) {
-                current = std::make_shared<HitBlock>();
-                current->baseData = entry;
-                allHits.push_back(current);
-                willHits.push_back(current);
-            }
-            if (note)
-                current->uiElements.emplace_back(note);
-        }
-
-        if (entry->connectLine == ConnectLine::End) {
-            if (entry->connectLineType == ConnectLineType::_3) {
-                if (bracketStart && note)
-                    bracketStart->FromConnectLine3(note);
-                bracketStart = nullptr;
-            } else if (entry->connectLineType == ConnectLineType::None) {
-                if (tieStart && note)
-                    tieStart->FromConnectLine(note);
-                tieStart = nullptr;
-                tieOpen = false;
-            }
-        } else if (entry->connectLine == ConnectLine::Start) {
-            if (entry->connectLineType == ConnectLineType::None) {
-                tieStart = note;
-                tieOpen = !entry->isRest && writable;
-            } else {
-                bracketStart = note;
-            }
-        }
-        previousVisual = note;
-    }
-
-    for (const auto& visual : mVisuals)
-        if (BaseNote* note = visual.Get())
-            note->UpdateLines();
-    mContentWidth = x;
     if (container)
-        container->Rect().sizeDelta.x = x;
-
-    BPM = data->bpm;
-    float w = 0.0f;
-    if (std::isfinite(data->bpm) && data->bpm > 0.0f) {
-        const float b = 60.0f / data->bpm;
-        switch (data->denominator) {
-        case 1:
-            tick2second = b / 1920.0f;
-            w = 4.0f * _4_width;
-            break;
-        case 2:
-            tick2second = b / 960.0f;
-            w = 2.0f * _4_width;
-            break;
-        case 4:
-            tick2second = b / 480.0f;
-            w = float(_4_width);
-            break;
-        case 8:
-            tick2second = b / 240.0f;
-            w = float(_4_width / 2);
-            break;
-        case 16:
-            tick2second = b / 120.0f;
-            w = float(_4_width / 4);
-            break;
-        case 32:
-            tick2second = b / 60.0f;
-            w = float(_4_width / 8);
-            break;
-        default:
-            break;
-        }
-    } else {
-        GameEntry::LogError("[NotationPlayer] score without a tempo: it will not scroll");
-    }
-    speed = std::isfinite(data->bpm) ? data->bpm / 60.0f * w : 0.0f;
-
+        container->Rect().sizeDelta.x = mChart.width;
+    BPM = mChart.bpm;
+    tick2second = mChart.tick2second;
+    speed = mChart.speed;
     totalTime = 0.0f;
-    startOffset = data->offset;
+    startOffset = mChart.startOffset;
     if (container)
-        container->Rect().anchoredPosition.x = startX + speed * data->offset;
+        container->Rect().anchoredPosition.x = startX + speed * startOffset;
     if (Node* ball = ballAnimaNode.Get())
         ball->Rect().anchoredPosition.y = 0.0f;
     totalHits = static_cast<int32_t>(willHits.size());
+    // The first stretch of the row, as it shows before the music starts.
+    ShowWindow(-startOffset);
+}
+
+void NotationPlayer::ShowWindow(float now)
+{
+    // The judgement line sits at speed * now on the row; before the first note the row's
+    // beginning is what comes next.
+    const float line = speed * std::max(now, 0.0f);
+    mView.Show(line - WindowBehind, line + WindowAhead);
 }
 
 float NotationPlayer::Value() const
@@ -329,10 +194,12 @@ void NotationPlayer::Step()
     const float now = totalTime - startOffset;
     if (Node* container = connect.Get())
         container->Rect().anchoredPosition.x = startX - speed * now;
+    ShowWindow(now);
 
     if (!messageQueue.empty()) {
+        const std::optional<double> playedAt = messageQueue.front();
         messageQueue.pop_front();
-        JudgeStroke();
+        JudgeStroke(playedAt);
         if (IHitJudge* manager = Manager())
             manager->OnBeatFrame();
     }
@@ -344,10 +211,7 @@ void NotationPlayer::Step()
         return;
 
     if (IHitJudge* manager = Manager()) {
-        const NoteItem& item = *willHits.front()->baseData;
-        const float deadline = item.isRoll ? item.time + tick2second * static_cast<int32_t>(item.length)
-                                           : item.time + manager->NormalTime();
-        if (deadline < now) {
+        if (NoteJudge::Missed(*willHits.front()->baseData, now, tick2second, *manager)) {
             BeHit(false);
             manager->AddMiss();
         }
@@ -369,6 +233,7 @@ void NotationPlayer::RevealMarkers(float now)
         HitBlock& block = *willHits[i];
         if (!(double(block.baseData->time) - lead < double(now)))
             break;
+        block.revealed = true;
         for (const auto& ref : block.uiElements)
             if (BaseNote* note = ref.Get(); note && note->IsShowBullet() && !note->HasShowedBullet())
                 note->ShowBullet();
@@ -376,32 +241,29 @@ void NotationPlayer::RevealMarkers(float now)
     }
 }
 
-void NotationPlayer::JudgeStroke()
+void NotationPlayer::JudgeStroke(std::optional<double> playedAt)
 {
+    // The song time of the instant the stroke was played: the music has moved on by the stroke's
+    // age since then.
+    float songTime = totalTime;
+    if (playedAt)
+        if (World* world = GetWorld()) {
+            const double age = world->GetClock().Now() - *playedAt;
+            if (age > 0)
+                songTime = static_cast<float>(double(totalTime) - age);
+        }
+    const float now = songTime - startOffset;
+    mLastStrokeTime = now;
     if (willHits.empty())
         return;
     IHitJudge* manager = Manager();
     if (!manager)
         return;
     std::shared_ptr<HitBlock> block = willHits.front();
-    const NoteItem& item = *block->baseData;
-    const float now = totalTime - startOffset;
-    if (item.isRoll) {
-        const int32_t length = static_cast<int32_t>(item.length);
-        const float end = item.time + tick2second * length;
-        if (now >= item.time - manager->NormalTime() && now <= end)
-            rollClickCount += 1;
-        if ((length == 240 && rollClickCount >= 4) || (length == 480 && rollClickCount >= 8)) {
-            manager->AddHit(HitLevel::Perfect);
-            HitEffect(*block);
-            BeHit(true);
-        }
+    const NoteJudge::Outcome outcome = NoteJudge::Stroke(*block->baseData, now, tick2second, rollClickCount, *manager);
+    if (outcome.What != NoteJudge::Outcome::Kind::Hit)
         return;
-    }
-    const HitLevel level = manager->Judge(now - item.time);
-    if (level == HitLevel::Null)
-        return;
-    manager->AddHit(level);
+    manager->AddHit(outcome.Level);
     HitEffect(*block);
     BeHit(true);
 }

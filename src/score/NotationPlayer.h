@@ -6,13 +6,16 @@
 #include "framework/EventUserData.h"
 #include "framework/ZeltoOtherComponent.h"
 #include "score/HitBlock.h"
+#include "score/NotationChart.h"
+#include "score/NotationView.h"
 #include "score/NoteData.h"
 #include "score/NoteTemplates.h"
 
 #include <deque>
 #include <functional>
-#include <string>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace rp {
@@ -20,10 +23,13 @@ namespace rp {
 class IHitJudge;
 class BaseNote;
 class Node;
+class SpawnPool;
 
 // Scrolls a converted score past the judgement line in step with the music, lights each note's
-// marker shortly before it is due, judges the player's strokes (one per frame) against the next
-// note with the level's judge, colours hit and missed notes and bounces a beat ball.
+// marker shortly before it is due, judges the player's strokes (one per frame, each at the song
+// time it was played) against the next note with the level's judge, colours hit and missed notes
+// and bounces a beat ball. Where things sit comes from the chart (NotationChart); visuals exist
+// only near the judgement line (NotationView); the rules of a stroke are NoteJudge's.
 class NotationPlayer : public ZeltoOtherComponent {
 public:
     // Settings of the scene.
@@ -35,6 +41,10 @@ public:
     Ref<Node> ballAnimaNode;
     float startX = 0.0f;  // container x when the song time equals the start offset
     int32_t _4_width = 256;
+    // Visuals exist from this far behind the judgement line to this far ahead of it (layout
+    // units): well beyond the screen and the 4.3 beats at which markers light up.
+    float WindowBehind = 768.0f;
+    float WindowAhead = 4096.0f;
 
     // Song time in seconds. Without a source set here it is the background music's position plus
     // InputDelayMs (the cached input delay, set by the host screen).
@@ -52,8 +62,9 @@ public:
     void SetValue(float value);
     static float GetEase(float v);
 
-    // One stroke; what the note-on event does.
-    void QueueStroke() { messageQueue.push_back(1); }
+    // One stroke; what the note-on event does. With a time (seconds on the World's clock) the
+    // stroke is judged at the song time of that instant, else at the frame's.
+    void QueueStroke(std::optional<double> playedAt = std::nullopt) { messageQueue.push_back(playedAt); }
     void OnMidiNoteOn(const EventUserData& data);
 
     // The per-frame step; Update runs it while the scene object is active.
@@ -70,8 +81,12 @@ public:
     const std::vector<std::shared_ptr<HitBlock>>& AllHits() const { return allHits; }
     const std::deque<std::shared_ptr<HitBlock>>& WillHits() const { return willHits; }
     const std::vector<std::shared_ptr<HitBlock>>& BeenHits() const { return beenHits; }
-    // Visuals in list order (bar lines and placeholders as null).
-    const std::vector<Ref<BaseNote>>& Visuals() const { return mVisuals; }
+    // Visuals in list order (bar lines, placeholders and entries outside the window as null).
+    const std::vector<Ref<BaseNote>>& Visuals() const { return mView.Visuals(); }
+    size_t LiveVisuals() const { return mView.LiveCount(); }
+    const NotationChart& Chart() const { return mChart; }
+    // Song time (minus the start offset) at which the last stroke was judged.
+    float LastStrokeTime() const { return mLastStrokeTime; }
     // Bursts started so far.
     int32_t BurstCount() const { return mBurstCount; }
 
@@ -82,8 +97,8 @@ public:
 private:
     IHitJudge* Manager() const;
     void Subscribe();
-    const std::shared_ptr<Template>& TemplateFor(LengthType length) const;
-    void JudgeStroke();
+    void JudgeStroke(std::optional<double> playedAt);
+    void ShowWindow(float now);
     void HitEffect(HitBlock& block);
     void BeHit(bool success);
     void RevealMarkers(float now);
@@ -91,7 +106,7 @@ private:
 
     float speed = 1.0f;
     float startOffset = 0.0f;
-    std::deque<int32_t> messageQueue;
+    std::deque<std::optional<double>> messageQueue;
     float totalTime = 0.0f;
     int32_t checkCount = 0;
     int32_t showBulletIndex = 0;
@@ -104,8 +119,10 @@ private:
     float tick2second = 0.0f;
     bool isPlay = false;
 
-    std::vector<Ref<BaseNote>> mVisuals;
-    float mContentWidth = 0.0f;
+    NotationChart mChart;
+    NotationView mView;
+    Ref<SpawnPool> mPool;
+    float mLastStrokeTime = 0.0f;
     int32_t mBurstCount = 0;
     bool mSubscribed = false;
 };

@@ -28,4 +28,36 @@ tl::expected<NoteTemplates, std::string> NoteTemplates::LoadFolder(const std::fi
     return set;
 }
 
+const std::shared_ptr<Template>& NoteTemplates::For(LengthType length) const
+{
+    static const std::shared_ptr<Template> kNone;
+    switch (static_cast<int32_t>(length)) {
+    case 1920: return template_1;
+    case 640: case 960: case 1440: return template_2;
+    case 320: case 480: case 720: return template_4;
+    case 160: case 240: case 360: return template_8;
+    case 80: case 120: case 180: return template_16;
+    case 60: return template_32;
+    default: return kNone;
+    }
+}
+
+float NoteTemplates::WidthOf(const Template* tmpl)
+{
+    if (!tmpl)
+        return 0;
+    const auto& j = tmpl->Json();
+    // A rect without a size keeps the engine's default of 100.
+    if (!j.contains("rect") || !j["rect"].contains("sizeDelta") || !j["rect"]["sizeDelta"].is_array() ||
+        j["rect"]["sizeDelta"].empty() || !j["rect"]["sizeDelta"][0].is_number())
+        return 100;
+    return j["rect"]["sizeDelta"][0].get<float>();
+}
+
+NotationChart::Widths NoteTemplates::Widths() const
+{
+    return {WidthOf(template_1.get()), WidthOf(template_2.get()), WidthOf(template_4.get()),
+            WidthOf(template_8.get()), WidthOf(template_16.get()), WidthOf(template_32.get())};
+}
+
 } // namespace rp

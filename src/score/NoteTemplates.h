@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/Template.h"
+#include "score/LengthType.h"
+#include "score/NotationChart.h"
 
 #include <filesystem>
 #include <memory>
@@ -25,6 +27,12 @@ struct NoteTemplates {
     // Note_1.json ... Note_32.json, SetionLine.json and NoteNone.json from one folder; the
     // placeholder may be missing, the others may not.
     static tl::expected<NoteTemplates, std::string> LoadFolder(const std::filesystem::path& folder);
+
+    // The template of a length family; null for None and unknown lengths.
+    const std::shared_ptr<Template>& For(LengthType length) const;
+    // The templates' widths as laid out without a visual (their rect's width).
+    NotationChart::Widths Widths() const;
+    static float WidthOf(const Template* tmpl);
 };
 
 } // namespace rp

@@ -10,6 +10,8 @@
 #include "framework/GameEntry.h"
 #include "score/NotationPlayer.h"
 #include "score/NoteVisuals.h"
+
+#include <limits>
 #include "score/ScoreComponents.h"
 
 #include <algorithm>
@@ -63,6 +65,9 @@ tl::expected<void, std::string> ScoreSheet::Render(const NoteData& data, const s
     Node* playerNode = Node::Create("Player", sheet);
     auto* player = playerNode->AddComponent<NotationPlayer>();
     player->templates = *templates;
+    // A sheet shows the whole score at once.
+    player->WindowBehind = std::numeric_limits<float>::infinity();
+    player->WindowAhead = std::numeric_limits<float>::infinity();
     auto copy = std::make_shared<NoteData>(data);
     player->CreateNotation(copy);
     Node* container = player->connect.Get();

@@ -305,16 +305,17 @@ TEST_F(PlayerTest, MarkersAppearFourPointThreeBeatsAhead)
                   ", \"Time\": 0}, {\"Pitch\": 13, \"Duration\": 480, \"Time\": 10}]",
               4, 4, bpm);
         mPlayer->Play();
+        const double lead = 258.0 / bpm;
+        // Eleven frames just before the reveal time show nothing. The note's visual exists by
+        // then: visuals are made ahead of the judgement line, beyond the marker lead.
+        for (int k = 0; k < 11; ++k)
+            FrameAt(10.0 - lead - 0.001);
         BaseNote* note = nullptr;
         for (const auto& v : mPlayer->Visuals())
             if (v && v->IsShowBullet())
                 note = v.Get();
         ASSERT_NE(note, nullptr);
         EXPECT_EQ(note->BulletSprite(), "game/notes/sprites/bullet_left.svg");
-        const double lead = 258.0 / bpm;
-        // Eleven frames just before the reveal time show nothing.
-        for (int k = 0; k < 11; ++k)
-            FrameAt(10.0 - lead - 0.001);
         EXPECT_FALSE(note->HasShowedBullet()) << bpm;
         for (int k = 0; k < 11; ++k)
             FrameAt(10.0 - lead + 0.001);

@@ -1,5 +1,10 @@
 #include "device/midi/QueuedMidiController.h"
 
+#include "engine/World.h"
+
+#include <algorithm>
+#include <cmath>
+
 namespace rp {
 
 void QueuedMidiController::ctor(IMidiCallback* callback)
@@ -22,7 +27,7 @@ void QueuedMidiController::Post(MidiEvent event)
     if (mCallback) mQueue.push_back(std::move(event));
 }
 
-void QueuedMidiController::PostMessage(const unsigned char* bytes, size_t size)
+void QueuedMidiController::PostMessage(const unsigned char* bytes, size_t size, std::optional<double> appTime)
 {
     if (!bytes || size < 2) return;
     unsigned status = bytes[0] & 0xF0u;
@@ -31,6 +36,7 @@ void QueuedMidiController::PostMessage(const unsigned char* bytes, size_t size)
     event.Note = bytes[1] & 0x7F;
     event.Velocity = size > 2 ? bytes[2] & 0x7F : 0;
     event.Timestamp = Millis();
+    event.AppTime = appTime;
     if (status == 0x80) event.Type = MidiEvent::Kind::NoteOff;
     else if (status != 0x90) return;
     Post(std::move(event));
@@ -50,14 +56,22 @@ void QueuedMidiController::Poll()
         due.swap(mQueue);
         callback = mCallback;
     }
+    // Arrival times on the steady clock become times on the app's clock; both run in real time.
+    const auto steadyNow = std::chrono::steady_clock::now();
+    World* world = World::Current();
+    const double appNow = world ? world->GetClock().Now() : 0.0;
+    auto stampOf = [&](const MidiEvent& e) {
+        double t = e.AppTime ? *e.AppTime : appNow - std::chrono::duration<double>(steadyNow - e.Arrived).count();
+        return static_cast<int64_t>(std::llround(std::max(t, 0.0) * 1e6));
+    };
     for (const auto& e : due) {
         // A callback may destroy the controller; stop handing over then.
         if (!callback || !Started()) return;
         switch (e.Type) {
         case MidiEvent::Kind::Attached: callback->deviceAttached(e.Name); break;
         case MidiEvent::Kind::Detached: callback->deviceDetached(e.Name); break;
-        case MidiEvent::Kind::NoteOn: callback->noteOn(e.Channel, e.Note, e.Velocity, e.Timestamp); break;
-        case MidiEvent::Kind::NoteOff: callback->noteOff(e.Channel, e.Note, e.Timestamp); break;
+        case MidiEvent::Kind::NoteOn: callback->noteOn(e.Channel, e.Note, e.Velocity, stampOf(e)); break;
+        case MidiEvent::Kind::NoteOff: callback->noteOff(e.Channel, e.Note, stampOf(e)); break;
         }
     }
 }

@@ -17,6 +17,9 @@ public:
     void Attach(const std::string& name);
     void Detach(const std::string& name);
     void NoteOn(int32_t channel, int32_t note, int32_t velocity);
+    // The same, played at `appSeconds` on the app's clock; the frame-loop thread only (the
+    // keyboard, scripts), so strokes between two frames keep their own times.
+    void NoteOnAt(int32_t channel, int32_t note, int32_t velocity, double appSeconds);
     void NoteOff(int32_t channel, int32_t note);
 
     // Forgets every attached device without telling anyone (a fresh start for tests).
