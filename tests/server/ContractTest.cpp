@@ -37,6 +37,7 @@ protected:
     template <class R, class P>
     R Call(const P& record, const std::string& device = "device-A")
     {
+        static_assert(std::is_same_v<R, typename P::Reply>, "the test reads the reply into another record than the request names");
         auto send = [&] {
             if constexpr (requires { P::Query; })
                 return mClient->Get(QueryOf(record).c_str());

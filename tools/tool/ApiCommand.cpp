@@ -62,161 +62,9 @@ template <class R>
 Json ToJson(const R& r)
 {
     Json j = Json::object();
-    R::Members(r, [&](const char* name, const auto& member) { j[name] = Value(member); });
+    reply::EachMember(r, [&](const char* name, const auto& member) { j[name] = Value(member); });
     return j;
 }
-
-// The reply reader of each call.
-template <class P>
-struct ReplyOf;
-template <>
-struct ReplyOf<InitProto> {
-    using Type = RetInitProto;
-};
-template <>
-struct ReplyOf<AccountLogonProto> {
-    using Type = RetAccountLogonProto;
-};
-template <>
-struct ReplyOf<AccountRegProto> {
-    using Type = RetAccoutRegProto;
-};
-template <>
-struct ReplyOf<AccountResetProto> {
-    using Type = RetAccountResetProto;
-};
-template <>
-struct ReplyOf<AccountDeleteProto> {
-    using Type = RetAccountDeleteProto;
-};
-template <>
-struct ReplyOf<SmsSendProto> {
-    using Type = RetSmsProto;
-};
-template <>
-struct ReplyOf<SmsSendEditPWProto> {
-    using Type = RetSmsEditPwProto;
-};
-template <>
-struct ReplyOf<UserBindProto> {
-    using Type = RetUserBindProto;
-};
-template <>
-struct ReplyOf<UserGetinfoProto> {
-    using Type = RetUserGetinfoProto;
-};
-template <>
-struct ReplyOf<UserUpdateinfoProto> {
-    using Type = RetUserUpdateinfoProto;
-};
-template <>
-struct ReplyOf<UserPackageProto> {
-    using Type = RetUserPackageProto;
-};
-template <>
-struct ReplyOf<MessageContactwayProto> {
-    using Type = RetMessageContactwayProto;
-};
-template <>
-struct ReplyOf<MessageListProto> {
-    using Type = RetMessageListProto;
-};
-template <>
-struct ReplyOf<DealProto> {
-    using Type = RetDealProto;
-};
-template <>
-struct ReplyOf<VideoProto> {
-    using Type = RetVideoProto;
-};
-template <>
-struct ReplyOf<GameListProto> {
-    using Type = RetGameListProto;
-};
-template <>
-struct ReplyOf<GameDetailProto> {
-    using Type = RetGameDetailProto;
-};
-template <>
-struct ReplyOf<GameRecordaddProto> {
-    using Type = RetGameRecordaddProto;
-};
-template <>
-struct ReplyOf<GameRecordpracticeProto> {
-    using Type = RetGameRecordpracticeProto;
-};
-template <>
-struct ReplyOf<GameRecordpracticeaddProto> {
-    using Type = RetGameRecordpracticeaddProto;
-};
-template <>
-struct ReplyOf<GameRecordworkaddProto> {
-    using Type = RetGameRecordworkaddProto;
-};
-template <>
-struct ReplyOf<GameWorklistProto> {
-    using Type = RetGameWorklistProto;
-};
-template <>
-struct ReplyOf<StatisticsRecordProto> {
-    using Type = RetStatisticsRecordProto;
-};
-template <>
-struct ReplyOf<StatisticsRecordaddProto> {
-    using Type = RetStatisticsRecordaddProto;
-};
-template <>
-struct ReplyOf<StoreListProto> {
-    using Type = RetStoreListProto;
-};
-template <>
-struct ReplyOf<StoreBuyProto> {
-    using Type = RetStoreBuyProto;
-};
-template <>
-struct ReplyOf<MusicInfoProto> {
-    using Type = RetMusicInfoPackageProto;
-};
-template <>
-struct ReplyOf<CourseLevelProto> {
-    using Type = RetCourseLevelProto;
-};
-template <>
-struct ReplyOf<CourseListProto> {
-    using Type = RetCourseListPackageProto;
-};
-template <>
-struct ReplyOf<MusicListProto> {
-    using Type = RetMusicListPackageProto;
-};
-template <>
-struct ReplyOf<MusicRankProto> {
-    using Type = RetMusicRankProto;
-};
-template <>
-struct ReplyOf<MusicRecordingProto> {
-    using Type = RetMusicRecordingProto;
-};
-template <>
-struct ReplyOf<GameRecordProto> {
-    using Type = RetGameRecordProto;
-};
-template <>
-struct ReplyOf<GameRecordTotalProto> {
-    using Type = RetGameRecordTotalProto;
-};
-template <>
-struct ReplyOf<RankingUserProto> {
-    using Type = RetRankingUserProto;
-};
-template <>
-struct ReplyOf<MidiSettingGetProto> {
-    using Type = RetMidiSettingGetProto;
-};
-template <>
-struct ReplyOf<MidiSettingSetProto> {
-    using Type = RetMidiSettingSetProto;
-};
 
 // Sets one field from its text; false when the text does not fit the field's type.
 template <class T>
@@ -370,7 +218,7 @@ private:
 };
 
 template <class P>
-int Run(const ApiCallOptions& options, std::ostream& out, std::ostream& err)
+int RunPaired(const ApiCallOptions& options, std::ostream& out, std::ostream& err)
 {
     P record;
     if constexpr (requires { record.UserId; })
@@ -422,7 +270,7 @@ int Run(const ApiCallOptions& options, std::ostream& out, std::ostream& err)
             err << "the server answered with error code " << envelope.ErrorCode << '\n';
             return 2;
         }
-        using R = typename ReplyOf<P>::Type;
+        using R = typename P::Reply;
         std::optional<Json> json;
         R::GetEntity(envelope.Value, [&](const R& r) { json = ToJson(r); });
         if (!json) {
@@ -435,6 +283,17 @@ int Run(const ApiCallOptions& options, std::ostream& out, std::ostream& err)
     } catch (const std::exception& e) {
         err << "unreadable reply: " << e.what() << "\n" << MaskPasswordsInJson(reply->Value) << '\n';
         return 2;
+    }
+}
+
+template <class P>
+int Run(const ApiCallOptions& options, std::ostream& out, std::ostream& err)
+{
+    if constexpr (!PairedWithReply<P>) {
+        err << options.Call << " names no reply record (using Reply = …)\n";
+        return 1;
+    } else {
+        return RunPaired<P>(options, out, err);
     }
 }
 

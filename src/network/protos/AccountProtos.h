@@ -2,6 +2,7 @@
 // Request records of the web API: fields in the order the server reads them.
 
 #include "network/protos/ProtoBase.h"
+#include "network/replies/ReplyRecords.h"
 
 #include <cstdint>
 #include <optional>
@@ -10,6 +11,7 @@
 namespace rp {
 
 struct InitProto : PostProto<InitProto> {
+    using Reply = RetInitProto;
     static constexpr const char* Api = "/api_v2/init";
     static constexpr bool ShowLoading = false;
     int32_t ChannelId = 0;
@@ -24,6 +26,7 @@ struct InitProto : PostProto<InitProto> {
 };
 
 struct AccountLogonProto : PostProto<AccountLogonProto> {
+    using Reply = RetAccountLogonProto;
     static constexpr const char* Api = "/api_v2/account/login";
     static constexpr bool ShowLoading = true;
     std::optional<std::string> Mobile;
@@ -40,6 +43,7 @@ struct AccountLogonProto : PostProto<AccountLogonProto> {
 };
 
 struct AccountRegProto : PostProto<AccountRegProto> {
+    using Reply = RetAccoutRegProto;
     static constexpr const char* Api = "/api_v2/account/reg";
     static constexpr bool ShowLoading = true;
     uint16_t ChannelId = 0;
@@ -60,6 +64,7 @@ struct AccountRegProto : PostProto<AccountRegProto> {
 };
 
 struct AccountResetProto : PostProto<AccountResetProto> {
+    using Reply = RetAccountResetProto;
     static constexpr const char* Api = "/api_v2/account/reset";
     static constexpr bool ShowLoading = true;
     std::optional<std::string> Mobile;
@@ -76,6 +81,7 @@ struct AccountResetProto : PostProto<AccountResetProto> {
 };
 
 struct AccountDeleteProto : PostProto<AccountDeleteProto> {
+    using Reply = RetAccountDeleteProto;
     static constexpr const char* Api = "/api_v2/account/delete";
     static constexpr bool ShowLoading = true;
     int32_t UserId = 0;
@@ -90,6 +96,7 @@ struct AccountDeleteProto : PostProto<AccountDeleteProto> {
 };
 
 struct SmsSendProto : PostProto<SmsSendProto> {
+    using Reply = RetSmsProto;
     static constexpr const char* Api = "/api_v2/sms/send";
     static constexpr bool ShowLoading = true;
     std::optional<std::string> Mobile;
@@ -102,6 +109,7 @@ struct SmsSendProto : PostProto<SmsSendProto> {
 };
 
 struct SmsSendEditPWProto : PostProto<SmsSendEditPWProto> {
+    using Reply = RetSmsEditPwProto;
     static constexpr const char* Api = "/api_v2/sms/smsEditPW";
     static constexpr bool ShowLoading = true;
     std::optional<std::string> Mobile;

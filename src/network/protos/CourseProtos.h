@@ -2,6 +2,7 @@
 // Request records of the web API: fields in the order the server reads them.
 
 #include "network/protos/ProtoBase.h"
+#include "network/replies/ReplyRecords.h"
 
 #include <cstdint>
 #include <optional>
@@ -10,6 +11,7 @@
 namespace rp {
 
 struct CourseLevelProto : GetProto<CourseLevelProto> {
+    using Reply = RetCourseLevelProto;
     static constexpr const char* Api = "/vq/game/course/level/list";
     static constexpr const char* Query = "{0}?userId={1}";
     static constexpr bool ShowLoading = false;
@@ -23,6 +25,7 @@ struct CourseLevelProto : GetProto<CourseLevelProto> {
 };
 
 struct CourseListProto : GetProto<CourseListProto> {
+    using Reply = RetCourseListPackageProto;
     static constexpr const char* Api = "/vq/game/course/list";
     static constexpr const char* Query = "{0}?UserId={1}&CourseLevelId={2}";
     static constexpr bool ShowLoading = false;
@@ -38,6 +41,7 @@ struct CourseListProto : GetProto<CourseListProto> {
 };
 
 struct MusicListProto : GetProto<MusicListProto> {
+    using Reply = RetMusicListPackageProto;
     static constexpr const char* Api = "/vq/game/course/music/list";
     static constexpr const char* Query = "{0}?UserId={1}&Type={2}&CourseId={3}&CourseLevelId={4}";
     static constexpr bool ShowLoading = false;
@@ -59,6 +63,7 @@ struct MusicListProto : GetProto<MusicListProto> {
 };
 
 struct MusicRankProto : GetProto<MusicRankProto> {
+    using Reply = RetMusicRankProto;
     static constexpr const char* Api = "/vq/game/course/music/rank";
     static constexpr const char* Query = "{0}?musicId={1}&userId={2}";
     static constexpr bool ShowLoading = false;
@@ -74,6 +79,7 @@ struct MusicRankProto : GetProto<MusicRankProto> {
 };
 
 struct MusicRecordingProto : PostProto<MusicRecordingProto> {
+    using Reply = RetMusicRecordingProto;
     static constexpr const char* Api = "/vq/game/addRecord";
     static constexpr bool ShowLoading = false;
     int32_t UserId = 0;
@@ -104,6 +110,7 @@ struct MusicRecordingProto : PostProto<MusicRecordingProto> {
 };
 
 struct GameRecordProto : GetProto<GameRecordProto> {
+    using Reply = RetGameRecordProto;
     static constexpr const char* Api = "/vq/game/myStatistics";
     static constexpr const char* Query = "{0}?userId={1}";
     static constexpr bool ShowLoading = true;
@@ -119,6 +126,7 @@ struct GameRecordProto : GetProto<GameRecordProto> {
 };
 
 struct GameRecordTotalProto : GetProto<GameRecordTotalProto> {
+    using Reply = RetGameRecordTotalProto;
     static constexpr const char* Api = "/vq/game/myTotalStatistics";
     static constexpr const char* Query = "{0}?userId={1}";
     static constexpr bool ShowLoading = true;
@@ -134,6 +142,7 @@ struct GameRecordTotalProto : GetProto<GameRecordTotalProto> {
 };
 
 struct RankingUserProto : GetProto<RankingUserProto> {
+    using Reply = RetRankingUserProto;
     static constexpr const char* Api = "/vq/game/rank/list";
     static constexpr const char* Query = "{0}?userId={1}&pageSize=50";
     static constexpr bool ShowLoading = true;
@@ -149,6 +158,7 @@ struct RankingUserProto : GetProto<RankingUserProto> {
 };
 
 struct MidiSettingGetProto : GetProto<MidiSettingGetProto> {
+    using Reply = RetMidiSettingGetProto;
     static constexpr const char* Api = "/vq/game/midi/config";
     static constexpr const char* Query = "{0}?userId={1}";
     static constexpr bool ShowLoading = false;
@@ -162,6 +172,7 @@ struct MidiSettingGetProto : GetProto<MidiSettingGetProto> {
 };
 
 struct MidiSettingSetProto : PostProto<MidiSettingSetProto> {
+    using Reply = RetMidiSettingSetProto;
     static constexpr const char* Api = "/vq/game/midi/config";
     static constexpr bool ShowLoading = true;
     int32_t UserId = 0;

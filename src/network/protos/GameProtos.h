@@ -2,6 +2,7 @@
 // Request records of the web API: fields in the order the server reads them.
 
 #include "network/protos/ProtoBase.h"
+#include "network/replies/ReplyRecords.h"
 
 #include <cstdint>
 #include <optional>
@@ -10,6 +11,7 @@
 namespace rp {
 
 struct GameListProto : PostProto<GameListProto> {
+    using Reply = RetGameListProto;
     static constexpr const char* Api = "/api_v2/game/list";
     static constexpr bool ShowLoading = true;
     int32_t UserId = 0;
@@ -22,6 +24,7 @@ struct GameListProto : PostProto<GameListProto> {
 };
 
 struct GameDetailProto : PostProto<GameDetailProto> {
+    using Reply = RetGameDetailProto;
     static constexpr const char* Api = "/api_v2/game/detail";
     static constexpr bool ShowLoading = true;
     int32_t UserId = 0;
@@ -36,6 +39,7 @@ struct GameDetailProto : PostProto<GameDetailProto> {
 };
 
 struct GameRecordaddProto : PostProto<GameRecordaddProto> {
+    using Reply = RetGameRecordaddProto;
     static constexpr const char* Api = "/api_v2/game/recordadd";
     static constexpr bool ShowLoading = true;
     int32_t UserId = 0;
@@ -56,6 +60,7 @@ struct GameRecordaddProto : PostProto<GameRecordaddProto> {
 };
 
 struct GameRecordpracticeProto : PostProto<GameRecordpracticeProto> {
+    using Reply = RetGameRecordpracticeProto;
     static constexpr const char* Api = "/api_v2/game/recordpractice";
     static constexpr bool ShowLoading = true;
     int32_t UserId = 0;
@@ -70,6 +75,7 @@ struct GameRecordpracticeProto : PostProto<GameRecordpracticeProto> {
 };
 
 struct GameRecordpracticeaddProto : PostProto<GameRecordpracticeaddProto> {
+    using Reply = RetGameRecordpracticeaddProto;
     static constexpr const char* Api = "/api_v2/game/recordpracticeadd";
     static constexpr bool ShowLoading = true;
     int32_t UserId = 0;
@@ -100,6 +106,7 @@ struct GameRecordpracticeaddProto : PostProto<GameRecordpracticeaddProto> {
 };
 
 struct GameRecordworkaddProto : PostProto<GameRecordworkaddProto> {
+    using Reply = RetGameRecordworkaddProto;
     static constexpr const char* Api = "/api_v2/game/recordworkadd";
     static constexpr bool ShowLoading = true;
     int32_t UserId = 0;
@@ -124,6 +131,7 @@ struct GameRecordworkaddProto : PostProto<GameRecordworkaddProto> {
 };
 
 struct GameWorklistProto : PostProto<GameWorklistProto> {
+    using Reply = RetGameWorklistProto;
     static constexpr const char* Api = "/api_v2/game/worklist";
     static constexpr bool ShowLoading = true;
     int32_t UserId = 0;
@@ -136,6 +144,7 @@ struct GameWorklistProto : PostProto<GameWorklistProto> {
 };
 
 struct StatisticsRecordProto : PostProto<StatisticsRecordProto> {
+    using Reply = RetStatisticsRecordProto;
     static constexpr const char* Api = "/api_v2/statistics/record";
     static constexpr bool ShowLoading = true;
     int32_t UserId = 0;
@@ -148,6 +157,7 @@ struct StatisticsRecordProto : PostProto<StatisticsRecordProto> {
 };
 
 struct StatisticsRecordaddProto : PostProto<StatisticsRecordaddProto> {
+    using Reply = RetStatisticsRecordaddProto;
     static constexpr const char* Api = "/api_v2/statistics/recoredadd";
     static constexpr bool ShowLoading = true;
     int32_t UserId = 0;

@@ -1,10 +1,14 @@
 #pragma once
-// The shape every web API record shares. A record lists its wire fields once, in order:
+// The shape every web API request record shares. A record names the record its reply is read into
+// (using Reply = Ret…Proto;) and lists its wire fields once, in order:
 //   template <class S, class V> static void Fields(S& s, V&& v) { v("Mobile", s.Mobile); ... }
 // PostProto sends them as the form; GetProto puts them into its query format ({1}, {2}, ...).
+// A call is its request record, its reply record and the server's handler: the tools and tests
+// that walk every call (ProtoCatalog.h) find the records themselves.
 
 #include "network/FieldDictionary.h"
 #include "network/WebProto.h"
+#include "network/replies/ReplyReader.h"
 
 #include <optional>
 #include <string>
@@ -26,6 +30,10 @@ void QueuePost(const char* api, bool showLoading, std::vector<std::pair<const ch
 void QueueGet(const char* api, const char* query, bool showLoading, const std::vector<FieldValue>& fields,
               HttpSendDataCallBack callback);
 } // namespace detail
+
+// A request record whose Reply names a reply record.
+template <class P>
+concept PairedWithReply = requires { typename P::Reply; } && reply::Record<typename P::Reply>;
 
 template <class Self>
 class PostProto : public WebProto {

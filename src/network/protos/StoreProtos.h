@@ -2,6 +2,7 @@
 // Request records of the web API: fields in the order the server reads them.
 
 #include "network/protos/ProtoBase.h"
+#include "network/replies/ReplyRecords.h"
 
 #include <cstdint>
 #include <optional>
@@ -10,6 +11,7 @@
 namespace rp {
 
 struct StoreListProto : PostProto<StoreListProto> {
+    using Reply = RetStoreListProto;
     static constexpr const char* Api = "/api_v2/store/list";
     static constexpr bool ShowLoading = true;
     int32_t UserId = 0;
@@ -24,6 +26,7 @@ struct StoreListProto : PostProto<StoreListProto> {
 };
 
 struct StoreBuyProto : PostProto<StoreBuyProto> {
+    using Reply = RetStoreBuyProto;
     static constexpr const char* Api = "/api_v2/store/buy";
     static constexpr bool ShowLoading = true;
     int32_t UserId = 0;
@@ -38,6 +41,7 @@ struct StoreBuyProto : PostProto<StoreBuyProto> {
 };
 
 struct MusicInfoProto : PostProto<MusicInfoProto> {
+    using Reply = RetMusicInfoPackageProto;
     static constexpr const char* Api = "/api_v2/music/musicInfo";
     static constexpr bool ShowLoading = true;
     int32_t UserId = 0;

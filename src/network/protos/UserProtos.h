@@ -2,6 +2,7 @@
 // Request records of the web API: fields in the order the server reads them.
 
 #include "network/protos/ProtoBase.h"
+#include "network/replies/ReplyRecords.h"
 
 #include <cstdint>
 #include <optional>
@@ -10,6 +11,7 @@
 namespace rp {
 
 struct UserBindProto : PostProto<UserBindProto> {
+    using Reply = RetUserBindProto;
     static constexpr const char* Api = "/api_v2/user/bind";
     static constexpr bool ShowLoading = true;
     int32_t UserId = 0;
@@ -24,6 +26,7 @@ struct UserBindProto : PostProto<UserBindProto> {
 };
 
 struct UserGetinfoProto : PostProto<UserGetinfoProto> {
+    using Reply = RetUserGetinfoProto;
     static constexpr const char* Api = "/api_v2/user/getinfo";
     static constexpr bool ShowLoading = true;
     int32_t OpenId = 0;
@@ -36,6 +39,7 @@ struct UserGetinfoProto : PostProto<UserGetinfoProto> {
 };
 
 struct UserUpdateinfoProto : PostProto<UserUpdateinfoProto> {
+    using Reply = RetUserUpdateinfoProto;
     static constexpr const char* Api = "/api_v2/user/updateinfo";
     static constexpr bool ShowLoading = true;
     int32_t UserId = 0;
@@ -56,6 +60,7 @@ struct UserUpdateinfoProto : PostProto<UserUpdateinfoProto> {
 };
 
 struct UserPackageProto : PostProto<UserPackageProto> {
+    using Reply = RetUserPackageProto;
     static constexpr const char* Api = "/api_v2/user/package";
     static constexpr bool ShowLoading = true;
     int32_t UserId = 0;
@@ -68,6 +73,7 @@ struct UserPackageProto : PostProto<UserPackageProto> {
 };
 
 struct MessageContactwayProto : PostProto<MessageContactwayProto> {
+    using Reply = RetMessageContactwayProto;
     static constexpr const char* Api = "/api_v2/message/contactway";
     static constexpr bool ShowLoading = true;
     int32_t UserId = 0;
@@ -80,6 +86,7 @@ struct MessageContactwayProto : PostProto<MessageContactwayProto> {
 };
 
 struct MessageListProto : PostProto<MessageListProto> {
+    using Reply = RetMessageListProto;
     static constexpr const char* Api = "/api_v2/message/list";
     static constexpr bool ShowLoading = true;
     int32_t UserId = 0;
@@ -92,6 +99,7 @@ struct MessageListProto : PostProto<MessageListProto> {
 };
 
 struct DealProto : PostProto<DealProto> {
+    using Reply = RetDealProto;
     static constexpr const char* Api = "/api_v2/deal";
     static constexpr bool ShowLoading = true;
     int32_t DealType = 0;
@@ -104,6 +112,7 @@ struct DealProto : PostProto<DealProto> {
 };
 
 struct VideoProto : PostProto<VideoProto> {
+    using Reply = RetVideoProto;
     static constexpr const char* Api = "/api_v2/video";
     static constexpr bool ShowLoading = true;
     int32_t UserId = 0;

@@ -6,9 +6,11 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace rp {
@@ -39,6 +41,21 @@ inline void Read(const Json& j, const char* name, int64_t& out) { out = Number(j
 inline void Read(const Json& j, const char* name, bool& out) { out = Flag(j, name); }
 inline void Read(const Json& j, const char* name, std::optional<std::string>& out) { out = String(j, name); }
 
+// The third name of a record member that the reply does not carry (see ReplyRecords.h).
+inline constexpr const char* NotInReply = "";
+
+// Reads the record's listed members from the object, each under its reply spelling.
+template <class R>
+void ReadMembers(const Json& j, R& r)
+{
+    R::Members(r, [&](const char* name, auto& field, const char* wire = nullptr) {
+        if (!wire)
+            Read(j, name, field);
+        else if (*wire)
+            Read(j, wire, field);
+    });
+}
+
 // "IsSuccess", then the record's own members on success or "MsgCode" on failure; none or
 // empty text leaves the defaults.
 template <class R>
@@ -50,7 +67,7 @@ R ReadStatus(const std::optional<std::string>& value)
         return r;
     r.IsSuccess = Flag(j, "IsSuccess");
     if (r.IsSuccess)
-        R::Fields(r, [&](const char* name, auto& field) { Read(j, name, field); });
+        ReadMembers(j, r);
     else
         r.MsgCode = Int(j, "MsgCode");
     return r;
@@ -63,8 +80,72 @@ R ReadPlain(const std::optional<std::string>& value)
     R r;
     const Json j = Parse(value);
     if (!j.is_null())
-        R::Fields(r, [&](const char* name, auto& field) { Read(j, name, field); });
+        ReadMembers(j, r);
     return r;
+}
+
+} // namespace reply
+
+// The members every status reply begins with.
+struct StatusMembers {
+    bool IsSuccess = false;
+    int32_t MsgCode = 0;
+};
+
+// A reply of "IsSuccess" and, on failure, "MsgCode", with the record's Members on success.
+template <class Self>
+struct StatusReply : StatusMembers {
+    template <class S, class V>
+    static void Members(S&, V&&)
+    {
+    }
+    static void GetEntity(const std::optional<std::string>& value, const std::function<void(const Self&)>& onComplete)
+    {
+        onComplete(reply::ReadStatus<Self>(value));
+    }
+};
+
+// A reply that is the record's Members and nothing else.
+template <class Self>
+struct PlainReply {
+    static void GetEntity(const std::optional<std::string>& value, const std::function<void(const Self&)>& onComplete)
+    {
+        onComplete(reply::ReadPlain<Self>(value));
+    }
+};
+
+// A reply whose text is not read: the record carries nothing.
+template <class Self>
+struct UnreadReply {
+    template <class S, class V>
+    static void Members(S&, V&&)
+    {
+    }
+    static void GetEntity(const std::optional<std::string>&, const std::function<void(const Self&)>& onComplete)
+    {
+        onComplete(Self{});
+    }
+};
+
+namespace reply {
+
+// What a reply record offers: GetEntity and its member list.
+template <class R>
+concept Record = requires(const std::optional<std::string>& value, const std::function<void(const R&)>& onComplete,
+                          const R& r) {
+    R::GetEntity(value, onComplete);
+    R::Members(r, [](const char*, const auto&, const char* = nullptr) {});
+};
+
+// Every member of a reply record under its own name, the status members first: v(name, member).
+template <class R, class V>
+void EachMember(R& r, V&& v)
+{
+    if constexpr (std::is_base_of_v<StatusMembers, std::remove_const_t<R>>) {
+        v("IsSuccess", r.IsSuccess);
+        v("MsgCode", r.MsgCode);
+    }
+    std::remove_const_t<R>::Members(r, [&](const char* name, auto& member, const char* = nullptr) { v(name, member); });
 }
 
 // Item mapping: members of other names are ignored, a member of the wrong JSON type throws.

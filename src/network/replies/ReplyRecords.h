@@ -1,8 +1,12 @@
 #pragma once
 // Reply records of the web API, named after their calls. Each GetEntity reads the inner JSON text
 // and calls onComplete exactly once; a reply that lacks a needed member throws ReplyError.
-// Fields(s, v) lists the reply members a record reads (under their JSON names); Members(s, v)
-// lists every member of the record under its own name, in declaration order, for tools.
+// Members(s, v) lists a record's members once, in declaration order, under their own names:
+// v("Name", s.Name) for a member read under that name, v("Name", s.Name, "wire_name") for one the
+// reply spells otherwise, v("Name", s.Name, reply::NotInReply) for one the reply does not carry.
+// StatusReply and PlainReply read their records through that list (a status reply's IsSuccess and
+// MsgCode come from the base); records with lists read them in their own GetEntity. List items
+// name their members with Fields(s, v) under the reply's spelling. reply::EachMember walks them all.
 
 #include "network/replies/ReplyReader.h"
 #include "session/MusicItem.h"
@@ -14,9 +18,7 @@
 
 namespace rp {
 
-struct RetAccountLogonProto {
-    bool IsSuccess = false;
-    int32_t MsgCode = 0;
+struct RetAccountLogonProto : StatusReply<RetAccountLogonProto> {
     int32_t UserId = 0;
     std::optional<std::string> OpenId;
     std::optional<std::string> AppleId;
@@ -32,27 +34,8 @@ struct RetAccountLogonProto {
     std::optional<std::string> ImgPet;
 
     template <class S, class V>
-    static void Fields(S& s, V&& v)
-    {
-        v("UserId", s.UserId);
-        v("OpenId", s.OpenId);
-        v("AppleId", s.AppleId);
-        v("Mobile", s.Mobile);
-        v("Pwd", s.Pwd);
-        v("NickName", s.NickName);
-        v("ImgHead", s.ImgHead);
-        v("Score", s.Score);
-        v("Time", s.Time);
-        v("IsBind", s.IsBind);
-        v("DeviceId", s.DeviceId);
-        v("ImgBg", s.ImgBg);
-        v("ImgPet", s.ImgPet);
-    }
-    template <class S, class V>
     static void Members(S& s, V&& v)
     {
-        v("IsSuccess", s.IsSuccess);
-        v("MsgCode", s.MsgCode);
         v("UserId", s.UserId);
         v("OpenId", s.OpenId);
         v("AppleId", s.AppleId);
@@ -67,12 +50,9 @@ struct RetAccountLogonProto {
         v("ImgBg", s.ImgBg);
         v("ImgPet", s.ImgPet);
     }
-    static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetAccountLogonProto&)>& onComplete);
 };
 
-struct RetAccoutRegProto {
-    bool IsSuccess = false;
-    int32_t MsgCode = 0;
+struct RetAccoutRegProto : StatusReply<RetAccoutRegProto> {
     int32_t UserId = 0;
     std::optional<std::string> OpenId;
     std::optional<std::string> Mobile;
@@ -86,7 +66,7 @@ struct RetAccoutRegProto {
     std::optional<std::string> ImgPet;
 
     template <class S, class V>
-    static void Fields(S& s, V&& v)
+    static void Members(S& s, V&& v)
     {
         v("UserId", s.UserId);
         v("OpenId", s.OpenId);
@@ -100,328 +80,135 @@ struct RetAccoutRegProto {
         v("ImgBg", s.ImgBg);
         v("ImgPet", s.ImgPet);
     }
-    template <class S, class V>
-    static void Members(S& s, V&& v)
-    {
-        v("IsSuccess", s.IsSuccess);
-        v("MsgCode", s.MsgCode);
-        v("UserId", s.UserId);
-        v("OpenId", s.OpenId);
-        v("Mobile", s.Mobile);
-        v("NickName", s.NickName);
-        v("ImgHead", s.ImgHead);
-        v("Score", s.Score);
-        v("Time", s.Time);
-        v("IsBind", s.IsBind);
-        v("DeviceId", s.DeviceId);
-        v("ImgBg", s.ImgBg);
-        v("ImgPet", s.ImgPet);
-    }
-    static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetAccoutRegProto&)>& onComplete);
 };
 
-struct RetAccountResetProto {
-    bool IsSuccess = false;
-    int32_t MsgCode = 0;
+struct RetAccountResetProto : StatusReply<RetAccountResetProto> {};
 
-    template <class S, class V>
-    static void Fields(S&, V&&)
-    {
-    }
-    template <class S, class V>
-    static void Members(S& s, V&& v)
-    {
-        v("IsSuccess", s.IsSuccess);
-        v("MsgCode", s.MsgCode);
-    }
-    static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetAccountResetProto&)>& onComplete);
-};
+struct RetAccountDeleteProto : StatusReply<RetAccountDeleteProto> {};
 
-struct RetAccountDeleteProto {
-    bool IsSuccess = false;
-    int32_t MsgCode = 0;
+struct RetUserBindProto : StatusReply<RetUserBindProto> {};
 
-    template <class S, class V>
-    static void Fields(S&, V&&)
-    {
-    }
-    template <class S, class V>
-    static void Members(S& s, V&& v)
-    {
-        v("IsSuccess", s.IsSuccess);
-        v("MsgCode", s.MsgCode);
-    }
-    static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetAccountDeleteProto&)>& onComplete);
-};
+struct RetStatisticsRecordaddProto : StatusReply<RetStatisticsRecordaddProto> {};
 
-struct RetUserBindProto {
-    bool IsSuccess = false;
-    int32_t MsgCode = 0;
-
-    template <class S, class V>
-    static void Fields(S&, V&&)
-    {
-    }
-    template <class S, class V>
-    static void Members(S& s, V&& v)
-    {
-        v("IsSuccess", s.IsSuccess);
-        v("MsgCode", s.MsgCode);
-    }
-    static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetUserBindProto&)>& onComplete);
-};
-
-struct RetStatisticsRecordaddProto {
-    bool IsSuccess = false;
-    int32_t MsgCode = 0;
-
-    template <class S, class V>
-    static void Fields(S&, V&&)
-    {
-    }
-    template <class S, class V>
-    static void Members(S& s, V&& v)
-    {
-        v("IsSuccess", s.IsSuccess);
-        v("MsgCode", s.MsgCode);
-    }
-    static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetStatisticsRecordaddProto&)>& onComplete);
-};
-
-struct RetSmsProto {
-    bool IsSuccess = false;
-    int32_t MsgCode = 0;
+struct RetSmsProto : StatusReply<RetSmsProto> {
     int32_t SmsCode = 0;
 
     template <class S, class V>
-    static void Fields(S& s, V&& v)
-    {
-        v("SmsCode", s.SmsCode);
-    }
-    template <class S, class V>
     static void Members(S& s, V&& v)
     {
-        v("IsSuccess", s.IsSuccess);
-        v("MsgCode", s.MsgCode);
         v("SmsCode", s.SmsCode);
     }
-    static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetSmsProto&)>& onComplete);
 };
 
-struct RetSmsEditPwProto {
-    bool IsSuccess = false;
-    int32_t MsgCode = 0;
+struct RetSmsEditPwProto : StatusReply<RetSmsEditPwProto> {
     int32_t SmsCode = 0;
 
     template <class S, class V>
-    static void Fields(S& s, V&& v)
+    static void Members(S& s, V&& v)
     {
         v("SmsCode", s.SmsCode);
     }
-    template <class S, class V>
-    static void Members(S& s, V&& v)
-    {
-        v("IsSuccess", s.IsSuccess);
-        v("MsgCode", s.MsgCode);
-        v("SmsCode", s.SmsCode);
-    }
-    static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetSmsEditPwProto&)>& onComplete);
 };
 
-struct RetStoreBuyProto {
-    bool IsSuccess = false;
-    int32_t MsgCode = 0;
+struct RetStoreBuyProto : StatusReply<RetStoreBuyProto> {
     int32_t Score = 0;
 
     template <class S, class V>
-    static void Fields(S& s, V&& v)
-    {
-        v("Score", s.Score);
-    }
-    template <class S, class V>
     static void Members(S& s, V&& v)
     {
-        v("IsSuccess", s.IsSuccess);
-        v("MsgCode", s.MsgCode);
         v("Score", s.Score);
     }
-    static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetStoreBuyProto&)>& onComplete);
 };
 
-struct RetGameRecordpracticeaddProto {
-    bool IsSuccess = false;
-    int32_t MsgCode = 0;
+struct RetGameRecordpracticeaddProto : StatusReply<RetGameRecordpracticeaddProto> {
     int32_t Score = 0;
 
     template <class S, class V>
-    static void Fields(S& s, V&& v)
-    {
-        v("Score", s.Score);
-    }
-    template <class S, class V>
     static void Members(S& s, V&& v)
     {
-        v("IsSuccess", s.IsSuccess);
-        v("MsgCode", s.MsgCode);
         v("Score", s.Score);
     }
-    static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetGameRecordpracticeaddProto&)>& onComplete);
 };
 
-struct RetGameRecordaddProto {
-    bool IsSuccess = false;
-    int32_t MsgCode = 0;
+struct RetGameRecordaddProto : StatusReply<RetGameRecordaddProto> {
     int32_t Score = 0;
     int32_t GameProgress = 0;
 
     template <class S, class V>
-    static void Fields(S& s, V&& v)
-    {
-        v("Score", s.Score);
-        v("GameProgress", s.GameProgress);
-    }
-    template <class S, class V>
     static void Members(S& s, V&& v)
     {
-        v("IsSuccess", s.IsSuccess);
-        v("MsgCode", s.MsgCode);
         v("Score", s.Score);
         v("GameProgress", s.GameProgress);
     }
-    static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetGameRecordaddProto&)>& onComplete);
 };
 
-struct RetGameRecordworkaddProto {
-    bool IsSuccess = false;
-    int32_t MsgCode = 0;
+struct RetGameRecordworkaddProto : StatusReply<RetGameRecordworkaddProto> {
     int32_t Score = 0;
     bool Complete = false;
 
     template <class S, class V>
-    static void Fields(S& s, V&& v)
-    {
-        v("Score", s.Score);
-        v("Complete", s.Complete);
-    }
-    template <class S, class V>
     static void Members(S& s, V&& v)
     {
-        v("IsSuccess", s.IsSuccess);
-        v("MsgCode", s.MsgCode);
         v("Score", s.Score);
         v("Complete", s.Complete);
     }
-    static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetGameRecordworkaddProto&)>& onComplete);
 };
 
-struct RetDealProto {
-    bool IsSuccess = false;
-    int32_t MsgCode = 0;
+struct RetDealProto : StatusReply<RetDealProto> {
     std::optional<std::string> ImgDeal;
 
     template <class S, class V>
-    static void Fields(S& s, V&& v)
-    {
-        v("ImgDeal", s.ImgDeal);
-    }
-    template <class S, class V>
     static void Members(S& s, V&& v)
     {
-        v("IsSuccess", s.IsSuccess);
-        v("MsgCode", s.MsgCode);
         v("ImgDeal", s.ImgDeal);
     }
-    static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetDealProto&)>& onComplete);
 };
 
-struct RetUserUpdateinfoProto {
-    bool IsSuccess = false;
-    int32_t MsgCode = 0;
+struct RetUserUpdateinfoProto : StatusReply<RetUserUpdateinfoProto> {
     std::optional<std::string> ImgHead;
 
     template <class S, class V>
-    static void Fields(S& s, V&& v)
-    {
-        v("ImgHead", s.ImgHead);
-    }
-    template <class S, class V>
     static void Members(S& s, V&& v)
     {
-        v("IsSuccess", s.IsSuccess);
-        v("MsgCode", s.MsgCode);
         v("ImgHead", s.ImgHead);
     }
-    static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetUserUpdateinfoProto&)>& onComplete);
 };
 
-struct RetUserGetinfoProto {
-    bool IsSuccess = false;
-    int32_t MsgCode = 0;
+struct RetUserGetinfoProto : StatusReply<RetUserGetinfoProto> {
     int32_t OpenId = 0;
     std::optional<std::string> Mobile;
     std::optional<std::string> NickName;
     std::optional<std::string> ImgHead;
 
     template <class S, class V>
-    static void Fields(S& s, V&& v)
-    {
-        v("OpenId", s.OpenId);
-        v("Mobile", s.Mobile);
-        v("NickName", s.NickName);
-        v("ImgHead", s.ImgHead);
-    }
-    template <class S, class V>
     static void Members(S& s, V&& v)
     {
-        v("IsSuccess", s.IsSuccess);
-        v("MsgCode", s.MsgCode);
         v("OpenId", s.OpenId);
         v("Mobile", s.Mobile);
         v("NickName", s.NickName);
         v("ImgHead", s.ImgHead);
     }
-    static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetUserGetinfoProto&)>& onComplete);
 };
 
-struct RetVideoProto {
-    bool IsSuccess = false;
-    int32_t MsgCode = 0;
+struct RetVideoProto : StatusReply<RetVideoProto> {
     std::optional<std::string> VideoUrl;
 
     template <class S, class V>
-    static void Fields(S& s, V&& v)
-    {
-        v("VideoUrl", s.VideoUrl);
-    }
-    template <class S, class V>
     static void Members(S& s, V&& v)
     {
-        v("IsSuccess", s.IsSuccess);
-        v("MsgCode", s.MsgCode);
         v("VideoUrl", s.VideoUrl);
     }
-    static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetVideoProto&)>& onComplete);
 };
 
-struct RetInitProto {
+struct RetInitProto : PlainReply<RetInitProto> {
     uint16_t InnerVersion = 0;
     int64_t ServerTime = 0;
     std::optional<std::string> SourceUrl;
     std::optional<std::string> TDAppId;
     bool IsOpenTD = false;
     int32_t PayServerNo = 0;
-    std::optional<std::string> StoreAddress;  // not read from the reply
+    std::optional<std::string> StoreAddress;
 
-    template <class S, class V>
-    static void Fields(S& s, V&& v)
-    {
-        v("InnerVersion", s.InnerVersion);
-        v("ServerTime", s.ServerTime);
-        v("SourceUrl", s.SourceUrl);
-        v("TDAppId", s.TDAppId);
-        v("IsOpenTD", s.IsOpenTD);
-        v("PayServerNo", s.PayServerNo);
-    }
     template <class S, class V>
     static void Members(S& s, V&& v)
     {
@@ -431,72 +218,41 @@ struct RetInitProto {
         v("TDAppId", s.TDAppId);
         v("IsOpenTD", s.IsOpenTD);
         v("PayServerNo", s.PayServerNo);
-        v("StoreAddress", s.StoreAddress);
+        v("StoreAddress", s.StoreAddress, reply::NotInReply);
     }
-    static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetInitProto&)>& onComplete);
 };
 
-struct RetGameRecordTotalProto {
+struct RetGameRecordTotalProto : PlainReply<RetGameRecordTotalProto> {
     int32_t TotalHits = 0;
     int32_t TotalTime = 0;
 
     template <class S, class V>
-    static void Fields(S& s, V&& v)
-    {
-        v("totalHits", s.TotalHits);
-        v("totalTime", s.TotalTime);
-    }
-    template <class S, class V>
     static void Members(S& s, V&& v)
     {
-        v("TotalHits", s.TotalHits);
-        v("TotalTime", s.TotalTime);
+        v("TotalHits", s.TotalHits, "totalHits");
+        v("TotalTime", s.TotalTime, "totalTime");
     }
-    static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetGameRecordTotalProto&)>& onComplete);
 };
 
-struct RetMusicInfoPackageProto {
+struct RetMusicInfoPackageProto : PlainReply<RetMusicInfoPackageProto> {
     int32_t MusicId = 0;
     std::optional<std::string> MusicName;
     std::optional<std::string> MidiFileUrl;
     std::optional<std::string> MusicFileUrl;
 
     template <class S, class V>
-    static void Fields(S& s, V&& v)
-    {
-        v("music_id", s.MusicId);
-        v("music_name", s.MusicName);
-        v("midi_file_url", s.MidiFileUrl);
-        v("music_file_url", s.MusicFileUrl);
-    }
-    template <class S, class V>
     static void Members(S& s, V&& v)
     {
-        v("MusicId", s.MusicId);
-        v("MusicName", s.MusicName);
-        v("MidiFileUrl", s.MidiFileUrl);
-        v("MusicFileUrl", s.MusicFileUrl);
+        v("MusicId", s.MusicId, "music_id");
+        v("MusicName", s.MusicName, "music_name");
+        v("MidiFileUrl", s.MidiFileUrl, "midi_file_url");
+        v("MusicFileUrl", s.MusicFileUrl, "music_file_url");
     }
-    static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetMusicInfoPackageProto&)>& onComplete);
 };
 
-// Nothing is read: the reply text is not parsed.
-struct RetMidiSettingSetProto {
-    template <class S, class V>
-    static void Members(S&, V&&)
-    {
-    }
-    static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetMidiSettingSetProto&)>& onComplete);
-};
+struct RetMidiSettingSetProto : UnreadReply<RetMidiSettingSetProto> {};
 
-// Nothing is read: the reply text is not parsed.
-struct RetMusicRecordingProto {
-    template <class S, class V>
-    static void Members(S&, V&&)
-    {
-    }
-    static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetMusicRecordingProto&)>& onComplete);
-};
+struct RetMusicRecordingProto : UnreadReply<RetMusicRecordingProto> {};
 
 struct RetCourseLevelProto {
     struct MusicItem {
