@@ -116,7 +116,7 @@ UIFormBase* PracticeApp::Open(int32_t formId, BaseParams* params)
 
 void PracticeApp::ConnectPad()
 {
-    auto* pad = GameEntry::Bluetooth;
+    BluetoothComponent* pad = GameEntry::Bluetooth;
     ASSERT_NE(pad, nullptr);
     pad->BluetoothName = "Tibu-Sim";
     pad->BluetoothAddress = "C0:DE:5A:D0:00:01";
