@@ -240,6 +240,34 @@ void GameEntry::ForgetComponent(ZeltoComponent* component)
     if (auto* b = dynamic_cast<ZeltoBaseComponent*>(component))
         for (const auto& binder : Binders())
             binder.ClearIf(b);
+    ClearPropertiesOf(dynamic_cast<const void*>(component));
+    ClearPropertiesOf(component);
+}
+
+void GameEntry::ClearPropertiesOf(const void* object)
+{
+    if (!object)
+        return;
+    auto clear = [object](auto*& slot) {
+        if (static_cast<const void*>(slot) == object)
+            slot = nullptr;
+    };
+    clear(Audio);
+    clear(Bluetooth);
+    clear(UsbComponent);
+    clear(Cache);
+    clear(Data);
+    clear(DataTable);
+    clear(Event);
+    clear(Fsm);
+    clear(Http);
+    clear(Localization);
+    clear(Pool);
+    clear(Procedure);
+    clear(Resource);
+    clear(Socket);
+    clear(Time);
+    clear(UI);
 }
 
 } // namespace rp

@@ -45,60 +45,41 @@ class SocketComponent;
 class TimeComponent;
 class UIComponent;
 
-// A hub property: a weak handle used like the pointer it stands for, which reads as null once its
-// component is destroyed, so code that runs late in a teardown never reaches a freed service.
-template<class T>
-class HubRef : public Ref<T> {
-public:
-    using Ref<T>::Ref;
-    HubRef& operator=(std::nullptr_t)
-    {
-        this->Reset();
-        return *this;
-    }
-    HubRef& operator=(T* target)
-    {
-        Ref<T>::operator=(Ref<T>(target));
-        return *this;
-    }
-    operator T*() const { return this->Get(); }
-};
-
 class GameEntry : public Component {
 public:
-    // Filled once by InitBaseComponent; null when the scene has no such component, and again
-    // once it is destroyed.
-    static inline HubRef<rp::AudioComponent> Audio;
-    static inline HubRef<rp::BluetoothComponent> Bluetooth;
-    static inline HubRef<rp::UsbComponent> UsbComponent;
-    static inline HubRef<rp::CacheComponent> Cache;
-    static inline HubRef<rp::DataComponent> Data;
-    static inline HubRef<rp::DataTableComponent> DataTable;
-    static inline HubRef<rp::EventComponent> Event;
-    static inline HubRef<rp::FsmComponent> Fsm;
-    static inline HubRef<rp::HttpComponent> Http;
-    static inline HubRef<rp::LocalizationComponent> Localization;
-    static inline HubRef<rp::PoolComponent> Pool;
-    static inline HubRef<rp::ProcedureComponent> Procedure;
-    static inline HubRef<rp::ResourceComponent> Resource;
-    static inline HubRef<rp::SocketComponent> Socket;
-    static inline HubRef<rp::TimeComponent> Time;
-    static inline HubRef<rp::UIComponent> UI;
+    // Filled once by InitBaseComponent; null when the scene has no such component, and null
+    // again once the component is destroyed, however the property was set.
+    static inline rp::AudioComponent* Audio = nullptr;
+    static inline rp::BluetoothComponent* Bluetooth = nullptr;
+    static inline rp::UsbComponent* UsbComponent = nullptr;
+    static inline rp::CacheComponent* Cache = nullptr;
+    static inline rp::DataComponent* Data = nullptr;
+    static inline rp::DataTableComponent* DataTable = nullptr;
+    static inline rp::EventComponent* Event = nullptr;
+    static inline rp::FsmComponent* Fsm = nullptr;
+    static inline rp::HttpComponent* Http = nullptr;
+    static inline rp::LocalizationComponent* Localization = nullptr;
+    static inline rp::PoolComponent* Pool = nullptr;
+    static inline rp::ProcedureComponent* Procedure = nullptr;
+    static inline rp::ResourceComponent* Resource = nullptr;
+    static inline rp::SocketComponent* Socket = nullptr;
+    static inline rp::TimeComponent* Time = nullptr;
+    static inline rp::UIComponent* UI = nullptr;
 
     // Adds the binder of one property: InitBaseComponent sets `slot` to the registered component
     // of exactly type T (or null). Binders run in the property order above whatever order they
     // were added in; binding a property again replaces its binder. The slot is cleared again
     // when that component is destroyed.
     template<class T>
-    static void BindProperty(HubRef<T>& slot)
+    static void BindProperty(T*& slot)
     {
         static_assert(std::is_base_of_v<ZeltoBaseComponent, T>, "properties hold framework components");
-        HubRef<T>* at = &slot;
+        T** at = &slot;
         AddBinder(static_cast<const void*>(at),
                   Binder{std::type_index(typeid(T)),
                          [at](ZeltoBaseComponent* c) { *at = c ? dynamic_cast<T*>(c) : nullptr; },
                          [at](const ZeltoBaseComponent* c) {
-                             if (T* now = at->Get(); now && static_cast<const ZeltoBaseComponent*>(now) == c)
+                             if (*at && static_cast<const ZeltoBaseComponent*>(*at) == c)
                                  *at = nullptr;
                          }});
     }
@@ -169,6 +150,9 @@ public:
     // Called by ZeltoComponent when it is destroyed: drops it from the frame lists and clears any
     // property pointing at it, so nothing calls a freed object.
     static void ForgetComponent(ZeltoComponent* component);
+    // Clears every property that points at the object (compared by address, never read), so a
+    // property set by hand does not outlive its component either.
+    static void ClearPropertiesOf(const void* object);
 
 private:
     struct Binder {

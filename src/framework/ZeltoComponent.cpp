@@ -5,6 +5,8 @@
 
 namespace rp {
 
+ZeltoComponent::~ZeltoComponent() { GameEntry::ClearPropertiesOf(this); }
+
 void ZeltoComponent::Awake() { OnAwake(); }
 
 void ZeltoComponent::Start()

@@ -9,6 +9,9 @@ namespace rp {
 
 class ZeltoComponent : public Component, public virtual IInstanceIdentity {
 public:
+    // A component freed without its OnDestroy (never awoken) leaves no hub property behind either.
+    ~ZeltoComponent() override;
+
     int32_t InstanceId() const override { return GetInstanceID(); }
 
     virtual void OnAwake() {}

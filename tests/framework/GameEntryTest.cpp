@@ -328,7 +328,7 @@ TEST_F(GameEntryTest, TheSceneRegistersItsServicesInDocumentOrderAndFillsTheProp
 
 TEST_F(GameEntryTest, BindingSomethingElseThanAHubPropertyIsRefused)
 {
-    static HubRef<EventComponent> stray;
+    static EventComponent* stray = nullptr;
     Log::Capture capture;
     GameEntry::BindProperty(stray);
     EXPECT_TRUE(capture.Contains(LogLevel::Error, "BindProperty"));
