@@ -23,6 +23,7 @@
 #include "framework/SysEventId.h"
 #include "network/CacheComponent.h"
 #include "platform/PlatformFactory.h"
+#include "platform/system/HeadlessSystem.h"
 #include "platform/audio/IAudioService.h"
 #include "procedures/Procedures.h"
 #include "tables/DataTableComponent.h"
@@ -150,7 +151,11 @@ tl::expected<void, std::string> AppRunner::Start()
         }
     }
 
-    Platform::Install(MakeDefaultPlatform(mOptions.UserDir));
+    PlatformServices services = MakeDefaultPlatform(mOptions.UserDir);
+    // Without a window nobody could see a browser: addresses and the clipboard are recorded.
+    if (!mWindow)
+        services.System = std::make_unique<HeadlessSystem>(std::move(services.System));
+    Platform::Install(std::move(services));
     AudioService::Install(CreateAudioService(mOptions.AudioBackend));
 
     GameEntry::ResetForTests();

@@ -1,5 +1,7 @@
 #include "platform/Platform.h"
 
+#include "engine/Log.h"
+
 namespace rp {
 
 namespace {
@@ -13,5 +15,19 @@ PlatformServices& Services()
 PlatformServices& Platform::Get() { return Services(); }
 
 void Platform::Install(PlatformServices services) { Services() = std::move(services); }
+
+} // namespace rp
+
+namespace rp {
+
+bool ISystem::OpenUrl(const std::string& url)
+{
+    Log::Warning("no browser on this system: " + url + " not opened");
+    return false;
+}
+
+void ISystem::SetClipboardText(const std::string&) {}
+
+std::string ISystem::ClipboardText() const { return {}; }
 
 } // namespace rp

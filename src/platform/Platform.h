@@ -41,6 +41,13 @@ public:
     virtual std::string DeviceModel() const = 0;
     // Keeps the screen from dimming while the app runs.
     virtual void SetKeepAwake(bool keepAwake) = 0;
+    // Opens an http or https address in the system browser. Any other address is refused
+    // (IsBrowsableUrl); false, logged, when refused or when no browser could be started.
+    // A system without a browser refuses every address.
+    virtual bool OpenUrl(const std::string& url);
+    // The system clipboard's text; a system without one forgets it.
+    virtual void SetClipboardText(const std::string& text);
+    virtual std::string ClipboardText() const;
 };
 
 struct PlatformServices {

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "platform/system/BrowserUrl.h"
+
+#include <string>
+#include <vector>
 
 namespace rp {
 
@@ -15,12 +19,27 @@ public:
         KeepAwake = keepAwake;
         ++KeepAwakeCalls;
     }
+    // Records the address instead of starting a browser; refuses what the real one refuses.
+    bool OpenUrl(const std::string& url) override
+    {
+        if (!IsBrowsableUrl(url)) {
+            RefusedUrls.push_back(url);
+            return false;
+        }
+        OpenedUrls.push_back(url);
+        return true;
+    }
+    void SetClipboardText(const std::string& text) override { Clipboard = text; }
+    std::string ClipboardText() const override { return Clipboard; }
 
     std::string Language = "zh-CN";
     std::string Identifier = "fake-device-id";
     std::string Model = "Fake Device";
     bool KeepAwake = false;
     int KeepAwakeCalls = 0;
+    std::vector<std::string> OpenedUrls;
+    std::vector<std::string> RefusedUrls;
+    std::string Clipboard;
 };
 
 }  // namespace rp

@@ -2,15 +2,21 @@
 
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include <SDL.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
+#include <spawn.h>
 #include <sys/utsname.h>
+#include <sys/wait.h>
 
 #include "engine/Log.h"
 #include "platform/storage/AtomicFile.h"
+#include "platform/system/BrowserUrl.h"
+
+extern char** environ;
 
 namespace rp {
 
@@ -54,6 +60,12 @@ std::string Sha256Hex(std::string_view data)
 }  // namespace
 
 LinuxSystem::LinuxSystem(Options options) : mOptions(std::move(options)) {}
+
+LinuxSystem::~LinuxSystem()
+{
+    // Launchers hand the address to the browser and end; do not leave them as zombies.
+    for (int pid : mBrowsers) waitpid(pid, nullptr, 0);
+}
 
 std::string LinuxSystem::LanguageFromLocale(std::string_view locale)
 {
@@ -129,6 +141,49 @@ void LinuxSystem::SetKeepAwake(bool keepAwake)
         SDL_DisableScreenSaver();
     else
         SDL_EnableScreenSaver();
+}
+
+void LinuxSystem::ReapBrowsers()
+{
+    std::erase_if(mBrowsers, [](int pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
+}
+
+bool LinuxSystem::OpenUrl(const std::string& url)
+{
+    if (!IsBrowsableUrl(url)) {
+        Log::Warning("not opened in the browser (not an http or https address): " + url);
+        return false;
+    }
+    ReapBrowsers();
+    std::string program = mOptions.BrowserProgram;
+    std::string address = url;
+    char* argv[] = {program.data(), address.data(), nullptr};
+    pid_t pid = -1;
+    const int failed = program.find('/') == std::string::npos
+                           ? posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ)
+                           : posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ);
+    if (failed != 0) {
+        Log::Warning("cannot start " + program + " to open " + url + ": " + std::strerror(failed));
+        return false;
+    }
+    mBrowsers.push_back(pid);
+    return true;
+}
+
+void LinuxSystem::SetClipboardText(const std::string& text)
+{
+    mClipboard = text;
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_SetClipboardText(text.c_str()) != 0)
+        Log::Warning(std::string("clipboard not set: ") + SDL_GetError());
+}
+
+std::string LinuxSystem::ClipboardText() const
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return mClipboard;
+    char* text = SDL_GetClipboardText();
+    std::string out = text ? text : "";
+    SDL_free(text);
+    return out;
 }
 
 }  // namespace rp
