@@ -1,5 +1,7 @@
 #include "app/AppScript.h"
 
+#include "app/ProgramVerbs.h"
+
 #include "device/DeviceVerbs.h"
 #include "engine/HeadlessHost.h"
 #include "engine/Node.h"
@@ -90,6 +92,7 @@ bool IsFormOpen(int32_t id)
 void RegisterAppVerbs(AutomationDriver& driver, std::filesystem::path screenshotDir, float waitFormSeconds)
 {
     RegisterDeviceVerbs(driver);
+    RegisterProgramVerbs(driver);
     driver.RegisterVerb("wait-form", [&driver, waitFormSeconds](const Args& args) -> Result {
         if (args.empty() || args.size() > 2)
             return Fail("usage: wait-form ID [SECONDS]");

@@ -26,6 +26,7 @@ struct ScriptFailure {
 //   wait-form ID [SECONDS]   frames until the form (an id, "UILaunch" or "UILaunchForm") is open
 //   open-form ID             asks the form manager for the form
 //   screenshot FILE          a relative FILE goes into screenshotDir; ".png" is added when missing
+//   type-output PATH PROGRAM [ARGS...]   types what PROGRAM printed (ProgramVerbs.h)
 // and the device verbs (pad-stroke, pad-button, midi-note-on/off, midi-attach/detach).
 void RegisterAppVerbs(AutomationDriver& driver, std::filesystem::path screenshotDir, float waitFormSeconds);
 

@@ -4,6 +4,7 @@
 #include "catalogue/UICourseItem.h"
 #include "catalogue/UICourseSelect.h"
 #include "catalogue/UIGameListForm.h"
+#include "catalogue/UIMainForm.h"
 #include "catalogue/UISongItem.h"
 #include "catalogue/UISongListForm.h"
 #include "engine/ComponentRegistry.h"
@@ -13,6 +14,7 @@ namespace rp {
 
 void RegisterCatalogueComponents(ComponentRegistry& registry)
 {
+    UIMainForm::Register(registry);
     UICourseSelect::Register(registry);
     UIGameListForm::Register(registry);
     UICourseItem::Register(registry);
@@ -22,6 +24,7 @@ void RegisterCatalogueComponents(ComponentRegistry& registry)
 
 void AddCatalogueGallery()
 {
+    UIMainForm::AddGallery();
     AddCourseGallery();
 }
 

@@ -26,9 +26,5 @@ class ProcedureEnterGame : public ProcedureBase {
 public:
     const char* Name() const override { return "ProcedureEnterGame"; }
 };
-class ProcedureWorldMap : public ProcedureBase {
-public:
-    const char* Name() const override { return "ProcedureWorldMap"; }
-};
 
 } // namespace rp

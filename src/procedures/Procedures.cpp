@@ -4,6 +4,7 @@
 #include "procedures/ProcedureLaunch.h"
 #include "procedures/ProcedureLogOn.h"
 #include "procedures/ProcedurePreload.h"
+#include "procedures/ProcedureWorldMap.h"
 
 namespace rp {
 

@@ -1,0 +1,113 @@
+#include "account/AccountSession.h"
+
+#include "engine/Log.h"
+#include "framework/GameEntry.h"
+#include "network/HttpComponent.h"
+#include "network/replies/ReplyRecords.h"
+#include "platform/Platform.h"
+#include "session/AccountStore.h"
+#include "session/CacheData.h"
+#include "session/DataComponent.h"
+#include "session/ProcedureComponent.h"
+#include "session/UserData.h"
+#include "ui/UIComponent.h"
+#include "ui/UIFormId.h"
+#include "ui/forms/UILaunchForm.h"
+
+namespace rp {
+
+namespace {
+
+UserData* User() { return GameEntry::Data ? GameEntry::Data->User() : nullptr; }
+
+} // namespace
+
+int32_t AccountSession::UserId()
+{
+    UserData* user = User();
+    return user ? user->AccountId : 0;
+}
+
+AccountEntity* AccountSession::Account()
+{
+    UserData* user = User();
+    return user ? &user->AccountEntity : nullptr;
+}
+
+void AccountSession::ApplyLogOn(const RetAccountLogonProto& r)
+{
+    UserData* user = User();
+    if (!user)
+        return;
+    user->AccountId = r.UserId;
+    user->AccountEntity.Update(r.UserId, r.OpenId, r.Mobile, r.NickName, r.ImgHead, r.Score, r.IsBind, r.DeviceId,
+                               r.ImgBg, r.ImgPet);
+}
+
+void AccountSession::ApplyRegistration(const RetAccoutRegProto& r)
+{
+    UserData* user = User();
+    if (!user)
+        return;
+    user->AccountId = r.UserId;
+    user->AccountEntity.Update(r.UserId, r.OpenId, r.Mobile, r.NickName, r.ImgHead, r.Score, r.IsBind, r.DeviceId,
+                               r.ImgBg, r.ImgPet);
+}
+
+void AccountSession::TipThen(const std::string& text, BaseAction<> then)
+{
+    UIComponent* ui = GameEntry::UI;
+    if (!ui || ui->Manager().IsOpen(UIFormId::UITip) || ui->Manager().IsLoading(UIFormId::UITip)) {
+        if (ui)
+            ui->OpenTipForm(text);
+        if (then)
+            then();
+        return;
+    }
+    ui->OpenTipForm(text, 1.f, std::move(then));
+}
+
+void AccountSession::EnterWorldMap()
+{
+    if (GameEntry::Procedure)
+        GameEntry::Procedure->ChangeState(ProcedureState::WorldMap);
+    if (GameEntry::UI)
+        GameEntry::UI->OpenUIForm(UIFormId::UIMain);
+}
+
+void AccountSession::LogOut()
+{
+    const bool apple = GameEntry::Data && GameEntry::Data->Cache() && GameEntry::Data->Cache()->AppleLogOn;
+    if (!AccountStore::ForgetLogOn(apple))
+        GameEntry::LogError("登录信息未能删除");
+    if (GameEntry::UI)
+        GameEntry::UI->CloseAllForm();
+    if (GameEntry::Data && GameEntry::Data->Cache())
+        GameEntry::Data->Cache()->Clear();
+    // Nobody is signed in any more: the next screens must not show or send this account.
+    if (UserData* user = User())
+        user->Clear();
+    if (GameEntry::Procedure)
+        GameEntry::Procedure->ChangeState(ProcedureState::LogOn);
+}
+
+void AccountSession::OpenWebPage(const char* path)
+{
+    if (!GameEntry::Http)
+        return;
+    const std::string url = GameEntry::Http->RealWebAccount() + path;
+    if (ISystem* system = Platform::Get().System.get())
+        system->OpenUrl(url);
+    else
+        Log::Warning("no system services: " + url + " not opened");
+}
+
+void AccountSession::QuitApp()
+{
+    if (UILaunchForm::QuitApplication)
+        UILaunchForm::QuitApplication();
+    else
+        GameEntry::LogError("QuitApplication 不存在");
+}
+
+} // namespace rp

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/Ref.h"
+#include "engine/ui/InputField.h"
+#include "ui/UIFormBase.h"
+
+namespace rp {
+
+class ComponentRegistry;
+
+// Log-on with the mobile number and the password; the way to the password reset.
+class UIPhoneLogOnForm : public UIFormBase {
+public:
+    Ref<InputField> InputPhone;
+    Ref<InputField> InputPwd;
+
+    static void Register(ComponentRegistry& registry);
+
+    void OnClose() override;
+    void OnBtnClick(Node* go) override;
+};
+
+} // namespace rp
