@@ -25,22 +25,20 @@ void SmsCountdown::Start(Button* button, std::function<void()> send)
     if (Running() || !GameEntry::Time)
         return;
     mButton = button;
+    // Not clickable from this press on, and the code is asked for at once.
+    if (mButton)
+        mButton->SetInteractable(false);
+    ShowCount(kTicks);
     mAction = GameEntry::Time->CreateTimeAction();
     mAction->Init(
-        0.f, 1.f, kTicks,
-        [this, send = std::move(send)] {
-            if (mButton)
-                mButton->SetInteractable(false);
-            ShowCount(kTicks);
-            if (send)
-                send();
-        },
-        [this](int32_t left) { ShowCount(left); },
+        0.f, 1.f, kTicks, nullptr, [this](int32_t left) { ShowCount(left); },
         [this] {
             mAction.reset();
             Restore();
         });
     mAction->Run();
+    if (send)
+        send();
 }
 
 void SmsCountdown::ShowCount(int32_t left) { MethodExtensionForScene::SetText(LabelOf(mButton.Get()), left); }

@@ -18,7 +18,7 @@ public:
 
     ~SmsCountdown() { Stop(); }
 
-    // `send` runs when the countdown starts.
+    // `send` runs as the countdown starts.
     void Start(Button* button, std::function<void()> send);
     void Stop();
     bool Running() const;

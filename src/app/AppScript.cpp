@@ -11,12 +11,16 @@
 #include "engine/ui/UISystem.h"
 #include "engine/ui/AutomationDriver.h"
 #include "framework/GameEntry.h"
+#include "network/HttpComponent.h"
+#include "network/HttpManager.h"
 #include "ui/UIComponent.h"
 #include "ui/UIFormBase.h"
+#include "ui/UIFormId.h"
 
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 namespace rp {
@@ -52,6 +56,15 @@ bool AnyActiveForm(Node* node, int32_t id)
 }
 
 } // namespace
+
+bool WebIdle()
+{
+    if (!GameEntry::Http || !GameEntry::Http->Manager())
+        return true;
+    const HttpManager& manager = *GameEntry::Http->Manager();
+    const HttpRoutine* current = manager.CurrentRoutine();
+    return manager.QueuedCount() == 0 && (!current || !current->IsBusy()) && !IsFormOpen(UIFormId::UINetLoading);
+}
 
 std::optional<int32_t> ParseFormId(std::string_view text)
 {
@@ -121,6 +134,22 @@ void RegisterAppVerbs(AutomationDriver& driver, std::filesystem::path screenshot
         std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(timeout));
         return Fail("wait-form: " + FormIdName(*id) + " (" + std::to_string(*id) + ") is not open after " + seconds +
                     " s: " + requested);
+    });
+    driver.RegisterVerb("wait-idle", [&driver, waitFormSeconds](const Args& args) -> Result {
+        if (args.size() > 1)
+            return Fail("usage: wait-idle [SECONDS]");
+        float timeout = waitFormSeconds;
+        if (args.size() == 1) {
+            char* end = nullptr;
+            timeout = std::strtof(args[0].c_str(), &end);
+            if (end != args[0].c_str() + args[0].size() || !(timeout >= 0))
+                return Fail("wait-idle: seconds must be a number of 0 or more, not " + args[0]);
+        }
+        if (driver.Host().RunUntil([] { return WebIdle(); }, timeout, driver.FrameStep))
+            return {};
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(timeout));
+        return Fail(std::string("wait-idle: web requests still running after ") + seconds + " s");
     });
     driver.RegisterVerb("open-form", [](const Args& args) -> Result {
         if (args.size() != 1)

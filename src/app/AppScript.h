@@ -25,6 +25,7 @@ struct ScriptFailure {
 // The app's verbs on top of the driver's own:
 //   wait-form ID [SECONDS]   frames until the form (an id, "UILaunch" or "UILaunchForm") is open
 //   open-form ID             asks the form manager for the form
+//   wait-idle [SECONDS]      frames until no web request is queued or in flight
 //   screenshot FILE          a relative FILE goes into screenshotDir; ".png" is added when missing
 //   type-output PATH PROGRAM [ARGS...]   types what PROGRAM printed (ProgramVerbs.h)
 // and the device verbs (pad-stroke, pad-button, midi-note-on/off, midi-attach/detach).
@@ -39,5 +40,7 @@ std::optional<int32_t> ParseFormId(std::string_view text);
 std::string FormIdName(int32_t id);
 // An open form by the form manager, or any active form of that id in the scene.
 bool IsFormOpen(int32_t id);
+// No web request queued, in flight or behind the network-wait form.
+bool WebIdle();
 
 } // namespace rp

@@ -16,7 +16,6 @@ namespace {
 constexpr int kPurposeRegister = 1;
 constexpr int kPurposeReset = 2;
 constexpr int64_t kSmsValidSeconds = 5 * 60;
-constexpr int64_t kSmsIntervalSeconds = 60;
 constexpr int kSmsMaxTries = 5;
 constexpr int kSmsPerDevicePerHour = 10;
 constexpr int64_t kLogonWindowSeconds = 15 * 60;
@@ -244,8 +243,9 @@ SysCode ApiServer::IssueSmsCode(const std::string& mobile, int purpose, const st
     mDb->Transaction([&] {
         refusal = SysCode::None;
         auto last = mDb->QueryInt("SELECT MAX(sent_at) FROM sms_codes WHERE mobile = ?", mobile);
-        if ((last && now - *last < kSmsIntervalSeconds) ||
-            CountAttempts("sms-device", deviceId, now - kSmsIntervalSeconds) > 0) {
+        const int64_t interval = mConfig.SmsIntervalSeconds;
+        if ((last && now - *last < interval) ||
+            (interval > 0 && CountAttempts("sms-device", deviceId, now - interval) > 0)) {
             refusal = SysCode::SmsTooSoon;
             return;
         }

@@ -66,6 +66,7 @@ bool ServerConfig::LoadFile(const std::string& path, std::string& error)
         text("socket-key", SocketKey);
         number("inner-version", InnerVersion);
         text("sms-sender", SmsSender);
+        number("sms-interval", SmsIntervalSeconds);
         number("platform-logon", PlatformLogon);
         number("seed-demo", SeedDemo);
         number("render-audio", RenderSongAudio);

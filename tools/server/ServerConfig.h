@@ -22,6 +22,7 @@ struct ServerConfig {
     std::string SocketKey = "rhythmpad-channel-key!"; // 22 bytes, same as the app's socket key setting
     int InnerVersion = 1;         // newest app build announced by the launch call
     std::string SmsSender = "log";
+    int SmsIntervalSeconds = 60;  // least time between two codes for one number or one device
     bool PlatformLogon = false;   // log-on by a platform account id alone cannot be verified
     bool SeedDemo = true;         // import the demo catalogue into an empty database
     bool RenderSongAudio = true;  // render the demo songs' audio while seeding

@@ -86,6 +86,8 @@ int main(int argc, char** argv)
     app.add_option("--public-url", config.PublicUrl, "base address of the pages");
     app.add_option("--video-url", config.VideoUrl, "tutorial video address");
     app.add_option("--inner-version", config.InnerVersion, "newest app build");
+    app.add_option("--sms-interval", config.SmsIntervalSeconds, "least seconds between two SMS codes of a number or a device")
+        ->check(CLI::Range(0, 86400));
     app.add_flag("--platform-logon,!--no-platform-logon", config.PlatformLogon,
                  "allow log-on by a platform account id alone");
     app.add_flag("--seed,!--no-seed", config.SeedDemo, "import the demo catalogue into an empty database");
