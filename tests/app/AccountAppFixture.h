@@ -7,7 +7,6 @@
 
 #include "app/AppRunner.h"
 #include "app/AppScript.h"
-#include "app/ProgramVerbs.h"
 #include "engine/ui/AutomationDriver.h"
 
 #include <gtest/gtest.h>
@@ -64,12 +63,12 @@ protected:
     // The code the server's SMS sender wrote for the number.
     std::string SmsCode(const std::string& mobile)
     {
-        auto out = RunProgramOutput({std::string(RP_BIN_DIR) + "/tools/server/rhythmpad-server", "admin", "sms-code",
-                                     "--data", mServer.DataDir().string(), mobile},
-                                    30.0);
-        if (!out)
-            ADD_FAILURE() << out.error();
-        std::string code = out ? *out : std::string();
+        const ProgramRun run = RunProgram(BuiltProgram("tools/server/rhythmpad-server"),
+                                          {"admin", "sms-code", "--data", mServer.DataDir().string(), mobile},
+                                          {.SeparateErrors = true});
+        if (run.ExitCode != 0)
+            ADD_FAILURE() << "no code for " << mobile << ": " << run.Errors;
+        std::string code = run.ExitCode == 0 ? run.Output : std::string();
         while (!code.empty() && (code.back() == '\n' || code.back() == '\r'))
             code.pop_back();
         return code;
@@ -96,7 +95,7 @@ protected:
         if (!first)
             return first;
         return Run("type UIRegForm/InputCode " + SmsCode(mobile) + "\ntype UIRegForm/InputPwd " + pwd +
-                   "\ntype UIRegForm/InputVerify " + pwd + "\nclick UIRegForm/BtnConfirm\nwait-form UIMain\nwait-idle\nstep 0.5\n");
+                   "\ntype UIRegForm/InputVerify " + pwd + "\nclick UIRegForm/BtnConfirm\nwait-form UIMain\nstep 0.1\nwait-idle\nstep 0.5\n");
     }
 
     // Codes may follow each other at once: the tests run faster than the real minute.
