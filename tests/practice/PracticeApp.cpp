@@ -9,9 +9,11 @@
 #include "network/replies/ReplyRecords.h"
 #include "network/replies/RetValue.h"
 #include "session/DataComponent.h"
+#include "session/ProcedureComponent.h"
 #include "session/UserData.h"
 #include "support/ProgramRun.h"
 #include "ui/UIComponent.h"
+#include "ui/UIFormId.h"
 
 namespace rp::test {
 
@@ -32,6 +34,10 @@ void PracticeApp::SetUp()
     auto started = App->Start();
     ASSERT_TRUE(started) << started.error();
     ASSERT_TRUE(StepUntil([this] { return App->LoadedTables().size() == 9; })) << "the tables did not load";
+    // Past the log-on screen, as a log-on would go: it must not come up over the forms under test.
+    ASSERT_TRUE(StepUntil([] { return GameEntry::UI && GameEntry::UI->Manager().IsOpen(UIFormId::UILogOn); }, 10.f))
+        << "the log-on form did not open";
+    GameEntry::Procedure->ChangeState(ProcedureState::WorldMap);
     Step(0.5f);
 
     // The demo account of the server's seed.
