@@ -93,6 +93,36 @@ TEST_P(AccountTest, RegistrationChecks)
     EXPECT_EQ(MsgCode(unknown), Code(SysCode::MobileNotRegistered));
 }
 
+TEST_P(AccountTest, NicknamesThatAreNotPlainTextAreRefused)
+{
+    int64_t user = Register("13900000019");
+    struct Case {
+        const char* Name;
+        std::string Nick;
+        bool Accepted;
+    };
+    std::vector<Case> cases = {
+        {"Chinese", "小鼓手", true},
+        {"letters and an emoji", "Amy \xF0\x9F\xA5\x81", true},
+        {"a byte that is no UTF-8", "ab\xFF", false},
+        {"a cut sequence", "ab\xE5\xB0", false},
+        {"an overlong slash", "a\xC0\xAF", false},
+        {"a surrogate", "a\xED\xA0\x80", false},
+        {"right-to-left override", "abc\xE2\x80\xAE" "fed", false},
+        {"isolate", "a\xE2\x81\xA6" "b", false},
+        {"right-to-left mark", "a\xE2\x80\x8F", false},
+        {"C1 control", "a\xC2\x85", false},
+    };
+    for (const Case& c : cases) {
+        auto e = Post("/api_v2/user/updateinfo", {{"UserId", std::to_string(user)}, {"NickName", c.Nick}});
+        EXPECT_EQ(Ok(e), c.Accepted) << c.Name << ": " << e.Raw;
+        if (!c.Accepted) EXPECT_EQ(MsgCode(e), Code(SysCode::NicknameInvalid)) << c.Name;
+    }
+    auto reg = Post("/api_v2/account/reg", {{"Mobile", "13900000018"}, {"Pwd", "secret12"}, {"NickName", "x\xE2\x80\xAE"},
+                                             {"SmsCode", "123456"}});
+    EXPECT_EQ(MsgCode(reg), Code(SysCode::NicknameInvalid));
+}
+
 TEST_P(AccountTest, SmsCodeLimits)
 {
     const std::string mobile = "13900000013";

@@ -8,6 +8,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+
 namespace rp::server::test {
 namespace {
 
@@ -123,6 +126,37 @@ TEST(GameChannelTest, SendsConfigurationThenAnswersHeartbeats)
     auto serverTime = r.I64();
     ASSERT_TRUE(serverTime);
     EXPECT_GT(*serverTime, 1600000000);
+    channel.Stop();
+}
+
+TEST(GameChannelTest, APeerThatReadsNothingIsDroppedOnceItsRepliesStopLeaving)
+{
+    GameChannel channel(kKey, 256, 1);
+    ASSERT_TRUE(channel.Start("127.0.0.1", 0));
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    int small = 4096;
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(channel.Port()));
+    ::inet_pton(AF_INET, "127.0.0.1", &addr.sin_addr);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    timeval timeout{1, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+    char first[64];
+    ASSERT_GT(::recv(fd, first, sizeof first, 0), 0); // the configuration: the server holds the connection
+    ASSERT_EQ(channel.Connections(), 1);
+    // Heartbeats keep coming and no reply is ever read, until the server gives the peer up.
+    std::string beats;
+    for (int i = 0; i < 200; ++i) beats += ChannelFrame::Encode(ChannelWriter().U16(GameChannel::kHeartbeat).F32(1.0f).Bytes(), kKey);
+    bool dropped = false;
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30); // a bound, not a measurement
+    while (!dropped && std::chrono::steady_clock::now() < giveUp) {
+        if (::send(fd, beats.data(), beats.size(), MSG_NOSIGNAL) < 0 && errno != EAGAIN && errno != EWOULDBLOCK) dropped = true;
+        if (channel.Connections() == 0) dropped = true;
+    }
+    EXPECT_TRUE(dropped);
+    ::close(fd);
     channel.Stop();
 }
 

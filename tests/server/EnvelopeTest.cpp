@@ -66,6 +66,21 @@ TEST_P(EnvelopeTest, RefusedRequestsGetAnErrorEnvelopeWithTheirOwnCode)
         {"unknown call", "/api_v2/nothing", body(Signed({}, "d", now)), SysCode::UnknownCall},
         {"not a form", "/api_v2/sms/send", "{\"Mobile\": \"13900000001\"}", SysCode::BadRequest},
         {"empty body", "/api_v2/sms/send", "", SysCode::BadRequest},
+        {"stamp at the lowest number", "/api_v2/sms/send",
+         body({{"Mobile", "13900000001"}, {"deviceIdentifier", "d"}, {"sign", Md5Upper("-9223372036854775808,d")},
+               {"t", "-9223372036854775808"}}),
+         SysCode::StaleTime},
+        {"stamp at the highest number", "/api_v2/sms/send",
+         body({{"Mobile", "13900000001"}, {"deviceIdentifier", "d"}, {"sign", Md5Upper("9223372036854775807,d")},
+               {"t", "9223372036854775807"}}),
+         SysCode::StaleTime},
+        {"a hundred thousand empty fields", "/api_v2/sms/send",
+         [&] {
+             std::string many = body(Signed({{"Mobile", "13900000001"}}, "d", now));
+             for (int i = 0; i < 100000; ++i) many += "&f" + std::to_string(i) + "=";
+             return many;
+         }(),
+         SysCode::BadRequest},
     };
     for (const Case& c : cases) {
         auto e = PostRaw(c.Path, c.Body);

@@ -31,6 +31,22 @@ TEST(FormBodyTest, NumbersAreStrict)
     EXPECT_DOUBLE_EQ(*form.Real("g"), 0.5);
 }
 
+TEST(FormBodyTest, FieldCountIsCapped)
+{
+    auto fields = [](size_t count) {
+        std::string body;
+        for (size_t i = 0; i < count; ++i) body += (i ? "&f" : "f") + std::to_string(i) + "=";
+        return body;
+    };
+    FormBody form;
+    EXPECT_TRUE(form.Parse(fields(FormBody::kMaxFields)));
+    EXPECT_EQ(form.Fields().size(), FormBody::kMaxFields);
+    EXPECT_FALSE(form.Parse(fields(FormBody::kMaxFields + 1)));
+    EXPECT_FALSE(form.Parse(fields(600000)));
+    EXPECT_FALSE(form.Parse(std::string(600000, '&'))); // empty fields count too
+    EXPECT_TRUE(form.Fields().empty());
+}
+
 TEST(FormBodyTest, RefusesMalformedBodies)
 {
     for (const char* body : {"a=%", "a=%4", "a=%G1", "=x", "a=1&a=2"}) {

@@ -111,7 +111,10 @@ protected:
         for (const auto& [name, value] : fields) body += (body.empty() ? "" : "&") + FormBody::Encode(name) + "=" + FormBody::Encode(value);
         auto res = client.Post(path.c_str(), body, "application/x-www-form-urlencoded");
         Envelope e;
-        if (!res) return e;
+        if (!res) {
+            e.Raw = httplib::to_string(res.error());
+            return e;
+        }
         e.Status = res->status;
         e.Raw = res->body;
         Json outer = Json::parse(res->body, nullptr, false);
@@ -235,8 +238,6 @@ TEST_P(WorkersTest, KilledWorkerLosesNoConfirmedRecordAndTheOthersAnswer)
 
     std::mutex mutex;
     std::set<int64_t> confirmed;
-    std::atomic<bool> killed{false};
-    std::atomic<int> afterKill{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&, t] {
@@ -252,17 +253,19 @@ TEST_P(WorkersTest, KilledWorkerLosesNoConfirmedRecordAndTheOthersAnswer)
                 if (Ok(e)) {
                     std::lock_guard lock(mutex);
                     confirmed.insert(seconds);
-                    if (killed) ++afterKill;
                 }
-                if (t == 0 && i == 40) {
-                    kill(server.Workers()[0], SIGKILL);
-                    killed = true;
-                }
+                if (t == 0 && i == 40) kill(server.Workers()[0], SIGKILL);
             }
         });
     }
     for (auto& t : threads) t.join();
-    EXPECT_GT(afterKill.load(), 100); // the other worker, and the one started in its place, went on
+    EXPECT_GT(confirmed.size(), 300u);
+    // The other worker, and the one started in its place, answer every new connection.
+    for (int i = 0; i < 20; ++i) {
+        httplib::Client client("127.0.0.1", server.Port());
+        auto e = Post(client, "/api_v2/user/package", {{"UserId", std::to_string(user)}}, "device-K");
+        EXPECT_TRUE(e.Status == 200 && e.Inner.is_object() && e.Inner.contains("GoodsCount")) << i << ": " << e.Raw;
+    }
 
     auto db = OpenStorage();
     Statement s = db->Prepare("SELECT time FROM practice_records WHERE user_id = ?");

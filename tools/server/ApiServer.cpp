@@ -3,7 +3,6 @@
 #include "server/Crypto.h"
 #include "server/ServerLog.h"
 
-#include <httplib.h>
 
 #include <chrono>
 #include <filesystem>
@@ -117,8 +116,9 @@ Reply ApiServer::RunPost(const Route& route, std::string_view body)
     if (!SecureEquals(*sign, Md5Upper(*stampText + "," + *device))) return Reply::Refuse(SysCode::BadSign);
     // The launch call is signed with the seconds since the app started, before it knows the server's clock.
     if (route.CheckTime) {
-        int64_t skew = *stamp - request.Now;
-        if (skew > mConfig.ClockSkewSeconds || skew < -mConfig.ClockSkewSeconds) return Reply::Refuse(SysCode::StaleTime);
+        // Compared on the server's side of the bounds: a difference with an extreme "t" would overflow.
+        if (*stamp > request.Now + mConfig.ClockSkewSeconds || *stamp < request.Now - mConfig.ClockSkewSeconds)
+            return Reply::Refuse(SysCode::StaleTime);
     }
     request.DeviceId = *device;
 
@@ -163,96 +163,74 @@ std::string ApiServer::HandleGet(const std::string& path, const FormBody& query)
 
 bool ApiServer::Start()
 {
-    mHttp = std::make_unique<httplib::Server>();
-    httplib::Server& http = *mHttp;
-    http.set_tcp_nodelay(true);
-    http.set_keep_alive_max_count(1000);
-    http.set_payload_max_length(mConfig.MaxBodyBytes + 1024);
-    int threads = std::max(2, mConfig.Threads);
-    http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
-
-    const char* json = "application/json; charset=utf-8";
-    for (const Route& route : mRoutes) {
-        const std::string path = route.Path;
-        if (route.Post) {
-            // The library's own form parser refuses bodies above 8 KB, so the body is read here.
-            http.Post(path, [this, path, json](const httplib::Request&, httplib::Response& res,
-                                               const httplib::ContentReader& reader) {
-                std::string body;
-                bool tooLarge = false;
-                reader([&](const char* data, size_t length) {
-                    if (body.size() + length > mConfig.MaxBodyBytes) {
-                        tooLarge = true;
-                        return false;
-                    }
-                    body.append(data, length);
-                    return true;
-                });
-                if (tooLarge) {
-                    res.set_content(Reply::Refuse(SysCode::BodyTooLarge).Envelope(), json);
-                    return;
-                }
-                res.set_content(HandlePost(path, body), json);
-            });
-        } else {
-            http.Get(path, [this, path, json](const httplib::Request& req, httplib::Response& res) {
-                FormBody query;
-                for (const auto& [name, value] : req.params) query.Set(name, value);
-                res.set_content(HandleGet(path, query), json);
-            });
-        }
-    }
-
-    for (const char* page : {"agreement", "privacy"}) {
-        fs::path file = fs::path(mConfig.ContentDir) / "pages" / (std::string(page) + ".html");
-        http.Get(std::string("/api_v2/app/") + page, [file](const httplib::Request&, httplib::Response& res) {
-            std::string html = ReadFile(file);
-            if (html.empty()) {
-                res.status = 404;
-                return;
-            }
-            res.set_content(html, "text/html; charset=utf-8");
-        });
-    }
-
-    http.set_file_extension_and_mimetype_mapping("json", "text/plain; charset=utf-8");
-    http.set_file_extension_and_mimetype_mapping("svg", "image/svg+xml");
-    http.set_file_extension_and_mimetype_mapping("mp3", "audio/mpeg");
-    http.set_mount_point("/assets", mConfig.AssetDir());
-
-    http.set_error_handler([json](const httplib::Request& req, httplib::Response& res) {
-        if (res.status == 404 && (req.path.rfind("/api_v2/", 0) == 0 || req.path.rfind("/vq/", 0) == 0))
-            res.set_content(Reply::Refuse(SysCode::UnknownCall).Envelope(), json);
-        else if (res.status == 413)
-            res.set_content(Reply::Refuse(SysCode::BodyTooLarge).Envelope(), json);
+    HttpFront::Limits limits;
+    limits.MaxBodyBytes = mConfig.MaxBodyBytes;
+    limits.HandlerThreads = std::max(2, mConfig.Threads);
+    limits.RequestSeconds = std::max(1, mConfig.RequestSeconds);
+    limits.IdleSeconds = std::max(1, mConfig.IdleSeconds);
+    limits.PerAddress = mConfig.ConnectionsPerAddress > 0 ? mConfig.ConnectionsPerAddress : limits.MaxConnections;
+    mHttp = std::make_unique<HttpFront>(limits, [this](const HttpRequest& req, HttpResponse& res) {
+        Serve(req, res);
+        ServerLog::Info(req.Method + " " + req.Path + " " + std::to_string(res.Status));
     });
-    http.set_logger([](const httplib::Request& req, const httplib::Response& res) {
-        ServerLog::Info(req.method + " " + req.path + " " + std::to_string(res.status));
-    });
-
-    if (mConfig.Port == 0) {
-        mPort = http.bind_to_any_port(mConfig.Host);
-        if (mPort <= 0) return false;
-    } else {
-        if (!http.bind_to_port(mConfig.Host, mConfig.Port)) return false;
-        mPort = mConfig.Port;
+    if (!mHttp->Listen(mConfig.Host, mConfig.Port)) {
+        mHttp.reset();
+        return false;
     }
+    mPort = mHttp->Port();
     mConfig.Port = mPort;
     mAssets.SetBaseUrl(mConfig.EffectiveAssetUrl());
-    auto ended = std::make_shared<std::atomic<bool>>(false);
-    mThread = std::thread([this, ended] {
-        mHttp->listen_after_bind();
-        *ended = true;
-    });
-    // A stop before the loop runs would be lost, and the loop would then never end.
-    while (!mHttp->is_running() && !*ended) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return !*ended;
+    mHttp->Start();
+    return true;
+}
+
+void ApiServer::Serve(const HttpRequest& req, HttpResponse& res)
+{
+    const char* json = "application/json; charset=utf-8";
+    bool api = req.Path.rfind("/api_v2/", 0) == 0 || req.Path.rfind("/vq/", 0) == 0;
+    bool get = req.Method == "GET" || req.Method == "HEAD";
+    if (req.Method == "POST" && Find(req.Path, true)) {
+        res.ContentType = json;
+        if (req.BodyTooLarge) {
+            res.Status = 413;
+            res.Body = Reply::Refuse(SysCode::BodyTooLarge).Envelope();
+            return;
+        }
+        res.Body = HandlePost(req.Path, req.Body);
+        return;
+    }
+    if (get && Find(req.Path, false)) {
+        res.ContentType = json;
+        FormBody query;
+        if (!query.Parse(req.Query)) {
+            res.Body = Reply::Refuse(SysCode::BadRequest).Envelope();
+            return;
+        }
+        res.Body = HandleGet(req.Path, query);
+        return;
+    }
+    if (get && (req.Path == "/api_v2/app/agreement" || req.Path == "/api_v2/app/privacy")) {
+        fs::path file = fs::path(mConfig.ContentDir) / "pages" / (req.Path.substr(req.Path.rfind('/') + 1) + ".html");
+        std::string html = ReadFile(file);
+        if (html.empty()) {
+            res.Status = 404;
+            return;
+        }
+        res.ContentType = "text/html; charset=utf-8";
+        res.Body = std::move(html);
+        return;
+    }
+    if (get && req.Path.rfind("/assets/", 0) == 0) return ServeAsset(req, res);
+    res.Status = 404;
+    if (api) {
+        res.ContentType = json;
+        res.Body = Reply::Refuse(SysCode::UnknownCall).Envelope();
+    }
 }
 
 void ApiServer::Stop()
 {
-    if (mHttp) mHttp->stop();
-    if (mThread.joinable()) mThread.join();
+    if (mHttp) mHttp->Stop();
     mHttp.reset();
 }
 

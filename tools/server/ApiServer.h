@@ -3,6 +3,7 @@
 #include "server/AssetStore.h"
 #include "server/Database.h"
 #include "server/FormBody.h"
+#include "server/HttpFront.h"
 #include "server/PasswordHasher.h"
 #include "server/Reply.h"
 #include "server/ServerConfig.h"
@@ -14,12 +15,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-namespace httplib {
-class Server;
-struct Request;
-struct Response;
-}
 
 namespace rp::server {
 
@@ -64,6 +59,9 @@ private:
     };
 
     void AddRoutes();
+    // Every HTTP request: the calls, the pages and the asset folders.
+    void Serve(const HttpRequest& request, HttpResponse& response);
+    void ServeAsset(const HttpRequest& request, HttpResponse& response);
     const Route* Find(const std::string& path, bool post) const;
     Reply RunPost(const Route& route, std::string_view body);
     std::string AssetUrl(const std::string& relative) const { return mAssets.Url(relative); }
@@ -136,8 +134,7 @@ private:
     std::unique_ptr<SmsSender> mSms;
     PasswordHasher mHasher;
     AssetStore mAssets;
-    std::unique_ptr<httplib::Server> mHttp;
-    std::thread mThread;
+    std::unique_ptr<HttpFront> mHttp;
     std::vector<Route> mRoutes;
     std::function<int64_t()> mClock;
     int mPort = 0;

@@ -1,5 +1,6 @@
 #include "server/FormBody.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -58,6 +59,8 @@ std::string FormBody::Encode(std::string_view text)
 bool FormBody::Parse(std::string_view body)
 {
     mFields.clear();
+    // Counted before anything is decoded, so that a body of many empty fields costs no memory.
+    if (static_cast<size_t>(std::count(body.begin(), body.end(), '&')) >= kMaxFields) return false;
     size_t pos = 0;
     while (pos <= body.size()) {
         size_t end = body.find('&', pos);

@@ -11,7 +11,10 @@ namespace rp::server {
 // The fields of an application/x-www-form-urlencoded body (or of a query).
 class FormBody {
 public:
-    // False for malformed percent escapes or a field seen twice.
+    // The app sends fewer than twenty fields a call.
+    static constexpr size_t kMaxFields = 100;
+
+    // False for malformed percent escapes, a field seen twice or more than kMaxFields fields.
     bool Parse(std::string_view body);
 
     bool Has(const std::string& name) const { return mFields.count(name) != 0; }

@@ -113,6 +113,11 @@ void GameChannel::AcceptLoop()
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
         timeval timeout{120, 0}; // a silent peer is dropped after two minutes
         ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+        // A peer that reads nothing must not keep this thread in send() for ever.
+        timeval sendTimeout{mSendSeconds, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof sendTimeout);
+        int unsent = kMaxUnsent;
+        ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &unsent, sizeof unsent);
         std::lock_guard lock(mMutex);
         ++mConnections;
         mOpenFds.push_back(fd);

@@ -17,13 +17,16 @@ public:
     static constexpr uint16_t kHeartbeatReturn = 10006;
     static constexpr uint16_t kServerConfigReturn = 10007;
 
-    explicit GameChannel(std::string key, int maxConnections = 256)
-        : mKey(std::move(key)), mMaxConnections(maxConnections) {}
+    // A peer that takes no reply for sendSeconds, with at most kMaxUnsent bytes waiting for it, is dropped.
+    explicit GameChannel(std::string key, int maxConnections = 256, int sendSeconds = 10)
+        : mKey(std::move(key)), mMaxConnections(maxConnections), mSendSeconds(sendSeconds) {}
+    static constexpr int kMaxUnsent = 64 * 1024;
     ~GameChannel();
 
     bool Start(const std::string& host, int port); // port 0 picks a free one
     void Stop();
     int Port() const { return mPort; }
+    int Connections() const { return mConnections; }
 
 private:
     void AcceptLoop();
@@ -33,6 +36,7 @@ private:
 
     std::string mKey;
     int mMaxConnections;
+    int mSendSeconds;
     int mListenFd = -1;
     int mPort = 0;
     std::atomic<bool> mRunning{false};

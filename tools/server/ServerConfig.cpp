@@ -72,6 +72,9 @@ bool ServerConfig::LoadFile(const std::string& path, std::string& error)
         number("render-audio", RenderSongAudio);
         number("threads", Threads);
         number("max-body-bytes", MaxBodyBytes);
+        number("request-seconds", RequestSeconds);
+        number("idle-seconds", IdleSeconds);
+        number("connections-per-address", ConnectionsPerAddress);
         number("song-pass-rate", SongPassRate);
         number("homework-accuracy", HomeworkAccuracy);
     } catch (const nlohmann::json::exception& e) {

@@ -26,8 +26,11 @@ struct ServerConfig {
     bool PlatformLogon = false;   // log-on by a platform account id alone cannot be verified
     bool SeedDemo = true;         // import the demo catalogue into an empty database
     bool RenderSongAudio = true;  // render the demo songs' audio while seeding
-    int Threads = 64;             // each open keep-alive connection holds one
+    int Threads = 64;             // requests handled at once; waiting or idle connections hold none
     size_t MaxBodyBytes = 4 * 1024 * 1024;
+    int RequestSeconds = 10;      // a request's headers and body must arrive within this
+    int IdleSeconds = 5;          // a kept connection with no request is closed after this
+    int ConnectionsPerAddress = 64; // open connections of one client address; 0: no cap (behind a proxy)
     size_t MaxFieldBytes = 256;
     int64_t ClockSkewSeconds = 300;
     int SongPassRate = 60;        // a song counts as passed from this pass rate (percent)

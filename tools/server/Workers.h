@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <signal.h>
 
@@ -19,10 +20,11 @@ private:
     int mFd = -1;
 };
 
-// Runs serve() in `count` forked processes and starts a new one when one dies, until a signal of
-// `stopSignals` (blocked in the caller) arrives; then stops every worker with SIGTERM and waits.
-// onStarted runs once all first workers are forked. Returns the exit code for the supervisor.
-int RunWorkers(int count, const std::function<int()>& serve, const sigset_t& stopSignals,
-               const std::function<void(const std::vector<int>&)>& onStarted);
+// Runs serve(ready) in `count` forked processes and starts a new one when one dies, until a signal
+// of `stopSignals` (blocked in the caller) arrives; then stops every worker with SIGTERM and waits.
+// A worker calls ready() once it accepts connections; onStarted runs when all first workers have.
+// Returns the exit code for the supervisor.
+int RunWorkers(int count, const std::function<int(const std::function<void()>& ready)>& serve,
+               const sigset_t& stopSignals, const std::function<void(const std::vector<int>&)>& onStarted);
 
 } // namespace rp::server

@@ -12,6 +12,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 
 namespace {
@@ -27,7 +28,8 @@ void Announce(const ServerConfig& live, int gamePort)
 }
 
 // One server process: the web API and the game channel until a stop signal.
-int Serve(const ServerConfig& config, const sigset_t& stopSignals, bool announce)
+int Serve(const ServerConfig& config, const sigset_t& stopSignals, bool announce,
+          const std::function<void()>& ready = {})
 {
     ApiServer server(config);
     if (!server.Start()) {
@@ -43,6 +45,7 @@ int Serve(const ServerConfig& config, const sigset_t& stopSignals, bool announce
         }
     }
     if (announce) Announce(server.Config(), channel ? channel->Port() : 0);
+    if (ready) ready();
     int received = 0;
     sigwait(&stopSignals, &received);
     ServerLog::Info("stopping");
@@ -138,7 +141,8 @@ int main(int argc, char** argv)
         }
         std::cout.flush();
         return RunWorkers(
-            config.Workers, [&] { return Serve(config, stopSignals, false); }, stopSignals,
+            config.Workers, [&](const std::function<void()>& ready) { return Serve(config, stopSignals, false, ready); },
+            stopSignals,
             [&](const std::vector<int>& pids) {
                 std::cout << "workers:     ";
                 for (int pid : pids) std::cout << ' ' << pid;

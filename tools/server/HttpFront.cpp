@@ -1,0 +1,536 @@
+#include "server/HttpFront.h"
+
+#include "server/FormBody.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <sys/sendfile.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <cstring>
+
+namespace rp::server {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr uint64_t kListenTag = ~uint64_t{0};
+constexpr uint64_t kWakeTag = ~uint64_t{0} - 1;
+
+std::string Lower(std::string text)
+{
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string Trim(std::string_view text)
+{
+    size_t a = text.find_first_not_of(" \t");
+    if (a == std::string_view::npos) return {};
+    size_t b = text.find_last_not_of(" \t");
+    return std::string(text.substr(a, b - a + 1));
+}
+
+bool HasToken(const std::string& value, const char* token)
+{
+    return Lower(value).find(token) != std::string::npos;
+}
+
+} // namespace
+
+struct HttpFront::Connection {
+    enum class State { Idle, Reading, Busy, Writing, Draining };
+    int Fd = -1;
+    uint64_t Serial = 0;
+    std::string Peer;
+    std::string In;
+    State Now = State::Idle;
+    Clock::time_point Deadline;
+    bool PeerClosed = false;
+    bool Discard = false; // what follows a refused body is read and dropped
+    // the request being read
+    bool HeadersDone = false;
+    size_t BodyStart = 0;
+    size_t BodyLength = 0;
+    bool KeepAlive = true;
+    bool Head = false;
+    HttpRequest Request;
+    // the reply being sent
+    std::string Out;
+    size_t OutPos = 0;
+    int FileFd = -1;
+    int64_t FileOffset = 0;
+    int64_t FileLeft = 0;
+    bool CloseAfter = false;
+    bool WantsOut = false;
+};
+
+HttpFront::HttpFront(Limits limits, Handler handler) : mLimits(limits), mHandler(std::move(handler)) {}
+
+HttpFront::~HttpFront() { Stop(); }
+
+std::string HttpFront::StatusText(int status)
+{
+    switch (status) {
+    case 100: return "Continue";
+    case 200: return "OK";
+    case 206: return "Partial Content";
+    case 400: return "Bad Request";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 408: return "Request Timeout";
+    case 413: return "Payload Too Large";
+    case 416: return "Range Not Satisfiable";
+    case 431: return "Request Header Fields Too Large";
+    case 500: return "Internal Server Error";
+    case 501: return "Not Implemented";
+    case 503: return "Service Unavailable";
+    default: return "Status";
+    }
+}
+
+bool HttpFront::Listen(const std::string& host, int port)
+{
+    mListenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (mListenFd < 0) return false;
+    int one = 1;
+    ::setsockopt(mListenFd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    ::setsockopt(mListenFd, SOL_SOCKET, SO_REUSEPORT, &one, sizeof one);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    socklen_t length = sizeof addr;
+    if (::inet_pton(AF_INET, host.c_str(), &addr.sin_addr) != 1 ||
+        ::bind(mListenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(mListenFd, 1024) != 0 ||
+        ::getsockname(mListenFd, reinterpret_cast<sockaddr*>(&addr), &length) != 0) {
+        ::close(mListenFd);
+        mListenFd = -1;
+        return false;
+    }
+    mPort = ntohs(addr.sin_port);
+    return true;
+}
+
+void HttpFront::Start()
+{
+    mEpollFd = ::epoll_create1(EPOLL_CLOEXEC);
+    mWakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    epoll_event ev{};
+    ev.events = EPOLLIN;
+    ev.data.u64 = kListenTag;
+    ::epoll_ctl(mEpollFd, EPOLL_CTL_ADD, mListenFd, &ev);
+    ev.data.u64 = kWakeTag;
+    ::epoll_ctl(mEpollFd, EPOLL_CTL_ADD, mWakeFd, &ev);
+    mRunning = true;
+    for (int i = 0; i < std::max(1, mLimits.HandlerThreads); ++i) mWorkers.emplace_back([this] { Work(); });
+    mLoop = std::thread([this] { Loop(); });
+}
+
+void HttpFront::Stop()
+{
+    if (!mRunning.exchange(false)) {
+        if (mListenFd >= 0) ::close(mListenFd);
+        mListenFd = -1;
+        return;
+    }
+    uint64_t one = 1;
+    [[maybe_unused]] auto n = ::write(mWakeFd, &one, sizeof one);
+    if (mLoop.joinable()) mLoop.join();
+    mJobReady.notify_all();
+    for (auto& t : mWorkers) t.join();
+    mWorkers.clear();
+    std::vector<int> open;
+    for (auto& [fd, c] : mConnections) open.push_back(fd);
+    for (int fd : open) Close(fd);
+    for (Done& d : mDone)
+        if (d.Response.FileFd >= 0) ::close(d.Response.FileFd);
+    mDone.clear();
+    ::close(mListenFd);
+    ::close(mEpollFd);
+    ::close(mWakeFd);
+    mListenFd = mEpollFd = mWakeFd = -1;
+}
+
+void HttpFront::Loop()
+{
+    epoll_event events[128];
+    auto nextSweep = Clock::now();
+    while (mRunning) {
+        int n = ::epoll_wait(mEpollFd, events, 128, 200);
+        for (int i = 0; i < n && mRunning; ++i) {
+            uint64_t tag = events[i].data.u64;
+            if (tag == kListenTag) {
+                Accept();
+            } else if (tag == kWakeTag) {
+                uint64_t count;
+                while (::read(mWakeFd, &count, sizeof count) > 0) {}
+                std::vector<Done> done;
+                {
+                    std::lock_guard lock(mDoneMutex);
+                    done.swap(mDone);
+                }
+                for (Done& d : done) Finish(std::move(d));
+            } else {
+                int fd = static_cast<int>(tag);
+                auto it = mConnections.find(fd);
+                if (it == mConnections.end()) continue;
+                Connection& c = *it->second;
+                if (events[i].events & EPOLLOUT) Write(c);
+                if (!mConnections.count(fd)) continue;
+                if (events[i].events & (EPOLLIN | EPOLLHUP | EPOLLERR | EPOLLRDHUP)) Read(fd);
+            }
+        }
+        if (Clock::now() >= nextSweep) {
+            Sweep();
+            nextSweep = Clock::now() + std::chrono::milliseconds(200);
+        }
+    }
+}
+
+void HttpFront::Accept()
+{
+    for (;;) {
+        sockaddr_in addr{};
+        socklen_t length = sizeof addr;
+        int fd = ::accept4(mListenFd, reinterpret_cast<sockaddr*>(&addr), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) return;
+        char text[INET_ADDRSTRLEN] = {};
+        ::inet_ntop(AF_INET, &addr.sin_addr, text, sizeof text);
+        std::string peer = text;
+        int& count = mPerAddress[peer];
+        if (count >= mLimits.PerAddress || static_cast<int>(mConnections.size()) >= mLimits.MaxConnections) {
+            if (count == 0) mPerAddress.erase(peer);
+            ::close(fd);
+            continue;
+        }
+        ++count;
+        int one = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        auto c = std::make_unique<Connection>();
+        c->Fd = fd;
+        c->Serial = ++mNextSerial;
+        c->Peer = peer;
+        c->Deadline = Clock::now() + std::chrono::seconds(mLimits.IdleSeconds);
+        epoll_event ev{};
+        ev.events = EPOLLIN | EPOLLRDHUP;
+        ev.data.u64 = static_cast<uint64_t>(fd);
+        ::epoll_ctl(mEpollFd, EPOLL_CTL_ADD, fd, &ev);
+        mConnections[fd] = std::move(c);
+    }
+}
+
+void HttpFront::Read(int fd)
+{
+    char buffer[16384];
+    for (;;) {
+        auto it = mConnections.find(fd);
+        if (it == mConnections.end()) return; // parsing answered and closed it
+        Connection& c = *it->second;
+        ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n > 0) {
+            if (c.Discard || c.Now == Connection::State::Draining) continue;
+            c.In.append(buffer, static_cast<size_t>(n));
+            if (c.Now == Connection::State::Idle) {
+                c.Now = Connection::State::Reading;
+                c.Deadline = Clock::now() + std::chrono::seconds(mLimits.RequestSeconds);
+            }
+            if (c.Now == Connection::State::Reading) {
+                Parse(c);
+            } else if (c.In.size() > mLimits.MaxHeaderBytes + mLimits.MaxBodyBytes) {
+                Close(fd); // requests piling up behind one still being answered
+                return;
+            }
+            continue;
+        }
+        if (n == 0) {
+            c.PeerClosed = true;
+            break;
+        }
+        if (errno == EINTR) continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK) {
+            Close(fd);
+            return;
+        }
+        break;
+    }
+    auto it = mConnections.find(fd);
+    if (it == mConnections.end()) return;
+    Connection& c = *it->second;
+    if (!c.PeerClosed) return;
+    // A client that closed its side still gets the reply it is waiting for; then the connection ends.
+    if (c.Now == Connection::State::Idle || c.Now == Connection::State::Reading || c.Now == Connection::State::Draining) {
+        Close(fd);
+        return;
+    }
+    epoll_event ev{};
+    ev.events = c.WantsOut ? EPOLLOUT : 0;
+    ev.data.u64 = static_cast<uint64_t>(fd);
+    ::epoll_ctl(mEpollFd, EPOLL_CTL_MOD, fd, &ev);
+}
+
+void HttpFront::Reply(Connection& c, int status, const std::string& text, bool close)
+{
+    Done d{c.Fd, c.Serial, {}, {}, close};
+    d.Response.Status = status;
+    d.Response.ContentType = "text/plain; charset=utf-8";
+    d.Response.Body = text;
+    c.Now = Connection::State::Busy;
+    Finish(std::move(d));
+}
+
+void HttpFront::Parse(Connection& c)
+{
+    if (!c.HeadersDone) {
+        size_t end = c.In.find("\r\n\r\n");
+        if (end == std::string::npos) {
+            if (c.In.size() > mLimits.MaxHeaderBytes) Reply(c, 431, "request headers too large", true);
+            return;
+        }
+        if (end > mLimits.MaxHeaderBytes) return Reply(c, 431, "request headers too large", true);
+        std::string_view head(c.In.data(), end);
+        HttpRequest& r = c.Request;
+        r = HttpRequest{};
+        r.Peer = c.Peer;
+        size_t lineEnd = head.find("\r\n");
+        std::string_view line = head.substr(0, lineEnd);
+        size_t s1 = line.find(' ');
+        size_t s2 = s1 == std::string_view::npos ? s1 : line.find(' ', s1 + 1);
+        if (s1 == std::string_view::npos || s2 == std::string_view::npos) return Reply(c, 400, "bad request line", true);
+        r.Method = std::string(line.substr(0, s1));
+        std::string_view target = line.substr(s1 + 1, s2 - s1 - 1);
+        std::string_view version = line.substr(s2 + 1);
+        if (version != "HTTP/1.1" && version != "HTTP/1.0") return Reply(c, 400, "bad HTTP version", true);
+        if (target.rfind("http://", 0) == 0) {
+            size_t slash = target.find('/', 7);
+            target = slash == std::string_view::npos ? std::string_view("/") : target.substr(slash);
+        }
+        size_t question = target.find('?');
+        std::string_view rawPath = target.substr(0, question);
+        if (question != std::string_view::npos) r.Query = std::string(target.substr(question + 1));
+        // '+' is a plus in a path; only the escapes are decoded.
+        std::string path;
+        for (size_t i = 0; i < rawPath.size(); ++i) {
+            if (rawPath[i] == '%') {
+                auto decoded = FormBody::Decode(rawPath.substr(i, 3));
+                if (!decoded) return Reply(c, 400, "bad path", true);
+                path += *decoded;
+                i += 2;
+            } else {
+                path += rawPath[i];
+            }
+        }
+        if (path.empty() || path[0] != '/' || path.find('\0') != std::string::npos) return Reply(c, 400, "bad path", true);
+        r.Path = std::move(path);
+        size_t pos = lineEnd == std::string_view::npos ? head.size() : lineEnd + 2;
+        while (pos < head.size()) {
+            size_t next = head.find("\r\n", pos);
+            if (next == std::string_view::npos) next = head.size();
+            std::string_view field = head.substr(pos, next - pos);
+            size_t colon = field.find(':');
+            if (colon == std::string_view::npos || colon == 0) return Reply(c, 400, "bad header", true);
+            std::string name = Lower(std::string(field.substr(0, colon)));
+            std::string value = Trim(field.substr(colon + 1));
+            auto [it, fresh] = r.Headers.emplace(name, value);
+            if (!fresh) it->second += ", " + value;
+            pos = next + 2;
+        }
+        std::string connection = r.Header("connection");
+        c.KeepAlive = version == "HTTP/1.1" ? !HasToken(connection, "close") : HasToken(connection, "keep-alive");
+        c.Head = r.Method == "HEAD";
+        if (r.Headers.count("transfer-encoding")) return Reply(c, 501, "chunked request bodies are not taken", true);
+        c.BodyLength = 0;
+        if (std::string length = r.Header("content-length"); !length.empty()) {
+            uint64_t value = 0;
+            auto [ptr, ec] = std::from_chars(length.data(), length.data() + length.size(), value);
+            if (ec != std::errc() || ptr != length.data() + length.size()) return Reply(c, 400, "bad content length", true);
+            if (value > mLimits.MaxBodyBytes) {
+                // The handler answers in its own words; the unread body ends the connection.
+                c.In.clear();
+                c.Discard = true;
+                r.BodyTooLarge = true;
+                c.KeepAlive = false;
+                c.HeadersDone = false;
+                c.Now = Connection::State::Busy;
+                {
+                    std::lock_guard lock(mJobMutex);
+                    mJobs.push_back({std::move(r), {c.Fd, c.Serial}});
+                }
+                mJobReady.notify_one();
+                return;
+            }
+            c.BodyLength = static_cast<size_t>(value);
+        }
+        c.HeadersDone = true;
+        c.BodyStart = end + 4;
+        if (c.BodyLength > 0 && c.In.size() < c.BodyStart + c.BodyLength && HasToken(r.Header("expect"), "100-continue")) {
+            static const char kContinue[] = "HTTP/1.1 100 Continue\r\n\r\n";
+            [[maybe_unused]] auto sent = ::send(c.Fd, kContinue, sizeof kContinue - 1, MSG_NOSIGNAL);
+        }
+    }
+    if (c.In.size() < c.BodyStart + c.BodyLength) return;
+    c.Request.Body = c.In.substr(c.BodyStart, c.BodyLength);
+    c.In.erase(0, c.BodyStart + c.BodyLength);
+    c.HeadersDone = false;
+    c.Now = Connection::State::Busy;
+    {
+        std::lock_guard lock(mJobMutex);
+        mJobs.push_back({std::move(c.Request), {c.Fd, c.Serial}});
+    }
+    mJobReady.notify_one();
+}
+
+void HttpFront::Work()
+{
+    for (;;) {
+        std::pair<HttpRequest, std::pair<int, uint64_t>> job;
+        {
+            std::unique_lock lock(mJobMutex);
+            mJobReady.wait(lock, [&] { return !mJobs.empty() || !mRunning; });
+            if (!mRunning) return;
+            job = std::move(mJobs.front());
+            mJobs.pop_front();
+        }
+        Done d{job.second.first, job.second.second, {}, {}, false};
+        try {
+            mHandler(job.first, d.Response);
+        } catch (const std::exception&) {
+            d.Response = HttpResponse{};
+            d.Response.Status = 500;
+            d.Response.ContentType = "text/plain; charset=utf-8";
+            d.Response.Body = "internal error";
+        }
+        d.Close = job.first.BodyTooLarge;
+        {
+            std::lock_guard lock(mDoneMutex);
+            mDone.push_back(std::move(d));
+        }
+        uint64_t one = 1;
+        [[maybe_unused]] auto n = ::write(mWakeFd, &one, sizeof one);
+    }
+}
+
+void HttpFront::Finish(Done d)
+{
+    auto it = mConnections.find(d.Fd);
+    if (it == mConnections.end() || it->second->Serial != d.Serial) {
+        if (d.Response.FileFd >= 0) ::close(d.Response.FileFd);
+        return;
+    }
+    Connection& c = *it->second;
+    HttpResponse& res = d.Response;
+    bool close = d.Close || !c.KeepAlive || c.PeerClosed;
+    std::string head = "HTTP/1.1 " + std::to_string(res.Status) + " " + StatusText(res.Status) + "\r\n";
+    if (!res.ContentType.empty()) head += "Content-Type: " + res.ContentType + "\r\n";
+    int64_t fileLength = res.FileFd >= 0 ? res.FileLength : 0;
+    head += "Content-Length: " + std::to_string(static_cast<int64_t>(res.Body.size()) + fileLength) + "\r\n";
+    for (const auto& [name, value] : res.Headers) head += name + ": " + value + "\r\n";
+    head += close ? "Connection: close\r\n\r\n" : "Connection: keep-alive\r\n\r\n";
+    c.Out = std::move(head);
+    if (!c.Head) c.Out += res.Body;
+    c.OutPos = 0;
+    c.FileFd = c.Head ? -1 : res.FileFd;
+    if (c.Head && res.FileFd >= 0) ::close(res.FileFd);
+    c.FileOffset = res.FileOffset;
+    c.FileLeft = c.FileFd >= 0 ? res.FileLength : 0;
+    c.CloseAfter = close;
+    c.Now = Connection::State::Writing;
+    c.Deadline = Clock::now() + std::chrono::seconds(mLimits.SendSeconds);
+    Write(c);
+}
+
+void HttpFront::Write(Connection& c)
+{
+    if (c.Now != Connection::State::Writing) return;
+    int fd = c.Fd;
+    while (c.OutPos < c.Out.size()) {
+        ssize_t n = ::send(fd, c.Out.data() + c.OutPos, c.Out.size() - c.OutPos, MSG_NOSIGNAL);
+        if (n > 0) {
+            c.OutPos += static_cast<size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+        Close(fd);
+        return;
+    }
+    while (c.OutPos >= c.Out.size() && c.FileLeft > 0) {
+        off_t offset = c.FileOffset;
+        ssize_t n = ::sendfile(fd, c.FileFd, &offset, static_cast<size_t>(std::min<int64_t>(c.FileLeft, 1 << 20)));
+        if (n > 0) {
+            c.FileOffset = offset;
+            c.FileLeft -= n;
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+        Close(fd); // the file shrank or the client went
+        return;
+    }
+    bool pending = c.OutPos < c.Out.size() || c.FileLeft > 0;
+    if (pending != c.WantsOut) {
+        c.WantsOut = pending;
+        epoll_event ev{};
+        ev.events = (c.PeerClosed ? 0 : (EPOLLIN | EPOLLRDHUP)) | (pending ? EPOLLOUT : 0);
+        ev.data.u64 = static_cast<uint64_t>(fd);
+        ::epoll_ctl(mEpollFd, EPOLL_CTL_MOD, fd, &ev);
+    }
+    if (pending) return;
+    if (c.FileFd >= 0) ::close(c.FileFd);
+    c.FileFd = -1;
+    c.Out.clear();
+    if (c.CloseAfter) {
+        if (c.PeerClosed) {
+            Close(fd);
+            return;
+        }
+        // The client may still be sending what was not read (a refused body): take it in and drop
+        // it for a moment, so that the reply is not lost to a reset.
+        ::shutdown(fd, SHUT_WR);
+        c.In.clear();
+        c.Now = Connection::State::Draining;
+        c.Deadline = Clock::now() + std::chrono::seconds(2);
+        return;
+    }
+    c.Now = Connection::State::Idle;
+    c.Deadline = Clock::now() + std::chrono::seconds(mLimits.IdleSeconds);
+    if (!c.In.empty()) {
+        // A pipelined request was already read.
+        c.Now = Connection::State::Reading;
+        c.Deadline = Clock::now() + std::chrono::seconds(mLimits.RequestSeconds);
+        Parse(c);
+    }
+}
+
+void HttpFront::Close(int fd)
+{
+    auto it = mConnections.find(fd);
+    if (it == mConnections.end()) return;
+    Connection& c = *it->second;
+    if (c.FileFd >= 0) ::close(c.FileFd);
+    auto count = mPerAddress.find(c.Peer);
+    if (count != mPerAddress.end() && --count->second <= 0) mPerAddress.erase(count);
+    ::epoll_ctl(mEpollFd, EPOLL_CTL_DEL, fd, nullptr);
+    ::close(fd);
+    mConnections.erase(it);
+}
+
+void HttpFront::Sweep()
+{
+    auto now = Clock::now();
+    std::vector<int> late;
+    for (auto& [fd, c] : mConnections)
+        if (c->Now != Connection::State::Busy && now >= c->Deadline) late.push_back(fd);
+    // A request still arriving at its deadline, an idle kept connection, or a reply not taken: dropped.
+    for (int fd : late) Close(fd);
+}
+
+} // namespace rp::server
