@@ -254,6 +254,8 @@ void NotationPlayer::JudgeStroke(std::optional<double> playedAt)
         }
     const float now = songTime - startOffset;
     mLastStrokeTime = now;
+    if (StrokeJudged)
+        StrokeJudged(now);
     if (willHits.empty())
         return;
     IHitJudge* manager = Manager();

@@ -87,6 +87,8 @@ public:
     const NotationChart& Chart() const { return mChart; }
     // Song time (minus the start offset) at which the last stroke was judged.
     float LastStrokeTime() const { return mLastStrokeTime; }
+    // Told the song time (minus the start offset) of every stroke as it is judged.
+    std::function<void(float)> StrokeJudged;
     // Bursts started so far.
     int32_t BurstCount() const { return mBurstCount; }
 

@@ -1,0 +1,253 @@
+// The road of one song through the whole app on the virtual clock, against the reference
+// server's demo catalogue on loopback: course level, course song list, the loader, the level
+// played with scripted MIDI strokes at the score's times (a few left out on purpose), the result
+// with its stars and ranking, and the way back to the song list.
+
+#include "app/AppRunner.h"
+#include "catalogue/UIGameListForm.h"
+#include "catalogue/UISongItem.h"
+#include "device/midi/VirtualMidiInput.h"
+#include "engine/Node.h"
+#include "engine/SceneManager.h"
+#include "engine/World.h"
+#include "engine/ui/AutomationDriver.h"
+#include "framework/AudioComponent.h"
+#include "framework/GameEntry.h"
+#include "game/AlienGameManager.h"
+#include "game/UIAlienMainForm.h"
+#include "game/UIGameLoading.h"
+#include "game/UIGameResultForm.h"
+#include "game/UIResultRankingItem.h"
+#include "network/HttpComponent.h"
+#include "network/protos/AccountProtos.h"
+#include "network/replies/ReplyRecords.h"
+#include "network/replies/RetValue.h"
+#include "score/NotationPlayer.h"
+#include "session/CacheData.h"
+#include "session/DataComponent.h"
+#include "session/ProcedureComponent.h"
+#include "session/UserData.h"
+#include "support/AppHarness.h"
+#include "ui/UIComponent.h"
+#include "ui/UIFormId.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <chrono>
+#include <functional>
+#include <thread>
+
+namespace rp::test {
+namespace {
+
+class PlayAlongTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(mServer.Url().empty()) << "the reference server did not start";
+        AppOptions options;
+        options.DataDir = RP_BUILD_DATA;
+        options.UserDir = mUser.Path();
+        mApp = std::make_unique<AppRunner>(options);
+        auto started = mApp->Start();
+        ASSERT_TRUE(started) << started.error();
+        auto* http = mApp->EntryNode()->Find("Http")->GetComponent<HttpComponent>();
+        http->WebAccountUrl = http->TestWebAccountUrl = mServer.Url();
+        mApp->StepFrame();
+        ASSERT_TRUE(StepUntil([] { return GameEntry::Procedure->CurrProcedureState() == ProcedureState::LogOn; }, 30));
+        LogOn();
+    }
+
+    void TearDown() override
+    {
+        if (mApp)
+            mApp->Stop();
+    }
+
+    // The demo account, logged on through the web API as the log-on form does it.
+    void LogOn()
+    {
+        AccountLogonProto proto;
+        proto.Mobile = "13800000000";
+        proto.Pwd = "rhythm123";
+        bool done = false;
+        GameEntry::Http->SendProto(proto, [&](HttpCallBackArgs& args) {
+            RetValue::Pass(args, [&](const std::optional<std::string>& value) {
+                RetAccountLogonProto::GetEntity(value, [&](const RetAccountLogonProto& r) {
+                    UserData* user = GameEntry::Data->User();
+                    user->AccountId = r.UserId;
+                    user->AccountEntity.Id = r.UserId;
+                    user->AccountEntity.NickName = r.NickName;
+                });
+            });
+            done = true;
+        });
+        ASSERT_TRUE(StepUntil([&] { return done; }, 10));
+        ASSERT_GT(GameEntry::Data->User()->AccountId, 0);
+        GameEntry::Procedure->ChangeState(ProcedureState::WorldMap);
+    }
+
+    // Frames until done, at most `seconds` on the virtual clock. Replies from the server take
+    // real time, so each frame also gives the loopback a moment.
+    bool StepUntil(const std::function<bool()>& done, float seconds)
+    {
+        for (int i = 0; i < int(seconds * 60) && !done(); ++i) {
+            mApp->StepFrame();
+            if (!done())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+
+    template<class F>
+    F* Form(int32_t id)
+    {
+        return dynamic_cast<F*>(GameEntry::UI->Manager().GetOpenForm(id));
+    }
+
+    void Click(const std::string& path)
+    {
+        auto clicked = mApp->Driver()->Click(path);
+        ASSERT_TRUE(clicked) << clicked.error();
+    }
+
+    double Now() { return mApp->GetWorld().GetClock().Now(); }
+    double SongTime() { return GameEntry::Audio->BgTime(); }
+
+    // Steps the clock to the song time (whole frames, then the rest of one).
+    void StepToSong(double target)
+    {
+        while (target - SongTime() > 1.0 / 60.0)
+            mApp->StepFrame();
+        const double rest = target - SongTime();
+        if (rest > 0)
+            ASSERT_TRUE(mApp->Driver()->Step(static_cast<float>(rest)));
+    }
+
+    void OpenSongList()
+    {
+        GameEntry::UI->OpenUIForm(UIFormId::UICourseSelect);
+        ASSERT_TRUE(StepUntil([this] { return Form<UIFormBase>(UIFormId::UICourseSelect) != nullptr; }, 10));
+        mApp->StepFrames(20);
+        Click("UICourseSelect/Levels/BtnInitiation");
+        ASSERT_TRUE(StepUntil([this] {
+            auto* list = Form<UIGameListForm>(UIFormId::UIGameList);
+            return list && !list->SongCards().empty();
+        }, 10));
+        mApp->StepFrames(30);
+    }
+
+    LoopbackServer mServer;
+    ScratchDir mUser{"rp-play-user"};
+    std::unique_ptr<AppRunner> mApp;
+};
+
+TEST_F(PlayAlongTest, OneSongFromTheCourseListToTheResultAndBack)
+{
+    OpenSongList();
+    auto* list = Form<UIGameListForm>(UIFormId::UIGameList);
+    ASSERT_NE(list, nullptr);
+    const auto tab = list->musicType;
+    const int32_t courseBuilds = list->CourseBuilds(), songBuilds = list->SongBuilds();
+    UISongItem* first = list->SongCards().front().Get();
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(first->item.unlock);
+    const bool passedBefore = first->item.pass;
+    const int32_t downloadsBefore = UIGameLoading::DownloadCount();
+    Click(first->GetNode()->Path());
+
+    // The loader brings the song and hands over to the level.
+    ASSERT_TRUE(StepUntil([this] { return Form<UIAlienMainForm>(UIFormId::UIAlienMain) != nullptr; }, 30));
+    EXPECT_EQ(UIGameLoading::DownloadCount(), downloadsBefore + 2);  // the score and its audio
+    EXPECT_EQ(GameEntry::Procedure->CurrProcedureState(), ProcedureState::GameLevel);
+    ASSERT_TRUE(StepUntil([] { return AlienGameManager::Instance() && AlienGameManager::Instance()->isStart; }, 10));
+    AlienGameManager* manager = AlienGameManager::Instance();
+    NotationPlayer* player = Form<UIAlienMainForm>(UIFormId::UIAlienMain)->Player.Get();
+    ASSERT_NE(player, nullptr);
+    const int32_t total = player->TotalHits();
+    ASSERT_GT(total, 4);
+
+    // Strokes at the notes' times, every fourth note left out; the judged time of each stroke is
+    // the time it was played, not the frame's.
+    std::vector<float> judged;
+    player->StrokeJudged = [&](float t) { judged.push_back(t); };
+    std::vector<float> played;
+    const float offset = player->StartOffset();
+    int strokes = 0, misses = 0;
+    for (int32_t k = 0; k < total; ++k) {
+        const float noteTime = player->AllHits()[size_t(k)]->baseData->time;
+        if (k % 4 == 3) {
+            ++misses;
+            continue;
+        }
+        StepToSong(noteTime + offset);
+        VirtualMidiInput::Shared().NoteOnAt(9, 38, 100, Now());
+        played.push_back(noteTime);
+        ++strokes;
+        if (k == 1) {
+            // A flam: a second stroke 8 ms after the first, on the same frame.
+            mApp->Driver()->Step(0.008f);
+            VirtualMidiInput::Shared().NoteOnAt(9, 38, 100, Now());
+            played.push_back(noteTime + 0.008f);
+        }
+        mApp->StepFrames(2);
+    }
+    ASSERT_TRUE(StepUntil([this] { return Form<UIGameResultForm>(UIFormId::UIGameResult) != nullptr; }, 120));
+    ASSERT_EQ(judged.size(), played.size());
+    float worst = 0;
+    for (size_t i = 0; i < played.size(); ++i)
+        worst = std::max(worst, std::fabs(judged[i] - played[i]));
+    RecordProperty("worst_judged_minus_played_ms", std::to_string(worst * 1000));
+    EXPECT_LT(worst, 0.001f);
+
+    // Every stroke on time was perfect; the notes left out were missed and broke the combo. The
+    // scene, and its manager, go when the result has opened.
+    ASSERT_EQ(AlienGameManager::Instance(), manager);
+    EXPECT_EQ(manager->PerfectCount(), strokes);
+    EXPECT_EQ(manager->MissCount(), misses);
+    EXPECT_EQ(manager->MaxComboCount(), 3);
+    EXPECT_EQ(manager->RecordsSent(), 1);
+    const int32_t passRate = manager->PassRate();
+    EXPECT_EQ(passRate, strokes * 100 / total);
+    mApp->StepFrames(2);
+    EXPECT_EQ(AlienGameManager::Instance(), nullptr);
+
+    auto* result = Form<UIGameResultForm>(UIFormId::UIGameResult);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->Passrate->GetText(), std::to_string(passRate) + "%");
+    const int32_t thresholds[] = {26, 56, 95, 97, 99};
+    EXPECT_EQ(result->LitStars(), int(std::count_if(std::begin(thresholds), std::end(thresholds),
+                                                     [&](int32_t t) { return passRate >= t; })));
+    // The ranking marks the user's own row.
+    ASSERT_TRUE(StepUntil([&] { return !result->Container->Children().empty(); }, 10));
+    mApp->StepFrames(2);
+    int own = 0;
+    for (Node* row : result->Container->Children())
+        if (auto* item = row->GetComponent<UIResultRankingItem>(); item && item->ImgRank->Sprite == item->Sprites[0])
+            ++own;
+    EXPECT_EQ(own, 1);
+
+    // Closing goes back through the world map to the song list, same tab, nothing rebuilt.
+    Click("UIGameResultForm/Panel/BtnClose");
+    ASSERT_TRUE(StepUntil([this] { return Form<UIGameListForm>(UIFormId::UIGameList) != nullptr; }, 10));
+    mApp->StepFrames(30);
+    list = Form<UIGameListForm>(UIFormId::UIGameList);
+    EXPECT_EQ(GameEntry::Procedure->CurrProcedureState(), ProcedureState::WorldMap);
+    EXPECT_EQ(list->musicType, tab);
+    EXPECT_EQ(list->CourseBuilds(), courseBuilds);
+    // Only a song list the server now answers differently (the song became passed) is rebuilt.
+    EXPECT_EQ(list->SongBuilds() - songBuilds, list->MusicList.front().pass != passedBefore ? 1 : 0);
+    EXPECT_FALSE(mApp->GetWorld().Scenes().IsLoaded("Scene_Alien1"));
+
+    // The song is on the phone now: a second load asks the server for nothing.
+    UISongItem* again = list->SongCards().front().Get();
+    ASSERT_NE(again, nullptr);
+    Click(again->GetNode()->Path());
+    ASSERT_TRUE(StepUntil([this] { return Form<UIAlienMainForm>(UIFormId::UIAlienMain) != nullptr; }, 30));
+    EXPECT_EQ(UIGameLoading::DownloadCount(), downloadsBefore + 2);
+}
+
+} // namespace
+} // namespace rp::test
