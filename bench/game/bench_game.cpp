@@ -1,0 +1,130 @@
+// A level of a 10,000-note song: how long the hand-over from the loader takes (building the
+// notation player's chart and the visuals near the judgement line), and the worst and mean frame
+// while the whole song plays at 60 frames a second with a stroke on every note.
+#include <benchmark/benchmark.h>
+
+#include "engine/ComponentRegistry.h"
+#include "engine/HeadlessHost.h"
+#include "engine/Node.h"
+#include "engine/ui/UISystem.h"
+#include "framework/GameEntry.h"
+#include "game/AlienGameManager.h"
+#include "score/Json2Notation.h"
+#include "score/NotationPlayer.h"
+#include "score/ScoreComponents.h"
+
+#include <chrono>
+#include <limits>
+#include <memory>
+#include <string>
+
+namespace rp {
+namespace {
+
+constexpr int kNotes = 10000;
+
+// Quarters, eighths, sixteenths, dotted values, triplets and rests in a repeating pattern.
+std::shared_ptr<NoteData> LongScore()
+{
+    static const int pattern[][2] = {{38, 480}, {13, 240}, {15, 240}, {38, 120}, {38, 120}, {14, 240},
+                                     {0, 480},  {38, 360}, {38, 120}, {39, 160}, {38, 160}, {38, 160},
+                                     {37, 240}, {38, 240}, {12, 960}, {38, 720}, {0, 240}};
+    std::string text = R"({"BPM": 120, "StartOffset": 0.5, "TimeSignature": {"Numerator": 4, "Denominator": 4}, "Notes": [)";
+    int64_t ticks = 0;
+    for (int i = 0; i < kNotes; ++i) {
+        const auto& p = pattern[i % std::size(pattern)];
+        if (i)
+            text += ",";
+        text += "{\"Pitch\": " + std::to_string(p[0]) + ", \"Duration\": " + std::to_string(p[1]) +
+                ", \"Time\": " + std::to_string(ticks / 960.0) + "}";
+        ticks += p[1];
+    }
+    return Json2Notation::JsonToData(text + "]}");
+}
+
+struct Level {
+    HeadlessHost Host;
+    NotationPlayer* Player = nullptr;
+    double SongTime = 0;
+
+    explicit Level(bool everyVisual)
+    {
+        GameEntry::ResetForTests();
+        ComponentRegistry& registry = Host.GetWorld().Registry();
+        RegisterScoreComponents(registry);
+        RegisterUIComponents(registry);
+        Node::Create("AlienGameManager")->AddComponent<AlienGameManager>();
+        Player = Node::Create("NotationPlayer")->AddComponent<NotationPlayer>();
+        auto templates = NoteTemplates::LoadFolder(std::string(RP_CONTENT_DIR) + "/game/notes");
+        if (templates)
+            Player->templates = *templates;
+        if (everyVisual) {
+            // The whole score at once, as the player built it before it had a window.
+            Player->WindowBehind = std::numeric_limits<float>::infinity();
+            Player->WindowAhead = std::numeric_limits<float>::infinity();
+        }
+        Player->SongTime = [this] { return SongTime; };
+        Host.Step(1.0f / 60);
+    }
+    ~Level()
+    {
+        Host.GetWorld().Shutdown();
+        GameEntry::ResetForTests();
+    }
+};
+
+// Arg 0: visuals near the judgement line; 1: every visual of the score.
+void BM_LevelStart10kNotes(benchmark::State& state)
+{
+    Level level(state.range(0) == 1);
+    auto data = LongScore();
+    for (auto _ : state) {
+        level.Player->ClearNotation();
+        level.Player->CreateNotation(data);
+        state.PauseTiming();
+        level.Host.Step(1.0f / 60);  // the old visuals go at the end of the frame
+        state.ResumeTiming();
+    }
+    state.counters["visuals"] = double(level.Player->LiveVisuals());
+}
+BENCHMARK(BM_LevelStart10kNotes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_WorstFrame10kNotes(benchmark::State& state)
+{
+    Level level(false);
+    auto data = LongScore();
+    level.Player->CreateNotation(data);
+    level.Player->Play();
+    float last = 0;
+    for (const auto& item : data->noteList)
+        if (item)
+            last = item->time;
+    const auto& notes = level.Player->AllHits();
+    for (auto _ : state) {
+        double worst = 0, total = 0;
+        int64_t frames = 0;
+        size_t next = 0;
+        for (level.SongTime = 0; level.SongTime < last + 1.0; level.SongTime += 1.0 / 60) {
+            // A stroke on every note as its time comes.
+            while (next < notes.size() && notes[next]->baseData->time + 0.5 <= level.SongTime) {
+                level.Player->QueueStroke();
+                ++next;
+            }
+            const auto t0 = std::chrono::steady_clock::now();
+            level.Host.Step(1.0f / 60);
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            worst = std::max(worst, ms);
+            total += ms;
+            ++frames;
+        }
+        state.counters["worst_frame_ms"] = worst;
+        state.counters["mean_frame_ms"] = total / double(frames);
+        state.counters["frames"] = double(frames);
+    }
+}
+BENCHMARK(BM_WorstFrame10kNotes)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+} // namespace rp
+
+BENCHMARK_MAIN();
