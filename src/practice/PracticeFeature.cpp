@@ -6,6 +6,12 @@
 #include "practice/UIBluetoothForm.h"
 #include "practice/UIEquipItem.h"
 #include "practice/UIMetronomeForm.h"
+#include "practice/UIMetronomeSettingForm.h"
+#include "practice/UIRecordForm.h"
+#include "practice/UISignalConditioningForm.h"
+#include "practice/UIStatisticsItem.h"
+#include "practice/UIWorkForm.h"
+#include "practice/UIWorkItem.h"
 
 namespace rp {
 
@@ -13,8 +19,14 @@ void RegisterPracticeComponents(ComponentRegistry& registry)
 {
     Beats::Register(registry);
     UIMetronomeForm::Register(registry);
+    UIMetronomeSettingForm::Register(registry);
+    UIWorkForm::Register(registry);
+    UIWorkItem::Register(registry);
     UIBluetoothForm::Register(registry);
     UIEquipItem::Register(registry);
+    UISignalConditioningForm::Register(registry);
+    UIRecordForm::Register(registry);
+    UIStatisticsItem::Register(registry);
 }
 
 void AddPracticeGallery() { practice::AddGalleryEntries(); }

@@ -2,8 +2,14 @@
 
 #include "framework/BaseParams.h"
 #include "practice/MetronomeFormType.h"
+#include "practice/PracticeSession.h"
 #include "practice/UIBluetoothForm.h"
 #include "practice/UIMetronomeForm.h"
+#include "practice/UIRecordForm.h"
+#include "practice/UISignalConditioningForm.h"
+#include "practice/UIWorkForm.h"
+#include "session/DataComponent.h"
+#include "session/UserData.h"
 #include "ui/UIComponent.h"
 #include "ui/UIFormId.h"
 #include "ui/UIGallery.h"
@@ -18,19 +24,27 @@ Form* OpenForm(UIComponent& ui, int32_t id)
     return dynamic_cast<Form*>(ui.Manager().GetOpenForm(id));
 }
 
-void OpenWith(UIComponent& ui, int32_t id, BaseParams params)
+void OpenPlain(UIComponent& ui, int32_t id) { ui.OpenUIForm(id); }
+
+RetGameWorklistProto SampleWork()
 {
-    // The form copies its parameters when it opens; the record only has to outlive the call.
-    static BaseParams kept;
-    kept = std::move(params);
-    ui.OpenUIForm(id, &kept);
+    RetGameWorklistProto reply;
+    reply.WorkList = std::vector<RetGameWorklistProto::WorkItem> {
+        {1, 4, 80, 1, 120, true}, {2, 3, 90, 5, 180, false}, {3, 2, 100, 3, 60, false}};
+    reply.WorkCount = static_cast<int32_t>(reply.WorkList->size());
+    return reply;
 }
 
 } // namespace
 
 void AddGalleryEntries()
 {
-    UIGallery::Add({"UIBluetoothForm", UIFormId::UIBluetooth, [](UIComponent& ui) { ui.OpenUIForm(UIFormId::UIBluetooth); },
+    UIGallery::Add({"UIBluetoothForm", UIFormId::UIBluetooth,
+                    [](UIComponent& ui) {
+                        // A bound account, so the screen shows without the bind dialog over it.
+                        if (GameEntry::Data && GameEntry::Data->User()) GameEntry::Data->User()->AccountEntity.IsBind = true;
+                        ui.OpenUIForm(UIFormId::UIBluetooth);
+                    },
                     [](UIComponent& ui) {
                         if (auto* form = OpenForm<UIBluetoothForm>(ui, UIFormId::UIBluetooth)) {
                             form->OnScaned("C0:DE:5A:D0:00:02", "Tibu-Pad 02");
@@ -39,9 +53,7 @@ void AddGalleryEntries()
                     }});
     UIGallery::Add({"UIMetronomeForm", UIFormId::UIMetronome,
                     [](UIComponent& ui) {
-                        BaseParams p;
-                        p.SetInt(static_cast<int32_t>(MetronomeFormType::Metronome));
-                        OpenWith(ui, UIFormId::UIMetronome, std::move(p));
+                        ui.OpenUIForm(UIFormId::UIMetronome, &TrainerParams(static_cast<int32_t>(MetronomeFormType::Metronome)));
                     },
                     [](UIComponent& ui) {
                         if (auto* form = OpenForm<UIMetronomeForm>(ui, UIFormId::UIMetronome)) {
@@ -49,6 +61,32 @@ void AddGalleryEntries()
                             form->SetMsg(2, 6, 1, 1);
                         }
                     }});
+    UIGallery::Add({"UIMetronomeSettingForm", UIFormId::UIMetronomeSetting,
+                    [](UIComponent& ui) { OpenPlain(ui, UIFormId::UIMetronomeSetting); }, nullptr});
+    UIGallery::Add({"UIWorkForm", UIFormId::UIWork, [](UIComponent& ui) { OpenPlain(ui, UIFormId::UIWork); },
+                    [](UIComponent& ui) {
+                        if (auto* form = OpenForm<UIWorkForm>(ui, UIFormId::UIWork)) form->Show(SampleWork());
+                    }});
+    UIGallery::Add({"UIRecordForm", UIFormId::UIRecord, [](UIComponent& ui) { OpenPlain(ui, UIFormId::UIRecord); },
+                    [](UIComponent& ui) {
+                        auto* form = OpenForm<UIRecordForm>(ui, UIFormId::UIRecord);
+                        if (!form) return;
+                        RetGameRecordTotalProto totals;
+                        totals.TotalHits = 1280;
+                        totals.TotalTime = 3725;
+                        form->ShowTotals(totals);
+                        RetGameRecordProto songs;
+                        songs.RecordList = std::vector<RetGameRecordProto::GameRecord> {
+                            {96, 3, 1, 92, 120, std::string("小星星"), 88, 75}, {110, 1, 2, 85, 340, std::string("欢乐颂"), 76, 190}};
+                        songs.Size = 2;
+                        form->ShowSongs(songs);
+                        RetGameRecordpracticeProto practice;
+                        practice.RecordList = std::vector<RetGameRecordpracticeProto::GameRecord> {{1, 4, 1, 80, 96, 70, 60.f, 0}};
+                        practice.RecordCount = 1;
+                        form->ShowPractice(practice);
+                    }});
+    UIGallery::Add({"UISignalConditioningForm", UIFormId::UISignalConditioning,
+                    [](UIComponent& ui) { OpenPlain(ui, UIFormId::UISignalConditioning); }, nullptr});
 }
 
 } // namespace rp::practice

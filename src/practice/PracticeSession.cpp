@@ -2,8 +2,10 @@
 
 #include "device/BluetoothComponent.h"
 #include "engine/ui/Image.h"
+#include "framework/BaseParams.h"
 #include "framework/GameEntry.h"
 #include "framework/RawAsset.h"
+#include "network/CacheComponent.h"
 #include "framework/ResourceComponent.h"
 #include "session/CacheData.h"
 #include "session/DataComponent.h"
@@ -49,6 +51,40 @@ void ShowRhythmPicture(Ref<Image> image, int32_t note)
             }
             if (image) MethodExtensionForScene::SetImage(image.Get(), picture->Path, picture->Bytes);
         });
+}
+
+void ShowUrlPicture(Ref<Image> image, const std::string& url)
+{
+    if (!image || url.empty() || !GameEntry::Cache) return;
+    AssetEntity asset;
+    const auto slash = url.find_last_of('/');
+    asset.Name = slash == std::string::npos ? url : url.substr(slash + 1);
+    asset.Path = url;
+    asset.Category = AssetCategory::THUMB;
+    GameEntry::Cache->CacheAsset(asset, nullptr, [image, name = asset.Name](CacheResult result) {
+        if (!result || !result->Picture) {
+            GameEntry::LogError("图片资源不存在 name=" + name);
+            return;
+        }
+        if (Image* target = image.Get()) target->Sprite = result->Picture->Sprite;
+    });
+}
+
+BaseParams& TrainerParams(int32_t mode, int32_t workId, int32_t workSeconds)
+{
+    static BaseParams params;
+    params.Reset();
+    params.SetInt(mode, workId, workSeconds);
+    return params;
+}
+
+std::string MeterName(int32_t meter)
+{
+    if (GameEntry::DataTable && GameEntry::DataTable->DataTableManager) {
+        if (const auto* row = GameEntry::DataTable->DataTableManager->Beats().Get(meter); row && !row->Name.empty())
+            return row->Name;
+    }
+    return MeterText(meter);
 }
 
 } // namespace rp::practice

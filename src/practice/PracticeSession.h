@@ -10,6 +10,7 @@
 
 namespace rp {
 
+class BaseParams;
 class BluetoothComponent;
 class CacheData;
 class Image;
@@ -29,6 +30,16 @@ std::string MeterText(int32_t meter);
 // The picture of a rhythm figure (the Img column of its Rhythmic row) into the image, once it
 // has loaded; nothing when the figure or its picture is unknown (logged).
 void ShowRhythmPicture(Ref<Image> image, int32_t note);
+
+// A picture at a web address (through the download cache) into the image, once it has arrived;
+// nothing for an empty address.
+void ShowUrlPicture(Ref<Image> image, const std::string& url);
+// The name of a meter: the Name column of its Beats row, else the bar as the trainer writes it.
+std::string MeterName(int32_t meter);
+
+// The opening parameters of the trainer. The trainer copies them on its first frame; they live
+// here, not in the screen that opens it, which may be gone by then.
+BaseParams& TrainerParams(int32_t mode, int32_t workId = 0, int32_t workSeconds = 0);
 
 // The tip when a setting cannot reach the pad.
 inline constexpr const char* kPadNotConnected = "设备未连接";

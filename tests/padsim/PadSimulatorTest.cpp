@@ -213,6 +213,27 @@ TEST(PadSimulator, ButtonAndAppControlsStartAndStop)
     EXPECT_EQ(rig.Frames, (std::vector<Bytes> {{203, 208, static_cast<uint8_t>(PadErrorCode::BadCommand)}}));
 }
 
+TEST(PadSimulator, SettingsAfterTheAppStoppedTheMetronomeWaitForThePupilToStartIt)
+{
+    PadRig rig;
+    rig.Start(Meter::OneFour, Note::Crotchet, 60);
+    ASSERT_TRUE(rig.Pad.Running()); // the first settings in metronome mode start it
+    rig.Pad.Receive(BuildControlFrame(ConrolByte::CtrlMetronomeModeStop), 1.0);
+    rig.Frames.clear();
+    // The settings screen changes the tempo: taken, and no start that would close the screen.
+    rig.Pad.Receive(BuildSettingFrame(Meter::TwoFour, Note::Quaver, 90), 1.5);
+    EXPECT_FALSE(rig.Pad.Running());
+    EXPECT_EQ(rig.Pad.Bpm(), 90);
+    EXPECT_TRUE(rig.OfType(BLEMessage::ControlFrame).empty());
+    // The pupil starts it; it runs with the new settings. Entering metronome mode again starts
+    // on the next settings as before.
+    rig.Pad.PressStartStop(2.0);
+    EXPECT_TRUE(rig.Pad.Running());
+    rig.Pad.Receive(BuildControlFrame(ConrolByte::CtrlMetronomeModeExit), 3.0);
+    rig.Start(Meter::OneFour, Note::Crotchet, 60, 4.0);
+    EXPECT_TRUE(rig.Pad.Running());
+}
+
 TEST(PadSimulator, NewSettingsWhileRunningStartAFreshExercise)
 {
     PadRig rig;

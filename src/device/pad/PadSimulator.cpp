@@ -62,7 +62,7 @@ void PadSimulator::ApplySetting(std::span<const uint8_t> frame, double now)
     Emit(BuildCheckedSettingFrame(mMeter, mNote, mBpm));
     if (mRunning) {
         StartMetronome(now); // new exercise with the new settings
-    } else if (mMode == PadMode::Metronome && mAutoStart) {
+    } else if (mMode == PadMode::Metronome && mAutoStart && !mStoppedByApp) {
         StartMetronome(now);
         Emit(BuildControlFrame(ConrolByte::CtrlMetronomeModeStart));
     }
@@ -85,14 +85,17 @@ void PadSimulator::ApplyControl(std::span<const uint8_t> frame, double now)
         break;
     case ConrolByte::CtrlMetronomeModeStop:
         StopMetronome();
+        mStoppedByApp = true;
         break;
     case ConrolByte::CtrlMetronomeModeEnter:
         if (mMode != PadMode::Metronome) StopMetronome();
         mMode = PadMode::Metronome;
+        mStoppedByApp = false;
         break;
     case ConrolByte::CtrlMetronomeModeExit:
         StopMetronome();
         mMode = PadMode::Idle;
+        mStoppedByApp = false;
         break;
     default:
         Emit(BuildErrorFrame(static_cast<uint8_t>(BLEMessage::ControlFrame),
@@ -110,6 +113,7 @@ void PadSimulator::PressStartStop(double now)
         Emit(BuildControlFrame(ConrolByte::CtrlMetronomeModeStop));
     } else {
         mMode = PadMode::Metronome;
+        mStoppedByApp = false;
         StartMetronome(now);
         Emit(BuildControlFrame(ConrolByte::CtrlMetronomeModeStart));
     }

@@ -40,7 +40,8 @@ public:
     void SetTolerances(PadTolerances tolerances) { mTolerances = tolerances; }
     void SetFigures(RhythmFigures figures) { mFigures = std::move(figures); }
     // Start the metronome as soon as settings arrive in metronome mode, as if the pupil had
-    // pressed the pad's button (so a desk without hands still gets beats).
+    // pressed the pad's button (so a desk without hands still gets beats). Once the app has
+    // stopped the metronome, settings only change it until the pupil starts it again.
     void SetAutoStart(bool autoStart) { mAutoStart = autoStart; }
     void SetPupil(std::optional<PupilSettings> pupil);
 
@@ -88,6 +89,7 @@ private:
     PadTolerances mTolerances;
     FrameSink mSink;
     bool mAutoStart = true;
+    bool mStoppedByApp = false; // since metronome mode was entered
     std::optional<ScriptedPupil> mPupil;
 
     PadMode mMode = PadMode::Idle;

@@ -1,0 +1,213 @@
+#include "practice/UIMetronomeSettingForm.h"
+
+#include "device/BluetoothComponent.h"
+#include "engine/ComponentRegistry.h"
+#include "framework/BluetoothEvent.h"
+#include "framework/EventComponent.h"
+#include "framework/GameEntry.h"
+#include "practice/PracticeSession.h"
+#include "session/CacheData.h"
+#include "tables/MSUtil.h"
+#include "ui/UIComponent.h"
+#include "ui/UIFormFields.h"
+#include "ui/UIFormId.h"
+#include "ui/widgets/MethodExtensionForScene.h"
+
+#include <array>
+#include <string_view>
+
+namespace rp {
+
+using M = MethodExtensionForScene;
+
+namespace {
+
+constexpr uint16_t kSettingFrame = static_cast<uint16_t>(BLEMessage::SettingMetronomeFrame);
+constexpr uint16_t kControlFrame = static_cast<uint16_t>(BLEMessage::ControlFrame);
+
+constexpr std::array<std::string_view, 8> kOrdinals {"One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight"};
+
+// "BtnBeatsTwo" -> 2, "BtnRhythmsEight" -> 8; 0 when the name is neither.
+int32_t TabNumber(const std::string& name, std::string_view prefix, size_t count)
+{
+    if (name.rfind(prefix, 0) != 0) return 0;
+    const std::string_view rest = std::string_view(name).substr(prefix.size());
+    for (size_t i = 0; i < count; ++i) {
+        if (rest == kOrdinals[i]) return static_cast<int32_t>(i + 1);
+    }
+    return 0;
+}
+
+} // namespace
+
+void UIMetronomeSettingForm::OnAwake()
+{
+    UIFormBase::OnAwake();
+    if (SlBpm) SlBpm->OnValueChanged.Add(Handler<void(float)>(this, &UIMetronomeSettingForm::OnBpmChanged));
+    GameEntry::RegisterUpdateComponent(this);
+}
+
+void UIMetronomeSettingForm::OnUpdate()
+{
+    // The tab strip shows its selected tab as a disabled button, at 40 % opacity; here the
+    // selected tab is the brightest, so it stays enabled (a click on it changes nothing).
+    for (TabControl* tabs : {TCMeter.Get(), TCNote.Get()}) {
+        if (!tabs) continue;
+        for (const auto& tab : tabs->Tabs()) {
+            Node* panel = tab ? tab->Panel() : nullptr;
+            if (panel && panel->ActiveSelf() && tab->Tab() && !tab->Tab()->IsInteractable()) tab->Tab()->SetInteractable(true);
+        }
+    }
+}
+
+void UIMetronomeSettingForm::OnZeltoDestroy()
+{
+    if (SlBpm) SlBpm->OnValueChanged.Remove(Handler<void(float)>(this, &UIMetronomeSettingForm::OnBpmChanged));
+    GameEntry::RemoveUpdateComponent(this);
+    Listen(false);
+    UIFormBase::OnZeltoDestroy();
+}
+
+void UIMetronomeSettingForm::Listen(bool on)
+{
+    if (on == mListening || !GameEntry::Event || !GameEntry::Event->BluetoothEvent) return;
+    auto& events = *GameEntry::Event->BluetoothEvent;
+    if (on) {
+        events.AddEventListener(kSettingFrame, this, &UIMetronomeSettingForm::OnSettingFrame);
+        events.AddEventListener(kControlFrame, this, &UIMetronomeSettingForm::OnControlFrame);
+    } else {
+        events.RemoveEventListener(kSettingFrame, this, &UIMetronomeSettingForm::OnSettingFrame);
+        events.RemoveEventListener(kControlFrame, this, &UIMetronomeSettingForm::OnControlFrame);
+    }
+    mListening = on;
+}
+
+void UIMetronomeSettingForm::OnInit(BaseParams* userData)
+{
+    UIFormBase::OnInit(userData);
+    // A tab disables itself as soon as it is selected, before a click reaches the form by the
+    // button's name; its own click action still runs.
+    for (TabControl* tabs : {TCMeter.Get(), TCNote.Get()}) {
+        if (!tabs) continue;
+        for (const auto& tab : tabs->Tabs()) {
+            if (!tab || !tab->Tab()) continue;
+            std::string name = tab->GetNode()->Name;
+            tab->Tab()->OnClick.Add(Handler<void()>(HandlerToken(this), [this, name] { OnTab(name); }));
+        }
+    }
+}
+
+void UIMetronomeSettingForm::OnOpen(BaseParams* userData)
+{
+    UIFormBase::OnOpen(userData);
+    if (auto* cache = practice::Cache()) {
+        mMeter = tmpMeter = static_cast<int32_t>(cache->Meter);
+        mNote = tmpNote = static_cast<int32_t>(cache->Note);
+        mBpm = tmpBpm = cache->Bpm;
+    }
+    ShowCache();
+    M::SetActive(GoDisconnected.Get(), !practice::PadConnected());
+    Listen(true);
+}
+
+void UIMetronomeSettingForm::OnClose()
+{
+    Listen(false);
+    UIFormBase::OnClose();
+}
+
+// What the cache holds, on the slider, the label and the tabs. Setting the slider here writes
+// nothing: the pad already plays what the cache holds.
+void UIMetronomeSettingForm::ShowCache()
+{
+    auto* cache = practice::Cache();
+    if (!cache) return;
+    if (SlBpm) SlBpm->SetValue(static_cast<float>(cache->Bpm / 10), false);
+    M::SetText(TxtBpm.Get(), std::to_string(cache->Bpm));
+    if (TCMeter) TCMeter->UpdateTab(static_cast<int>(cache->Meter));
+    if (TCNote) TCNote->UpdateTab(static_cast<int>(cache->Note));
+}
+
+void UIMetronomeSettingForm::OnBtnClick(Node* go)
+{
+    const std::string& name = go->Name;
+    if (name == "BtnClose") {
+        Write(tmpMeter, tmpNote, tmpBpm);
+        UIFormBase::OnBtnClick(go);
+        return;
+    }
+    UIFormBase::OnBtnClick(go);
+    if (name == "BtnStart") {
+        if (Owner()) Owner()->CloseUIForm(this);
+    } else if (name == "BtnHelp") {
+        if (Owner()) Owner()->OpenUIForm(UIFormId::UIHelp);
+    }
+}
+
+void UIMetronomeSettingForm::OnTab(const std::string& name)
+{
+    if (int32_t meter = TabNumber(name, "BtnBeats", 4)) {
+        if (meter == mMeter) return;
+        mMeter = meter;
+        Write(mMeter, mNote, mBpm);
+    } else if (int32_t note = TabNumber(name, "BtnRhythms", 8)) {
+        if (note == mNote) return;
+        mNote = note;
+        Write(mMeter, mNote, mBpm);
+    }
+}
+
+void UIMetronomeSettingForm::OnBpmChanged(float value)
+{
+    mBpm = static_cast<int32_t>(value) * 10;
+    M::SetText(TxtBpm.Get(), std::to_string(mBpm));
+    Write(mMeter, mNote, mBpm);
+}
+
+void UIMetronomeSettingForm::Write(int32_t meter, int32_t note, int32_t bpm)
+{
+    auto* pad = practice::Pad();
+    if (pad && pad->IsConnected) {
+        pad->MetronomeSet(static_cast<Meter>(meter), static_cast<Note>(note), bpm);
+        return;
+    }
+    // No write would ever complete: keep the choice in the cache, so that the screen shows what
+    // the cache holds and the trainer writes it to the pad once one is connected.
+    if (auto* cache = practice::Cache()) {
+        cache->Meter = static_cast<Meter>(meter);
+        cache->Note = static_cast<Note>(note);
+        cache->Bpm = bpm;
+    }
+    M::SetActive(GoDisconnected.Get(), true);
+    if (Owner() && GetNode() && GetNode()->ActiveInHierarchy()) Owner()->OpenTipForm(practice::kPadNotConnected, 1.f);
+}
+
+void UIMetronomeSettingForm::OnSettingFrame(const std::vector<uint8_t>* frame)
+{
+    auto* cache = practice::Cache();
+    if (!frame || !cache) return;
+    MSUtil reader {std::span<const uint8_t>(*frame)};
+    reader.SetPosition(1);
+    cache->Meter = static_cast<Meter>(reader.ReadUInt8());
+    cache->Note = static_cast<Note>(reader.ReadUInt8());
+    cache->Bpm = reader.ReadUInt8();
+    ShowCache();
+}
+
+void UIMetronomeSettingForm::OnControlFrame(const std::vector<uint8_t>*)
+{
+    if (Owner()) Owner()->CloseUIForm(this);
+}
+
+void UIMetronomeSettingForm::Register(ComponentRegistry& registry)
+{
+    registry.Register<UIMetronomeSettingForm>("UIMetronomeSettingForm",
+        UIFormFields<UIMetronomeSettingForm>()
+            .Ref("SlBpm", &UIMetronomeSettingForm::SlBpm)
+            .Ref("TxtBpm", &UIMetronomeSettingForm::TxtBpm)
+            .Ref("TCMeter", &UIMetronomeSettingForm::TCMeter)
+            .Ref("TCNote", &UIMetronomeSettingForm::TCNote)
+            .Ref("GoDisconnected", &UIMetronomeSettingForm::GoDisconnected));
+}
+
+} // namespace rp

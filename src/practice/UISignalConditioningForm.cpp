@@ -1,0 +1,225 @@
+#include "practice/UISignalConditioningForm.h"
+
+#include "engine/ComponentRegistry.h"
+#include "framework/AudioComponent.h"
+#include "framework/CommonEvent.h"
+#include "framework/EventComponent.h"
+#include "framework/GameEntry.h"
+#include "framework/GameEventId.h"
+#include "network/protos/CourseProtos.h"
+#include "network/replies/ReplyRecords.h"
+#include "network/replies/RetValue.h"
+#include "practice/ClickTrack.h"
+#include "practice/PracticeSession.h"
+#include "session/CacheData.h"
+#include "ui/UIComponent.h"
+#include "ui/UIFormFields.h"
+#include "ui/widgets/MethodExtensionForScene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace rp {
+
+using M = MethodExtensionForScene;
+
+namespace {
+
+constexpr float kLimit = 2000.f;
+
+std::string NumberText(float value) { return M::NumberText(static_cast<double>(value)); }
+
+} // namespace
+
+void UISignalConditioningForm::OnAwake()
+{
+    UIFormBase::OnAwake();
+    if (SignalConditionSlider)
+        SignalConditionSlider->OnValueChanged.Add(Handler<void(float)>(this, &UISignalConditioningForm::OnSliderChanged));
+    if (TxtValue)
+        TxtValue->OnValueChanged.Add(Handler<void(const std::string&)>(this, &UISignalConditioningForm::OnTextChanged));
+    GameEntry::RegisterUpdateComponent(this);
+}
+
+void UISignalConditioningForm::OnZeltoDestroy()
+{
+    StopCalibration();
+    GameEntry::RemoveUpdateComponent(this);
+    if (SignalConditionSlider)
+        SignalConditionSlider->OnValueChanged.Remove(Handler<void(float)>(this, &UISignalConditioningForm::OnSliderChanged));
+    if (TxtValue)
+        TxtValue->OnValueChanged.Remove(Handler<void(const std::string&)>(this, &UISignalConditioningForm::OnTextChanged));
+    UIFormBase::OnZeltoDestroy();
+}
+
+void UISignalConditioningForm::OnOpen(BaseParams* userData)
+{
+    UIFormBase::OnOpen(userData);
+    auto* cache = practice::Cache();
+    delayValue = cache ? static_cast<float>(cache->MidiDelay) : 0.f;
+    ShowValue(delayValue);
+    M::SetActive(GoCalibrating.Get(), false);
+}
+
+void UISignalConditioningForm::OnClose()
+{
+    StopCalibration();
+    UIFormBase::OnClose();
+}
+
+void UISignalConditioningForm::ShowValue(float value)
+{
+    if (SignalConditionSlider) SignalConditionSlider->SetValue(value, false);
+    if (TxtValue) TxtValue->SetTextWithoutNotify(NumberText(value));
+}
+
+void UISignalConditioningForm::OnSliderChanged(float value)
+{
+    delayValue = std::trunc(value);
+    if (TxtValue) TxtValue->SetTextWithoutNotify(NumberText(delayValue));
+}
+
+void UISignalConditioningForm::OnTextChanged(const std::string& text)
+{
+    if (text.empty()) return;
+    char* end = nullptr;
+    const double parsed = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(parsed)) return;
+    float number = static_cast<float>(parsed);
+    if (number == delayValue) return;
+    if (number > kLimit) {
+        number = kLimit;
+        if (Owner()) Owner()->OpenTipForm("输入值太大!", 1.f);
+        if (TxtValue) TxtValue->SetTextWithoutNotify(NumberText(number));
+    } else if (number < -kLimit) {
+        number = -kLimit;
+        if (Owner()) Owner()->OpenTipForm("输入值太小!", 1.f);
+        if (TxtValue) TxtValue->SetTextWithoutNotify(NumberText(number));
+    }
+    if (SignalConditionSlider) SignalConditionSlider->SetValue(number, false);
+    delayValue = number;
+}
+
+void UISignalConditioningForm::OnBtnClick(Node* go)
+{
+    UIFormBase::OnBtnClick(go);
+    if (go->Name == "BtnRecover") {
+        delayValue = 0;
+        ShowValue(0);
+    } else if (go->Name == "BtnSave") {
+        Save();
+    } else if (go->Name == "BtnCalibrate") {
+        if (!mCalibrating) StartCalibration();
+    } else if (go->Name == "BtnTap") {
+        CalibrationStroke();
+    }
+}
+
+void UISignalConditioningForm::Save()
+{
+    auto* cache = practice::Cache();
+    if (cache) cache->MidiDelay = static_cast<int32_t>(std::trunc(delayValue));
+    MidiSettingSetProto proto;
+    proto.UserId = practice::AccountId();
+    proto.DelayValue = cache ? cache->MidiDelay : static_cast<int32_t>(delayValue);
+    proto.Send([](HttpCallBackArgs& args) {
+        RetValue::Pass(args, [](const std::optional<std::string>&) {
+            if (GameEntry::UI) GameEntry::UI->OpenTipForm("保存成功!", 1.f);
+        });
+    });
+}
+
+void UISignalConditioningForm::StartCalibration()
+{
+    if (!GameEntry::Audio) return;
+    // At least the strokes a calibration needs, and never clicks closer than a tenth of a second.
+    ClickTrack track = MakeClickTrack(std::max(CalibrationClicks, static_cast<int>(CalibrationSettings {}.MinStrokes)),
+        std::max(CalibrationInterval, 0.1f));
+    auto clip = AudioService::Get().Decode("calibration_clicks", track.Wav);
+    if (!clip) {
+        GameEntry::LogError("校准的节拍声不存在");
+        return;
+    }
+    mClicks = track.Clicks;
+    mStrokes.clear();
+    mEnd = track.Clicks.empty() ? 0 : track.Clicks.back() + CalibrationInterval;
+    mCalibrating = true;
+    mClicksStarted = false;
+    mShownStrokes = SIZE_MAX;
+    GameEntry::Audio->StopBGM();
+    GameEntry::Audio->PlayBGM(clip);
+    if (GameEntry::Event && GameEntry::Event->CommonEvent)
+        GameEntry::Event->CommonEvent->AddEventListener(GameEventId::GameMidiEventNoteOn, this, &UISignalConditioningForm::OnNoteOn);
+    M::SetActive(GoCalibrating.Get(), true);
+}
+
+void UISignalConditioningForm::StopCalibration()
+{
+    if (!mCalibrating) return;
+    mCalibrating = false;
+    if (GameEntry::Event && GameEntry::Event->CommonEvent)
+        GameEntry::Event->CommonEvent->RemoveEventListener(GameEventId::GameMidiEventNoteOn, this, &UISignalConditioningForm::OnNoteOn);
+    if (GameEntry::Audio) GameEntry::Audio->StopBGM();
+    M::SetActive(GoCalibrating.Get(), false);
+}
+
+void UISignalConditioningForm::OnNoteOn(const EventUserData&) { CalibrationStroke(); }
+
+void UISignalConditioningForm::CalibrationStroke()
+{
+    // Strokes count on the music clock, once the clicks play.
+    if (!mCalibrating || !mClicksStarted) return;
+    mStrokes.push_back(GameEntry::Audio->BgTime());
+}
+
+void UISignalConditioningForm::OnUpdate()
+{
+    if (!mCalibrating || !GameEntry::Audio) return;
+    const double now = GameEntry::Audio->BgTime();
+    // The clip's clock runs from 0 once it plays; before that the old music may still fade out.
+    if (!mClicksStarted && GameEntry::Audio->IsBgPlaying() && now > 0 && now < mClicks.front()) mClicksStarted = true;
+    if (mShownStrokes != mStrokes.size()) {
+        mShownStrokes = mStrokes.size();
+        M::SetText(TxtCalibration.Get(), "跟着咔嗒声敲击：" + std::to_string(mStrokes.size()) + "/" +
+                                             std::to_string(mClicks.size()));
+    }
+    if (mClicksStarted && (now >= mEnd || !GameEntry::Audio->IsBgPlaying())) FinishCalibration();
+}
+
+void UISignalConditioningForm::FinishCalibration()
+{
+    const std::vector<double> strokes = mStrokes;
+    StopCalibration();
+    const CalibrationResult result = Calibrate(mClicks, strokes);
+    GameEntry::Log(LogCategory::NORMAL, "校准：偏差 " + std::to_string(result.OffsetMs) + " ms，离散 " +
+                                            std::to_string(result.SpreadMs) + " ms，有效敲击 " + std::to_string(result.Kept));
+    if (!Owner()) return;
+    const std::string text = CalibrationText(result);
+    if (result.Result != CalibrationResult::Outcome::Proposed) {
+        Owner()->OpenDialogForm(DialogFormType::Normal, text, "校准");
+        return;
+    }
+    Ref<UISignalConditioningForm> self(this);
+    const int32_t delay = result.DelayMs;
+    Owner()->OpenDialogForm(DialogFormType::Confirm, text, "校准", [self, delay] {
+        if (!self) return;
+        self->delayValue = static_cast<float>(delay);
+        self->ShowValue(self->delayValue);
+        self->Save();
+    });
+}
+
+void UISignalConditioningForm::Register(ComponentRegistry& registry)
+{
+    registry.Register<UISignalConditioningForm>("UISignalConditioningForm",
+        UIFormFields<UISignalConditioningForm>()
+            .Ref("SignalConditionSlider", &UISignalConditioningForm::SignalConditionSlider)
+            .Ref("TxtValue", &UISignalConditioningForm::TxtValue)
+            .Ref("GoCalibrating", &UISignalConditioningForm::GoCalibrating)
+            .Ref("TxtCalibration", &UISignalConditioningForm::TxtCalibration)
+            .Field("CalibrationClicks", &UISignalConditioningForm::CalibrationClicks)
+            .Field("CalibrationInterval", &UISignalConditioningForm::CalibrationInterval));
+}
+
+} // namespace rp

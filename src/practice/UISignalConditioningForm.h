@@ -1,0 +1,74 @@
+#pragma once
+
+#include "engine/Node.h"
+#include "engine/Ref.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "framework/EventUserData.h"
+#include "framework/IUpdateComponent.h"
+#include "practice/LatencyCalibration.h"
+#include "ui/UIFormBase.h"
+
+#include <string>
+#include <vector>
+
+namespace rp {
+
+class ComponentRegistry;
+
+// The input delay: a slider and a text field kept in step, reset, and save (the session cache's
+// MidiDelay, and the server). "校准" measures it: the app plays clicks on the audio clock, the
+// pupil strikes along (MIDI note-ons or taps on the screen), and the delay that lines the strokes
+// up with the clicks is proposed; it is applied only when the pupil confirms.
+class UISignalConditioningForm : public UIFormBase, public IUpdateComponent {
+public:
+    Ref<Slider> SignalConditionSlider;
+    Ref<InputField> TxtValue;
+    float delayValue = 0;
+    // The calibration's part of the screen.
+    Ref<Node> GoCalibrating;
+    Ref<Text> TxtCalibration;
+
+    // Clicks of a calibration: how many and how far apart (seconds).
+    int CalibrationClicks = 24;
+    float CalibrationInterval = 0.6f;
+
+    static void Register(ComponentRegistry& registry);
+
+    int32_t InstanceId() const override { return GetInstanceID(); }
+    void OnAwake() override;
+    void OnOpen(BaseParams* userData) override;
+    void OnClose() override;
+    void OnBtnClick(Node* go) override;
+    void OnUpdate() override;
+
+    bool Calibrating() const { return mCalibrating; }
+    // The clicks of the running (or last) calibration, seconds on the music clock.
+    const std::vector<double>& Clicks() const { return mClicks; }
+    // A stroke of the calibration, now.
+    void CalibrationStroke();
+
+protected:
+    void OnZeltoDestroy() override;
+
+private:
+    void OnSliderChanged(float value);
+    void OnTextChanged(const std::string& text);
+    void ShowValue(float value);
+    void Save();
+    void StartCalibration();
+    void FinishCalibration();
+    void StopCalibration();
+    void OnNoteOn(const EventUserData& data);
+
+    bool mCalibrating = false;
+    bool mClicksStarted = false;
+    std::vector<double> mClicks;
+    std::vector<double> mStrokes;
+    double mEnd = 0;
+    size_t mShownStrokes = SIZE_MAX;
+};
+
+} // namespace rp

@@ -1,0 +1,79 @@
+#include "practice/UIWorkItem.h"
+
+#include "engine/ComponentRegistry.h"
+#include "framework/BaseParams.h"
+#include "framework/CommonEvent.h"
+#include "framework/EventComponent.h"
+#include "framework/GameEntry.h"
+#include "framework/UIEventId.h"
+#include "practice/PracticeSession.h"
+#include "session/DataComponent.h"
+#include "session/UserData.h"
+#include "ui/widgets/MethodExtensionForScene.h"
+
+namespace rp {
+
+using M = MethodExtensionForScene;
+
+void UIWorkItem::Init(const WorkItem& work, BaseAction<WorkItem> onClick)
+{
+    item = work;
+    callBack = std::move(onClick);
+    M::SetText(TxtBeats.Get(), practice::MeterName(work.WorkBeats));
+    M::SetText(TxtBpm.Get(), std::to_string(work.WorkBpm));
+    M::SetActive(GoComplete.Get(), work.WorkPass);
+    Listen(true);
+    practice::ShowRhythmPicture(ImgRhythm, work.WorkRhythm);
+    auto* user = GameEntry::Data ? GameEntry::Data->User() : nullptr;
+    if (user && user->AccountEntity.ImgPet) practice::ShowUrlPicture(ImgBg, *user->AccountEntity.ImgPet);
+}
+
+void UIWorkItem::Listen(bool on)
+{
+    if (on == mListening || !GameEntry::Event || !GameEntry::Event->CommonEvent) return;
+    if (on)
+        GameEntry::Event->CommonEvent->AddEventListener(UIEventId::GameWorkComplete, this, &UIWorkItem::OnWorkComplete);
+    else
+        GameEntry::Event->CommonEvent->RemoveEventListener(UIEventId::GameWorkComplete, this, &UIWorkItem::OnWorkComplete);
+    mListening = on;
+}
+
+void UIWorkItem::OnWorkComplete(const EventUserData& data)
+{
+    const BaseParams* params = data.Params();
+    if (!params || params->IntParam1 != item.WorkId) return;
+    item.WorkPass = true;
+    M::SetActive(GoComplete.Get(), true);
+}
+
+void UIWorkItem::OnBtnClick()
+{
+    UIItemBase::OnBtnClick();
+    if (callBack) callBack(item);
+}
+
+void UIWorkItem::OnDespawn()
+{
+    UIItemBase::OnDespawn();
+    Listen(false);
+    callBack = nullptr;
+}
+
+void UIWorkItem::OnZeltoDestroy()
+{
+    Listen(false);
+    callBack = nullptr;
+    UIItemBase::OnZeltoDestroy();
+}
+
+void UIWorkItem::Register(ComponentRegistry& registry)
+{
+    registry.Register<UIWorkItem>("UIWorkItem", FieldBinder<UIWorkItem> {}
+                                                    .Ref("TxtBeats", &UIWorkItem::TxtBeats)
+                                                    .Ref("TxtBpm", &UIWorkItem::TxtBpm)
+                                                    .Ref("ImgBg", &UIWorkItem::ImgBg)
+                                                    .Ref("ImgRhythm", &UIWorkItem::ImgRhythm)
+                                                    .Ref("GoComplete", &UIWorkItem::GoComplete));
+}
+
+} // namespace rp

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/Node.h"
+#include "engine/Ref.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "framework/BaseAction.h"
+#include "framework/EventUserData.h"
+#include "network/replies/ReplyRecords.h"
+#include "ui/UIItemBase.h"
+
+namespace rp {
+
+class ComponentRegistry;
+
+// One homework task of the list: its meter, tempo and figure, and the "done" mark.
+class UIWorkItem : public UIItemBase {
+public:
+    using WorkItem = RetGameWorklistProto::WorkItem;
+
+    Ref<Text> TxtBeats;
+    Ref<Text> TxtBpm;
+    Ref<Image> ImgBg;
+    Ref<Image> ImgRhythm;
+    Ref<Node> GoComplete;
+    WorkItem item;
+    BaseAction<WorkItem> callBack;
+
+    static void Register(ComponentRegistry& registry);
+
+    void Init(const WorkItem& work, BaseAction<WorkItem> onClick);
+    void OnBtnClick() override;
+    void OnDespawn() override;
+
+protected:
+    void OnZeltoDestroy() override;
+
+private:
+    void OnWorkComplete(const EventUserData& data);
+    void Listen(bool on);
+    bool mListening = false;
+};
+
+} // namespace rp
