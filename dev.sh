@@ -26,7 +26,7 @@ PACKAGES=(
   libsecret-1-dev dbus gnome-keyring
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-gfx-dev fonts-wqy-microhei fontconfig
   libasio-dev libsdbus-c++-dev librtmidi-dev jackd2 libjack-jackd2-dev
-  libmpv-dev libcpp-httplib-dev libtweeny-dev
+  libmpv-dev libcpp-httplib-dev libtweeny-dev ffmpeg
   libpq-dev postgresql
 )
 

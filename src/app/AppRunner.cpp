@@ -25,6 +25,7 @@
 #include "platform/PlatformFactory.h"
 #include "platform/system/HeadlessSystem.h"
 #include "platform/audio/IAudioService.h"
+#include "platform/video/IVideoPlayer.h"
 #include "procedures/Procedures.h"
 #include "tables/DataTableComponent.h"
 #include "ui/UIComponent.h"
@@ -157,6 +158,8 @@ tl::expected<void, std::string> AppRunner::Start()
         services.System = std::make_unique<HeadlessSystem>(std::move(services.System));
     Platform::Install(std::move(services));
     AudioService::Install(CreateAudioService(mOptions.AudioBackend));
+    // A headless run that draws no pictures has nothing to show a video on.
+    VideoService::Install({mOptions.Headless && !mOptions.Pictures ? "null" : "mpv", mOptions.AudioBackend != "virtual"});
 
     GameEntry::ResetForTests();
     InstallProcedures();

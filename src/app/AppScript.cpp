@@ -17,6 +17,10 @@
 #include "ui/UIFormBase.h"
 #include "ui/UIFormId.h"
 
+#include <chrono>
+#include <cmath>
+#include <thread>
+
 #include <array>
 #include <charconv>
 #include <cstdio>
@@ -150,6 +154,26 @@ void RegisterAppVerbs(AutomationDriver& driver, std::filesystem::path screenshot
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(timeout));
         return Fail(std::string("wait-idle: web requests still running after ") + seconds + " s");
+    });
+    // Parts that run on the machine clock (a video, a download) need real seconds to pass.
+    driver.RegisterVerb("step-real", [&driver](const Args& args) -> Result {
+        float seconds = -1;
+        try {
+            size_t used = 0;
+            if (args.size() == 1)
+                seconds = std::stof(args[0], &used);
+            if (args.size() != 1 || used != args[0].size() || !(seconds >= 0) || seconds > 600)
+                throw std::invalid_argument("seconds");
+        } catch (const std::exception&) {
+            return Fail("usage: step-real SECONDS (0 to 600)");
+        }
+        const auto start = std::chrono::steady_clock::now();
+        const int frames = static_cast<int>(std::lround(seconds / driver.FrameStep));
+        for (int i = 1; i <= frames; ++i) {
+            driver.Host().Step(driver.FrameStep);
+            std::this_thread::sleep_until(start + std::chrono::duration<double>(i * static_cast<double>(driver.FrameStep)));
+        }
+        return {};
     });
     driver.RegisterVerb("open-form", [](const Args& args) -> Result {
         if (args.size() != 1)

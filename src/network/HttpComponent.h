@@ -32,6 +32,8 @@ public:
     int RequestTimeoutSeconds = 60;
     int MaxReplyBytes = 4 << 20;  // decompressed; downloads have the cache component's cap
     std::string CaFile;
+    // The tutorial video: an absolute URL of an MP4 file.
+    std::string TutorialVideoUrl;
 
     const std::string& RealWebAccount() const { return IsTest ? TestWebAccountUrl : WebAccountUrl; }
 

@@ -24,7 +24,8 @@ void RegisterNetworkComponents(ComponentRegistry& registry)
                                          .Field("StallTimeoutSeconds", &HttpComponent::StallTimeoutSeconds, FieldRange{1, 3600})
                                          .Field("RequestTimeoutSeconds", &HttpComponent::RequestTimeoutSeconds, FieldRange{1, 3600})
                                          .Field("MaxReplyBytes", &HttpComponent::MaxReplyBytes, FieldRange{1024, 256 << 20})
-                                         .Field("CaFile", &HttpComponent::CaFile, FieldTextRule{}));
+                                         .Field("CaFile", &HttpComponent::CaFile, FieldTextRule{})
+                                         .Field("TutorialVideoUrl", &HttpComponent::TutorialVideoUrl, FieldTextRule{}));
     registry.Register<SocketComponent>("SocketComponent",
                                        FieldBinder<SocketComponent>{}
                                            .Field("MaxSendCount", &SocketComponent::MaxSendCount)

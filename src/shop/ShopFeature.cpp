@@ -1,10 +1,12 @@
 #include "shop/ShopFeature.h"
 
 #include "engine/ComponentRegistry.h"
+#include "shop/MediaPlayer.h"
 #include "shop/UICargoItem.h"
 #include "shop/UIRankingForm.h"
 #include "shop/UIRankingItem.h"
 #include "shop/UIStoreForm.h"
+#include "shop/UIVideoForm.h"
 #include "ui/UIComponent.h"
 #include "ui/UIFormId.h"
 #include "ui/UIGallery.h"
@@ -95,6 +97,8 @@ void RegisterShopComponents(ComponentRegistry& registry)
     UICargoItem::Register(registry);
     UIRankingForm::Register(registry);
     UIRankingItem::Register(registry);
+    MediaPlayer::Register(registry);
+    UIVideoForm::Register(registry);
 }
 
 void AddShopGallery()

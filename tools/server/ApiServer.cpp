@@ -37,6 +37,7 @@ ApiServer::ApiServer(ServerConfig config, std::unique_ptr<SmsSender> sms, Passwo
     fs::create_directories(mConfig.DataDir);
     fs::create_directories(mConfig.AssetDir());
     for (const char* folder : {"thumb", "audio", "score"}) fs::create_directories(fs::path(mConfig.AssetDir()) / folder);
+    ServeVideoFile();
     mDb = OpenDatabase(mConfig.DatabaseUrl(), mConfig.PoolSize());
     mDb->Migrate();
     mSms = sms ? std::move(sms) : std::make_unique<LogSmsSender>(mConfig.DataDir + "/sms-outbox.log");
@@ -48,6 +49,20 @@ ApiServer::ApiServer(ServerConfig config, std::unique_ptr<SmsSender> sms, Passwo
 }
 
 ApiServer::~ApiServer() { Stop(); }
+
+void ApiServer::ServeVideoFile()
+{
+    std::error_code ec;
+    const fs::path served = fs::path(mConfig.AssetDir()) / kVideoAsset;
+    if (mConfig.VideoFile.empty() || !fs::is_regular_file(mConfig.VideoFile, ec)) {
+        if (!mConfig.VideoFile.empty())
+            ServerLog::Info("no tutorial video at " + mConfig.VideoFile);
+        return;
+    }
+    fs::create_directories(served.parent_path(), ec);
+    if (!fs::copy_file(mConfig.VideoFile, served, fs::copy_options::overwrite_existing, ec))
+        ServerLog::Info("cannot serve the tutorial video: " + ec.message());
+}
 
 void ApiServer::AddRoutes()
 {

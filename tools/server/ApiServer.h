@@ -83,6 +83,9 @@ private:
     Reply MessageList(const ApiRequest& r);
     Reply Deal(const ApiRequest& r);
     Reply Video(const ApiRequest& r);
+    // The tutorial video file, copied under the assets as kVideoAsset.
+    void ServeVideoFile();
+    static constexpr const char* kVideoAsset = "video/tutorial.mp4";
     // Older game calls
     Reply GameList(const ApiRequest& r);
     Reply GameDetail(const ApiRequest& r);

@@ -56,6 +56,7 @@ bool ServerConfig::LoadFile(const std::string& path, std::string& error)
         number("db-connections", DbConnections);
         number("workers", Workers);
         text("content", ContentDir);
+        text("video-file", VideoFile);
         text("host", Host);
         number("port", Port);
         number("game-port", GamePort);

@@ -17,7 +17,8 @@ struct ServerConfig {
     int GamePort = 8687;          // 0 turns the game channel off
     std::string AssetUrl;         // ends in "/"; empty: derived from host and port
     std::string PublicUrl;        // base of page links; empty: derived from host and port
-    std::string VideoUrl;         // tutorial video address; empty answers none
+    std::string VideoUrl;         // tutorial video address; empty: the served video file's, if any
+    std::string VideoFile;        // a video served as assets/video/tutorial.mp4; empty serves none
     std::string ScoreKey = "7C19E2F0C6D83A95"; // same value as the app's score key setting
     std::string SocketKey = "rhythmpad-channel-key!"; // 22 bytes, same as the app's socket key setting
     int InnerVersion = 1;         // newest app build announced by the launch call

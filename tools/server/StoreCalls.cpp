@@ -1,6 +1,8 @@
 // Store, messages, pages, the tutorial video and the older game calls.
 #include "server/ApiServer.h"
 
+#include <filesystem>
+
 namespace rp::server {
 
 namespace {
@@ -115,10 +117,13 @@ Reply ApiServer::Deal(const ApiRequest& r)
 Reply ApiServer::Video(const ApiRequest&)
 {
     Json j = Reply::Success();
-    if (mConfig.VideoUrl.empty())
-        j["VideoUrl"] = nullptr;
-    else
+    std::error_code ec;
+    if (!mConfig.VideoUrl.empty())
         j["VideoUrl"] = mConfig.VideoUrl;
+    else if (std::filesystem::is_regular_file(std::filesystem::path(mConfig.AssetDir()) / kVideoAsset, ec))
+        j["VideoUrl"] = mConfig.EffectiveAssetUrl() + kVideoAsset;
+    else
+        j["VideoUrl"] = nullptr;
     return Reply::Of(std::move(j));
 }
 

@@ -61,6 +61,7 @@ int main(int argc, char** argv)
     ServerConfig config;
     config.DataDir = ServerConfig::DefaultDataDir();
     config.ContentDir = RP_SERVER_CONTENT_DIR;
+    config.VideoFile = RP_SERVER_VIDEO_FILE;
 
     // The config file is read before the flags so that flags win.
     for (int i = 1; i + 1 < argc; ++i) {
@@ -88,6 +89,7 @@ int main(int argc, char** argv)
     app.add_option("--asset-url", config.AssetUrl, "asset address announced to the app (ends in /)");
     app.add_option("--public-url", config.PublicUrl, "base address of the pages");
     app.add_option("--video-url", config.VideoUrl, "tutorial video address");
+    app.add_option("--video-file", config.VideoFile, "video served as assets/video/tutorial.mp4 (\"\" for none)");
     app.add_option("--inner-version", config.InnerVersion, "newest app build");
     app.add_option("--sms-interval", config.SmsIntervalSeconds, "least seconds between two SMS codes of a number or a device")
         ->check(CLI::Range(0, 86400));

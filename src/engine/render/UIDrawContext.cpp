@@ -149,6 +149,17 @@ void UIDrawContext::DrawSpriteTriangles(const NodeGeometry& g, const SpriteImage
     mTarget.DrawTriangles(t, v);
 }
 
+void UIDrawContext::DrawPixels(const NodeGeometry& g, const Rect& local, int w, int h, const uint32_t* pixels,
+                               uint64_t serial, Color c) {
+    c.a *= mAlpha;
+    if (c.a <= 0) return;
+    SDL_FRect r;
+    double angle = 0;
+    if (!ScreenRect(g, local, r, angle)) return;
+    if (TextureId t = mOwner.PixelsTexture(mNodeId, serial, w, h, pixels))
+        mTarget.DrawTexture(t, nullptr, r, c, angle, c.a >= 1.f);
+}
+
 void UIDrawContext::DrawTextLine(const std::string& line, int px, FontStyle style, Vector2 tl, Color c) {
     c.a *= mAlpha;
     if (c.a <= 0 || line.empty() || (mClip && mClip->Empty())) return;

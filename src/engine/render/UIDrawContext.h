@@ -40,6 +40,9 @@ public:
     // Triangles in the node's space with sprite coordinates 0..1 (a radial fill).
     void DrawSpriteTriangles(const NodeGeometry& g, const SpriteImage* sprite, const std::vector<Vector2>& local,
                              const std::vector<Vector2>& uv, Color c);
+    // ARGB pixels (w x h, opaque) over a rectangle of the node's space; `serial` tells a new picture.
+    void DrawPixels(const NodeGeometry& g, const Rect& local, int w, int h, const uint32_t* pixels, uint64_t serial,
+                    Color c);
     // One laid-out line with its top-left corner at an output-pixel point.
     void DrawTextLine(const std::string& line, int pixelSize, FontStyle style, Vector2 topLeftScreen, Color c);
     // Sprite for a path; for an SVG rasterised at about the given pixel size.

@@ -21,6 +21,25 @@ UIRenderer::~UIRenderer() {
     for (auto& [k, t] : mTinted) mTarget.DestroyTexture(t.Id);
     for (auto& [k, t] : mSliced) mTarget.DestroyTexture(t.Id);
     for (auto& [k, t] : mTexts) mTarget.DestroyTexture(t.Id);
+    for (auto& [k, t] : mPixels) mTarget.DestroyTexture(t.Id);
+}
+
+TextureId UIRenderer::PixelsTexture(int64_t owner, uint64_t serial, int w, int h, const uint32_t* pixels) {
+    if (w <= 0 || h <= 0 || !pixels) return 0;
+    PixelsTex& t = mPixels[owner];
+    t.LastUsed = mFrame;
+    if (t.Id && t.Serial == serial && t.W == w && t.H == h) return t.Id;
+    if (t.Id) mTarget.DestroyTexture(t.Id);
+    t.Id = 0;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels), w, h, 32, w * 4,
+                                                              SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return 0;
+    t.Id = mTarget.CreateTexture(surface);
+    SDL_FreeSurface(surface);
+    t.W = w;
+    t.H = h;
+    t.Serial = serial;
+    return t.Id;
 }
 
 TextureId UIRenderer::SpriteTexture(const SpriteImage* sprite) {
@@ -173,6 +192,15 @@ bool UIRenderer::SteadyColour(int64_t owner, uint32_t rgb) {
 
 void UIRenderer::Evict() {
     if (mFrame % 60 != 0) return;
+    for (auto it = mPixels.begin(); it != mPixels.end();) {
+        // A picture is big: it goes as soon as its owner stops drawing it.
+        if (mFrame - it->second.LastUsed > 60) {
+            mTarget.DestroyTexture(it->second.Id);
+            it = mPixels.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = mTexts.begin(); it != mTexts.end();) {
         if (mFrame - it->second.LastUsed > TextureKeepFrames) {
             mTarget.DestroyTexture(it->second.Id);

@@ -60,6 +60,10 @@ public:
     TextureId TextTexture(const std::string& line, int pixelSize, FontStyle style, Color rgb, int64_t owner, int& w,
                           int& h, bool& baked);
 
+    // A picture that changes from time to time (a video frame): ARGB8888 pixels of w x h drawn by
+    // `owner`, made into a texture again only when `serial` changes; one texture per owner.
+    TextureId PixelsTexture(int64_t owner, uint64_t serial, int w, int h, const uint32_t* pixels);
+
 private:
     struct Tex {
         TextureId Id = 0;
@@ -79,6 +83,10 @@ private:
     // Per drawing node: the colour it drew with last and in which frame.
     std::unordered_map<int64_t, std::pair<uint32_t, uint64_t>> mColourSeen;
     std::map<std::tuple<int, int, uint32_t, std::string>, Tex> mTexts;
+    struct PixelsTex : Tex {
+        uint64_t Serial = 0;
+    };
+    std::unordered_map<int64_t, PixelsTex> mPixels;
     bool SteadyColour(int64_t owner, uint32_t rgb);
     uint64_t mFrame = 0;
     Stats mStats;

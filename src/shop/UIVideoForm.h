@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/Ref.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "framework/IUpdateComponent.h"
+#include "platform/video/IVideoPlayer.h"
+#include "shop/MediaPlayer.h"
+#include "ui/UIFormBase.h"
+
+#include <string>
+
+namespace rp {
+
+class ComponentRegistry;
+
+// The tutorial video: plays the video address of the app's settings, with play, pause, a seek
+// slider and a time label refreshed about every two seconds while it plays.
+class UIVideoForm : public UIFormBase, public IUpdateComponent {
+public:
+    Ref<rp::MediaPlayer> MediaPlayer;
+    Ref<Slider> VideoSeekSliker;
+    Ref<Button> BtnStart;
+    Ref<Text> TxtTime;
+    float currentTime = 0;
+    float totalTime = 0;
+    int count = 0;
+
+    // Frames between two refreshes of the time label, less one.
+    static constexpr int kLabelFrames = 120;
+
+    static void Register(ComponentRegistry& registry);
+
+    void OnAwake() override;
+    void OnOpen(BaseParams* userData) override;
+    void OnClose() override;
+    void OnBtnClick(Node* go) override;
+    void OnUpdate() override;
+    void OnBeforeDestroy() override;
+
+    // "mm:ss/mm:ss".
+    static std::string TimeText(float current, float total);
+
+private:
+    void OnSeek(float value);
+    void OnPlayerEvent(VideoEvent event, const std::string& text);
+    IVideoPlayer* Player();
+
+    bool mRegistered = false;
+};
+
+} // namespace rp
