@@ -10,6 +10,7 @@
 #include "ui/UIComponent.h"
 #include "ui/UIFormId.h"
 #include "ui/UIGallery.h"
+#include "ui/widgets/MethodExtensionForScene.h"
 
 namespace rp {
 
@@ -89,6 +90,22 @@ void FillRanking(UIComponent& ui)
     form->ShowRanking(reply);
 }
 
+// Without a web API the video cannot load: the sample shows the screen as it plays, without the
+// error dialog.
+void FillVideo(UIComponent& ui)
+{
+    auto* form = OpenForm<UIVideoForm>(ui, UIFormId::UIVideo);
+    if (!form)
+        return;
+    if (form->MediaPlayer)
+        form->MediaPlayer->Player().SetEventHandler(nullptr);
+    ui.HideUIForm(UIFormId::UIDialog);
+    MethodExtensionForScene::SetActive(form->BtnStart.Get(), false);
+    MethodExtensionForScene::SetText(form->TxtTime.Get(), UIVideoForm::TimeText(2.f, 8.f));
+    if (form->VideoSeekSliker)
+        form->VideoSeekSliker->SetValue(0.25f, false);
+}
+
 } // namespace
 
 void RegisterShopComponents(ComponentRegistry& registry)
@@ -108,6 +125,7 @@ void AddShopGallery()
                     FillStoreEmpty});
     UIGallery::Add({"UIRankingForm", UIFormId::UIRanking, [](UIComponent& ui) { ui.OpenUIForm(UIFormId::UIRanking); },
                     FillRanking});
+    UIGallery::Add({"UIVideoForm", UIFormId::UIVideo, [](UIComponent& ui) { ui.OpenUIForm(UIFormId::UIVideo); }, FillVideo});
 }
 
 } // namespace rp

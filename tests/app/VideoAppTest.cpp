@@ -1,0 +1,151 @@
+// The video screen in the whole app against the built tutorial video on the reference server:
+// the start event, play and pause, the time label every 122 frames, seeking by the slider, the
+// picture on screen, and the error dialog that closes the screen.
+
+#include "AppTestKit.h"
+
+#include "app/AppRunner.h"
+#include "app/AppScript.h"
+#include "engine/Node.h"
+#include "engine/ui/AutomationDriver.h"
+#include "framework/GameEntry.h"
+#include "session/ProcedureComponent.h"
+#include "shop/UIVideoForm.h"
+#include "ui/UIComponent.h"
+#include "ui/UIFormId.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <thread>
+
+namespace rp::test {
+namespace {
+
+class VideoAppTest : public ::testing::Test {
+protected:
+    void Start(const std::string& videoPath)
+    {
+        ASSERT_FALSE(mServer.Url().empty()) << "the reference server did not start";
+        AppOptions options;
+        options.DataDir = RP_BUILD_DATA;
+        options.UserDir = mScratch / "user";
+        options.Pictures = true;
+        options.ScreenshotDir = mScratch / "shots";
+        options.ConfigFile = mScratch.Write("config.json", R"({"Http": {"WebAccountUrl": ")" + mServer.Url() +
+                                                               R"(", "TutorialVideoUrl": ")" + mServer.Url() + videoPath +
+                                                               R"("}})");
+        mApp = std::make_unique<AppRunner>(options);
+        auto started = mApp->Start();
+        ASSERT_TRUE(started) << started.error();
+        mApp->StepFrame();
+        ASSERT_TRUE(Until([] { return GameEntry::Procedure->CurrProcedureState() == ProcedureState::LogOn; }));
+        GameEntry::UI->OpenUIForm(UIFormId::UIVideo);
+        ASSERT_TRUE(Until([] { return GameEntry::UI->Manager().IsOpen(UIFormId::UIVideo); }));
+        mForm = dynamic_cast<UIVideoForm*>(GameEntry::UI->Manager().GetOpenForm(UIFormId::UIVideo));
+        ASSERT_NE(mForm, nullptr);
+    }
+
+    void TearDown() override
+    {
+        if (mApp)
+            mApp->Stop();
+    }
+
+    // Frames at 60 a second of the machine clock: the video plays in real time.
+    void Frame()
+    {
+        mApp->StepFrame();
+        std::this_thread::sleep_for(std::chrono::microseconds(16667));
+    }
+    bool Until(const std::function<bool()>& done, double seconds = 15)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            Frame();
+        }
+        return true;
+    }
+    void Frames(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            Frame();
+    }
+
+    std::string Label() { return *mApp->Driver()->Text("UIVideoForm/Controls/TxtTime"); }
+    bool StartShown() { return *mApp->Driver()->Active("UIVideoForm/Controls/BtnStart"); }
+    IVideoPlayer& Player() { return mForm->MediaPlayer->Player(); }
+
+    ScratchDir mScratch{"rp-video-app"};
+    LoopbackServer mServer;
+    std::unique_ptr<AppRunner> mApp;
+    UIVideoForm* mForm = nullptr;
+};
+
+TEST_F(VideoAppTest, PlaysPausesAndSeeksWithTheTimeLabelMovingOnlyWhilePlaying)
+{
+    ASSERT_NO_FATAL_FAILURE(Start("/assets/video/tutorial.mp4"));
+    EXPECT_EQ(Label(), "00:00/00:00");
+    // The started event hides the play button.
+    ASSERT_TRUE(Until([&] { return !StartShown(); }));
+    ASSERT_TRUE(Player().IsPlaying());
+
+    // The label changes only on every 122nd frame.
+    ASSERT_TRUE(Until([&] { return Label() != "00:00/00:00"; }));
+    const std::string first = Label();
+    EXPECT_EQ(first.substr(first.size() - 6), "/00:08") << first;
+    Frames(121);
+    EXPECT_EQ(Label(), first) << "no refresh before the 122nd frame";
+    ASSERT_TRUE(Until([&] { return Label() != first; }, 3));
+
+    // A second play while playing does nothing.
+    mForm->OnBtnClick(mApp->Driver()->Find("UIVideoForm/Controls/BtnStart"));
+    EXPECT_TRUE(Player().IsPlaying());
+    EXPECT_FALSE(StartShown());
+
+    // The picture on screen: the video's own colours inside the screen's rectangle.
+    ASSERT_TRUE(mApp->Driver()->Screenshot(mScratch / "shots" / "playing.png"));
+    const Picture shot = ReadPng(mScratch / "shots" / "playing.png");
+    ASSERT_EQ(shot.Width, 720);
+    std::set<uint32_t> colours;
+    for (int y = 170; y < 520; y += 2)
+        for (int x = 40; x < 680; x += 2)
+            colours.insert(shot.Pixels[static_cast<size_t>(y) * 720 + static_cast<size_t>(x)]);
+    EXPECT_GT(colours.size(), 20u) << "the video frame is blank";
+
+    ASSERT_TRUE(mApp->Driver()->Click("UIVideoForm/Controls/BtnPause"));
+    Frames(2);
+    EXPECT_TRUE(Player().IsPaused());
+    EXPECT_TRUE(StartShown());
+    const std::string paused = Label();
+    Frames(260);
+    EXPECT_EQ(Label(), paused) << "a paused video keeps its label";
+
+    // Half of the slider seeks to half of the video.
+    mForm->VideoSeekSliker->SetValue(0.5f);
+    Frames(30);
+    EXPECT_NEAR(static_cast<double>(Player().CurrentMs()), static_cast<double>(Player().DurationMs()) / 2, 1000.0);
+
+    ASSERT_TRUE(mApp->Driver()->Click("UIVideoForm/Controls/BtnStart"));
+    Frames(2);
+    EXPECT_TRUE(Player().IsPlaying());
+    EXPECT_FALSE(StartShown());
+}
+
+TEST_F(VideoAppTest, AMissingVideoShowsTheErrorDialogAndItsConfirmationClosesTheScreen)
+{
+    ASSERT_NO_FATAL_FAILURE(Start("/assets/video/missing.mp4"));
+    ASSERT_TRUE(Until([] { return GameEntry::UI->Manager().IsOpen(UIFormId::UIDialog); }));
+    Frames(20);
+    EXPECT_EQ(*mApp->Driver()->Text("UIDialogForm/Panel/Body/TxtContent"), "Error");
+    ASSERT_TRUE(mApp->Driver()->Click("UIDialogForm/Panel/Buttons/BtnConfitm"));
+    EXPECT_TRUE(Until([] { return !GameEntry::UI->Manager().IsOpen(UIFormId::UIVideo); }, 5));
+}
+
+} // namespace
+} // namespace rp::test
