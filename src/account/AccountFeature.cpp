@@ -1,13 +1,16 @@
 #include "account/AccountFeature.h"
 
+#include "account/AccountDialogSteps.h"
+#include "account/AccountGallery.h"
+#include "account/UIContactwayItem.h"
 #include "account/UIForgetForm.h"
+#include "account/UIGoodsItem.h"
+#include "account/UIHomeSettingForm.h"
 #include "account/UILogOnForm.h"
 #include "account/UIPhoneLogOnForm.h"
 #include "account/UIRegForm.h"
+#include "account/UIUserInfoForm.h"
 #include "engine/ComponentRegistry.h"
-#include "ui/UIComponent.h"
-#include "ui/UIFormId.h"
-#include "ui/UIGallery.h"
 
 namespace rp {
 
@@ -17,14 +20,17 @@ void RegisterAccountComponents(ComponentRegistry& registry)
     UIPhoneLogOnForm::Register(registry);
     UIRegForm::Register(registry);
     UIForgetForm::Register(registry);
+    UIUserInfoForm::Register(registry);
+    UIHomeSettingForm::Register(registry);
+    UIContactwayItem::Register(registry);
+    UIGoodsItem::Register(registry);
+    // The dialog's account steps come with the account screens.
+    InstallAccountDialogSteps();
 }
 
 void AddAccountGallery()
 {
-    UIGallery::Add({"UILogOnForm", UIFormId::UILogOn, [](UIComponent& ui) { ui.OpenUIForm(UIFormId::UILogOn); }, nullptr});
-    UIGallery::Add({"UIPhoneLogOnForm", UIFormId::UIPhoneLogOn, [](UIComponent& ui) { ui.OpenUIForm(UIFormId::UIPhoneLogOn); }, nullptr});
-    UIGallery::Add({"UIRegForm", UIFormId::UIReg, [](UIComponent& ui) { ui.OpenUIForm(UIFormId::UIReg); }, nullptr});
-    UIGallery::Add({"UIForgetForm", UIFormId::UIForget, [](UIComponent& ui) { ui.OpenUIForm(UIFormId::UIForget); }, nullptr});
+    AddAccountGalleryEntries();
 }
 
 } // namespace rp

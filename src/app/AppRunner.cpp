@@ -3,6 +3,7 @@
 #include "app/AppComposition.h"
 #include "app/AppConfig.h"
 #include "app/AppScript.h"
+#include "app/DesktopVerbs.h"
 #include "device/BluetoothComponent.h"
 #include "device/midi/VirtualMidiInput.h"
 #include "engine/Log.h"
@@ -154,8 +155,10 @@ tl::expected<void, std::string> AppRunner::Start()
 
     PlatformServices services = MakeDefaultPlatform(mOptions.UserDir);
     // Without a window nobody could see a browser: addresses and the clipboard are recorded.
-    if (!mWindow)
+    if (!mWindow) {
         services.System = std::make_unique<HeadlessSystem>(std::move(services.System));
+        InstallScriptedPicker();
+    }
     Platform::Install(std::move(services));
     AudioService::Install(CreateAudioService(mOptions.AudioBackend));
     // A headless run that draws no pictures has nothing to show a video on.
@@ -409,6 +412,7 @@ void AppRunner::Stop()
     mEvents.Reset();
     mListening = false;
     UILaunchForm::QuitApplication = nullptr;
+    RemoveScriptedPicker();
     mDriver.reset();
     GetWorld().Shutdown();
     // The UI goes before its World, the renderer after both.

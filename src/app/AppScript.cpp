@@ -1,5 +1,6 @@
 #include "app/AppScript.h"
 
+#include "app/DesktopVerbs.h"
 #include "app/ProgramVerbs.h"
 
 #include "device/DeviceVerbs.h"
@@ -110,6 +111,7 @@ void RegisterAppVerbs(AutomationDriver& driver, std::filesystem::path screenshot
 {
     RegisterDeviceVerbs(driver);
     RegisterProgramVerbs(driver);
+    RegisterDesktopVerbs(driver);
     driver.RegisterVerb("wait-form", [&driver, waitFormSeconds](const Args& args) -> Result {
         if (args.empty() || args.size() > 2)
             return Fail("usage: wait-form ID [SECONDS]");

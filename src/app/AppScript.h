@@ -28,6 +28,7 @@ struct ScriptFailure {
 //   wait-idle [SECONDS]      frames until no web request is queued or in flight
 //   screenshot FILE          a relative FILE goes into screenshotDir; ".png" is added when missing
 //   type-output PATH PROGRAM [ARGS...]   types what PROGRAM printed (ProgramVerbs.h)
+//   pick-file [FILE], expect-opened-url URL   the gallery picker and the browser (DesktopVerbs.h)
 // and the device verbs (pad-stroke, pad-button, midi-note-on/off, midi-attach/detach).
 void RegisterAppVerbs(AutomationDriver& driver, std::filesystem::path screenshotDir, float waitFormSeconds);
 

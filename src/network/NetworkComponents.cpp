@@ -4,11 +4,16 @@
 #include "network/CacheComponent.h"
 #include "network/HttpComponent.h"
 #include "network/SocketComponent.h"
+#include "network/helpers/GameGallery.h"
 
 namespace rp {
 
 void RegisterNetworkComponents(ComponentRegistry& registry)
 {
+    registry.Register<GameGallery>("GameGallery", FieldBinder<GameGallery>{}
+        .Field("UsePortal", &GameGallery::UsePortal)
+        .Field("ZenityProgram", &GameGallery::ZenityProgram)
+        .Field("MaxSize", &GameGallery::MaxSize));
     registry.Register<CacheComponent>("CacheComponent",
                                       FieldBinder<CacheComponent>{}
                                           .Field("StorageRoot", &CacheComponent::StorageRoot, FieldTextRule{})

@@ -50,7 +50,7 @@ public:
                 });
             mRequest->finishRegistration();
             using Filter = sdbus::Struct<std::string, std::vector<sdbus::Struct<uint32_t, std::string>>>;
-            std::vector<Filter> filters{Filter{std::string("PNG image"),
+            std::vector<Filter> filters{Filter{std::string(mimeType == "image/png" ? "PNG image" : "Image"),
                                                std::vector<sdbus::Struct<uint32_t, std::string>>{{1u, mimeType}}}};
             std::map<std::string, sdbus::Variant> options{
                 {"handle_token", sdbus::Variant(token)}, {"modal", sdbus::Variant(true)}, {"filters", sdbus::Variant(filters)}};
@@ -132,9 +132,11 @@ public:
             ::close(mOut);
     }
 
-    bool Open(const std::string& title, const std::string&) override
+    bool Open(const std::string& title, const std::string& mimeType) override
     {
         const std::string exe = FindProgram(mProgram);
+        const std::string filter = mimeType == "image/png" ? "--file-filter=PNG image | *.png"
+                                                           : "--file-filter=Image | *.png *.jpg *.jpeg *.webp";
         if (exe.empty())
             return false;
         int fds[2];
@@ -143,7 +145,7 @@ public:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-        std::vector<std::string> args{exe, "--file-selection", "--title=" + title, "--file-filter=PNG image | *.png"};
+        std::vector<std::string> args{exe, "--file-selection", "--title=" + title, filter};
         std::vector<char*> argv;
         for (auto& a : args)
             argv.push_back(a.data());
@@ -202,25 +204,50 @@ void GameGallery::OnDestroy()
         sInstance = nullptr;
 }
 
-void GameGallery::GetImage(BaseAction<CachedSprite> getAction)
+std::unique_ptr<IFilePicker> GameGallery::OpenPicker(const std::string& title, const std::string& mimeType)
 {
-    const std::string title = "Select a PNG image", type = "image/png";
     std::unique_ptr<IFilePicker> picker;
+    if (PickerFactory) {
+        picker = PickerFactory();
+        if (picker && !picker->Open(title, mimeType))
+            picker.reset();
+        return picker;
+    }
     if (UsePortal) {
         picker = MakePortalPicker();
-        if (!picker->Open(title, type))
+        if (!picker->Open(title, mimeType))
             picker.reset();
     }
     if (!picker && !ZenityProgram.empty()) {
         picker = MakeZenityPicker(ZenityProgram);
-        if (!picker->Open(title, type))
+        if (!picker->Open(title, mimeType))
             picker.reset();
     }
-    if (!picker) {
+    if (!picker)
         Log::Info("no gallery picker on this desktop");
-        return;
-    }
-    StartRoutine(Pick(std::move(picker), std::move(getAction)));
+    return picker;
+}
+
+void GameGallery::GetImage(BaseAction<CachedSprite> getAction)
+{
+    if (auto picker = OpenPicker("Select a PNG image", "image/png"))
+        StartRoutine(Pick(std::move(picker), std::move(getAction)));
+}
+
+void GameGallery::GetImageFile(BaseAction<std::string> onPath)
+{
+    if (auto picker = OpenPicker("", "image/*"))
+        StartRoutine(PickPath(std::move(picker), std::move(onPath)));
+}
+
+Routine GameGallery::PickPath(std::unique_ptr<IFilePicker> picker, BaseAction<std::string> onPath)
+{
+    std::optional<std::string> path;
+    while (!(path = picker->Poll()))
+        co_await NextFrame{};
+    picker.reset();
+    if (!path->empty() && onPath)
+        onPath(*path);
 }
 
 Routine GameGallery::Pick(std::unique_ptr<IFilePicker> picker, BaseAction<CachedSprite> getAction)

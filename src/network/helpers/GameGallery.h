@@ -5,6 +5,7 @@
 #include "framework/BaseAction.h"
 #include "network/cache/CachedAsset.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +41,12 @@ public:
     // Calls `getAction` with the picture once the user picked one; nothing on cancel, when the
     // file cannot be loaded, or when no picker exists.
     void GetImage(BaseAction<CachedSprite> getAction);
+    // Calls `onPath` with the path of the one picture the user picked, as it is on disk (any
+    // image type); nothing on cancel or when no picker exists.
+    void GetImageFile(BaseAction<std::string> onPath);
+
+    // When set, pickers come from here instead of the desktop (headless runs and tests).
+    static inline std::function<std::unique_ptr<IFilePicker>()> PickerFactory;
 
     // The picture of a file as a registered sprite, scaled down to `maxSize`; none when unreadable.
     static std::optional<CachedSprite> LoadPicture(const std::string& path, int maxSize);
@@ -49,6 +56,8 @@ public:
 
 private:
     Routine Pick(std::unique_ptr<IFilePicker> picker, BaseAction<CachedSprite> getAction);
+    Routine PickPath(std::unique_ptr<IFilePicker> picker, BaseAction<std::string> onPath);
+    std::unique_ptr<IFilePicker> OpenPicker(const std::string& title, const std::string& mimeType);
     static inline GameGallery* sInstance = nullptr;
 };
 

@@ -65,6 +65,9 @@ void UIDialogForm::OnOpen(BaseParams* userData)
                                                          : CommonConst::NickTip;
         MethodExtensionForScene::SetText(TxtTitle.Get(), title);
         SetPlaceholder(InputContent.Get(), hint);
+        // The deletion asks for the password: it draws as bullets like every password field.
+        if (InputField* input = InputContent.Get())
+            input->ContentType = logOut ? InputField::ContentKind::Password : InputField::ContentKind::Standard;
         if (confirm)
             confirm->OnClick.Add(Handler<void()>(this, &UIDialogForm::OnAccountConfirm));
         break;
