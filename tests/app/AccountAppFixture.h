@@ -19,6 +19,9 @@ namespace rp::test {
 
 class AccountAppTest : public ::testing::Test {
 protected:
+    // Codes may follow each other at once: the tests run faster than the real minute.
+    explicit AccountAppTest(std::vector<std::string> serverFlags = {"--sms-interval", "0"}) : mServer(std::move(serverFlags)) {}
+
     void SetUp() override { ASSERT_FALSE(mServer.Url().empty()) << "the reference server did not start"; }
     void TearDown() override { Stop(); }
 
@@ -98,8 +101,7 @@ protected:
                    "\ntype UIRegForm/InputVerify " + pwd + "\nclick UIRegForm/BtnConfirm\nwait-form UIMain\nstep 0.1\nwait-idle\nstep 0.5\n");
     }
 
-    // Codes may follow each other at once: the tests run faster than the real minute.
-    LoopbackServer mServer{{"--sms-interval", "0"}};
+    LoopbackServer mServer;
     ScratchDir mScratch{"rp-account"};
     std::unique_ptr<AppRunner> mApp;
 };
