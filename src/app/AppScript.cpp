@@ -24,8 +24,10 @@
 
 #include <array>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <utility>
 
 namespace rp {
@@ -151,11 +153,19 @@ void RegisterAppVerbs(AutomationDriver& driver, std::filesystem::path screenshot
             if (end != args[0].c_str() + args[0].size() || !(timeout >= 0))
                 return Fail("wait-idle: seconds must be a number of 0 or more, not " + args[0]);
         }
-        if (driver.Host().RunUntil([] { return WebIdle(); }, timeout, driver.FrameStep))
-            return {};
-        char seconds[32];
-        std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(timeout));
-        return Fail(std::string("wait-idle: web requests still running after ") + seconds + " s");
+        // The server answers on the machine clock: frames run without moving the virtual clock,
+        // so the wait changes no timer, countdown or animation of the app.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout);
+        while (!WebIdle()) {
+            if (std::chrono::steady_clock::now() > end) {
+                char seconds[32];
+                std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(timeout));
+                return Fail(std::string("wait-idle: web requests still running after ") + seconds + " s");
+            }
+            driver.Host().Step(0.f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return {};
     });
     // Parts that run on the machine clock (a video, a download) need real seconds to pass.
     driver.RegisterVerb("step-real", [&driver](const Args& args) -> Result {

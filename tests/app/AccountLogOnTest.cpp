@@ -158,8 +158,8 @@ TEST_F(AccountAppTest, APasswordResetCountsDownItsCodeButtonAndTheNewPasswordLog
                     "click UIPhoneLogOnForm/BtnForget\nwait-form UIForget\nstep 0.5\n"));
     // A number nobody registered: the server refuses the code, the countdown runs on, and closing
     // the form stops it and gives the button back.
-    ASSERT_TRUE(Run("type UIForgetForm/InputPhone 19900000000\nclick UIForgetForm/BtnSend\nwait-idle\nstep 2.5\n"
-                    "expect-text UIForgetForm/BtnSend 58\n"));
+    ASSERT_TRUE(Run("type UIForgetForm/InputPhone 19900000000\nclick UIForgetForm/BtnSend\nexpect-text UIForgetForm/BtnSend 60\n"
+                    "wait-idle\nstep 2.5\nexpect-text UIForgetForm/BtnSend 58\n"));
     auto* send = mApp->Driver()->Find("UIForgetForm/BtnSend");
     ASSERT_NE(send, nullptr);
     EXPECT_FALSE(send->GetComponent<Button>()->Interactable) << "no second press during the countdown";
