@@ -84,7 +84,8 @@ protected:
             });
             done = true;
         });
-        ASSERT_TRUE(StepUntil([&] { return done; }, 10));
+        // The server checks the password with a deliberately slow hash.
+        ASSERT_TRUE(StepUntil([&] { return done; }, 120));
         ASSERT_GT(GameEntry::Data->User()->AccountId, 0);
         GameEntry::Procedure->ChangeState(ProcedureState::WorldMap);
     }
@@ -247,6 +248,27 @@ TEST_F(PlayAlongTest, OneSongFromTheCourseListToTheResultAndBack)
     Click(again->GetNode()->Path());
     ASSERT_TRUE(StepUntil([this] { return Form<UIAlienMainForm>(UIFormId::UIAlienMain) != nullptr; }, 30));
     EXPECT_EQ(UIGameLoading::DownloadCount(), downloadsBefore + 2);
+}
+
+// The same road as a person would script it: the shipped script, run by the program, through the
+// log-on form and the main menu, writes a picture of every stage.
+TEST(PlayAlongScript, TheShippedScriptPlaysOneSongHeadlessAndPicturesEveryStage)
+{
+    LoopbackServer server;
+    ASSERT_FALSE(server.Url().empty());
+    ScratchDir dir("rp-play-script");
+    const auto config = dir.Write("config.json", "{\"Http\": {\"WebAccountUrl\": \"" + server.Url() +
+                                                     "\", \"TestWebAccountUrl\": \"" + server.Url() + "\"}}");
+    const auto shots = dir / "shots";
+    const ProgramRun run = RunRhythmpad({"--script", std::string(RP_TEST_DATA) + "/scripts/play-one-song.txt", "--screenshot",
+                                         shots.string(), "--config", config.string(), "--user-dir", (dir / "user").string(),
+                                         "--data-dir", RP_BUILD_DATA});
+    ASSERT_EQ(run.ExitCode, 0) << run.Output << "\nserver: " << server.Output();
+    for (const char* name : {"1-course-list", "2-song-list", "3-loader", "4-level", "5-result", "6-song-list-again"}) {
+        const Picture picture = ReadPng(shots / (std::string(name) + ".png"));
+        EXPECT_EQ(picture.Width, 720) << name;
+        EXPECT_GT(picture.DistinctColours(), 20u) << name;
+    }
 }
 
 } // namespace
