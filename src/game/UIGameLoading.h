@@ -35,6 +35,9 @@ public:
     // Downloads started since the app began (both files of a song count one each).
     static int32_t DownloadCount();
 
+    // The percentage line: "45%  正在加载中...".
+    void ShowProgress(float percent);
+
     // The app's song folder: the user's data folder followed by "/music".
     static std::filesystem::path SongFolder();
 
@@ -49,7 +52,6 @@ private:
     Routine Download(bool& ok);
     Routine LocalLoad();
     void Fail(const std::string& message, bool dropFiles);
-    void ShowProgress(float percent);
     void Enter();
 
     RoutineHandle mRoutine;
