@@ -263,6 +263,9 @@ void UIGameListForm::ComputePositions()
     }
     const float spacing = layoutGroup ? layoutGroup->Spacing : 0.f;
     childPos = SongCarousel::Positions(viewport, spacing, widths);
+    // New cards start with the first one in the middle, where a pupil begins.
+    if (!childPos.empty())
+        SetContentX(childPos.front());
     targetPos = FindClosestPos(ContentX());
 }
 

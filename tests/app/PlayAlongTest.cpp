@@ -151,6 +151,17 @@ TEST_F(PlayAlongTest, OneSongFromTheCourseListToTheResultAndBack)
     auto* list = Form<UIGameListForm>(UIFormId::UIGameList);
     ASSERT_NE(list, nullptr);
     const auto tab = list->musicType;
+    // A new carousel opens on its first card.
+    EXPECT_EQ(list->curCenterChildIndex, 0);
+    EXPECT_NEAR(list->ContainerSong->Rect().anchoredPosition.x, list->childPos.front(), 0.5f);
+    // A drag that ends nearer the second card snaps it to the middle.
+    ASSERT_TRUE(mApp->Driver()->Drag("UIGameListForm/SongList", -220, 0));
+    mApp->StepFrames(90);
+    EXPECT_EQ(list->curCenterChildIndex, 1);
+    EXPECT_NEAR(list->ContainerSong->Rect().anchoredPosition.x, list->childPos[1], 0.5f);
+    list->SetCenterChild(0);
+    mApp->StepFrames(90);
+    EXPECT_NEAR(list->ContainerSong->Rect().anchoredPosition.x, list->childPos[0], 0.5f);
     const int32_t courseBuilds = list->CourseBuilds(), songBuilds = list->SongBuilds();
     UISongItem* first = list->SongCards().front().Get();
     ASSERT_NE(first, nullptr);
