@@ -110,7 +110,12 @@ void AddPlayGallery()
                     [](UIComponent& ui) { ui.OpenUIForm(UIFormId::UIAlienTalk, &TalkParams(0, 0)); }, nullptr});
     UIGallery::Add({"UIAlienTalkForm-closing", UIFormId::UIAlienTalk,
                     [](UIComponent& ui) { ui.OpenUIForm(UIFormId::UIAlienTalk, &TalkParams(1, 2)); }, nullptr});
-    UIGallery::Add({"UIAlienMaskForm", UIFormId::UIAlienMask, [](UIComponent& ui) { ui.OpenUIForm(UIFormId::UIAlienMask); },
+    // The fade over the start screen, part of the way to black.
+    UIGallery::Add({"UIAlienMaskForm", UIFormId::UIAlienMask,
+                    [](UIComponent& ui) {
+                        ui.OpenUIForm(UIFormId::UIAlienStart);
+                        ui.OpenUIForm(UIFormId::UIAlienMask);
+                    },
                     nullptr});
 }
 
