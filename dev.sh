@@ -28,6 +28,7 @@ PACKAGES=(
   libasio-dev libsdbus-c++-dev librtmidi-dev jackd2 libjack-jackd2-dev
   libmpv-dev libcpp-httplib-dev libtweeny-dev ffmpeg
   libpq-dev postgresql
+  xvfb libxtst-dev
 )
 
 log() { printf '\033[1;34m[dev]\033[0m %s\n' "$*" >&2; }
@@ -92,12 +93,34 @@ stop_postgres() {
   [ -n "$PG_DATA" ] && "${PG_AS[@]}" "$PG_CTL" -D "$PG_DATA" -m immediate -s stop >/dev/null 2>&1 || true
 }
 
+# A virtual X server for the window tests on SDL's X11 driver. Its display goes to the tests as
+# RP_TEST_XDISPLAY, not DISPLAY: every other test keeps running without a display.
+start_xvfb() {
+  XVFB_PID=""
+  command -v Xvfb >/dev/null || { log "no Xvfb: the X11 window tests are skipped"; return 0; }
+  local fdfile=$SCRATCH/xvfb.display
+  Xvfb -displayfd 3 -screen 0 1600x1600x24 -nolisten tcp 3>"$fdfile" >"$SCRATCH/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  for _ in $(seq 100); do [ -s "$fdfile" ] && break; sleep 0.05; done
+  if [ -s "$fdfile" ]; then
+    export RP_TEST_XDISPLAY=":$(head -n1 "$fdfile")"
+  else
+    log "Xvfb did not start (see $SCRATCH/xvfb.log)"
+  fi
+}
+
+stop_xvfb() {
+  [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+  XVFB_PID=""
+}
+
 run_tests() {
   build
   # Tests write only under a scratch home, never into the user's own folders.
   SCRATCH=$(mktemp -d)
-  trap 'stop_postgres; rm -rf "$SCRATCH"' EXIT
+  trap 'stop_xvfb; stop_postgres; rm -rf "$SCRATCH"' EXIT
   start_postgres
+  start_xvfb
   local scratch=$SCRATCH
   export HOME=$scratch XDG_RUNTIME_DIR=$scratch/run XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/data
   mkdir -p "$XDG_RUNTIME_DIR"; chmod 700 "$XDG_RUNTIME_DIR"

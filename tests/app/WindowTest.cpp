@@ -1,7 +1,10 @@
 // The app in a window on SDL's offscreen video driver: SDL events reach the UI, the window's shape
-// reaches the form scaler, F12 writes a picture of the window and closing it ends the run.
+// reaches the form scaler, F12 writes a picture of the window and closing it ends the run. The
+// click, resize and picture tests run once more in a real X11 window on the test X server, their
+// input sent to the server and read back through SDL's event queue.
 
 #include "AppTestKit.h"
+#include "XTestInput.h"
 
 #include "app/AppRunner.h"
 #include "engine/Node.h"
@@ -19,7 +22,12 @@
 #include "ui/UIComponent.h"
 #include "ui/UIFormId.h"
 
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <functional>
+#include <thread>
 
 #include <SDL.h>
 
@@ -39,7 +47,7 @@ protected:
     {
         if (mApp)
             mApp->Stop();
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        ::setenv("SDL_VIDEODRIVER", mDriver.c_str(), 1);
         AppOptions options;
         options.Headless = false;
         options.HiddenWindowOk = true;
@@ -58,6 +66,42 @@ protected:
     {
         if (mApp)
             mApp->Stop();
+    }
+
+    bool OnX11() const { return mDriver == "x11"; }
+
+    // A click as a person makes it: on X11 the pointer moves and presses on the X server, which
+    // sends the events to the window.
+    void Click(Vector2 at)
+    {
+        if (!OnX11()) {
+            PushButton(SDL_MOUSEBUTTONDOWN, at);
+            PushButton(SDL_MOUSEBUTTONUP, at);
+            return;
+        }
+        int x = 0, y = 0;
+        SDL_GetWindowPosition(Window(), &x, &y);
+        mX.Click(x + static_cast<int>(at.x), y + static_cast<int>(at.y));
+    }
+    void Key(SDL_Keycode key, const char* x11Key)
+    {
+        if (!OnX11()) {
+            PushKey(key);
+            return;
+        }
+        mX.Key(x11Key);
+    }
+    // Frames until `done`; a real X server answers within a few frames of real time.
+    bool FramesUntil(const std::function<bool()>& done, int frames = 400)
+    {
+        for (int i = 0; i < frames; ++i) {
+            Frame();
+            if (done())
+                return true;
+            if (OnX11())
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
     }
 
     SDL_Window* Window() const { return static_cast<SdlRenderer*>(mApp->Renderer())->Window(); }
@@ -112,24 +156,11 @@ protected:
     }
     std::vector<std::string> mNotes;
 
+    std::string mDriver = "offscreen";
+    XTestInput mX;  // the test's own connection to the X server
     ScratchDir mScratch{"rp-app-window"};
     std::unique_ptr<AppRunner> mApp;
 };
-
-TEST_F(WindowTest, AMouseClickInTheWindowPressesTheButtonUnderIt)
-{
-    auto exit = mApp->Driver()->ScreenCenter("UILaunchForm/BtnExit");
-    ASSERT_TRUE(exit) << exit.error();
-    // Somewhere else first: nothing happens.
-    PushButton(SDL_MOUSEBUTTONDOWN, {10, 10});
-    PushButton(SDL_MOUSEBUTTONUP, {10, 10});
-    Frame();
-    EXPECT_FALSE(mApp->QuitRequested());
-    PushButton(SDL_MOUSEBUTTONDOWN, *exit);
-    PushButton(SDL_MOUSEBUTTONUP, *exit);
-    Frame();
-    EXPECT_TRUE(mApp->QuitRequested());
-}
 
 TEST_F(WindowTest, DrumKeysPlayMidiNotesOnceEachPress)
 {
@@ -147,32 +178,6 @@ TEST_F(WindowTest, DrumKeysPlayMidiNotesOnceEachPress)
     Frame();
     Frame();
     EXPECT_EQ(mNotes, (std::vector<std::string>{"9:36:100", "9:42:100"}));
-}
-
-TEST_F(WindowTest, F12WritesAPictureOfTheWindow)
-{
-    PushKey(SDLK_F12);
-    Frame();
-    const Picture picture = ReadPng(mScratch / "user" / "screenshots" / "rhythmpad-1.png");
-    EXPECT_EQ(picture.Width, mApp->Renderer()->OutputWidth());
-    EXPECT_EQ(picture.Height, mApp->Renderer()->OutputHeight());
-    EXPECT_GT(picture.DistinctColours(), 50u);
-}
-
-TEST_F(WindowTest, TheWindowsShapeReachesTheFormScalerAndClosingEndsTheRun)
-{
-    SDL_SetWindowSize(Window(), 1280, 720);
-    Frame();
-    Frame();
-    EXPECT_FLOAT_EQ(GameEntry::UI->CurrScreen(), 1280.f / 720.f);
-    // Wider than the design: the forms match the height.
-    EXPECT_FLOAT_EQ(GameEntry::UI->UIRootCanvasScaler->MatchWidthOrHeight, 1.f);
-
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
-    mApp->RunWindow();
-    EXPECT_TRUE(mApp->QuitRequested());
 }
 
 TEST_F(WindowTest, TextTypedInTheWindowReachesOnlyAFocusedField)
@@ -215,6 +220,86 @@ TEST_F(WindowTest, TextTypedInTheWindowReachesOnlyAFocusedField)
     // Typing plays nothing.
     EXPECT_EQ(mNotes.size(), 1u);
 }
+
+// The same window on each video driver: offscreen everywhere, X11 where the test X server runs.
+class DriverWindowTest : public WindowTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override
+    {
+        mDriver = GetParam();
+        if (OnX11()) {
+            const char* display = std::getenv("RP_TEST_XDISPLAY");
+            if (!display || !*display)
+                GTEST_SKIP() << "no test X server (./dev.sh test starts Xvfb)";
+            ::setenv("DISPLAY", display, 1);
+            const std::string error = mX.Open(display);
+            ASSERT_TRUE(error.empty()) << error;
+        }
+        WindowTest::SetUp();
+        if (OnX11()) {
+            ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
+            // Mapped and drawn once before input is sent to it.
+            mX.Sync();
+            FramesUntil([] { return false; }, 20);
+        }
+    }
+};
+
+TEST_P(DriverWindowTest, AMouseClickInTheWindowPressesTheButtonUnderIt)
+{
+    auto exit = mApp->Driver()->ScreenCenter("UILaunchForm/BtnExit");
+    ASSERT_TRUE(exit) << exit.error();
+    // Somewhere else first: nothing happens.
+    Click({10, 10});
+    FramesUntil([] { return false; }, OnX11() ? 20 : 1);
+    EXPECT_FALSE(mApp->QuitRequested());
+    Click(*exit);
+    EXPECT_TRUE(FramesUntil([this] { return mApp->QuitRequested(); }));
+}
+
+TEST_P(DriverWindowTest, F12WritesAPictureOfTheWindow)
+{
+    const auto file = mScratch / "user" / "screenshots" / "rhythmpad-1.png";
+    Key(SDLK_F12, "F12");
+    ASSERT_TRUE(FramesUntil([&] { return std::filesystem::exists(file); }));
+    const Picture picture = ReadPng(file);
+    EXPECT_EQ(picture.Width, mApp->Renderer()->OutputWidth());
+    EXPECT_EQ(picture.Height, mApp->Renderer()->OutputHeight());
+    EXPECT_GT(picture.DistinctColours(), 50u);
+}
+
+TEST_P(DriverWindowTest, TheWindowsShapeReachesTheFormScalerAndClosingEndsTheRun)
+{
+    SDL_SetWindowSize(Window(), 1280, 720);
+    ASSERT_TRUE(FramesUntil([] { return GameEntry::UI->CurrScreen() == 1280.f / 720.f; }));
+    Frame();
+    EXPECT_FLOAT_EQ(GameEntry::UI->CurrScreen(), 1280.f / 720.f);
+    // Wider than the design: the forms match the height.
+    EXPECT_FLOAT_EQ(GameEntry::UI->UIRootCanvasScaler->MatchWidthOrHeight, 1.f);
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    mApp->RunWindow();
+    EXPECT_TRUE(mApp->QuitRequested());
+}
+
+TEST_P(DriverWindowTest, AfterAResizeTheButtonIsWhereTheLayoutPutsItAndStillPresses)
+{
+    SDL_SetWindowSize(Window(), 1000, 900);
+    ASSERT_TRUE(FramesUntil([] { return GameEntry::UI->CurrScreen() == 1000.f / 900.f; }));
+    FramesUntil([] { return false; }, 5);
+    EXPECT_EQ(mApp->Renderer()->OutputWidth(), 1000);
+    EXPECT_EQ(mApp->Renderer()->OutputHeight(), 900);
+    auto exit = mApp->Driver()->ScreenCenter("UILaunchForm/BtnExit");
+    ASSERT_TRUE(exit) << exit.error();
+    EXPECT_TRUE(exit->x > 0 && exit->x < 1000 && exit->y > 0 && exit->y < 900) << exit->x << "," << exit->y;
+    Click(*exit);
+    EXPECT_TRUE(FramesUntil([this] { return mApp->QuitRequested(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, DriverWindowTest, ::testing::Values("offscreen", "x11"),
+                         [](const auto& info) { return std::string(info.param); });
 
 } // namespace
 } // namespace rp::test
