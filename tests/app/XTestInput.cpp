@@ -1,5 +1,11 @@
 #include "XTestInput.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <filesystem>
+
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
@@ -13,10 +19,20 @@ XTestInput::~XTestInput()
 {
     if (mDisplay)
         XCloseDisplay(Dpy(mDisplay));
+    if (mLock >= 0)
+        ::close(mLock);  // releases the lock
 }
 
 std::string XTestInput::Open(const std::string& display)
 {
+    std::string name = display;
+    for (char& c : name)
+        if (c == ':' || c == '/')
+            c = '_';
+    const auto lockFile = std::filesystem::temp_directory_path() / ("rp-xtest" + name + ".lock");
+    mLock = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (mLock < 0 || ::flock(mLock, LOCK_EX) != 0)
+        return "cannot lock " + lockFile.string();
     Display* d = XOpenDisplay(display.c_str());
     if (!d)
         return "cannot reach the X server " + display;

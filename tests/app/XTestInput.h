@@ -14,7 +14,9 @@ public:
     XTestInput(const XTestInput&) = delete;
     XTestInput& operator=(const XTestInput&) = delete;
 
-    // Connects to the display; "" with the reason when it cannot, or it has no XTEST.
+    // Connects to the display; "" with the reason when it cannot, or it has no XTEST. Test
+    // programs run side by side share the server, and without a window manager their windows
+    // overlap: the connection holds the display's lock, so one test at a time gets input.
     std::string Open(const std::string& display);
     bool IsOpen() const { return mDisplay != nullptr; }
 
@@ -27,6 +29,7 @@ public:
 
 private:
     void* mDisplay = nullptr;
+    int mLock = -1;
 };
 
 } // namespace rp::test
