@@ -93,9 +93,9 @@ stop_postgres() {
   [ -n "$PG_DATA" ] && "${PG_AS[@]}" "$PG_CTL" -D "$PG_DATA" -m immediate -s stop >/dev/null 2>&1 || true
 }
 
-# A virtual X server for the window tests on SDL's X11 driver.
-# -noreset: a server that resets when its last client leaves refuses the next test for a moment. Its display goes to the tests as
-# RP_TEST_XDISPLAY, not DISPLAY: every other test keeps running without a display.
+# A virtual X server for the window tests on SDL's X11 driver. Its display goes to the tests as
+# RP_TEST_XDISPLAY, not DISPLAY: every other test keeps running without a display. -noreset: a
+# server that resets when its last client leaves refuses the next test for a moment.
 start_xvfb() {
   XVFB_PID=""
   command -v Xvfb >/dev/null || { log "no Xvfb: the X11 window tests are skipped"; return 0; }
