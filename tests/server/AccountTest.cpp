@@ -1,7 +1,33 @@
 #include "ServerFixture.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <tuple>
+#include <vector>
+
 namespace rp::server::test {
 namespace {
+
+// A real picture file of the kind (".png" or ".jpg"), w x h pixels.
+std::string EncodedPicture(const char* kind, int w, int h)
+{
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0x5b, 0x3f, 0xd9));
+    std::vector<char> buffer(size_t(w) * h * 4 + 4096);
+    SDL_RWops* rw = SDL_RWFromMem(buffer.data(), int(buffer.size()));
+    const int saved = std::string(kind) == ".png" ? IMG_SavePNG_RW(surface, rw, 0) : IMG_SaveJPG_RW(surface, rw, 0, 90);
+    const auto size = SDL_RWtell(rw);
+    SDL_RWclose(rw);
+    SDL_FreeSurface(surface);
+    return saved == 0 ? std::string(buffer.data(), size_t(size)) : std::string();
+}
+
+// A 16 x 16 WebP picture (lossy), as an encoder writes it.
+const std::string kWebp(
+    "\x52\x49\x46\x46\x32\x00\x00\x00\x57\x45\x42\x50\x56\x50\x38\x20\x26\x00\x00\x00\x50\x01\x00\x9d\x01\x2a\x10"
+    "\x00\x10\x00\x02\x00\x34\x25\xa0\x00\x04\x33\x80\x00\xfe\xef\x51\x2f\xff\xfd\x41\x9f\xff\xab\x43\xff\xf9\x68"
+    "\x7e\xb7\x00\x00", 58);
 
 class AccountTest : public BothBackends<> {};
 RP_ON_BOTH_BACKENDS(AccountTest);
@@ -231,8 +257,7 @@ TEST_P(AccountTest, DeletionRemovesEveryRecord)
     auto rec = Post("/vq/game/addRecord", {{"UserId", id}, {"MusicId", "101"}, {"CourseId", "1"}, {"Fraction", "80"}, {"PassRate", "90"},
                                            {"Type", "0"}, {"CourseLevelId", "1"}, {"Bpm", "72"}, {"Time", "40"}, {"Hits", "14"}});
     ASSERT_FALSE(rec.HasError) << rec.Raw;
-    std::string png("\x89PNG\r\n\x1a\n", 8);
-    png += "picture";
+    const std::string png = EncodedPicture(".png", 8, 8);
     auto head = Post("/api_v2/user/updateinfo", {{"UserId", id}, {"ImgHead", Base64Encode(png)}, {"BgId", "0"}, {"PetId", "0"}});
     ASSERT_TRUE(Ok(head));
     std::string url = head.Inner["ImgHead"];
@@ -277,8 +302,7 @@ TEST_P(AccountTest, HeadPictureGetsAnAddressOfItsOwn)
 {
     int64_t alice = Register("13900000020", "secret12", "alice");
     int64_t bob = Register("13900000021", "secret12", "bob");
-    std::string jpeg("\xFF\xD8\xFF\xE0", 4);
-    jpeg += "same picture bytes";
+    const std::string jpeg = EncodedPicture(".jpg", 16, 16);
     auto a = Post("/api_v2/user/updateinfo", {{"UserId", std::to_string(alice)}, {"ImgHead", Base64Encode(jpeg)}, {"BgId", "0"}, {"PetId", "0"}}, "alice");
     auto b = Post("/api_v2/user/updateinfo", {{"UserId", std::to_string(bob)}, {"ImgHead", Base64Encode(jpeg)}, {"BgId", "0"}, {"PetId", "0"}}, "bob");
     ASSERT_TRUE(Ok(a) && Ok(b));
@@ -289,6 +313,24 @@ TEST_P(AccountTest, HeadPictureGetsAnAddressOfItsOwn)
     EXPECT_EQ(res->body, jpeg);
     EXPECT_EQ(res->get_header_value("Content-Type"), "image/jpeg");
 
+    // Kept only when it decodes as a PNG, JPEG or WebP picture of a sane size.
+    std::string cut = EncodedPicture(".png", 64, 64);
+    cut.resize(cut.size() / 2);
+    std::string huge = EncodedPicture(".png", 8, 8);
+    huge.replace(16, 8, std::string("\x00\x00\x4e\x20\x00\x00\x4e\x20", 8)); // IHDR says 20000 x 20000
+    const std::string gif = "GIF89a\x01\x00\x01\x00\x00\x00\x00;";
+    std::string fakePng("\x89PNG\r\n\x1a\n", 8);
+    fakePng += "not really";
+    for (const auto& [name, bytes, ok] : std::vector<std::tuple<const char*, std::string, bool>>{
+             {"png", EncodedPicture(".png", 32, 24), true}, {"jpeg", EncodedPicture(".jpg", 32, 24), true},
+             {"webp", kWebp, true}, {"cut off", cut, false}, {"size beyond the limit", huge, false},
+             {"gif", gif, false}, {"png signature only", fakePng, false}}) {
+        auto reply = Post("/api_v2/user/updateinfo", {{"UserId", std::to_string(alice)}, {"ImgHead", Base64Encode(bytes)}, {"BgId", "0"}, {"PetId", "0"}}, "alice");
+        if (ok)
+            EXPECT_TRUE(Ok(reply)) << name << ": " << reply.Raw;
+        else
+            EXPECT_EQ(MsgCode(reply), Code(SysCode::PictureInvalid)) << name;
+    }
     for (const std::string& bad : {Base64Encode("not a picture"), std::string("***"), std::string("QUJD=")}) {
         auto e = Post("/api_v2/user/updateinfo", {{"UserId", std::to_string(alice)}, {"ImgHead", bad}, {"BgId", "0"}, {"PetId", "0"}}, "alice");
         EXPECT_EQ(MsgCode(e), Code(SysCode::PictureInvalid)) << bad;

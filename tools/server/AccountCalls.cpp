@@ -2,6 +2,7 @@
 #include "server/ApiServer.h"
 
 #include "server/Crypto.h"
+#include "server/HeadPicture.h"
 #include "server/ServerLog.h"
 
 #include <cctype>
@@ -84,16 +85,6 @@ bool ValidPadCode(const std::string& code)
 std::string CodeHash(const std::string& mobile, int purpose, const std::string& code)
 {
     return Sha256Hex(mobile + ":" + std::to_string(purpose) + ":" + code);
-}
-
-// The picture kinds a head picture may be, by their leading bytes.
-const char* PictureExtension(std::string_view bytes)
-{
-    if (bytes.size() > 3 && (unsigned char)bytes[0] == 0xFF && (unsigned char)bytes[1] == 0xD8 &&
-        (unsigned char)bytes[2] == 0xFF)
-        return ".jpg";
-    if (bytes.size() > 8 && bytes.substr(0, 8) == std::string_view("\x89PNG\r\n\x1a\n", 8)) return ".png";
-    return nullptr;
 }
 
 } // namespace
@@ -473,9 +464,9 @@ Reply ApiServer::UserUpdateinfo(const ApiRequest& r)
         if (auto comma = text.find(','); comma != std::string_view::npos) text = text.substr(comma + 1);
         auto bytes = Base64Decode(text);
         if (!bytes || bytes->size() > kMaxPictureBytes) return Reply::Fail(SysCode::PictureInvalid);
-        const char* extension = PictureExtension(*bytes);
+        const auto extension = HeadPictureExtension(*bytes);
         if (!extension) return Reply::Fail(SysCode::PictureInvalid);
-        std::string relative = mAssets.Put("thumb", *bytes, extension, std::to_string(r.UserId), "head-");
+        std::string relative = mAssets.Put("thumb", *bytes, *extension, std::to_string(r.UserId), "head-");
         std::string old;
         mDb->Transaction([&] {
             Statement s = mDb->Prepare("SELECT img_head FROM users WHERE id = ?");

@@ -22,6 +22,7 @@ const char* MimeType(const std::string& path)
     if (ends(".mp4")) return "video/mp4";
     if (ends(".png")) return "image/png";
     if (ends(".jpg") || ends(".jpeg")) return "image/jpeg";
+    if (ends(".webp")) return "image/webp";
     if (ends(".svg")) return "image/svg+xml";
     if (ends(".json")) return "text/plain; charset=utf-8";
     if (ends(".html")) return "text/html; charset=utf-8";
