@@ -1,5 +1,10 @@
 #include "ServerFixture.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <vector>
+
 namespace rp::server::test {
 namespace {
 
@@ -121,8 +126,19 @@ TEST_P(EnvelopeTest, FormBodiesAboveEightKilobytesAreRead)
 {
     // A head picture is far larger than the HTTP library's own form limit.
     int64_t user = Register("13900000002");
-    std::string png("\x89PNG\r\n\x1a\n", 8);
-    png += std::string(20000, '\x07');
+    // A real picture (it must decode), of noise so that it stays large.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 96, 96, 32, SDL_PIXELFORMAT_ARGB8888);
+    auto* pixels = static_cast<uint32_t*>(surface->pixels);
+    uint32_t seed = 12345;
+    for (int i = 0; i < 96 * 96; ++i)
+        pixels[i] = (seed = seed * 1664525u + 1013904223u) | 0xff000000u;
+    std::vector<char> buffer(96 * 96 * 8 + 4096);
+    SDL_RWops* rw = SDL_RWFromMem(buffer.data(), int(buffer.size()));
+    ASSERT_EQ(IMG_SavePNG_RW(surface, rw, 0), 0);
+    const std::string png(buffer.data(), size_t(SDL_RWtell(rw)));
+    SDL_RWclose(rw);
+    SDL_FreeSurface(surface);
+    ASSERT_GT(png.size(), 20000u);
     auto e = Post("/api_v2/user/updateinfo", {{"UserId", std::to_string(user)}, {"ImgHead", Base64Encode(png)}, {"BgId", "0"}, {"PetId", "0"}});
     ASSERT_TRUE(Ok(e)) << e.Raw;
 }
