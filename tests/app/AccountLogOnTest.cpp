@@ -159,7 +159,12 @@ TEST_F(AccountAppTest, APasswordResetCountsDownItsCodeButtonAndTheNewPasswordLog
     // A number nobody registered: the server refuses the code, the countdown runs on, and closing
     // the form stops it and gives the button back.
     ASSERT_TRUE(Run("type UIForgetForm/InputPhone 19900000000\nclick UIForgetForm/BtnSend\nexpect-text UIForgetForm/BtnSend 60\n"
-                    "wait-idle\nstep 2.5\nexpect-text UIForgetForm/BtnSend 58\n"));
+                    "wait-idle\n"));
+    // The reply takes frames of its own on the virtual clock, so the count is read from here on.
+    const int afterReply = std::atoi(Text("UIForgetForm/BtnSend").c_str());
+    ASSERT_TRUE(Run("step 2.5\n"));
+    const int later = std::atoi(Text("UIForgetForm/BtnSend").c_str());
+    EXPECT_TRUE(later >= afterReply - 3 && later <= afterReply - 2) << afterReply << " then " << later;
     auto* send = mApp->Driver()->Find("UIForgetForm/BtnSend");
     ASSERT_NE(send, nullptr);
     EXPECT_FALSE(send->GetComponent<Button>()->Interactable) << "no second press during the countdown";
@@ -172,9 +177,10 @@ TEST_F(AccountAppTest, APasswordResetCountsDownItsCodeButtonAndTheNewPasswordLog
     mApp->Driver()->Find("UIForgetForm/InputPhone")->GetComponent<InputField>()->SetText("");
     ASSERT_TRUE(Run("type UIForgetForm/InputPhone 13800000003\nclick UIForgetForm/BtnSend\nwait-idle\n"));
     // The whole countdown on the virtual clock (60 ticks a second apart), then the button is back.
+    const int started = std::atoi(Text("UIForgetForm/BtnSend").c_str());
     ASSERT_TRUE(Run("step 30\n"));
     const int halfway = std::atoi(Text("UIForgetForm/BtnSend").c_str());
-    EXPECT_TRUE(halfway >= 29 && halfway <= 31) << halfway;
+    EXPECT_TRUE(halfway >= started - 31 && halfway <= started - 29) << started << " then " << halfway;
     ASSERT_TRUE(Run("step 32\nexpect-text UIForgetForm/BtnSend 发送验证码\n"));
     EXPECT_TRUE(send->GetComponent<Button>()->Interactable);
     ASSERT_TRUE(Run("type UIForgetForm/InputCode " + SmsCode("13800000003") +
