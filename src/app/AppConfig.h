@@ -16,10 +16,10 @@ class ComponentRegistry;
 class Node;
 
 // Reads and checks the file; an unreadable file or bad JSON is an error naming the file.
-tl::expected<nlohmann::json, std::string> ReadAppConfig(const std::filesystem::path& file);
+[[nodiscard]] tl::expected<nlohmann::json, std::string> ReadAppConfig(const std::filesystem::path& file);
 
 // Sets every field or changes nothing: an unknown node or field, a reference field or a value of
 // the wrong type is an error naming it.
-tl::expected<void, std::string> ApplyAppConfig(Node& entry, const nlohmann::json& config, const ComponentRegistry& registry);
+[[nodiscard]] tl::expected<void, std::string> ApplyAppConfig(Node& entry, const nlohmann::json& config, const ComponentRegistry& registry);
 
 } // namespace rp

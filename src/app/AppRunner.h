@@ -34,7 +34,7 @@ public:
 
     // Everything up to the scene's creation (Awake of every object); no frame has run yet.
     // Without a display a windowed run goes on headless; WindowFallback() says why.
-    tl::expected<void, std::string> Start();
+    [[nodiscard]] tl::expected<void, std::string> Start();
     void StepFrame();
     void StepFrames(int frames);
     // Destroys the scene: every component is shut down.
@@ -58,7 +58,7 @@ public:
     const std::string& WindowFallback() const { return mWindowFallback; }
 
     // Draws a frame and writes it as PNG; a relative file goes into the screenshot folder.
-    tl::expected<std::filesystem::path, std::string> SaveScreenshot(const std::filesystem::path& file);
+    [[nodiscard]] tl::expected<std::filesystem::path, std::string> SaveScreenshot(const std::filesystem::path& file);
 
     // Window runs: events to the UI and the drum keys, frames until the window is closed.
     void PumpEvents();
@@ -72,7 +72,7 @@ private:
     void OnTableLoaded(const EventUserData& data);
     void OnLaunchError(const EventUserData& data);
     bool OpenWindow();
-    tl::expected<void, std::string> LoadScene();
+    [[nodiscard]] tl::expected<void, std::string> LoadScene();
     void OnResize();
     bool TextInputFocused() const;
     bool DrumKey(int key, bool down);

@@ -37,7 +37,7 @@ namespace {
 using Result = AutomationDriver::Result;
 using Args = std::vector<std::string>;
 
-Result Fail(std::string text) { return tl::unexpected(std::move(text)); }
+[[nodiscard]] Result Fail(std::string text) { return tl::unexpected(std::move(text)); }
 
 // The names of UIFormId, by id.
 constexpr std::array<const char*, 35> kFormNames = {

@@ -34,7 +34,7 @@ struct ScriptFailure {
 void RegisterAppVerbs(AutomationDriver& driver, std::filesystem::path screenshotDir, float waitFormSeconds);
 
 // Runs every line; the failing line and the driver's message on the first failure.
-tl::expected<void, ScriptFailure> RunScript(AutomationDriver& driver, std::istream& lines);
+[[nodiscard]] tl::expected<void, ScriptFailure> RunScript(AutomationDriver& driver, std::istream& lines);
 
 // Form ids by number or name, with or without the "Form" ending.
 std::optional<int32_t> ParseFormId(std::string_view text);

@@ -15,7 +15,7 @@ namespace {
 using Result = AutomationDriver::Result;
 using Args = std::vector<std::string>;
 
-Result Fail(std::string text) { return tl::unexpected(std::move(text)); }
+[[nodiscard]] Result Fail(std::string text) { return tl::unexpected(std::move(text)); }
 
 bool ToInt(const std::string& text, int lo, int hi, int32_t& out)
 {
@@ -23,7 +23,7 @@ bool ToInt(const std::string& text, int lo, int hi, int32_t& out)
     return error == std::errc() && end == text.data() + text.size() && out >= lo && out <= hi;
 }
 
-Result NeedArgs(const Args& args, size_t count, const char* usage)
+[[nodiscard]] Result NeedArgs(const Args& args, size_t count, const char* usage)
 {
     if (args.size() != count) return Fail(std::string("usage: ") + usage);
     return {};

@@ -28,12 +28,12 @@ public:
     void SetDataDir(std::filesystem::path dataDir);
 
     // The full path of a file inside the folder, or why the path is refused.
-    tl::expected<std::filesystem::path, std::string> Resolve(std::string_view relPath) const;
+    [[nodiscard]] tl::expected<std::filesystem::path, std::string> Resolve(std::string_view relPath) const;
     bool Exists(std::string_view relPath) const;
 
     std::optional<std::vector<uint8_t>> ReadBytes(std::string_view relPath) const;
     std::optional<std::string> ReadText(std::string_view relPath) const;
-    tl::expected<Template, std::string> LoadTemplate(std::string_view relPath) const;
+    [[nodiscard]] tl::expected<Template, std::string> LoadTemplate(std::string_view relPath) const;
 
     AsyncOp<std::optional<std::vector<uint8_t>>> ReadBytesAsync(std::string_view relPath);
     AsyncOp<std::optional<std::string>> ReadTextAsync(std::string_view relPath);

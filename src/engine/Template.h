@@ -24,22 +24,22 @@ class ComponentRegistry;
 // node path and component or field otherwise).
 class Template {
 public:
-    static tl::expected<Template, std::string> Load(std::string_view jsonText, std::string source = "<memory>");
-    static tl::expected<Template, std::string> LoadFile(const std::filesystem::path& file);
-    static tl::expected<Template, std::string> FromJson(nlohmann::json tree, std::string source = "<memory>");
+    [[nodiscard]] static tl::expected<Template, std::string> Load(std::string_view jsonText, std::string source = "<memory>");
+    [[nodiscard]] static tl::expected<Template, std::string> LoadFile(const std::filesystem::path& file);
+    [[nodiscard]] static tl::expected<Template, std::string> FromJson(nlohmann::json tree, std::string source = "<memory>");
 
     // Builds a copy of the tree under `parent` (a scene root of the parent's World, or of
     // World::Current(), when null): every node and component is created in document order, the
     // fields are set, the references resolved, and only then do Awake/OnEnable run, in the same
     // document order (node components before its children), if the root ends up active. On error
     // nothing is left behind and no hook has run. Uses the World's registry unless one is given.
-    tl::expected<Node*, std::string> Instantiate(Node* parent = nullptr) const;
-    tl::expected<Node*, std::string> Instantiate(Node* parent, const ComponentRegistry& registry) const;
+    [[nodiscard]] tl::expected<Node*, std::string> Instantiate(Node* parent = nullptr) const;
+    [[nodiscard]] tl::expected<Node*, std::string> Instantiate(Node* parent, const ComponentRegistry& registry) const;
 
     // The checks that need the registry (component types and field names), without building
     // anything, so a loader can refuse a template that could never be instanced. The error names
     // the source, the node path and the component.
-    tl::expected<void, std::string> Check(const ComponentRegistry& registry) const;
+    [[nodiscard]] tl::expected<void, std::string> Check(const ComponentRegistry& registry) const;
 
     const std::string& Source() const { return *mSource; }
     std::string Name() const;

@@ -409,7 +409,7 @@ std::optional<FormatCode> StandardFormat(std::string_view f)
     return s;
 }
 
-Result FormatInteger(bool negative, uint64_t magnitude, int64_t signedValue, bool isSigned,
+[[nodiscard]] Result FormatInteger(bool negative, uint64_t magnitude, int64_t signedValue, bool isSigned,
                      std::string_view format)
 {
     Decimal d = FromInteger(negative, magnitude);
@@ -463,7 +463,7 @@ Result FormatInteger(bool negative, uint64_t magnitude, int64_t signedValue, boo
     }
 }
 
-Result FormatFloating(double v, bool isFloat, std::string_view format)
+[[nodiscard]] Result FormatFloating(double v, bool isFloat, std::string_view format)
 {
     if (std::isnan(v))
         return std::string("NaN");
@@ -511,7 +511,7 @@ Result FormatFloating(double v, bool isFloat, std::string_view format)
     }
 }
 
-Result FormatOne(const FormatArg& arg, std::string_view format)
+[[nodiscard]] Result FormatOne(const FormatArg& arg, std::string_view format)
 {
     return std::visit(
         [&](const auto& v) -> Result {

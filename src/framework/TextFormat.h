@@ -54,7 +54,7 @@ private:
 
 // Formats `format` with `args`; an error text when the format is malformed, an index is out of
 // range or a format specifier does not suit its argument.
-tl::expected<std::string, std::string> TryFormatComposite(std::string_view format,
+[[nodiscard]] tl::expected<std::string, std::string> TryFormatComposite(std::string_view format,
                                                           std::span<const FormatArg> args);
 
 // As above; on a mismatch it logs the error and returns `format` unformatted, never throwing.

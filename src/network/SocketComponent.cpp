@@ -98,7 +98,12 @@ void SocketComponent::SendMsg(const IProto& proto)
     GameEntry::Log(LogCategory::PROTO, std::string("<color=#ffa200>发送消息:</color><color=#FFFB80>") + proto.ProtoEnName() + " " +
                                            std::to_string(proto.ProtoCode()) + "</color>");
     GameEntry::Log(LogCategory::PROTO, "<color=#ffdeb3>==>>" + proto.ToJson().dump() + "</color>");
-    SendMsg(proto.ToArray(false));
+    const auto bytes = proto.ToArray(false);
+    if (!bytes) {
+        GameEntry::LogError("{0} not sent: {1}", proto.ProtoEnName(), bytes.error());
+        return;
+    }
+    SendMsg(*bytes);
 }
 
 void SocketComponent::RegisterSocketTcpRoutine(SocketTcpRoutine* routine)

@@ -72,7 +72,7 @@ struct CipherCtxFree {
     void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
 };
 
-tl::expected<std::vector<uint8_t>, std::string> RunCipher(const uint8_t* data, size_t size, bool encrypt)
+[[nodiscard]] tl::expected<std::vector<uint8_t>, std::string> RunCipher(const uint8_t* data, size_t size, bool encrypt)
 {
     const std::string key = FileUtil::Settings().Key;
     if (key.size() != 16)

@@ -27,9 +27,9 @@ public:
     // Base64 or the cipher rejects it (wrong key, bad padding, partial block).
     static std::string Decrypt(std::string_view toDecrypt, bool& isSuccess);
     // The same, with the reason of a failure.
-    static tl::expected<std::string, std::string> TryDecrypt(std::string_view toDecrypt);
+    [[nodiscard]] static tl::expected<std::string, std::string> TryDecrypt(std::string_view toDecrypt);
     // Base64 text of the encrypted UTF-8 text, as the score files hold it.
-    static tl::expected<std::string, std::string> Encrypt(std::string_view plain);
+    [[nodiscard]] static tl::expected<std::string, std::string> Encrypt(std::string_view plain);
 
     static std::string ToBase64(const std::vector<uint8_t>& bytes);
 

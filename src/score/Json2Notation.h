@@ -20,7 +20,7 @@ public:
     static std::shared_ptr<NoteData> JsonToData(std::string_view json);
 
     // The same conversion, with the reason when the text cannot be converted.
-    static tl::expected<std::shared_ptr<NoteData>, std::string> TryJsonToData(std::string_view json);
+    [[nodiscard]] static tl::expected<std::shared_ptr<NoteData>, std::string> TryJsonToData(std::string_view json);
 
     // Worst case of entries one note of `duration` ticks can produce: every placed piece takes at
     // least 60 ticks, a note adds at most one unplaceable piece, and each piece may close a bar.

@@ -38,8 +38,8 @@ public:
 
     // Refuses, with a message naming the fault and its place, anything that is not a complete
     // format 0 or 1 file with a ticks-per-quarter resolution.
-    static tl::expected<MidiFile, std::string> Parse(const std::vector<uint8_t>& bytes);
-    static tl::expected<MidiFile, std::string> Load(const std::string& path);
+    [[nodiscard]] static tl::expected<MidiFile, std::string> Parse(const std::vector<uint8_t>& bytes);
+    [[nodiscard]] static tl::expected<MidiFile, std::string> Load(const std::string& path);
 };
 
 } // namespace rp

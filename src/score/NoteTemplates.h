@@ -26,7 +26,7 @@ struct NoteTemplates {
 
     // Note_1.json ... Note_32.json, SetionLine.json and NoteNone.json from one folder; the
     // placeholder may be missing, the others may not.
-    static tl::expected<NoteTemplates, std::string> LoadFolder(const std::filesystem::path& folder);
+    [[nodiscard]] static tl::expected<NoteTemplates, std::string> LoadFolder(const std::filesystem::path& folder);
 
     // The template of a length family; null for None and unknown lengths.
     const std::shared_ptr<Template>& For(LengthType length) const;

@@ -19,7 +19,7 @@ public:
         float Scale = 0.5f;             // pixels per layout unit (a quarter is 256 units)
     };
 
-    static tl::expected<void, std::string> Render(const NoteData& data, const std::filesystem::path& png,
+    [[nodiscard]] static tl::expected<void, std::string> Render(const NoteData& data, const std::filesystem::path& png,
                                                   const Options& options);
 };
 

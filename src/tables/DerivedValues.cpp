@@ -21,7 +21,7 @@ std::string_view StripPlus(std::string_view s) {
 }
 
 template <class T, class P>
-DerivedList<T> ParseList(std::string_view text, char separator, std::string_view column, P parse, const char* kind) {
+[[nodiscard]] DerivedList<T> ParseList(std::string_view text, char separator, std::string_view column, P parse, const char* kind) {
     std::vector<T> out;
     for (const auto& piece : SplitText(text, separator)) {
         auto v = parse(piece);

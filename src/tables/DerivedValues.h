@@ -24,7 +24,7 @@ std::optional<int32_t> ParseIntPiece(std::string_view piece);
 std::optional<float> ParseFloatPiece(std::string_view piece);
 
 // `column` names the source column in the error ("Knock").
-DerivedList<int32_t> ParseIntList(std::string_view text, char separator, std::string_view column);
-DerivedList<float> ParseFloatList(std::string_view text, char separator, std::string_view column);
+[[nodiscard]] DerivedList<int32_t> ParseIntList(std::string_view text, char separator, std::string_view column);
+[[nodiscard]] DerivedList<float> ParseFloatList(std::string_view text, char separator, std::string_view column);
 
 }  // namespace rp

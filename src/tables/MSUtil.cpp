@@ -157,7 +157,7 @@ MSResult MSUtil::WriteUTF8String(std::string_view value) {
     if (value.size() > kMaxTextBytes) return tl::unexpected(std::string(kTextTooLong));
     // One check for the whole record, so a fixed stream never takes half of it.
     if (auto r = Reserve(mPosition + 2 + value.size()); !r) return r;
-    (void)WriteUShort(static_cast<uint16_t>(value.size()));
+    if (auto r = WriteUShort(static_cast<uint16_t>(value.size())); !r) return r;
     return Write(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(value.data()), value.size()));
 }
 

@@ -49,9 +49,9 @@ public:
     size_t Remaining() const { return mPosition < mLength ? mLength - mPosition : 0; }
 
     // Growable streams only: truncates or extends with zeros; the position is kept.
-    MSResult SetLength(size_t length);
+    [[nodiscard]] MSResult SetLength(size_t length);
     // Length and position back to 0 (growable streams only).
-    MSResult Clear();
+    [[nodiscard]] MSResult Clear();
 
     // The bytes from 0 to Length(): a view that a later write may invalidate, or a copy.
     std::span<const uint8_t> Bytes() const { return {mBuffer.data(), mLength}; }
@@ -64,8 +64,8 @@ public:
     size_t Read(std::span<uint8_t> out);
     // The next byte, or -1 at the end.
     int ReadByte();
-    MSResult Write(std::span<const uint8_t> bytes);
-    MSResult WriteByte(uint8_t value);
+    [[nodiscard]] MSResult Write(std::span<const uint8_t> bytes);
+    [[nodiscard]] MSResult WriteByte(uint8_t value);
 
     // Typed reads (little-endian); see the class comment for the end of the stream.
     uint8_t ReadUInt8();  // 0 at the end, like the other typed reads
@@ -80,15 +80,15 @@ public:
     bool ReadBool();
     std::string ReadUTF8String();
 
-    MSResult WriteShort(int16_t value);
-    MSResult WriteUShort(uint16_t value);
-    MSResult WriteInt(int32_t value);
-    MSResult WriteUInt(uint32_t value);
-    MSResult WriteLong(int64_t value);
-    MSResult WriteULong(uint64_t value);
-    MSResult WriteFloat(float value);
-    MSResult WriteDouble(double value);
-    MSResult WriteBool(bool value);
+    [[nodiscard]] MSResult WriteShort(int16_t value);
+    [[nodiscard]] MSResult WriteUShort(uint16_t value);
+    [[nodiscard]] MSResult WriteInt(int32_t value);
+    [[nodiscard]] MSResult WriteUInt(uint32_t value);
+    [[nodiscard]] MSResult WriteLong(int64_t value);
+    [[nodiscard]] MSResult WriteULong(uint64_t value);
+    [[nodiscard]] MSResult WriteFloat(float value);
+    [[nodiscard]] MSResult WriteDouble(double value);
+    [[nodiscard]] MSResult WriteBool(bool value);
     // Invalid UTF-8 in `value` is written as U+FFFD, so what is written always reads back.
     [[nodiscard]] MSResult WriteUTF8String(std::string_view value);
 
@@ -96,8 +96,8 @@ private:
     template <class U>
     U ReadLittle();
     template <class U>
-    MSResult WriteLittle(U value);
-    MSResult Reserve(size_t end);
+    [[nodiscard]] MSResult WriteLittle(U value);
+    [[nodiscard]] MSResult Reserve(size_t end);
 
     std::vector<uint8_t> mBuffer;  // capacity of a fixed stream = its length
     size_t mLength = 0;

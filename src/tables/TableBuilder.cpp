@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-tl::expected<std::string, std::string> ReadWholeFile(const fs::path& path) {
+[[nodiscard]] tl::expected<std::string, std::string> ReadWholeFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return tl::unexpected("cannot open " + path.string());
     std::ostringstream s;

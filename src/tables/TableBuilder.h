@@ -29,7 +29,7 @@ public:
 
     // The bytes of one table file from its JSON text; errors name the row and the column, or the
     // place of a JSON syntax error.
-    static tl::expected<std::vector<uint8_t>, std::string> BuildText(std::string_view tableName,
+    [[nodiscard]] static tl::expected<std::vector<uint8_t>, std::string> BuildText(std::string_view tableName,
                                                                       std::string_view jsonText,
                                                                       size_t* rowCount = nullptr);
 
@@ -38,7 +38,7 @@ public:
     static Report BuildFolder(const std::filesystem::path& sourceDir, const std::filesystem::path& outDir);
 
     // Writes through a temporary file and a rename, so a reader never sees half a file.
-    static tl::expected<void, std::string> WriteFileAtomically(const std::filesystem::path& path,
+    [[nodiscard]] static tl::expected<void, std::string> WriteFileAtomically(const std::filesystem::path& path,
                                                                const std::vector<uint8_t>& bytes);
 };
 

@@ -32,7 +32,7 @@ std::string RowLabel(size_t index, const json& row) {
     return label;
 }
 
-tl::expected<void, std::string> WriteCell(MSUtil& ms, const ColumnSchema& col, const json& v) {
+[[nodiscard]] tl::expected<void, std::string> WriteCell(MSUtil& ms, const ColumnSchema& col, const json& v) {
     auto wrong = [&](std::string_view wanted) {
         return tl::unexpected("expected " + std::string(wanted) + ", found " + JsonKind(v));
     };
@@ -43,24 +43,21 @@ tl::expected<void, std::string> WriteCell(MSUtil& ms, const ColumnSchema& col, c
                                        : (v.get<int64_t>() < std::numeric_limits<int32_t>::min() ||
                                           v.get<int64_t>() > std::numeric_limits<int32_t>::max()))
                 return tl::unexpected("integer " + v.dump() + " does not fit in 32 bits");
-            (void)ms.WriteInt(static_cast<int32_t>(v.get<int64_t>()));
-            return {};
+            return ms.WriteInt(static_cast<int32_t>(v.get<int64_t>()));
         }
         case ColumnType::Float: {
             if (!v.is_number()) return wrong("a number");
             const double d = v.get<double>();
             if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max()))
                 return tl::unexpected("number " + v.dump() + " does not fit in a 32-bit float");
-            (void)ms.WriteFloat(static_cast<float>(d));
-            return {};
+            return ms.WriteFloat(static_cast<float>(d));
         }
         case ColumnType::Byte: {
             if (!v.is_number_integer()) return wrong("an integer from 0 to 255");
             const int64_t b = v.is_number_unsigned() ? int64_t(std::min<uint64_t>(v.get<uint64_t>(), 256))
                                                      : v.get<int64_t>();
             if (b < 0 || b > 255) return tl::unexpected("byte " + v.dump() + " is not from 0 to 255");
-            (void)ms.WriteByte(static_cast<uint8_t>(b));
-            return {};
+            return ms.WriteByte(static_cast<uint8_t>(b));
         }
         case ColumnType::Text: {
             if (!v.is_string()) return wrong("text");
@@ -93,8 +90,8 @@ tl::expected<std::vector<uint8_t>, std::string> TableCodec::Encode(const TableSc
     if (rows.size() > size_t(std::numeric_limits<int32_t>::max()))
         return tl::unexpected(std::string("too many rows"));
     MSUtil ms;
-    (void)ms.WriteInt(static_cast<int32_t>(rows.size()));
-    (void)ms.WriteInt(static_cast<int32_t>(schema.Columns.size()));
+    if (auto r = ms.WriteInt(static_cast<int32_t>(rows.size())); !r) return tl::unexpected(r.error());
+    if (auto r = ms.WriteInt(static_cast<int32_t>(schema.Columns.size())); !r) return tl::unexpected(r.error());
     for (size_t i = 0; i < rows.size(); ++i) {
         const json& row = rows[i];
         if (!row.is_object()) return tl::unexpected(RowLabel(i, row) + ": expected an object, found " + JsonKind(row));

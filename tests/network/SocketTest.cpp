@@ -6,6 +6,7 @@
 #include "network/socket/SocketManager.h"
 #include "network/socket/SocketProtos.h"
 #include "network/socket/SocketTcpRoutine.h"
+#include "tables/MSUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -125,8 +126,9 @@ TEST(SocketProtos, MessagesRoundTripWithTheirCodes)
     config.ConfigCount = 2;
     config.ServerConfigList = {{"Pay", true, "x=1"}, {"排行", false, ""}};
     const auto bytes = config.ToArray(false);
-    EXPECT_EQ(bytes[0] | (bytes[1] << 8), 10007);
-    const auto back = System_GameServerConfigReturnProto::GetProto(std::span<const uint8_t>(bytes).subspan(2));
+    ASSERT_TRUE(bytes) << bytes.error();
+    EXPECT_EQ((*bytes)[0] | ((*bytes)[1] << 8), 10007);
+    const auto back = System_GameServerConfigReturnProto::GetProto(std::span<const uint8_t>(*bytes).subspan(2));
     ASSERT_EQ(back.ServerConfigList.size(), 2u);
     EXPECT_EQ(back.ServerConfigList[1].ConfigCode, "排行");
     EXPECT_TRUE(back.ServerConfigList[0].IsOpen);
@@ -134,6 +136,21 @@ TEST(SocketProtos, MessagesRoundTripWithTheirCodes)
     // A corrupt count does not make the reader allocate for it.
     std::vector<uint8_t> corrupt{0xFF, 0xFF, 0xFF, 0x7F};
     EXPECT_TRUE(System_GameServerConfigReturnProto::GetProto(corrupt).ServerConfigList.empty());
+}
+
+TEST(SocketProtos, AFieldThatCannotBeWrittenFailsTheMessageInsteadOfCuttingIt)
+{
+    // A text past the 16-bit length would leave its length out and shift every later field.
+    System_GameServerConfigReturnProto config;
+    config.ConfigCount = 2;
+    config.ServerConfigList = {{"Pay", true, std::string(MSUtil::kMaxTextBytes + 1, 'x')}, {"Rank", false, ""}};
+    const auto bytes = config.ToArray(false);
+    ASSERT_FALSE(bytes);
+    EXPECT_NE(bytes.error().find("System_GameServerConfigReturn"), std::string::npos) << bytes.error();
+    EXPECT_NE(bytes.error().find(MSUtil::kTextTooLong), std::string::npos) << bytes.error();
+    // The longest text that fits still goes.
+    config.ServerConfigList[0].Param.pop_back();
+    EXPECT_TRUE(config.ToArray(false));
 }
 
 // A TCP peer on 127.0.0.1 that accepts one connection.

@@ -23,8 +23,8 @@ public:
         bool VSync = true;
     };
 
-    static tl::expected<std::unique_ptr<SdlRenderer>, std::string> CreateWindow(const WindowOptions& options);
-    static tl::expected<std::unique_ptr<SdlRenderer>, std::string> CreateOffscreen(int width = 720, int height = 1280);
+    [[nodiscard]] static tl::expected<std::unique_ptr<SdlRenderer>, std::string> CreateWindow(const WindowOptions& options);
+    [[nodiscard]] static tl::expected<std::unique_ptr<SdlRenderer>, std::string> CreateOffscreen(int width = 720, int height = 1280);
     ~SdlRenderer() override;
 
     RendererKind Kind() const override { return mWindow ? RendererKind::Window : RendererKind::Offscreen; }

@@ -39,30 +39,30 @@ public:
     // Frames between the moves of a drag (so a drag has a speed, for inertia).
     int DragSteps = 10;
 
-    Result Step(float seconds);
-    Result Click(std::string_view path);
+    [[nodiscard]] Result Step(float seconds);
+    [[nodiscard]] Result Click(std::string_view path);
     // Focuses the element (a click, then End so the text is appended) and types; '\n' presses Enter.
-    Result Type(std::string_view path, std::string_view text);
+    [[nodiscard]] Result Type(std::string_view path, std::string_view text);
     // Presses at the element's centre, moves by (dx, dy) canvas units (y up) over DragSteps
     // frames, and releases.
-    Result Drag(std::string_view path, float dx, float dy);
+    [[nodiscard]] Result Drag(std::string_view path, float dx, float dy);
     // The text shown by the node's Text (an InputField's text; else the first Text below it).
-    tl::expected<std::string, std::string> Text(std::string_view path);
-    tl::expected<bool, std::string> Active(std::string_view path);
+    [[nodiscard]] tl::expected<std::string, std::string> Text(std::string_view path);
+    [[nodiscard]] tl::expected<bool, std::string> Active(std::string_view path);
     // Draws a frame and writes it as PNG (needs a renderer that keeps pixels).
-    Result Screenshot(const std::filesystem::path& file);
+    [[nodiscard]] Result Screenshot(const std::filesystem::path& file);
 
     Node* Find(std::string_view path) const;
     // Output pixel (y down) at the centre of a node.
-    tl::expected<Vector2, std::string> ScreenCenter(std::string_view path);
+    [[nodiscard]] tl::expected<Vector2, std::string> ScreenCenter(std::string_view path);
 
     // Adds or replaces a verb for RunLine/Run.
     void RegisterVerb(std::string name, Verb verb);
     bool HasVerb(std::string_view name) const;
-    Result Run(std::string_view verb, const std::vector<std::string>& args);
+    [[nodiscard]] Result Run(std::string_view verb, const std::vector<std::string>& args);
     // One script line; blank lines and lines starting with '#' do nothing.
-    Result RunLine(std::string_view line);
-    static tl::expected<std::vector<std::string>, std::string> SplitLine(std::string_view line);
+    [[nodiscard]] Result RunLine(std::string_view line);
+    [[nodiscard]] static tl::expected<std::vector<std::string>, std::string> SplitLine(std::string_view line);
 
     HeadlessHost& Host() { return mHost; }
     UISystem& UI() { return mUi; }

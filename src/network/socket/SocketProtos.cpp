@@ -10,35 +10,40 @@ namespace rp {
 
 namespace {
 
-// The component's shared buffers on the frame loop; a private one where there is no component.
-MSUtil& SendBuffer(MSUtil& fallback) { return GameEntry::Socket ? GameEntry::Socket->SocketSendMS : fallback; }
-MSUtil& ReceiveBuffer(MSUtil& fallback) { return GameEntry::Socket ? GameEntry::Socket->SocketReceiveMS : fallback; }
-
+// Reads through the component's shared buffer on the frame loop; through a stream over the bytes
+// for a nested message, without a component, or when the shared buffer is gone.
 template <class F>
 auto ReadFrom(std::span<const uint8_t> buffer, bool isChild, F&& read)
 {
-    MSUtil local;
-    MSUtil& ms = isChild ? local : ReceiveBuffer(local);
-    (void)ms.Clear();
-    (void)ms.Write(buffer);
-    ms.SetPosition(0);
-    return read(ms);
+    if (!isChild && GameEntry::Socket) {
+        MSUtil& shared = GameEntry::Socket->SocketReceiveMS;
+        if (shared.Clear() && shared.Write(buffer)) {
+            shared.SetPosition(0);
+            return read(shared);
+        }
+    }
+    MSUtil own(buffer);
+    return read(own);
 }
 
 } // namespace
 
-std::vector<uint8_t> IProto::ToArray(bool isChild) const
+tl::expected<std::vector<uint8_t>, std::string> IProto::ToArray(bool isChild) const
 {
-    MSUtil local;
-    MSUtil& ms = isChild ? local : SendBuffer(local);
-    (void)ms.Clear();
+    // The shared send buffer on the frame loop; a stream of its own otherwise or when that is gone.
+    MSUtil own;
+    MSUtil* ms = &own;
+    if (!isChild && GameEntry::Socket && GameEntry::Socket->SocketSendMS.Clear())
+        ms = &GameEntry::Socket->SocketSendMS;
     if (!isChild)
-        (void)ms.WriteUShort(ProtoCode());
-    WriteFields(ms);
-    return ms.ToArray();
+        if (auto r = ms->WriteUShort(ProtoCode()); !r)
+            return tl::unexpected(r.error());
+    if (auto r = WriteFields(*ms); !r)
+        return tl::unexpected(std::string(ProtoEnName()) + ": " + r.error());
+    return ms->ToArray();
 }
 
-void System_HeartbeatProto::WriteFields(MSUtil& ms) const { (void)ms.WriteFloat(LocalTime); }
+tl::expected<void, std::string> System_HeartbeatProto::WriteFields(MSUtil& ms) const { return ms.WriteFloat(LocalTime); }
 nlohmann::ordered_json System_HeartbeatProto::ToJson() const { return {{"LocalTime", LocalTime}}; }
 System_HeartbeatProto System_HeartbeatProto::GetProto(std::span<const uint8_t> buffer, bool isChild)
 {
@@ -49,10 +54,11 @@ System_HeartbeatProto System_HeartbeatProto::GetProto(std::span<const uint8_t> b
     });
 }
 
-void System_HeartbeatReturnProto::WriteFields(MSUtil& ms) const
+tl::expected<void, std::string> System_HeartbeatReturnProto::WriteFields(MSUtil& ms) const
 {
-    (void)ms.WriteFloat(LocalTime);
-    (void)ms.WriteLong(ServerTime);
+    if (auto r = ms.WriteFloat(LocalTime); !r)
+        return r;
+    return ms.WriteLong(ServerTime);
 }
 nlohmann::ordered_json System_HeartbeatReturnProto::ToJson() const
 {
@@ -68,14 +74,19 @@ System_HeartbeatReturnProto System_HeartbeatReturnProto::GetProto(std::span<cons
     });
 }
 
-void System_GameServerConfigReturnProto::WriteFields(MSUtil& ms) const
+tl::expected<void, std::string> System_GameServerConfigReturnProto::WriteFields(MSUtil& ms) const
 {
-    (void)ms.WriteInt(ConfigCount);
+    if (auto r = ms.WriteInt(ConfigCount); !r)
+        return r;
     for (const auto& item : ServerConfigList) {
-        (void)ms.WriteUTF8String(item.ConfigCode);
-        (void)ms.WriteBool(item.IsOpen);
-        (void)ms.WriteUTF8String(item.Param);
+        if (auto r = ms.WriteUTF8String(item.ConfigCode); !r)
+            return r;
+        if (auto r = ms.WriteBool(item.IsOpen); !r)
+            return r;
+        if (auto r = ms.WriteUTF8String(item.Param); !r)
+            return r;
     }
+    return {};
 }
 nlohmann::ordered_json System_GameServerConfigReturnProto::ToJson() const
 {

@@ -2,6 +2,7 @@
 // Messages of the game channel: a 16-bit code, then the fields in the binary stream encoding.
 
 #include <nlohmann/json.hpp>
+#include <tl/expected.hpp>
 
 #include <cstdint>
 #include <span>
@@ -23,12 +24,13 @@ public:
     virtual ~IProto() = default;
     virtual uint16_t ProtoCode() const = 0;
     virtual const char* ProtoEnName() const = 0;
-    // With the code unless the message is nested in another.
-    std::vector<uint8_t> ToArray(bool isChild) const;
+    // With the code unless the message is nested in another; an error when a field cannot be
+    // written (a text of 65536 bytes or more), instead of a message the peer would misread.
+    [[nodiscard]] tl::expected<std::vector<uint8_t>, std::string> ToArray(bool isChild) const;
     virtual nlohmann::ordered_json ToJson() const = 0;
 
 protected:
-    virtual void WriteFields(MSUtil& ms) const = 0;
+    [[nodiscard]] virtual tl::expected<void, std::string> WriteFields(MSUtil& ms) const = 0;
 };
 
 struct System_HeartbeatProto : IProto {
@@ -39,7 +41,7 @@ struct System_HeartbeatProto : IProto {
     static System_HeartbeatProto GetProto(std::span<const uint8_t> buffer, bool isChild = false);
 
 protected:
-    void WriteFields(MSUtil& ms) const override;
+    [[nodiscard]] tl::expected<void, std::string> WriteFields(MSUtil& ms) const override;
 };
 
 struct System_HeartbeatReturnProto : IProto {
@@ -51,7 +53,7 @@ struct System_HeartbeatReturnProto : IProto {
     static System_HeartbeatReturnProto GetProto(std::span<const uint8_t> buffer, bool isChild = false);
 
 protected:
-    void WriteFields(MSUtil& ms) const override;
+    [[nodiscard]] tl::expected<void, std::string> WriteFields(MSUtil& ms) const override;
 };
 
 struct System_GameServerConfigReturnProto : IProto {
@@ -68,7 +70,7 @@ struct System_GameServerConfigReturnProto : IProto {
     static System_GameServerConfigReturnProto GetProto(std::span<const uint8_t> buffer, bool isChild = false);
 
 protected:
-    void WriteFields(MSUtil& ms) const override;
+    [[nodiscard]] tl::expected<void, std::string> WriteFields(MSUtil& ms) const override;
 };
 
 } // namespace rp

@@ -37,9 +37,9 @@ public:
 private:
     using Secrets = std::map<std::string, std::string>;
     // The stored secrets; an error only when the store cannot be used at all.
-    tl::expected<Secrets, std::string> Load() const;
-    tl::expected<void, std::string> Store(const Secrets& secrets) const;
-    tl::expected<std::string, std::string> LoadKey(bool create) const;
+    [[nodiscard]] tl::expected<Secrets, std::string> Load() const;
+    [[nodiscard]] tl::expected<void, std::string> Store(const Secrets& secrets) const;
+    [[nodiscard]] tl::expected<std::string, std::string> LoadKey(bool create) const;
 
     std::filesystem::path mFolder;
     std::filesystem::path mPath;
