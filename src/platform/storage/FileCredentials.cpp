@@ -32,7 +32,7 @@ using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)
 
 const unsigned char* Bytes(std::string_view s) { return reinterpret_cast<const unsigned char*>(s.data()); }
 
-tl::expected<std::string, std::string> Encrypt(const std::string& key, std::string_view plain)
+[[nodiscard]] tl::expected<std::string, std::string> Encrypt(const std::string& key, std::string_view plain)
 {
     std::string nonce(kNonceSize, '\0');
     if (RAND_bytes(reinterpret_cast<unsigned char*>(nonce.data()), static_cast<int>(nonce.size())) != 1)
