@@ -200,7 +200,8 @@ TEST_F(PlayAlongTest, OneSongFromTheCourseListToTheResultAndBack)
         ++strokes;
         if (k == 1) {
             // A flam: a second stroke 8 ms after the first, on the same frame.
-            mApp->Driver()->Step(0.008f);
+            const auto stepped = mApp->Driver()->Step(0.008f);
+            ASSERT_TRUE(stepped) << stepped.error();
             VirtualMidiInput::Shared().NoteOnAt(9, 38, 100, Now());
             played.push_back(noteTime + 0.008f);
         }

@@ -181,7 +181,8 @@ TEST_F(SongLoadingTest, AMissingScoreKeepsNothingAndARetryPlaysTheSongOnceItIsTh
         std::lock_guard guard(mLock);
         mScoreStatus = 200;
     }
-    mApp->Driver()->Click("UIGameLoading/Buttons/BtnRetry");
+    const auto retry = mApp->Driver()->Click("UIGameLoading/Buttons/BtnRetry");
+    ASSERT_TRUE(retry) << retry.error();
     ASSERT_TRUE(StepUntil([this] { return Loader() == nullptr || Loader()->CurrentStage() == UIGameLoading::Stage::Done; }, 20));
     EXPECT_EQ(GameEntry::Procedure->CurrProcedureState(), ProcedureState::GameLevel);
     EXPECT_EQ(SongFiles(), 2u);
