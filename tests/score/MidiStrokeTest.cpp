@@ -1,10 +1,17 @@
 #include "PlayerFixture.h"
+#include "../device/JackServer.h"
 
 #include "device/UsbComponent.h"
 #include "device/midi/VirtualMidiInput.h"
 #include "device/midi/UsbMidiLibrary.h"
 #include "device/BridgeMidiAndroid.h"
 #include "platform/Platform.h"
+
+#include <RtMidi.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
 
 namespace rp::test {
 namespace {
@@ -26,7 +33,7 @@ protected:
         Node* entry = Node::Create("GameEntry");
         entry->AddComponent<GameEntry>();
         Node::Create("Event", entry)->AddComponent<EventComponent>();
-        Node::Create("UsbComponent", entry)->AddComponent<UsbComponent>()->MidiBackend = "virtual";
+        Node::Create("UsbComponent", entry)->AddComponent<UsbComponent>()->MidiBackend = Backend();
         mHost->StepFrames(2);
 
         mManager = Node::Create("AlienGameManager")->AddComponent<AlienGameManager>();
@@ -45,6 +52,8 @@ protected:
         VirtualMidiInput::Shared().Clear();
         GameEntry::ResetForTests();
     }
+
+    virtual const char* Backend() const { return "virtual"; }
 
     std::unique_ptr<HeadlessHost> mHost;
     AlienGameManager* mManager = nullptr;
@@ -69,6 +78,59 @@ TEST_F(MidiStrokeTest, NoteOnIsJudgedAgainstTheNextNote)
     EXPECT_EQ(mManager->NormalCount(), 0);
     EXPECT_EQ(mManager->GoodCount(), 1);
     EXPECT_TRUE(mPlayer->WillHits().empty());
+}
+
+// A drum kit on a JACK server (the dummy driver): its note-on reaches the player through RtMidi
+// and is judged at the time it arrived.
+class JackStrokeTest : public MidiStrokeTest {
+protected:
+    void SetUp() override
+    {
+        mJack = std::make_unique<JackServer>();
+        ASSERT_TRUE(mJack->Up()) << "jackd did not come up";
+        MidiStrokeTest::SetUp();
+    }
+    void TearDown() override
+    {
+        MidiStrokeTest::TearDown();
+        mJack.reset();
+    }
+    const char* Backend() const override { return "jack"; }
+
+    bool FramesUntil(const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 2000 && !done(); ++i) {
+            mHost->StepFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return done();
+    }
+
+    std::unique_ptr<JackServer> mJack;
+};
+
+TEST_F(JackStrokeTest, AKitStrokeThroughJackIsJudged)
+{
+    auto data = Json2Notation::JsonToData(R"({"BPM": 120, "TimeSignature": {"Numerator": 4, "Denominator": 4},
+        "Notes": [{"Pitch": 0, "Duration": 480, "Time": 0}, {"Pitch": 38, "Duration": 480, "Time": 0.5},
+                  {"Pitch": 0, "Duration": 1920, "Time": 1.0}, {"Pitch": 38, "Duration": 480, "Time": 3.0}]})");
+    mPlayer->CreateNotation(data);
+    mPlayer->Play();
+    mSongTime = 0.5;
+    auto kit = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, "drumkit");
+    kit->openVirtualPort("out");
+    // JACK connects the ports on its own thread; strike until a stroke is judged. Later strokes
+    // meet the far note and are ignored.
+    const std::vector<unsigned char> hit{0x99, 38, 112};
+    ASSERT_TRUE(FramesUntil([&] {
+        if (mManager->PerfectCount() == 0)
+            kit->sendMessage(&hit);
+        return mManager->PerfectCount() == 1;
+    })) << "good " << mManager->GoodCount() << " normal " << mManager->NormalCount() << " miss " << mManager->MissCount()
+        << " last " << mPlayer->LastStrokeTime() << " queued " << mPlayer->QueuedStrokes();
+    EXPECT_EQ(mPlayer->WillHits().size(), 1u);
+    // The stroke's time came with it, a few real milliseconds before the frame that judged it.
+    EXPECT_NEAR(mPlayer->LastStrokeTime(), 0.5f, 0.05f);
 }
 
 } // namespace
