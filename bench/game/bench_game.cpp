@@ -4,6 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/ComponentRegistry.h"
+#include "engine/World.h"
+#include "framework/AudioComponent.h"
+#include "platform/audio/IAudioService.h"
 #include "engine/HeadlessHost.h"
 #include "engine/Node.h"
 #include "engine/ui/UISystem.h"
@@ -14,7 +17,11 @@
 #include "score/ScoreComponents.h"
 
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <random>
+#include <thread>
 #include <memory>
 #include <string>
 
@@ -123,6 +130,81 @@ void BM_WorstFrame10kNotes(benchmark::State& state)
     }
 }
 BENCHMARK(BM_WorstFrame10kNotes)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A WAV of silence, as the SDL backend decodes it.
+std::vector<uint8_t> SilentWav(uint32_t seconds)
+{
+    const uint32_t rate = 22050, bytes = rate * 2 * seconds;
+    std::vector<uint8_t> w;
+    auto text = [&](const char* t) { w.insert(w.end(), t, t + 4); };
+    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) w.push_back(uint8_t(v >> (8 * i))); };
+    auto u16 = [&](uint16_t v) { w.push_back(uint8_t(v)); w.push_back(uint8_t(v >> 8)); };
+    text("RIFF"); u32(36 + bytes); text("WAVE"); text("fmt ");
+    u32(16); u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
+    text("data"); u32(bytes);
+    w.resize(w.size() + bytes, 0);
+    return w;
+}
+
+// On the real clock with SDL audio (its dummy driver without a sound card): strokes arrive at
+// random moments between frames, each stamped when it arrives; the music clock read at that
+// moment is the truth the judged time is held against.
+void BM_StrokeTimingOnTheSdlClock(benchmark::State& state)
+{
+    setenv("SDL_AUDIODRIVER", getenv("SDL_AUDIODRIVER") ? getenv("SDL_AUDIODRIVER") : "dummy", 0);
+    GameEntry::ResetForTests();
+    AudioService::Install(CreateAudioService("sdl"));
+    if (AudioService::Get().BackendName() != "sdl") {
+        state.SkipWithError("SDL audio did not open");
+        return;
+    }
+    World world;
+    RegisterScoreComponents(world.Registry());
+    RegisterUIComponents(world.Registry());
+    Node::Create("AlienGameManager")->AddComponent<AlienGameManager>();
+    auto* audio = Node::Create("Audio")->AddComponent<AudioComponent>();
+    GameEntry::Audio = audio;
+    auto* player = Node::Create("NotationPlayer")->AddComponent<NotationPlayer>();
+    auto templates = NoteTemplates::LoadFolder(std::string(RP_CONTENT_DIR) + "/game/notes");
+    if (templates)
+        player->templates = *templates;
+    world.Frame();
+    player->CreateNotation(LongScore());
+    const auto wav = SilentWav(40);
+    audio->PlayBGM(AudioService::Get().Decode("silence", wav), 1);
+    player->Play();
+    const float offset = player->StartOffset();
+    float judged = 0;
+    player->StrokeJudged = [&](float t) { judged = t; };
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> between(0.0, 1.0 / 60);
+    for (auto _ : state) {
+        double worst = 0, sum = 0;
+        int n = 0;
+        for (int i = 0; i < 400; ++i) {
+            world.Frame();
+            const auto frameStart = std::chrono::steady_clock::now();
+            std::this_thread::sleep_for(std::chrono::duration<double>(between(random)));
+            const double truth = audio->BgTime() - offset;
+            if (state.range(0) == 0)
+                player->QueueStroke(world.GetClock().Now());
+            else
+                player->QueueStroke();  // judged at the frame's song time, as before strokes were stamped
+            std::this_thread::sleep_until(frameStart + std::chrono::microseconds(16667));
+            world.Frame();
+            const double error = std::fabs(double(judged) - truth);
+            worst = std::max(worst, error);
+            sum += error;
+            ++n;
+        }
+        state.counters["worst_error_ms"] = worst * 1000;
+        state.counters["mean_error_ms"] = sum / n * 1000;
+    }
+    world.Shutdown();
+    GameEntry::ResetForTests();
+}
+// Arg 0: strokes stamped when they arrive; 1: judged at the frame that takes them.
+BENCHMARK(BM_StrokeTimingOnTheSdlClock)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 } // namespace rp
