@@ -10,7 +10,10 @@
 #include "engine/Node.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "framework/CommonEvent.h"
+#include "framework/EventComponent.h"
 #include "framework/GameEntry.h"
+#include "framework/UIEventId.h"
 #include "network/HttpComponent.h"
 #include "network/protos/StoreProtos.h"
 #include "network/replies/RetValue.h"
@@ -252,6 +255,97 @@ TEST_F(NewerBuildTest, TheMainMenuAsksForTheUpdateAtEveryOpening)
     GameEntry::UI->HideUIForm(UIFormId::UIMain);
     GameEntry::UI->OpenUIForm(UIFormId::UIMain);
     ASSERT_TRUE(Run("wait-form UIDialog\nstep 0.5\nexpect-text UIDialogForm/Panel/Body/TxtContent 系统检测到有新版本上线，请更新\n"));
+}
+
+} // namespace
+} // namespace rp::test
+
+namespace rp::test {
+namespace {
+
+TEST_F(AccountProfileTest, EveryMenuButtonOpensItsFormAndTheBadgeCountsTheInstruments)
+{
+    ASSERT_NO_FATAL_FAILURE(SignUp("13800000017"));
+    EXPECT_FALSE(Active("UIMainForm/TopCard/ImgCorner")) << "no instrument attached";
+    ASSERT_TRUE(Run("midi-attach Kit\nstep 0.2\n"));
+    EXPECT_TRUE(Active("UIMainForm/TopCard/ImgCorner"));
+    EXPECT_EQ(Text("UIMainForm/TopCard/ImgCorner/TxtNumber"), "1");
+    ASSERT_TRUE(Run("midi-detach Kit\nstep 0.2\n"));
+    EXPECT_FALSE(Active("UIMainForm/TopCard/ImgCorner"));
+
+    struct Case {
+        const char* Button;
+        int32_t Form;
+    };
+    const Case cases[] = {
+        {"BtnRanking", UIFormId::UIRanking},     {"BtnRecord", UIFormId::UIRecord},
+        {"BtnVideo", UIFormId::UIVideo},         {"BtnWork", UIFormId::UIWork},
+        {"BtnMetronome", UIFormId::UIMetronome}, {"BtnUser", UIFormId::UIUserInfo},
+        {"BtnStore", UIFormId::UIStore},         {"BtnCourse", UIFormId::UICourseSelect},
+        {"BtnDelaySetting", UIFormId::UISignalConditioning}, {"BtnBluetooth", UIFormId::UIBluetooth},
+        {"BtnHomeSetting", UIFormId::UIHomeSetting},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Button);
+        const size_t asked = GameEntry::UI->RequestedForms().size();
+        ASSERT_TRUE(Run(std::string("click UIMainForm/") + c.Button + "\nstep 0.5\nwait-idle\n"));
+        const auto& requested = GameEntry::UI->RequestedForms();
+        ASSERT_GT(requested.size(), asked);
+        EXPECT_EQ(requested[asked], c.Form);
+        // Back to the menu, whatever came up (or did not, when its screen is not built yet).
+        GameEntry::UI->HideUIForm(c.Form);
+        ASSERT_TRUE(Run("wait-idle\nstep 0.3\n"));
+        GameEntry::UI->HideUIForm(UIFormId::UITip);
+        GameEntry::UI->HideUIForm(UIFormId::UIDialog);
+    }
+    EXPECT_TRUE(Active("UIMainForm/BtnCourse")) << "the menu stays usable";
+
+    // The quit button asks first; confirming ends the app.
+    ASSERT_TRUE(Run("click UIMainForm/TopCard/BtnQuit\nwait-form UIDialog\nstep 0.5\n"
+                    "expect-text UIDialogForm/Panel/Body/TxtContent 确定要退出游戏吗？\n"));
+    EXPECT_FALSE(mApp->QuitRequested());
+    ASSERT_TRUE(Run(std::string("click ") + kConfirm + "\nstep 0.5\n"));
+    EXPECT_TRUE(mApp->QuitRequested());
+}
+
+TEST_F(AccountProfileTest, APadBoundByItsCodeIsKeptOnTheAccount)
+{
+    ASSERT_NO_FATAL_FAILURE(SignUp("13800000018"));
+    int binds = 0;
+    struct Counter {
+        int* Count;
+        void On(const EventUserData&) { ++*Count; }
+    } counter{&binds};
+    GameEntry::Event->CommonEvent->AddEventListener(UIEventId::BindSuccess, &counter, &Counter::On);
+    GameEntry::UI->OpenDialogForm(DialogFormType::Bind, "");
+    ASSERT_TRUE(Run("wait-form UIDialog\nstep 0.5\nclick " + std::string(kConfirm) +
+                    "\nstep 0.1\nexpect-text UITipForm/Toast/TxtContent 请输入设备编码\nstep 1.5\n"
+                    "type UIDialogForm/Panel/Body/InputContent \"bad code!\"\nclick " + std::string(kConfirm) +
+                    "\nwait-idle\nstep 0.1\nexpect-text UITipForm/Toast/TxtContent 设备编码无效\nstep 1.5\n"));
+    EXPECT_FALSE(Account().IsBind);
+    EXPECT_EQ(binds, 0);
+    mApp->Driver()->Find("UIDialogForm/Panel/Body/InputContent")->GetComponent<InputField>()->SetText("");
+    ASSERT_TRUE(Run("type UIDialogForm/Panel/Body/InputContent Tibu-0042\nclick " + std::string(kConfirm) +
+                    "\nwait-idle\nstep 0.1\nexpect-text UITipForm/Toast/TxtContent 绑定成功\nstep 0.5\n"));
+    GameEntry::Event->CommonEvent->RemoveEventListener(UIEventId::BindSuccess, CommonEvent::HandlerType(&counter, &Counter::On));
+    EXPECT_TRUE(Account().IsBind);
+    EXPECT_EQ(Account().DeviceId.value_or(""), "Tibu-0042");
+    EXPECT_EQ(binds, 1);
+    EXPECT_FALSE(Active("UIDialogForm/Panel"));
+}
+
+TEST_F(AccountProfileTest, ALogOnWhileAnotherTipShowsStillReachesTheMainMenu)
+{
+    ASSERT_NO_FATAL_FAILURE(SignUp("13800000019"));
+    Stop();
+    // A second tip is dropped while one shows; the step that waited for it must not be lost.
+    ASSERT_NO_FATAL_FAILURE(Start("other-phone"));
+    ASSERT_TRUE(Run("wait-form UILogOn\nstep 0.2\nclick UILogOnForm/GoDeal/Panel/Buttons/BtnSure\n"
+                    "click UILogOnForm/Agree/TgAgree\nclick UILogOnForm/BtnLogOn\nwait-form UIPhoneLogOn\nstep 0.5\n"
+                    "type UIPhoneLogOnForm/InputPhone 13800000019\ntype UIPhoneLogOnForm/InputPwd drum-pass\n"));
+    GameEntry::UI->OpenTipForm("网络有点慢", 60.f);
+    ASSERT_TRUE(Run("step 0.3\nclick UIPhoneLogOnForm/BtnConfirm\nwait-idle\nwait-form UIMain 5\n"));
+    EXPECT_EQ(GameEntry::Procedure->CurrProcedureState(), ProcedureState::WorldMap);
 }
 
 } // namespace
