@@ -13,53 +13,7 @@
 
 namespace rp {
 
-namespace {
-std::string TextOf(const Ref<InputField>& input) { return input ? input->GetText() : std::string(); }
-
-void Clear(Ref<InputField>& input)
-{
-    if (input)
-        input->SetTextWithoutNotify(std::string());
-}
-} // namespace
-
-void UIForgetForm::OnClose()
-{
-    action.Stop();
-    Clear(InputPwd);
-    Clear(InputVerify);
-}
-
-void UIForgetForm::OnBtnClick(Node* go)
-{
-    UIFormBase::OnBtnClick(go);
-    if (go->Name == "BtnSend")
-        SendCode();
-    else if (go->Name == "BtnConfirm")
-        Confirm();
-}
-
-void UIForgetForm::SendCode()
-{
-    const std::string mobile = TextOf(InputPhone);
-    if (!MobileLongEnough(mobile)) {
-        if (Owner())
-            Owner()->OpenTipForm(AccountTexts::MobileTip);
-        return;
-    }
-    action.Start(BtnSend.Get(), [mobile] {
-        if (!GameEntry::Http)
-            return;
-        SmsSendEditPWProto proto;
-        proto.Mobile = mobile;
-        GameEntry::Http->SendProto(proto, [](HttpCallBackArgs& args) {
-            OnWebReply<RetSmsEditPwProto>(args, "RetSmsEditPwProto", [](const RetSmsEditPwProto& reply) {
-                if (!reply.IsSuccess && GameEntry::UI)
-                    GameEntry::UI->OpenTipFormBySysCode(reply.MsgCode);
-            });
-        });
-    });
-}
+void UIForgetForm::SendSms(const std::string& mobile) { SendSmsRequest<SmsSendEditPWProto>(mobile); }
 
 void UIForgetForm::Confirm()
 {
@@ -67,8 +21,7 @@ void UIForgetForm::Confirm()
     const std::string code = TextOf(InputCode);
     const std::string pwd = TextOf(InputPwd);
     if (auto tip = CheckReset(mobile, code, pwd, TextOf(InputVerify))) {
-        if (Owner())
-            Owner()->OpenTipForm(*tip);
+        Tip(*tip);
         return;
     }
     if (!GameEntry::Http)
@@ -95,12 +48,7 @@ void UIForgetForm::Confirm()
 
 void UIForgetForm::Register(ComponentRegistry& registry)
 {
-    registry.Register<UIForgetForm>("UIForgetForm", UIFormFields<UIForgetForm>()
-        .Ref("InputPhone", &UIForgetForm::InputPhone)
-        .Ref("InputCode", &UIForgetForm::InputCode)
-        .Ref("InputPwd", &UIForgetForm::InputPwd)
-        .Ref("InputVerify", &UIForgetForm::InputVerify)
-        .Ref("BtnSend", &UIForgetForm::BtnSend));
+    registry.Register<UIForgetForm>("UIForgetForm", SmsCodeFormFields<UIForgetForm>());
 }
 
 } // namespace rp

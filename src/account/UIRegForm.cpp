@@ -17,53 +17,7 @@
 
 namespace rp {
 
-namespace {
-std::string TextOf(const Ref<InputField>& input) { return input ? input->GetText() : std::string(); }
-
-void Clear(Ref<InputField>& input)
-{
-    if (input)
-        input->SetTextWithoutNotify(std::string());
-}
-} // namespace
-
-void UIRegForm::OnClose()
-{
-    action.Stop();
-    Clear(InputPwd);
-    Clear(InputVerify);
-}
-
-void UIRegForm::OnBtnClick(Node* go)
-{
-    UIFormBase::OnBtnClick(go);
-    if (go->Name == "BtnSend")
-        SendCode();
-    else if (go->Name == "BtnConfirm")
-        Confirm();
-}
-
-void UIRegForm::SendCode()
-{
-    const std::string mobile = TextOf(InputPhone);
-    if (!MobileLongEnough(mobile)) {
-        if (Owner())
-            Owner()->OpenTipForm(AccountTexts::MobileTip);
-        return;
-    }
-    action.Start(BtnSend.Get(), [mobile] {
-        if (!GameEntry::Http)
-            return;
-        SmsSendProto proto;
-        proto.Mobile = mobile;
-        GameEntry::Http->SendProto(proto, [](HttpCallBackArgs& args) {
-            OnWebReply<RetSmsProto>(args, "RetSmsProto", [](const RetSmsProto& reply) {
-                if (!reply.IsSuccess && GameEntry::UI)
-                    GameEntry::UI->OpenTipFormBySysCode(reply.MsgCode);
-            });
-        });
-    });
-}
+void UIRegForm::SendSms(const std::string& mobile) { SendSmsRequest<SmsSendProto>(mobile); }
 
 void UIRegForm::Confirm()
 {
@@ -72,8 +26,7 @@ void UIRegForm::Confirm()
     const std::string code = TextOf(InputCode);
     const std::string pwd = TextOf(InputPwd);
     if (auto tip = CheckRegistration(mobile, nick, code, pwd, TextOf(InputVerify))) {
-        if (Owner())
-            Owner()->OpenTipForm(*tip);
+        Tip(*tip);
         return;
     }
     if (!GameEntry::Http || !GameEntry::Data)
@@ -104,13 +57,8 @@ void UIRegForm::Confirm()
 
 void UIRegForm::Register(ComponentRegistry& registry)
 {
-    registry.Register<UIRegForm>("UIRegForm", UIFormFields<UIRegForm>()
-        .Ref("InputPhone", &UIRegForm::InputPhone)
-        .Ref("InputNick", &UIRegForm::InputNick)
-        .Ref("InputCode", &UIRegForm::InputCode)
-        .Ref("InputPwd", &UIRegForm::InputPwd)
-        .Ref("InputVerify", &UIRegForm::InputVerify)
-        .Ref("BtnSend", &UIRegForm::BtnSend));
+    registry.Register<UIRegForm>("UIRegForm", SmsCodeFormFields<UIRegForm>()
+        .Ref("InputNick", &UIRegForm::InputNick));
 }
 
 } // namespace rp

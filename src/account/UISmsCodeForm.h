@@ -1,0 +1,75 @@
+#pragma once
+
+#include "account/SmsCountdown.h"
+#include "engine/Ref.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "ui/UIFormBase.h"
+#include "ui/UIFormFields.h"
+#include "ui/WebReply.h"
+#include "ui/UIComponent.h"
+#include "network/HttpComponent.h"
+
+#include <string>
+
+namespace rp {
+
+// What registration and the password reset share: the mobile number, the SMS code with its
+// send button and countdown, and a new password typed twice (the fields the form does not keep
+// once it is closed).
+class UISmsCodeForm : public UIFormBase {
+public:
+    Ref<InputField> InputPhone;
+    Ref<InputField> InputCode;
+    Ref<InputField> InputPwd;
+    Ref<InputField> InputVerify;
+    Ref<Button> BtnSend;
+    SmsCountdown action;
+
+    void OnClose() override;
+    void OnBtnClick(Node* go) override;
+    void OnBeforeDestroy() override { action.Stop(); }
+
+protected:
+    // Asks the server to send the code to the number.
+    virtual void SendSms(const std::string& mobile) = 0;
+    virtual void Confirm() = 0;
+
+    // Sends the code request; a refusal shows its tip while the countdown runs on.
+    template <class Proto>
+    static void SendSmsRequest(const std::string& mobile)
+    {
+        using Reply = typename Proto::Reply;
+        if (!GameEntry::Http)
+            return;
+        Proto proto;
+        proto.Mobile = mobile;
+        GameEntry::Http->SendProto(proto, [](HttpCallBackArgs& args) {
+            OnWebReply<Reply>(args, "sms code", [](const Reply& reply) {
+                if (!reply.IsSuccess && GameEntry::UI)
+                    GameEntry::UI->OpenTipFormBySysCode(reply.MsgCode);
+            });
+        });
+    }
+
+    static std::string TextOf(const Ref<InputField>& input) { return input ? input->GetText() : std::string(); }
+    void Tip(const std::string& text);
+
+private:
+    void SendCode();
+};
+
+// The template fields the two forms share, for their registration.
+template <class T>
+FieldBinder<T> SmsCodeFormFields()
+{
+    FieldBinder<T> b = UIFormFields<T>();
+    b.template Ref<InputField>("InputPhone", &T::InputPhone)
+        .template Ref<InputField>("InputCode", &T::InputCode)
+        .template Ref<InputField>("InputPwd", &T::InputPwd)
+        .template Ref<InputField>("InputVerify", &T::InputVerify)
+        .template Ref<Button>("BtnSend", &T::BtnSend);
+    return b;
+}
+
+} // namespace rp
