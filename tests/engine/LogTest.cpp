@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "support/ScratchDir.h"
 
 namespace rp::test {
 namespace {
@@ -15,8 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(EngineLog, CaptureFileAndLevels) {
-    fs::path dir = fs::temp_directory_path() / ("rp-log-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
+    ScratchDir scratch("rp-log");
+    const fs::path dir = scratch.Path();
     fs::path file = dir / "nested" / "app.log";
     ASSERT_TRUE(Log::OpenFile(file)) << "folders are made as needed";
     Log::SetStderr(false);
@@ -41,13 +42,11 @@ TEST(EngineLog, CaptureFileAndLevels) {
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_EQ(text.str(), "[I] 第一行\n[W] second\n[E] third\n");
-    fs::remove_all(dir);
 }
 
 TEST(EngineLog, TheFileIsReadableByTheUserOnly) {
-    fs::path dir = fs::temp_directory_path() / ("rp-log-mode-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    ScratchDir scratch("rp-log-mode");
+    const fs::path dir = scratch.Path();
     const fs::path fresh = dir / "fresh.log";
     const fs::path older = dir / "older.log";
     std::ofstream(older) << "[I] kept\n";
@@ -61,7 +60,6 @@ TEST(EngineLog, TheFileIsReadableByTheUserOnly) {
     std::string line;
     std::getline(in, line);
     EXPECT_EQ(line, "[I] kept") << "an older log is kept, not truncated";
-    fs::remove_all(dir);
 }
 
 TEST(EngineLog, LinesFromOtherThreadsAreAllKept) {

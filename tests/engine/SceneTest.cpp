@@ -1,3 +1,5 @@
+#include "support/ScratchDir.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,9 +27,8 @@ struct SceneProbe : Component {
 
 struct Scenes : ::testing::Test {
     Journal J;
-    fs::path Dir = fs::temp_directory_path() /
-                   ("rp-scenes-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    ScratchDir Scratch{"rp-scenes"};
+    fs::path Dir = Scratch.Path();
     std::unique_ptr<HeadlessHost> Host;
     Scenes() {
         gSceneJournal = &J;
@@ -42,8 +43,6 @@ struct Scenes : ::testing::Test {
     ~Scenes() override {
         Host.reset();
         gSceneJournal = nullptr;
-        std::error_code ec;
-        fs::remove_all(Dir, ec);
     }
     void Write(const std::string& rel, const std::string& text) { std::ofstream(Dir / rel) << text; }
     SceneManager& S() { return Host->GetWorld().Scenes(); }

@@ -8,19 +8,12 @@
 #include <openssl/evp.h>
 
 #include "platform/system/LinuxSystem.h"
+#include "support/ScratchDir.h"
 
 namespace rp {
 namespace {
 
-std::filesystem::path Scratch(const std::string& name)
-{
-    auto path = std::filesystem::path(testing::TempDir()) / ("rp-deviceid-" + name + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
-    return path;
-}
-
-void Write(const std::filesystem::path& path, const std::string& text) { std::ofstream(path) << text; }
+void Write(const std::filesystem::path& path, const std::string& text) { test::WriteFile(path, text); }
 
 std::string Sha256Hex(const std::string& text)
 {
@@ -47,7 +40,8 @@ LinuxSystem::Options OptionsIn(const std::filesystem::path& folder)
 
 TEST(DeviceIdTest, IsTheSaltedHashOfTheMachineIdNotTheIdItself)
 {
-    auto folder = Scratch("hash");
+    test::ScratchDir scratch("rp-deviceid-hash");
+    const auto folder = scratch.Path();
     const std::string machineId = "4c4c4544003957108052b4c04f384833";
     Write(folder / "machine-id", machineId + "\n");
     auto options = OptionsIn(folder);
@@ -60,7 +54,6 @@ TEST(DeviceIdTest, IsTheSaltedHashOfTheMachineIdNotTheIdItself)
 
     options.Salt = "another-app";
     EXPECT_NE(LinuxSystem(options).DeviceIdentifier(), id) << "the salt makes it ours alone";
-    std::filesystem::remove_all(folder);
 }
 
 TEST(DeviceIdTest, FallsBackThroughTheMachineIdFiles)
@@ -77,38 +70,38 @@ TEST(DeviceIdTest, FallsBackThroughTheMachineIdFiles)
         {nullptr, "ccc", "ccc"},
     };
     for (const Case& c : cases) {
-        auto folder = Scratch("files");
+        test::ScratchDir scratch("rp-deviceid-files");
+    const auto folder = scratch.Path();
         if (c.First) Write(folder / "machine-id", c.First);
         Write(folder / "dbus-machine-id", c.Second);
         auto options = OptionsIn(folder);
         EXPECT_EQ(LinuxSystem(options).DeviceIdentifier(), Sha256Hex(options.Salt + ":" + c.Used)) << c.Used;
-        std::filesystem::remove_all(folder);
     }
 }
 
 TEST(DeviceIdTest, WithoutAMachineIdARandomIdIsKeptWithTheAppData)
 {
-    auto folder = Scratch("random");
+    test::ScratchDir scratch("rp-deviceid-random");
+    const auto folder = scratch.Path();
     auto options = OptionsIn(folder);
     const std::string id = LinuxSystem(options).DeviceIdentifier();
     EXPECT_EQ(id.size(), 64u);
     EXPECT_TRUE(std::filesystem::exists(folder / "data" / "device-id"));
     EXPECT_EQ(LinuxSystem(options).DeviceIdentifier(), id) << "stable from run to run";
 
-    auto other = Scratch("random-other");
+    test::ScratchDir otherScratch("rp-deviceid-random-other");
+    const auto other = otherScratch.Path();
     EXPECT_NE(LinuxSystem(OptionsIn(other)).DeviceIdentifier(), id) << "another install, another id";
-    std::filesystem::remove_all(folder);
-    std::filesystem::remove_all(other);
 }
 
 TEST(DeviceIdTest, ModelIsTheProductNameWhenThereIsOne)
 {
-    auto folder = Scratch("model");
+    test::ScratchDir scratch("rp-deviceid-model");
+    const auto folder = scratch.Path();
     auto options = OptionsIn(folder);
     EXPECT_FALSE(LinuxSystem(options).DeviceModel().empty()) << "uname without a product name";
     Write(folder / "product_name", "ThinkPad X1\n");
     EXPECT_EQ(LinuxSystem(options).DeviceModel(), "ThinkPad X1");
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
