@@ -73,6 +73,18 @@ TEST_F(AccountProfileTest, LoggingOutForgetsTheCredentialsAndTheNextStartOffersT
     EXPECT_EQ(GameEntry::Data->User()->AccountId, 0);
     EXPECT_FALSE(Active("UIMainForm/BtnUser")) << "the main menu went with the log-out";
     EXPECT_TRUE(AccountStore::DealAccepted()) << "the agreement stays accepted";
+
+    // Another pupil on the same phone: the kept main menu shows them, not the last one.
+    ASSERT_TRUE(Run("click UILogOnForm/Agree/TgAgree\nclick UILogOnForm/BtnReg\nwait-form UIReg\nstep 0.5\n"
+                    "type UIRegForm/InputPhone 13800000031\ntype UIRegForm/InputNick 小钹手\nclick UIRegForm/BtnSend\nwait-idle\n"));
+    ASSERT_TRUE(Run("type UIRegForm/InputCode " + SmsCode("13800000031") +
+                    "\ntype UIRegForm/InputPwd other-pass\ntype UIRegForm/InputVerify other-pass\n"
+                    "click UIRegForm/BtnConfirm\nwait-form UIMain\nstep 0.1\nwait-idle\nstep 0.5\n"));
+    EXPECT_EQ(Text("UIMainForm/TopCard/TxtNick"), "小钹手");
+    EXPECT_EQ(Text("UIMainForm/TopCard/TxtId"), "ID:" + Account().OpenId.value_or("?"));
+    ASSERT_TRUE(Run("click UIMainForm/BtnUser\nwait-form UIUserInfo\nstep 0.1\nwait-idle\nstep 0.5\n"
+                    "click UIUserInfoForm/BtnLogOut\nwait-form UIDialog\nstep 0.5\nclick " + std::string(kConfirm) +
+                    "\nwait-form UILogOn\nstep 0.5\n"));
     Stop();
 
     ASSERT_NO_FATAL_FAILURE(Start());
