@@ -14,9 +14,10 @@ constexpr int kMaxTransactionAttempts = 30;
 
 // The connection each thread holds of each database, and how many leases share it.
 struct Binding {
-    Database* Db;
+    const Database* Db;
     Connection* Conn;
     int Depth;
+    bool Pooled;
 };
 thread_local std::vector<Binding> tBindings;
 
@@ -44,7 +45,19 @@ DbLease::DbLease(Database& db) : mDb(&db)
         }
     }
     mConnection = db.Acquire();
-    tBindings.push_back({&db, mConnection, 1});
+    tBindings.push_back({&db, mConnection, 1, true});
+}
+
+DbLease::DbLease(Database& db, Connection& own) : mDb(&db), mConnection(&own)
+{
+    tBindings.push_back({&db, &own, 1, false});
+}
+
+Connection* DbLease::Current(const Database& db)
+{
+    for (const Binding& b : tBindings)
+        if (b.Db == &db) return b.Conn;
+    return nullptr;
 }
 
 DbLease& DbLease::operator=(DbLease&& other) noexcept
@@ -65,8 +78,9 @@ void DbLease::Release()
         if (it->Db != mDb) continue;
         if (--it->Depth == 0) {
             Connection* connection = it->Conn;
+            bool pooled = it->Pooled;
             tBindings.erase(it);
-            mDb->Give(connection);
+            if (pooled) mDb->Give(connection);
         }
         break;
     }
@@ -134,11 +148,16 @@ int Database::Changes() { return DbLease(*this)->Changes(); }
 
 void Database::Transaction(const std::function<void()>& fn)
 {
-    DbLease lease(*this);
-    if (lease->InTransaction) {
+    if (Connection* current = DbLease::Current(*this); current && current->InTransaction) {
         fn();
         return;
     }
+    RunTransaction(fn);
+}
+
+void Database::RunTransaction(const std::function<void()>& fn)
+{
+    DbLease lease(*this);
     for (int attempt = 1;; ++attempt) {
         lease->Begin();
         lease->InTransaction = true;

@@ -69,6 +69,10 @@ class DbLease {
 public:
     DbLease() = default;
     explicit DbLease(Database& db);
+    // Binds a connection the caller owns (not one of the pool) to this thread.
+    DbLease(Database& db, Connection& own);
+    // The connection this thread holds of db, if any.
+    static Connection* Current(const Database& db);
     DbLease(DbLease&& other) noexcept : mDb(other.mDb), mConnection(other.mConnection) { other.mDb = nullptr; }
     DbLease& operator=(DbLease&& other) noexcept;
     DbLease(const DbLease&) = delete;
@@ -155,6 +159,10 @@ public:
     // processes start together.
     void Migrate();
     int SchemaVersion();
+
+    // Synchronous durability: fn runs inside a transaction on some connection and thread of the
+    // backend's choosing; the default runs it here, run again on conflicts.
+    virtual void RunTransaction(const std::function<void()>& fn);
 
     // After rows were written with their own ids, the id counters of the listed tables move past them.
     virtual void SyncIdCounters(const std::vector<std::string>& tables) { (void)tables; }

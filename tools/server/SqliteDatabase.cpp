@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
+#include <exception>
 #include <unordered_map>
 #include <vector>
 
@@ -91,7 +93,7 @@ public:
         }
         sqlite3_busy_timeout(mDb, 5000);
         Exec("PRAGMA journal_mode=WAL");
-        Exec("PRAGMA synchronous=NORMAL");
+        Exec("PRAGMA synchronous=FULL"); // a commit is on disk before its caller hears of it
         Exec("PRAGMA foreign_keys=ON");
         Exec("PRAGMA wal_autocheckpoint=0");
     }
@@ -232,11 +234,19 @@ void SqliteStatement::ReleaseWriter()
 
 } // namespace
 
+struct SqliteDatabase::Job {
+    const std::function<void()>* Fn;
+    std::exception_ptr Error;
+    bool Done = false;
+};
+
 SqliteDatabase::SqliteDatabase(const std::string& path, size_t poolSize) : Database(poolSize), mPath(path)
 {
     // Opens one connection now, so that a bad path fails here and not at the first call.
     Lock();
+    mWriterConnection = Connect();
     mCheckpointer = std::thread([this] { CheckpointLoop(); });
+    mWriterThread = std::thread([this] { WriterLoop(); });
 }
 
 SqliteDatabase::~SqliteDatabase()
@@ -246,8 +256,107 @@ SqliteDatabase::~SqliteDatabase()
         mStopping = true;
     }
     mStopped.notify_all();
+    {
+        std::lock_guard lock(mQueueMutex);
+    }
+    mQueued.notify_all();
+    if (mWriterThread.joinable()) mWriterThread.join();
     if (mCheckpointer.joinable()) mCheckpointer.join();
+    mWriterConnection.reset();
     ClosePool();
+}
+
+void SqliteDatabase::RunTransaction(const std::function<void()>& fn)
+{
+    for (int attempt = 1;; ++attempt) {
+        auto job = std::make_shared<Job>();
+        job->Fn = &fn;
+        {
+            std::unique_lock lock(mQueueMutex);
+            mQueue.push_back(job);
+            mQueued.notify_all();
+            mQueued.wait(lock, [&] { return job->Done; });
+        }
+        if (!job->Error) return;
+        try {
+            std::rethrow_exception(job->Error);
+        } catch (const DatabaseError& e) {
+            // Another process held the file's write lock for longer than the busy time-out.
+            if (!e.Retry() || attempt >= 10) throw;
+        }
+    }
+}
+
+void SqliteDatabase::WriterLoop()
+{
+    for (;;) {
+        std::vector<std::shared_ptr<Job>> batch;
+        {
+            std::unique_lock lock(mQueueMutex);
+            mQueued.wait(lock, [&] {
+                std::lock_guard stop(mStopMutex);
+                return !mQueue.empty() || mStopping;
+            });
+            if (mQueue.empty()) return;
+            size_t take = std::min<size_t>(mQueue.size(), 128);
+            batch.assign(mQueue.begin(), mQueue.begin() + static_cast<std::ptrdiff_t>(take));
+            mQueue.erase(mQueue.begin(), mQueue.begin() + static_cast<std::ptrdiff_t>(take));
+        }
+        RunBatch(batch);
+        {
+            std::lock_guard lock(mQueueMutex);
+            for (auto& job : batch) job->Done = true;
+        }
+        mQueued.notify_all();
+    }
+}
+
+void SqliteDatabase::RunBatch(std::vector<std::shared_ptr<Job>>& batch)
+{
+    Connection& c = *mWriterConnection;
+    DbLease lease(*this, c); // statements of the jobs run on the writer's connection
+    try {
+        c.Begin();
+    } catch (...) {
+        for (auto& job : batch) job->Error = std::current_exception();
+        return;
+    }
+    c.InTransaction = true;
+    bool aborted = false;
+    for (auto& job : batch) {
+        if (aborted) {
+            job->Error = std::make_exception_ptr(DatabaseError("the batch was aborted", true));
+            continue;
+        }
+        try {
+            c.Exec("SAVEPOINT job");
+            (*job->Fn)();
+            c.Exec("RELEASE job");
+        } catch (...) {
+            job->Error = std::current_exception();
+            try {
+                c.Exec("ROLLBACK TO job");
+                c.Exec("RELEASE job");
+            } catch (...) {
+                // The transaction itself is gone: the jobs after this one are queued again.
+                aborted = true;
+            }
+        }
+    }
+    c.InTransaction = false;
+    if (aborted) {
+        c.Rollback();
+        for (auto& job : batch)
+            if (!job->Error) job->Error = std::make_exception_ptr(DatabaseError("the batch was aborted", true));
+        return;
+    }
+    try {
+        c.Commit();
+    } catch (...) {
+        c.Rollback();
+        for (auto& job : batch)
+            if (!job->Error) job->Error = std::current_exception();
+    }
 }
 
 std::unique_ptr<Connection> SqliteDatabase::Connect() { return std::make_unique<SqliteConnection>(mPath, mWriter); }

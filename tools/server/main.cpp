@@ -96,11 +96,14 @@ int main(int argc, char** argv)
     app.add_flag("--platform-logon,!--no-platform-logon", config.PlatformLogon,
                  "allow log-on by a platform account id alone");
     app.add_flag("--seed,!--no-seed", config.SeedDemo, "import the demo catalogue into an empty database");
-    app.add_option("--threads", config.Threads, "HTTP worker threads");
+    app.add_option("--threads", config.Threads, "requests handled at once");
+    bool quiet = false;
+    app.add_flag("--quiet", quiet, "log errors only, not every request");
     Admin admin(config);
     admin.AddCommands(app);
     CLI11_PARSE(app, argc, argv);
     if (admin.Chosen()) return admin.Run();
+    ServerLog::SetQuiet(quiet);
 
     // Blocked before any thread starts, so that only the waits below receive them.
     sigset_t stopSignals;

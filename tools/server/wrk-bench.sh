@@ -1,33 +1,104 @@
-#!/bin/sh
-# Bounded wrk runs on loopback against a fresh server: one read call and one write call.
+#!/bin/bash
+# Load runs on loopback, side by side in one run: a minimal cpp-httplib "hello" server with the
+# body size of the song list reply, then the server on SQLite, on PostgreSQL with one process and
+# with two (--workers 2). Each gets a read call (the course song list) and a write call (a practice
+# record, durable before its reply). wrk: 2 threads, 16 connections.
 # Usage: tools/server/wrk-bench.sh BUILD_DIR [SECONDS]
-set -eu
-build=${1:?build folder}
+# PostgreSQL: RP_BENCH_POSTGRES=postgresql://… (an empty database), else a throw-away cluster is
+# started in the scratch folder as ./dev.sh test does (skipped when no PostgreSQL server is installed).
+set -euo pipefail
+build=$(cd "${1:?build folder}" && pwd)
 seconds=${2:-10}
 server="$build/tools/server/rhythmpad-server"
-data=$(mktemp -d)
-port=18786
-"$server" --data "$data" --port "$port" --game-port 0 >"$data/out.log" 2>/dev/null &
-pid=$!
-trap 'kill $pid 2>/dev/null; wait $pid 2>/dev/null; rm -rf "$data"' EXIT
-sleep 2
-base="http://127.0.0.1:$port"
-t=$(date +%s)
-device=bench-device
-sign=$(printf '%s,%s' "$t" "$device" | md5sum | cut -d' ' -f1 | tr a-f A-F)
-common="deviceIdentifier=$device&deviceModel=bench&sign=$sign&t=$t"
-# The demo account signs on from the bench device, so that it may post records.
-curl -s -o /dev/null -X POST -d "Mobile=13800000000&Pwd=rhythm123&$common" "$base/api_v2/account/login"
-body="UserId=1&Beats=4&Rhythm=1&Bpm=80&Time=30&EarlyCount=1&LateCount=2&RightCount=30&MissCount=0&Accuracy=90.91&$common"
-lua="$data/post.lua"
-cat >"$lua" <<LUA
+hello="$build/tools/server/rp-hello-server"
+scratch=$(mktemp -d)
+pids=()
+pg_ctl_cmd=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done
+  [ ${#pg_ctl_cmd[@]} -gt 0 ] && "${pg_ctl_cmd[@]}" -m immediate -s stop >/dev/null 2>&1 || true
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+free_port() { python3 - <<'PY' 2>/dev/null || echo $((20000 + RANDOM % 30000))
+import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])
+PY
+}
+wait_port() { for _ in $(seq 100); do (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null && return 0; sleep 0.1; done; return 1; }
+
+run_wrk() { # title url [lua]
+  local title=$1 url=$2 lua=${3:-}
+  local out
+  if [ -n "$lua" ]; then out=$(wrk -t2 -c16 -d"${seconds}s" --latency -s "$lua" "$url"); else out=$(wrk -t2 -c16 -d"${seconds}s" --latency "$url"); fi
+  local rps p50 p99 errors
+  rps=$(awk '/Requests\/sec/ {print $2}' <<<"$out")
+  p50=$(awk '$1 == "50%" {print $2}' <<<"$out")
+  p99=$(awk '$1 == "99%" {print $2}' <<<"$out")
+  errors=$(grep -E "Non-2xx|Socket errors" <<<"$out" | tr -s ' ' | paste -sd';' || true)
+  printf '%-34s %12s req/s   p50 %-9s p99 %-9s %s\n' "$title" "$rps" "$p50" "$p99" "$errors"
+}
+
+# $1 title, remaining: extra server flags
+bench_server() {
+  local title=$1; shift
+  local port data
+  port=$(free_port)
+  data=$scratch/data-$port
+  mkdir -p "$data"
+  echo '{"render-audio": false}' >"$scratch/config.json"
+  "$server" --config "$scratch/config.json" --data "$data" --port "$port" --game-port 0 --quiet "$@" >"$data/out.log" 2>"$data/err.log" &
+  local pid=$!
+  pids+=("$pid")
+  wait_port "$port" || { echo "$title: the server did not start" >&2; cat "$data/err.log" >&2; return 1; }
+  local base="http://127.0.0.1:$port" t device=bench-device sign common
+  t=$(date +%s)
+  sign=$(printf '%s,%s' "$t" "$device" | md5sum | cut -d' ' -f1 | tr a-f A-F)
+  common="deviceIdentifier=$device&deviceModel=bench&sign=$sign&t=$t"
+  # The demo account signs on from the bench device, so that it may post records.
+  curl -s -o /dev/null -X POST -d "Mobile=13800000000&Pwd=rhythm123&$common" "$base/api_v2/account/login"
+  local body="UserId=1&Beats=4&Rhythm=1&Bpm=80&Time=30&EarlyCount=1&LateCount=2&RightCount=30&MissCount=0&Accuracy=90.91&$common"
+  cat >"$scratch/post.lua" <<LUA
 wrk.method = "POST"
 wrk.headers["Content-Type"] = "application/x-www-form-urlencoded;charset=utf-8"
 wrk.body = "$body"
 LUA
-body="UserId=1&Beats=4&Rhythm=1&Bpm=80&Time=30&EarlyCount=1&LateCount=2&RightCount=30&MissCount=0&Accuracy=90.91&$common"
-echo "one write reply: $(curl -s -X POST -d "$body" "$base/api_v2/game/recordpracticeadd")"
-echo "== read: GET course song list"
-wrk -t2 -c16 -d"${seconds}s" --latency "$base/vq/game/course/music/list?UserId=1&Type=0&CourseId=1&CourseLevelId=1"
-echo "== write: POST practice record"
-wrk -t2 -c16 -d"${seconds}s" --latency -s "$lua" "$base/api_v2/game/recordpracticeadd"
+  local reply
+  reply=$(curl -s -X POST -d "$body" "$base/api_v2/game/recordpracticeadd")
+  case "$reply" in *'\"IsSuccess\":\"1\"'*) ;; *) echo "$title: the write call is refused: $reply" >&2; return 1 ;; esac
+  local read="$base/vq/game/course/music/list?UserId=1&Type=0&CourseId=1&CourseLevelId=1"
+  read_bytes=$(curl -s "$read" | wc -c)
+  run_wrk "$title read" "$read"
+  run_wrk "$title write" "$base/api_v2/game/recordpracticeadd" "$scratch/post.lua"
+  kill "$pid"; wait "$pid" 2>/dev/null || true
+}
+
+start_postgres() {
+  [ -n "${RP_BENCH_POSTGRES:-}" ] && { pg_url=$RP_BENCH_POSTGRES; return 0; }
+  local bin
+  bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n1)
+  [ -x "${bin:-}/initdb" ] || return 1
+  local dir=$scratch/pg as=()
+  mkdir -p "$dir"
+  if [ "$(id -u)" -eq 0 ]; then chmod 711 "$scratch"; chown postgres: "$dir"; as=(runuser -u postgres --); fi
+  "${as[@]}" "$bin/initdb" -D "$dir/data" -A trust -U rp -E UTF8 --locale=C >/dev/null
+  # fsync stays on: a write's reply comes after its commit is on disk, as in production.
+  "${as[@]}" "$bin/pg_ctl" -D "$dir/data" -l "$dir/log" -w -s -o "-k $dir -p 5432 -c listen_addresses= -c max_connections=200" start
+  pg_ctl_cmd=("${as[@]}" "$bin/pg_ctl" -D "$dir/data")
+  pg_url="postgresql://rp@/postgres?host=$dir&port=5432"
+}
+
+echo "machine: $(nproc) cores; wrk -t2 -c16 -d${seconds}s on loopback"
+read_bytes=1400
+bench_server "SQLite, 1 process"
+hello_port=$(free_port)
+"$hello" "$hello_port" "$read_bytes" & pids+=("$!")
+wait_port "$hello_port"
+run_wrk "hello server (${read_bytes} B body)" "http://127.0.0.1:$hello_port/"
+if start_postgres; then
+  schema() { psql -q "$pg_url" -c "DROP SCHEMA IF EXISTS $1 CASCADE; CREATE SCHEMA $1" >/dev/null; echo "$pg_url&options=-csearch_path%3D$1"; }
+  bench_server "PostgreSQL, 1 process" --database "$(schema bench1)"
+  bench_server "PostgreSQL, 2 processes" --database "$(schema bench2)" --workers 2
+else
+  echo "PostgreSQL: no server installed, skipped"
+fi
