@@ -1,6 +1,7 @@
 #include "account/AccountGallery.h"
 
 #include "account/UIHomeSettingForm.h"
+#include "account/UILogOnForm.h"
 #include "account/UIUserInfoForm.h"
 #include "framework/GameEntry.h"
 #include "session/DataComponent.h"
@@ -39,6 +40,12 @@ void AddAccountGalleryEntries()
                             std::pair{"UIRegForm", UIFormId::UIReg}, std::pair{"UIForgetForm", UIFormId::UIForget}})
         UIGallery::Add({name, id, [id = id](UIComponent& ui) { Open(ui, id); }, nullptr});
 
+    // The ways in once the agreement was accepted.
+    UIGallery::Add({"UILogOnForm-choices", UIFormId::UILogOn, [](UIComponent& ui) { Open(ui, UIFormId::UILogOn); },
+                    [](UIComponent& ui) {
+                        if (auto* form = OpenForm<UILogOnForm>(ui, UIFormId::UILogOn); form && form->GoDeal)
+                            form->GoDeal->SetActive(false);
+                    }});
     UIGallery::Add({"UIUserInfoForm", UIFormId::UIUserInfo,
                     [](UIComponent& ui) {
                         SamplePupil();
