@@ -4,12 +4,14 @@
 // with its stars and ranking, and the way back to the song list.
 
 #include "app/AppRunner.h"
+#include "catalogue/UICourseItem.h"
 #include "catalogue/UIGameListForm.h"
 #include "catalogue/UISongItem.h"
 #include "device/midi/VirtualMidiInput.h"
 #include "engine/Node.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/AutomationDriver.h"
 #include "framework/AudioComponent.h"
 #include "framework/GameEntry.h"
@@ -167,6 +169,9 @@ TEST_F(PlayAlongTest, OneSongFromTheCourseListToTheResultAndBack)
     ASSERT_NE(first, nullptr);
     ASSERT_TRUE(first->item.unlock);
     const bool passedBefore = first->item.pass;
+    const int32_t firstSong = first->item.musicId;
+    // The input delay the user set (main menu, delay screen) moves every judged stroke later.
+    GameEntry::Data->Cache()->MidiDelay = 20;
     const int32_t downloadsBefore = UIGameLoading::DownloadCount();
     Click(first->GetNode()->Path());
 
@@ -211,7 +216,7 @@ TEST_F(PlayAlongTest, OneSongFromTheCourseListToTheResultAndBack)
     ASSERT_EQ(judged.size(), played.size());
     float worst = 0;
     for (size_t i = 0; i < played.size(); ++i)
-        worst = std::max(worst, std::fabs(judged[i] - played[i]));
+        worst = std::max(worst, std::fabs(judged[i] - played[i] - 0.020f));
     RecordProperty("worst_judged_minus_played_ms", std::to_string(worst * 1000));
     EXPECT_LT(worst, 0.001f);
 
@@ -253,6 +258,24 @@ TEST_F(PlayAlongTest, OneSongFromTheCourseListToTheResultAndBack)
     // Only a song list the server now answers differently (the song became passed) is rebuilt.
     EXPECT_EQ(list->SongBuilds() - songBuilds, list->MusicList.front().pass != passedBefore ? 1 : 0);
     EXPECT_FALSE(mApp->GetWorld().Scenes().IsLoaded("Scene_Alien1"));
+
+    // The practice tab, then another course: the tab goes back to basic and the return is over.
+    Click("UIGameListForm/Tabs/BtnPractice");
+    EXPECT_EQ(list->musicType, MusicType::Practice);
+    EXPECT_EQ(list->BtnPractice->GetNode()->GetComponent<Image>()->Sprite, list->ImgPracticeSelected);
+    ASSERT_GE(list->ContainerCourse->Children().size(), 2u);
+    EXPECT_TRUE(GameEntry::Data->Cache()->IsReturn);
+    // The rows share one name, so the second is tapped through its own click.
+    list->ContainerCourse->Children()[1]->GetComponent<UICourseItem>()->OnBtnClick();
+    EXPECT_EQ(list->musicType, MusicType::Basic);
+    EXPECT_FALSE(GameEntry::Data->Cache()->IsReturn);
+    EXPECT_EQ(GameEntry::Data->Cache()->CourseId, list->CourseList[1].courseId);
+    list->ContainerCourse->Children()[0]->GetComponent<UICourseItem>()->OnBtnClick();
+    // Both courses' songs are asked for; the later reply wins.
+    ASSERT_TRUE(StepUntil([&] {
+        return !list->SongCards().empty() && list->SongCards().front() && list->SongCards().front()->item.musicId == firstSong;
+    }, 10));
+    mApp->StepFrames(30);
 
     // The song is on the phone now: a second load asks the server for nothing.
     UISongItem* again = list->SongCards().front().Get();
