@@ -4,6 +4,7 @@
 // with its stars and ranking, and the way back to the song list.
 
 #include "app/AppRunner.h"
+#include "app/AppScript.h"
 #include "catalogue/UICourseItem.h"
 #include "catalogue/UIGameListForm.h"
 #include "catalogue/UISongItem.h"
@@ -102,6 +103,15 @@ protected:
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return done();
+    }
+
+    // Until every web request asked for so far has its reply and the screens have built from it.
+    void Settle()
+    {
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_TRUE(StepUntil([] { return WebIdle(); }, 60));
+            mApp->StepFrames(30);
+        }
     }
 
     template<class F>
@@ -250,7 +260,7 @@ TEST_F(PlayAlongTest, OneSongFromTheCourseListToTheResultAndBack)
     // Closing goes back through the world map to the song list, same tab, nothing rebuilt.
     Click("UIGameResultForm/Panel/BtnClose");
     ASSERT_TRUE(StepUntil([this] { return Form<UIGameListForm>(UIFormId::UIGameList) != nullptr; }, 10));
-    mApp->StepFrames(30);
+    Settle();
     list = Form<UIGameListForm>(UIFormId::UIGameList);
     EXPECT_EQ(GameEntry::Procedure->CurrProcedureState(), ProcedureState::WorldMap);
     EXPECT_EQ(list->musicType, tab);
@@ -271,6 +281,7 @@ TEST_F(PlayAlongTest, OneSongFromTheCourseListToTheResultAndBack)
     EXPECT_FALSE(GameEntry::Data->Cache()->IsReturn);
     EXPECT_EQ(GameEntry::Data->Cache()->CourseId, list->CourseList[1].courseId);
     list->ContainerCourse->Children()[0]->GetComponent<UICourseItem>()->OnBtnClick();
+    Settle();
     // Both courses' songs are asked for; the later reply wins.
     ASSERT_TRUE(StepUntil([&] {
         return !list->SongCards().empty() && list->SongCards().front() && list->SongCards().front()->item.musicId == firstSong;
