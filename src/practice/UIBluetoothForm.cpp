@@ -15,6 +15,7 @@
 #include "ui/UIComponent.h"
 #include "ui/UIFormFields.h"
 #include "ui/UIFormId.h"
+#include "ui/forms/UIDialogForm.h"
 #include "ui/widgets/MethodExtensionForScene.h"
 
 namespace rp {
@@ -41,8 +42,14 @@ void UIBluetoothForm::OnOpen(BaseParams* userData)
 {
     UIFormBase::OnOpen(userData);
     auto* user = GameEntry::Data ? GameEntry::Data->User() : nullptr;
-    if (user && !user->AccountEntity.IsBind && Owner())
-        Owner()->OpenDialogForm(DialogFormType::Bind, "");
+    // The dialog has no way out but its confirm: without a step behind it, it would hold the
+    // pupil on this screen for good.
+    if (user && !user->AccountEntity.IsBind && Owner()) {
+        if (UIDialogForm::BindStep)
+            Owner()->OpenDialogForm(DialogFormType::Bind, "");
+        else
+            GameEntry::LogError("绑定设备的步骤不存在：不询问设备编码");
+    }
     if (!mListening && GameEntry::Event && GameEntry::Event->BluetoothEvent) {
         GameEntry::Event->BluetoothEvent->AddEventListener(kLinkLostKey, this, &UIBluetoothForm::OnLinkLost);
         mListening = true;

@@ -13,6 +13,7 @@
 #include "session/DataComponent.h"
 #include "session/UserData.h"
 #include "ui/UIFormId.h"
+#include "ui/forms/UIDialogForm.h"
 
 namespace rp::test {
 namespace {
@@ -123,13 +124,24 @@ TEST_F(DeviceScreenTest, APadOutOfRangeShowsAsDisconnectedAndConnectsAgainWithou
     EXPECT_FALSE(IsActive("UIMetronomeForm/GoDisconnected"));
 }
 
-TEST_F(DeviceScreenTest, AnAccountWithoutABoundPadIsAskedForThePadsCodeFirst)
+TEST_F(DeviceScreenTest, AnAccountWithoutABoundPadIsAskedForThePadsCodeWhenSomethingCanBindIt)
 {
     GameEntry::Data->User()->AccountEntity.IsBind = false;
-    OpenScreen();
+    const auto saved = UIDialogForm::BindStep;
+    // No bind step: no dialog that could never be left.
+    UIDialogForm::BindStep = nullptr;
+    UIBluetoothForm* form = OpenScreen();
     const auto& asked = GameEntry::UI->RequestedForms();
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), UIFormId::UIDialog), 0);
+    EXPECT_TRUE(StepUntil([&] { return form->ListedAddresses().size() == 1; }, 3.f));
+    GameEntry::UI->HideUIForm(UIFormId::UIBluetooth);
+    Step(0.2f);
+
+    UIDialogForm::BindStep = [](UIDialogForm&, const std::string&) {};
+    OpenScreen();
     EXPECT_EQ(std::count(asked.begin(), asked.end(), UIFormId::UIDialog), 1);
     EXPECT_TRUE(IsOpen(UIFormId::UIDialog));
+    UIDialogForm::BindStep = saved;
 }
 
 } // namespace
