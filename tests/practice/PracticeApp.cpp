@@ -23,7 +23,7 @@ void PracticeApp::SetUp()
     ASSERT_FALSE(Server->Url().empty()) << "the reference server did not start: " << Server->Errors();
     const auto config = Scratch.Write("config.json",
         R"({"Http": {"WebAccountUrl": ")" + Server->Url() + R"(", "TestWebAccountUrl": ")" + Server->Url() +
-            R"("}, "Bluetooth": {"Backend": "sim", "SimPupilSpreadMs": -1}})");
+            R"("}, "Bluetooth": )" + BluetoothSettings() + "}");
     AppOptions options;
     options.DataDir = RP_BUILD_DATA;
     options.UserDir = Scratch / "user";

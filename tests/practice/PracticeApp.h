@@ -26,6 +26,8 @@ namespace rp::test {
 class PracticeApp : public ::testing::Test {
 protected:
     void SetUp() override;
+    // The Bluetooth component's settings, as JSON: the in-process pad without a scripted pupil.
+    virtual std::string BluetoothSettings() const { return R"({"Backend": "sim", "SimPupilSpreadMs": -1})"; }
     void TearDown() override;
 
     // Frames of 1/60 s until `done`, at most `seconds` of virtual time; false when it never was.
