@@ -11,6 +11,7 @@
 #include "session/DataComponent.h"
 #include "session/UserData.h"
 #include "tables/DataTableComponent.h"
+#include "tables/MSUtil.h"
 #include "ui/widgets/MethodExtensionForScene.h"
 
 namespace rp::practice {
@@ -31,6 +32,18 @@ void SetScore(int32_t score)
 }
 
 bool PadConnected() { return GameEntry::Bluetooth && GameEntry::Bluetooth->IsConnected; }
+
+bool CacheSettingFrame(const std::vector<uint8_t>* frame)
+{
+    auto* cache = Cache();
+    if (!frame || !cache) return false;
+    MSUtil reader {std::span<const uint8_t>(*frame)};
+    reader.SetPosition(1);
+    cache->Meter = static_cast<rp::Meter>(reader.ReadUInt8());
+    cache->Note = static_cast<rp::Note>(reader.ReadUInt8());
+    cache->Bpm = reader.ReadUInt8();
+    return true;
+}
 
 std::string MeterText(int32_t meter) { return std::to_string(meter) + "/4"; }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace rp {
 
@@ -24,6 +25,10 @@ int32_t AccountId();
 // Sets the account's points (a reply's Score).
 void SetScore(int32_t score);
 bool PadConnected();
+
+// A setting frame from the pad: meter, figure and tempo (bytes 1 to 3) into the cache. False
+// when there is no frame or no cache.
+bool CacheSettingFrame(const std::vector<uint8_t>* frame);
 
 // The bar as the screens write it: the meter's number followed by "/4".
 std::string MeterText(int32_t meter);

@@ -247,14 +247,7 @@ void UIMetronomeForm::OnMetronomeFrame(const std::vector<uint8_t>* frame)
 
 void UIMetronomeForm::OnSettingFrame(const std::vector<uint8_t>* frame)
 {
-    auto* cache = practice::Cache();
-    if (!frame || !cache) return;
-    MSUtil reader {std::span<const uint8_t>(*frame)};
-    reader.SetPosition(1);
-    cache->Meter = static_cast<rp::Meter>(reader.ReadUInt8());
-    cache->Note = static_cast<rp::Note>(reader.ReadUInt8());
-    cache->Bpm = reader.ReadUInt8();
-    Refresh();
+    if (practice::CacheSettingFrame(frame)) Refresh();
 }
 
 void UIMetronomeForm::OnControlFrame(const std::vector<uint8_t>* frame)
@@ -301,11 +294,7 @@ void UIMetronomeForm::UploadPractice()
     proto.Rhythm = cache ? static_cast<int32_t>(cache->Note) : 0;
     proto.Bpm = cache ? cache->Bpm : 0;
     proto.Time = seconds;
-    proto.EarlyCount = mEarly;
-    proto.LateCount = mLate;
-    proto.RightCount = mRight;
-    proto.MissCount = mMiss;
-    proto.Accuracy = accuracy;
+    FillTotals(proto);
     Ref<UIMetronomeForm> self(this);
     proto.Send([self](HttpCallBackArgs& args) {
         RetValue::Pass(args, [self](const std::optional<std::string>& value) {
@@ -325,11 +314,7 @@ void UIMetronomeForm::UploadWork()
     GameRecordworkaddProto proto;
     proto.UserId = practice::AccountId();
     proto.OperationId = taskId;
-    proto.EarlyCount = mEarly;
-    proto.LateCount = mLate;
-    proto.RightCount = mRight;
-    proto.MissCount = mMiss;
-    proto.Accuracy = accuracy;
+    FillTotals(proto);
     Ref<UIMetronomeForm> self(this);
     const int32_t task = taskId;
     proto.Send([self, task](HttpCallBackArgs& args) {

@@ -85,6 +85,16 @@ private:
     void OnSettingsWritten(const std::vector<uint8_t>* frame);
     void OnLinkLost(const std::vector<uint8_t>* frame);
     void Listen(bool on);
+    // The totals on show and the accuracy, into an upload.
+    template<class Proto>
+    void FillTotals(Proto& proto) const
+    {
+        proto.EarlyCount = mEarly;
+        proto.LateCount = mLate;
+        proto.RightCount = mRight;
+        proto.MissCount = mMiss;
+        proto.Accuracy = accuracy;
+    }
 
     int32_t mLate = 0, mRight = 0, mEarly = 0, mMiss = 0;
     PracticeTimeLedger mLedger;

@@ -184,14 +184,7 @@ void UIMetronomeSettingForm::Write(int32_t meter, int32_t note, int32_t bpm)
 
 void UIMetronomeSettingForm::OnSettingFrame(const std::vector<uint8_t>* frame)
 {
-    auto* cache = practice::Cache();
-    if (!frame || !cache) return;
-    MSUtil reader {std::span<const uint8_t>(*frame)};
-    reader.SetPosition(1);
-    cache->Meter = static_cast<Meter>(reader.ReadUInt8());
-    cache->Note = static_cast<Note>(reader.ReadUInt8());
-    cache->Bpm = reader.ReadUInt8();
-    ShowCache();
+    if (practice::CacheSettingFrame(frame)) ShowCache();
 }
 
 void UIMetronomeSettingForm::OnControlFrame(const std::vector<uint8_t>*)
