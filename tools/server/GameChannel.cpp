@@ -1,6 +1,7 @@
 #include "server/GameChannel.h"
 
 #include "server/ChannelFrame.h"
+#include "server/ListenSocket.h"
 #include "server/ServerLog.h"
 
 #include <arpa/inet.h>
@@ -40,23 +41,9 @@ GameChannel::~GameChannel() { Stop(); }
 
 bool GameChannel::Start(const std::string& host, int port)
 {
-    mListenFd = ::socket(AF_INET, SOCK_STREAM, 0);
+    mPort = port;
+    mListenFd = BindSharedPort(host, mPort, 64); // workers share the port
     if (mListenFd < 0) return false;
-    int one = 1;
-    ::setsockopt(mListenFd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    ::setsockopt(mListenFd, SOL_SOCKET, SO_REUSEPORT, &one, sizeof one); // workers share the port
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(static_cast<uint16_t>(port));
-    if (::inet_pton(AF_INET, host.c_str(), &addr.sin_addr) != 1 ||
-        ::bind(mListenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(mListenFd, 64) != 0) {
-        ::close(mListenFd);
-        mListenFd = -1;
-        return false;
-    }
-    socklen_t length = sizeof addr;
-    ::getsockname(mListenFd, reinterpret_cast<sockaddr*>(&addr), &length);
-    mPort = ntohs(addr.sin_port);
     mRunning = true;
     mAcceptThread = std::thread([this] { AcceptLoop(); });
     return true;

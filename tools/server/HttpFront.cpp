@@ -1,6 +1,7 @@
 #include "server/HttpFront.h"
 
 #include "server/FormBody.h"
+#include "server/ListenSocket.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -100,24 +101,9 @@ std::string HttpFront::StatusText(int status)
 
 bool HttpFront::Listen(const std::string& host, int port)
 {
-    mListenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (mListenFd < 0) return false;
-    int one = 1;
-    ::setsockopt(mListenFd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    ::setsockopt(mListenFd, SOL_SOCKET, SO_REUSEPORT, &one, sizeof one);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(static_cast<uint16_t>(port));
-    socklen_t length = sizeof addr;
-    if (::inet_pton(AF_INET, host.c_str(), &addr.sin_addr) != 1 ||
-        ::bind(mListenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(mListenFd, 1024) != 0 ||
-        ::getsockname(mListenFd, reinterpret_cast<sockaddr*>(&addr), &length) != 0) {
-        ::close(mListenFd);
-        mListenFd = -1;
-        return false;
-    }
-    mPort = ntohs(addr.sin_port);
-    return true;
+    mListenFd = BindSharedPort(host, port, 1024, true);
+    mPort = port;
+    return mListenFd >= 0;
 }
 
 void HttpFront::Start()

@@ -1,5 +1,6 @@
 #include "server/Workers.h"
 
+#include "server/ListenSocket.h"
 #include "server/ServerLog.h"
 
 #include <arpa/inet.h>
@@ -18,23 +19,8 @@ namespace rp::server {
 
 bool PortReservation::Reserve(const std::string& host, int& port)
 {
-    mFd = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (mFd < 0) return false;
-    int one = 1;
-    ::setsockopt(mFd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    ::setsockopt(mFd, SOL_SOCKET, SO_REUSEPORT, &one, sizeof one);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(static_cast<uint16_t>(port));
-    socklen_t length = sizeof addr;
-    if (::inet_pton(AF_INET, host.c_str(), &addr.sin_addr) != 1 ||
-        ::bind(mFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        ::getsockname(mFd, reinterpret_cast<sockaddr*>(&addr), &length) != 0) {
-        Release();
-        return false;
-    }
-    port = ntohs(addr.sin_port);
-    return true;
+    mFd = BindSharedPort(host, port, 0);
+    return mFd >= 0;
 }
 
 void PortReservation::Release()
