@@ -49,18 +49,23 @@ void AlienGameManager::SetProgress(int32_t value)
     Raise(UIEventId::UpdateSongTime);
 }
 
+void AlienGameManager::TouchBegan()
+{
+    World* world = GetWorld();
+    mPendingTouches.push_back(world ? world->GetClock().Now() : 0.0);
+}
+
 void AlienGameManager::Update()
 {
     const bool playing = GameEntry::Audio && GameEntry::Audio->IsBgPlaying();
     // Touches before the song runs are no strokes.
-    const int32_t touches = mPendingTouches;
-    mPendingTouches = 0;
+    std::vector<double> touches;
+    touches.swap(mPendingTouches);
     if (isStart && GameEntry::Event && GameEntry::Event->CommonEvent) {
-        for (int32_t i = 0; i < touches; ++i) {
+        for (double at : touches) {
             BaseParams params;
             params.SetInt(1, 1, 1);
-            if (World* world = GetWorld())
-                StrokeStamp::Set(params, world->GetClock().Now());
+            StrokeStamp::Set(params, at);
             GameEntry::Event->CommonEvent->Dispatch(GameEventId::GameMidiEventNoteOn, &params);
         }
     }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace rp {
 
@@ -84,8 +85,9 @@ public:
     // Raises UpdateSongTime when the value changes.
     void SetProgress(int32_t value);
 
-    // A touch on the play area or the space key: one stroke on the next frame while the song runs.
-    void TouchBegan() { mPendingTouches += 1; }
+    // A touch on the play area or the space key: one stroke, handed on the next frame while the
+    // song runs, with the time the touch came.
+    void TouchBegan();
     // Records sent by completed levels of this scene.
     int32_t RecordsSent() const { return mRecordsSent; }
     void OnRecordSent() { ++mRecordsSent; }
@@ -111,7 +113,7 @@ private:
     float time = 0.0f;
 
     std::unique_ptr<AlienLevel> level;
-    int32_t mPendingTouches = 0;
+    std::vector<double> mPendingTouches;
     int32_t mRecordsSent = 0;
 };
 

@@ -10,6 +10,7 @@
 #include "framework/GameEntry.h"
 #include "framework/UIEventId.h"
 #include "game/AlienGameManager.h"
+#include "ui/EventTriggerRelay.h"
 #include "score/NotationPlayer.h"
 #include "session/CacheData.h"
 #include "session/DataComponent.h"
@@ -37,7 +38,7 @@ void UIAlienMainForm::OnInit(BaseParams*)
     JoinFrameList();
     Listen(true);
     if (Node* area = TouchArea.Get())
-        if (auto* relay = EventTriggerListener::Get(area))
+        if (auto* relay = EventTriggerRelay::Attach(area))
             relay->onDown.Add(this, &UIAlienMainForm::OnTouch);
 }
 

@@ -210,7 +210,10 @@ TEST_F(PlayAlongTest, OneSongFromTheCourseListToTheResultAndBack)
             continue;
         }
         StepToSong(noteTime + offset);
-        VirtualMidiInput::Shared().NoteOnAt(9, 38, 100, Now());
+        if (k == 2)
+            Click("UIAlienMainForm/TouchArea");  // a tap on the play area is a stroke too
+        else
+            VirtualMidiInput::Shared().NoteOnAt(9, 38, 100, Now());
         played.push_back(noteTime);
         ++strokes;
         if (k == 1) {

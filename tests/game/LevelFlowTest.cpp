@@ -116,11 +116,14 @@ TEST_F(LevelFlowTest, TouchesAreStrokesOnlyWhileTheSongRunsAndCarryTheirTime)
     EXPECT_EQ(Count(GameEventId::GameMidiEventNoteOn), 0);
     Play(10);
     mHost->RunFor(0.5f);
+    const double touchedAt = mHost->GetWorld().GetClock().Now();
     mManager->TouchBegan();
     mManager->TouchBegan();
     mHost->StepFrames(1);
     ASSERT_EQ(Count(GameEventId::GameMidiEventNoteOn), 2);
-    EXPECT_NEAR(mStamps[0], mHost->GetWorld().GetClock().Now(), 1e-6);
+    // The time the touch came, not the frame that handed it on.
+    EXPECT_NEAR(mStamps[0], touchedAt, 1e-6);
+    EXPECT_LT(mStamps[0], mHost->GetWorld().GetClock().Now());
     mHost->StepFrames(5);
     EXPECT_EQ(Count(GameEventId::GameMidiEventNoteOn), 2);
 }
