@@ -297,6 +297,17 @@ TEST_F(PlayAlongTest, OneSongFromTheCourseListToTheResultAndBack)
     Click(again->GetNode()->Path());
     ASSERT_TRUE(StepUntil([this] { return Form<UIAlienMainForm>(UIFormId::UIAlienMain) != nullptr; }, 30));
     EXPECT_EQ(UIGameLoading::DownloadCount(), downloadsBefore + 2);
+
+    // The display, cached since the first song, plays the song afresh on recycled visuals.
+    ASSERT_TRUE(StepUntil([] { return AlienGameManager::Instance() && AlienGameManager::Instance()->isStart; }, 10));
+    manager = AlienGameManager::Instance();
+    player = Form<UIAlienMainForm>(UIFormId::UIAlienMain)->Player.Get();
+    EXPECT_EQ(player->TotalHits(), total);
+    EXPECT_EQ(manager->TotalNodes(), total);
+    EXPECT_EQ(manager->PerfectCount() + manager->MissCount(), 0);
+    EXPECT_GT(player->LiveVisuals(), 0u);
+    StepToSong(player->AllHits()[0]->baseData->time + offset + 0.5);
+    EXPECT_EQ(manager->MissCount(), 1);
 }
 
 // The same road as a person would script it: the shipped script, run by the program, through the
