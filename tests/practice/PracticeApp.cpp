@@ -66,10 +66,17 @@ void PracticeApp::TearDown()
 bool PracticeApp::StepUntil(const std::function<bool()>& done, float seconds)
 {
     const int frames = static_cast<int>(seconds * 60.f);
-    for (int i = 0; i < frames; ++i) {
+    // The server answers on the machine's clock: while a request is out, frames wait for it a
+    // little and do not count against the budget (a loaded machine answers late, not never).
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (int i = 0; i < frames;) {
         if (done()) return true;
-        // The server answers on its own clock: while a request is out, frames wait for it a little.
-        if (!HttpIdle()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (HttpIdle()) {
+            ++i;
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            if (std::chrono::steady_clock::now() > giveUp) break;
+        }
         App->StepFrame();
     }
     return done();
