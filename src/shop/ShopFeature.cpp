@@ -3,6 +3,7 @@
 #include "engine/ComponentRegistry.h"
 #include "shop/MediaPlayer.h"
 #include "shop/UICargoItem.h"
+#include "shop/UIHelpForm.h"
 #include "shop/UIRankingForm.h"
 #include "shop/UIRankingItem.h"
 #include "shop/UIStoreForm.h"
@@ -116,6 +117,7 @@ void RegisterShopComponents(ComponentRegistry& registry)
     UIRankingItem::Register(registry);
     MediaPlayer::Register(registry);
     UIVideoForm::Register(registry);
+    UIHelpForm::Register(registry);
 }
 
 void AddShopGallery()
@@ -125,6 +127,7 @@ void AddShopGallery()
                     FillStoreEmpty});
     UIGallery::Add({"UIRankingForm", UIFormId::UIRanking, [](UIComponent& ui) { ui.OpenUIForm(UIFormId::UIRanking); },
                     FillRanking});
+    UIGallery::Add({"UIHelpForm", UIFormId::UIHelp, [](UIComponent& ui) { ui.OpenUIForm(UIFormId::UIHelp); }, nullptr});
     UIGallery::Add({"UIVideoForm", UIFormId::UIVideo, [](UIComponent& ui) { ui.OpenUIForm(UIFormId::UIVideo); }, FillVideo});
 }
 

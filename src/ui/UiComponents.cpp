@@ -12,6 +12,7 @@
 #include "ui/forms/UITipForm.h"
 #include "ui/widgets/Decorations.h"
 #include "ui/widgets/TabControl.h"
+#include "ui/widgets/book/UIBook.h"
 #include "ui/widgets/ZeltoToggle.h"
 #include "ui/widgets/ZeltoToggleGroup.h"
 
@@ -102,6 +103,7 @@ void RegisterUiComponents(ComponentRegistry& registry)
     registry.Register<ZeltoToggleGroup>("ZeltoToggleGroup", FieldBinder<ZeltoToggleGroup>{}
         .Field("AllowSwitchOff", &ZeltoToggleGroup::AllowSwitchOff));
     registry.Register<TabControl>("TabControl");
+    UIBook::Register(registry);
     registry.Register<TabControlEntity>("TabControlEntity", FieldBinder<TabControlEntity>{}.Field("Id", &TabControlEntity::Id));
     registry.Register<AutoAnim>("AutoAnim", FieldBinder<AutoAnim>{}
         .Ref("ImgTarget", &AutoAnim::ImgTarget)

@@ -33,6 +33,8 @@ protected:
         AppOptions options;
         options.DataDir = RP_BUILD_DATA;
         options.UserDir = mUserDir;
+        options.Pictures = Pictures();
+        options.ScreenshotDir = mUserDir / "shots";
         mApp = std::make_unique<AppRunner>(options);
         auto started = mApp->Start();
         ASSERT_TRUE(started) << started.error();
@@ -47,6 +49,9 @@ protected:
         user->AccountEntity.Id = 7;
         user->AccountEntity.Score = 100;
     }
+
+    // Draw into the offscreen renderer, for screenshots.
+    virtual bool Pictures() const { return false; }
 
     void TearDown() override
     {

@@ -1,5 +1,7 @@
 #include "engine/render/UIDrawContext.h"
 
+#include "engine/render/PolygonClip.h"
+
 #include <cmath>
 
 #include "engine/render/SpriteLibrary.h"
@@ -147,6 +149,35 @@ void UIDrawContext::DrawSpriteTriangles(const NodeGeometry& g, const SpriteImage
         v.push_back({{s.x, s.y}, col, {uv[i].x, 1.f - uv[i].y}});
     }
     mTarget.DrawTriangles(t, v);
+}
+
+void UIDrawContext::DrawSpriteClipped(const NodeGeometry& g, const Rect& local, const SpriteImage* sprite,
+                                      const std::vector<Vector2>& clipWorld, Color c) {
+    if (local.Empty() || c.a * mAlpha <= 0) return;
+    std::vector<Vector2> quad;
+    for (Vector2 p : {local.Min(), Vector2{local.X, local.YMax()}, local.Max(), Vector2{local.XMax(), local.Y}})
+        quad.push_back(g.ToWorld.Apply(p));
+    std::vector<Vector2> cut = ClipToConvex(quad, clipWorld);
+    // The software renderer drops triangles that reach outside the output: keep to it.
+    const float ow = static_cast<float>(mTarget.OutputWidth());
+    cut = ClipToConvex(cut, {{0, 0}, {ow, 0}, {ow, mOutputHeight}, {0, mOutputHeight}});
+    if (cut.size() < 3) return;
+    // Back into the node's space for the picture coordinates, then a fan of triangles.
+    const Matrix2D toLocal = g.ToWorld.Inverse();
+    std::vector<Vector2> pts, uv;
+    auto add = [&](Vector2 world) {
+        Vector2 l = toLocal.Apply(world);
+        pts.push_back(l);
+        // Rounding can put a corner a hair outside the picture, and the software renderer then
+        // draws nothing of the triangle.
+        uv.push_back({math::Clamp01((l.x - local.X) / local.Width), math::Clamp01((l.y - local.Y) / local.Height)});
+    };
+    for (size_t i = 1; i + 1 < cut.size(); ++i) {
+        add(cut[0]);
+        add(cut[i]);
+        add(cut[i + 1]);
+    }
+    DrawSpriteTriangles(g, sprite, pts, uv, c);
 }
 
 void UIDrawContext::DrawPixels(const NodeGeometry& g, const Rect& local, int w, int h, const uint32_t* pixels,

@@ -40,6 +40,11 @@ public:
     // Triangles in the node's space with sprite coordinates 0..1 (a radial fill).
     void DrawSpriteTriangles(const NodeGeometry& g, const SpriteImage* sprite, const std::vector<Vector2>& local,
                              const std::vector<Vector2>& uv, Color c);
+    // A sprite (or the plain colour without one) over a rectangle of the node's space, drawn only
+    // where it lies inside a convex world polygon (a turned mask's corners); the polygon may turn
+    // any way, unlike the clip rectangle.
+    void DrawSpriteClipped(const NodeGeometry& g, const Rect& local, const SpriteImage* sprite,
+                           const std::vector<Vector2>& clipWorld, Color c);
     // ARGB pixels (w x h, opaque) over a rectangle of the node's space; `serial` tells a new picture.
     void DrawPixels(const NodeGeometry& g, const Rect& local, int w, int h, const uint32_t* pixels, uint64_t serial,
                     Color c);

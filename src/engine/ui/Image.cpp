@@ -137,6 +137,14 @@ void Image::Draw(UIDrawContext& dc, const NodeGeometry& g) {
         return;
     }
 
+    if (Type == ImageType::Simple && ClipTo) {
+        if (ClipTo->ActiveInHierarchy()) {
+            auto corners = UIGeometry::Of(ClipTo.Get()).WorldCorners();
+            dc.DrawSpriteClipped(g, AspectRect(r, sp), sp, std::vector<Vector2>(corners.begin(), corners.end()), c);
+        }
+        return;
+    }
+
     if (!sp) {
         dc.FillRect(g, r, c);
         return;
@@ -159,8 +167,12 @@ void Image::Draw(UIDrawContext& dc, const NodeGeometry& g) {
         return;
     }
 
+    dc.DrawSprite(g, AspectRect(r, sp), sp, nullptr, c);
+}
+
+Rect Image::AspectRect(const Rect& r, const SpriteImage* sp) const {
     Rect dst = r;
-    if (PreserveAspect && sp->Width > 0 && sp->Height > 0) {
+    if (PreserveAspect && sp && sp->Width > 0 && sp->Height > 0) {
         float aspect = static_cast<float>(sp->Width) / sp->Height;
         if (r.Width / r.Height > aspect) {
             dst.Width = r.Height * aspect;
@@ -170,7 +182,7 @@ void Image::Draw(UIDrawContext& dc, const NodeGeometry& g) {
             dst.Y = r.Y + (r.Height - dst.Height) * 0.5f;
         }
     }
-    dc.DrawSprite(g, dst, sp, nullptr, c);
+    return dst;
 }
 
 }  // namespace rp

@@ -7,10 +7,14 @@
 #include "engine/ui/JsonEnum.h"
 
 #include "engine/Math.h"
+#include "engine/Ref.h"
+#include "engine/RectTransform.h"
 #include "engine/tween/IFillTarget.h"
 #include "engine/ui/Graphic.h"
 
 namespace rp {
+
+struct SpriteImage;
 
 // Border of a sliced sprite in sprite pixels: these edges keep their size, the middle stretches.
 struct SpriteBorder {
@@ -28,6 +32,9 @@ public:
     using FillOriginType = int;
 
     std::string Sprite;  // path in the data folder; empty draws the colour
+    // Draws only inside this node's rectangle, turned or not (a page under a turned mask). Simple
+    // images only; the others ignore it.
+    Ref<Node> ClipTo;
     ImageType Type = ImageType::Simple;
     FillMethodType FillMethod = FillMethodType::Horizontal;
     FillOriginType FillOrigin = 0;
@@ -47,6 +54,8 @@ public:
     void SetNativeSize();
 
     void Draw(UIDrawContext& dc, const NodeGeometry& g) override;
+    // The part of r a sprite covers, kept at its aspect when PreserveAspect asks for it.
+    Rect AspectRect(const Rect& r, const SpriteImage* sp) const;
 
 private:
     float mFillAmount = 1.f;

@@ -77,7 +77,8 @@ void RegisterUIComponents(ComponentRegistry& r) {
         .Field("FillClockwise", &Image::FillClockwise)
         .Field("PreserveAspect", &Image::PreserveAspect)
         .Field("Border", &Image::Border)
-        .Field("PixelsPerUnitMultiplier", &Image::PixelsPerUnitMultiplier);
+        .Field("PixelsPerUnitMultiplier", &Image::PixelsPerUnitMultiplier)
+        .Ref("ClipTo", &Image::ClipTo);
     r.Register<Image>("Image", std::move(image));
 
     auto text = GraphicFields<Text>();
