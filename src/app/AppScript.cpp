@@ -143,6 +143,27 @@ void RegisterAppVerbs(AutomationDriver& driver, std::filesystem::path screenshot
         return Fail("wait-form: " + FormIdName(*id) + " (" + std::to_string(*id) + ") is not open after " + seconds +
                     " s: " + requested);
     });
+    // A back button's form goes with its closing style: frames until it is no longer open.
+    driver.RegisterVerb("wait-form-closed", [&driver, waitFormSeconds](const Args& args) -> Result {
+        if (args.empty() || args.size() > 2)
+            return Fail("usage: wait-form-closed ID [SECONDS]");
+        const auto id = ParseFormId(args[0]);
+        if (!id)
+            return Fail("wait-form-closed: no form " + args[0]);
+        float timeout = waitFormSeconds;
+        if (args.size() == 2) {
+            char* end = nullptr;
+            timeout = std::strtof(args[1].c_str(), &end);
+            if (end != args[1].c_str() + args[1].size() || !(timeout >= 0))
+                return Fail("wait-form-closed: seconds must be a number of 0 or more, not " + args[1]);
+        }
+        if (driver.Host().RunUntil([&] { return !IsFormOpen(*id); }, timeout, driver.FrameStep))
+            return {};
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(timeout));
+        return Fail("wait-form-closed: " + FormIdName(*id) + " (" + std::to_string(*id) + ") is still open after " +
+                    seconds + " s");
+    });
     driver.RegisterVerb("wait-idle", [&driver, waitFormSeconds](const Args& args) -> Result {
         if (args.size() > 1)
             return Fail("usage: wait-idle [SECONDS]");

@@ -1,6 +1,7 @@
 #include "shop/UIVideoForm.h"
 
 #include "engine/Node.h"
+#include "engine/tween/Tween.h"
 #include "framework/GameEntry.h"
 #include "network/HttpComponent.h"
 #include "ui/UIComponent.h"
@@ -39,6 +40,7 @@ void UIVideoForm::OnOpen(BaseParams* userData)
 {
     UIFormBase::OnOpen(userData);
     count = 0;
+    mShowing = true;
     const std::string url = GameEntry::Http ? GameEntry::Http->TutorialVideoUrl : std::string();
     MethodExtensionForScene::SetActive(BtnStart.Get(), true);
     if (IVideoPlayer* player = Player())
@@ -48,6 +50,7 @@ void UIVideoForm::OnOpen(BaseParams* userData)
 void UIVideoForm::OnClose()
 {
     // A closed screen stays cached: its video must not play on behind the next one.
+    mShowing = false;
     if (IVideoPlayer* player = Player())
         player->Close();
 }
@@ -60,7 +63,9 @@ void UIVideoForm::OnPlayerEvent(VideoEvent event, const std::string& text)
         break;
     case VideoEvent::Error: {
         GameEntry::LogError("教学视频无法播放: " + text);
-        if (!GameEntry::UI)
+        const auto& tween = ShowTween();
+        const bool closing = tween && tween->IsPlaying() && tween->IsBackwards();
+        if (!GameEntry::UI || !mShowing || closing)
             break;
         Ref<UIVideoForm> self(this);
         GameEntry::UI->OpenDialogForm(DialogFormType::Confirm, "Error", "提示", [self] {

@@ -48,6 +48,8 @@ private:
     IVideoPlayer* Player();
 
     bool mRegistered = false;
+    // A load that fails once the screen is closing is not the pupil's concern any more.
+    bool mShowing = false;
 };
 
 } // namespace rp

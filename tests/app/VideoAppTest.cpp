@@ -6,6 +6,7 @@
 
 #include "app/AppRunner.h"
 #include "app/AppScript.h"
+#include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/ui/AutomationDriver.h"
 #include "framework/GameEntry.h"
@@ -145,6 +146,21 @@ TEST_F(VideoAppTest, AMissingVideoShowsTheErrorDialogAndItsConfirmationClosesThe
     EXPECT_EQ(*mApp->Driver()->Text("UIDialogForm/Panel/Body/TxtContent"), "Error");
     ASSERT_TRUE(mApp->Driver()->Click("UIDialogForm/Panel/Buttons/BtnConfitm"));
     EXPECT_TRUE(Until([] { return !GameEntry::UI->Manager().IsOpen(UIFormId::UIVideo); }, 5));
+}
+
+TEST_F(VideoAppTest, AVideoThatFailsAfterTheScreenWasClosedShowsNoDialog)
+{
+    Log::Capture log;
+    ASSERT_NO_FATAL_FAILURE(Start("/assets/video/missing.mp4"));
+    // The player fails the load on its own thread while no frame reads its events; the pupil
+    // closes the screen, and the failure is read only afterwards, on the main menu.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(mApp->Driver()->Click("UIVideoForm/BtnClose"));
+    ASSERT_TRUE(Until([&] { return log.Contains(LogLevel::Error, "教学视频无法播放"); }, 5))
+        << "the failed load was never reported";
+    Frames(20);
+    EXPECT_FALSE(GameEntry::UI->Manager().IsOpen(UIFormId::UIVideo));
+    EXPECT_FALSE(GameEntry::UI->Manager().IsOpen(UIFormId::UIDialog));
 }
 
 } // namespace
