@@ -197,12 +197,17 @@ TEST_F(Dialogs, AccountDialogsShowTheirInputAndHint)
         EXPECT_EQ(TextOf(d, "Panel/TxtTitle"), c.Title);
         EXPECT_EQ(TextOf(d, "Panel/Body/InputContent/Placeholder"), c.Hint);
         EXPECT_TRUE(Shown(d, "Panel/Body/InputContent"));
-        EXPECT_FALSE(Shown(d, "Panel/Buttons/BtnCancel"));
+        EXPECT_TRUE(Shown(d, "Panel/Buttons/BtnCancel")) << "a way out that does not bind, delete or rename";
         EXPECT_FALSE(Shown(d, "Panel/Body/TxtContent"));
         EXPECT_EQ(Shown(d, "Panel/Body/TxtTip"), c.Warning);
         if (c.Warning)
             EXPECT_EQ(TextOf(d, "Panel/Body/TxtTip"), "*请谨慎操作，账号注销之后，您的记录将全部销毁");
-        UI().HideUIForm(UIFormId::UIDialog);
+        mHost->RunFor(0.3f);
+        ASSERT_TRUE(mDriver->Type("UIDialogForm/Panel/Body/InputContent", "typed"));
+        ASSERT_TRUE(mDriver->Click("UIDialogForm/Panel/Buttons/BtnCancel"));
+        mHost->RunFor(0.3f);
+        EXPECT_FALSE(UI().Manager().IsOpen(UIFormId::UIDialog));
+        EXPECT_EQ(typed, "") << "cancel runs no step";
     }
     UIDialogForm* d = OpenDialog(DialogFormType::ChangeNick, "");
     mHost->RunFor(0.3f);

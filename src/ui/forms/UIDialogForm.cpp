@@ -51,7 +51,11 @@ void UIDialogForm::OnOpen(BaseParams* userData)
     case DialogFormType::LogOut:
     case DialogFormType::ChangeNick: {
         const bool logOut = mType == DialogFormType::LogOut;
-        ShowNode(cancel, false);
+        // Without a cancel a pupil who has no pad code, or opened the deletion by mistake, could
+        // leave only by going through with it.
+        ShowNode(cancel, true);
+        if (cancel)
+            cancel->OnClick.Add(Handler<void()>(this, &UIDialogForm::OnCancel));
         Show(TxtContent, false);
         Show(TxtTip, logOut);
         if (logOut)
