@@ -152,10 +152,15 @@ TEST_F(VideoAppTest, AVideoThatFailsAfterTheScreenWasClosedShowsNoDialog)
 {
     Log::Capture log;
     ASSERT_NO_FATAL_FAILURE(Start("/assets/video/missing.mp4"));
-    // The player fails the load on its own thread while no frame reads its events; the pupil
-    // closes the screen, and the failure is read only afterwards, on the main menu.
+    // The player fails the load on its own thread while its events are not read; the pupil
+    // closes the screen, and the failure is read only while the screen slides out.
+    ASSERT_NE(mForm->MediaPlayer.Get(), nullptr);
+    mForm->MediaPlayer->SetEnabled(false);
+    Frames(30);  // the screen has slid in
+    ASSERT_FALSE(GameEntry::UI->Manager().IsOpen(UIFormId::UIDialog)) << "the failure was read before the close";
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     ASSERT_TRUE(mApp->Driver()->Click("UIVideoForm/BtnClose"));
+    mForm->MediaPlayer->SetEnabled(true);
     ASSERT_TRUE(Until([&] { return log.Contains(LogLevel::Error, "教学视频无法播放"); }, 5))
         << "the failed load was never reported";
     Frames(20);
