@@ -77,8 +77,17 @@ void UIStoreForm::SelectTab(int index)
     if (!Tabs)
         return;
     Tabs->UpdateTab(index);
+    KeepSelectedTabBright();
+}
+
+void UIStoreForm::KeepSelectedTabBright()
+{
+    if (!Tabs)
+        return;
     // The selected tab is marked by its "Select" look; left clickable it keeps full colour
-    // instead of the faded look of a disabled button, and a tap on it lists the kind again.
+    // instead of the faded look of a disabled button, and a tap on it lists the kind again. The
+    // strip turns it off again when its own click handler runs after the form's, so this runs
+    // once more when the list arrives.
     const int selected = Tabs->Selected();
     if (selected >= 0 && static_cast<size_t>(selected) < Tabs->Tabs().size())
         if (TabControlEntity* tab = Tabs->Tabs()[static_cast<size_t>(selected)].Get())
@@ -115,6 +124,7 @@ void UIStoreForm::ListCargo(CargoType type)
 
 void UIStoreForm::ShowEmpty(bool empty)
 {
+    KeepSelectedTabBright();
     if (TxtEmpty) {
         MethodExtensionForScene::SetText(TxtEmpty.Get(), "暂无商品");
         MethodExtensionForScene::SetActive(TxtEmpty.Get(), empty);

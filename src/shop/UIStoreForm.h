@@ -47,6 +47,7 @@ private:
     void ShowEmpty(bool empty);
     void ShowScore();
     void SelectTab(int index);
+    void KeepSelectedTabBright();
 
     CargoType mKind = CargoType::None;
     // A purchase is on its way: further confirmations send nothing until it is answered.
