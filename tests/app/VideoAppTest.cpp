@@ -136,6 +136,13 @@ TEST_F(VideoAppTest, PlaysPausesAndSeeksWithTheTimeLabelMovingOnlyWhilePlaying)
     Frames(2);
     EXPECT_TRUE(Player().IsPlaying());
     EXPECT_FALSE(StartShown());
+
+    // Leaving the screen stops the video: the kept screen plays nothing behind the next one.
+    ASSERT_TRUE(mApp->Driver()->Click("UIVideoForm/BtnClose"));
+    ASSERT_TRUE(Until([] { return !GameEntry::UI->Manager().IsOpen(UIFormId::UIVideo); }, 5));
+    Frames(10);
+    EXPECT_FALSE(Player().IsLoaded());
+    EXPECT_FALSE(Player().IsPlaying());
 }
 
 TEST_F(VideoAppTest, AMissingVideoShowsTheErrorDialogAndItsConfirmationClosesTheScreen)
