@@ -37,6 +37,9 @@ std::vector<UIGalleryEntry>& AllEntries()
                  GameEntry::Event->CommonEvent->Dispatch(SysEventId::LaunchError);
          }},
         {"UITipForm", UIFormId::UITip, [](UIComponent& ui) { ui.OpenTipForm("网络连接失败，请检查网络后重试", 30.f); }, nullptr},
+        {"UITipForm-long", UIFormId::UITip,
+         [](UIComponent& ui) { ui.OpenTipForm("设备连接已断开，请确认练习垫电源已打开并靠近手机，然后在蓝牙设备中重新搜索连接", 30.f); },
+         nullptr},
         Dialog("UIDialogForm", DialogFormType::Confirm, "确定要退出当前账号吗？"),
         Dialog("UIDialogForm-Normal", DialogFormType::Normal, "绑定成功"),
         Dialog("UIDialogForm-Bind", DialogFormType::Bind, ""),

@@ -3,6 +3,7 @@
 #include "FormFixture.h"
 
 #include "engine/Node.h"
+#include "engine/render/TextEngine.h"
 #include "framework/BaseParams.h"
 #include "framework/CommonEvent.h"
 #include "framework/EventComponent.h"
@@ -77,6 +78,33 @@ TEST_F(Dialogs, TheTipShowsItsTextClosesAfterItsTimeAndThenRunsItsCallback)
     EXPECT_TRUE(UI().Manager().IsOpen(UIFormId::UITip));
     EXPECT_EQ(OpenAs<UITipForm>(UIFormId::UITip), tip);
     EXPECT_EQ(TextOf(tip, "Toast/TxtContent"), "再来一次");
+}
+
+TEST_F(Dialogs, ALongTipWrapsAndItsToastGrowsToShowEveryLine)
+{
+    const std::string longText = "设备连接已断开，请确认练习垫电源已打开并靠近手机，然后在蓝牙设备中重新搜索连接";
+    struct Case {
+        std::string Content;
+        bool Grows;
+    };
+    for (const Case& c : {Case{"网络连接失败", false}, Case{longText, true}, Case{"再来一次", false}}) {
+        SCOPED_TRACE(c.Content);
+        UI().OpenTipForm(c.Content, 5.f);
+        ASSERT_TRUE(WaitOpen(UIFormId::UITip));
+        Frames(1);
+        auto* tip = OpenAs<UITipForm>(UIFormId::UITip);
+        ASSERT_NE(tip, nullptr);
+        Node* toast = tip->GetNode()->Find("Toast");
+        ASSERT_NE(toast, nullptr);
+        const float height = toast->Rect().sizeDelta.y;
+        EXPECT_EQ(height > 136.f, c.Grows) << height;
+        const TextLayoutResult& layout = tip->txtContent->LayoutFor(toast->Rect().sizeDelta.x - 144.f, 1.f);
+        if (c.Grows)
+            EXPECT_GE(layout.Lines.size(), 2u);
+        EXPECT_LE(layout.LineHeight * static_cast<float>(layout.Lines.size()), height - 32.f + 0.5f)
+            << "every line of the message fits in the toast";
+        UI().HideUIForm(UIFormId::UITip);
+    }
 }
 
 TEST_F(Dialogs, TipsBySystemCodeShowTheCodeTable)

@@ -24,11 +24,13 @@ public:
 
 private:
     void StopTimer();
+    void FitToast();
     void TimeUp();
     Routine Wait(float seconds);
 
     std::shared_ptr<TimeAction> mTimer;
     RoutineHandle mWait;
+    float mBaseHeight = 0;  // the toast's height in the template, its least
 };
 
 } // namespace rp
