@@ -4,6 +4,7 @@
 #   ./dev.sh test              install what is missing, build, start test services, run every test
 #   ./dev.sh build             configure and build
 #   ./dev.sh bench             build and run the benchmarks
+#   ./dev.sh fuzz [SECONDS]    build the libFuzzer harnesses with clang and run each (default 60 s)
 # RP_SANITIZE=address,undefined ./dev.sh test builds and tests with those sanitizers in a build
 # folder of their own (build-address-undefined).
 set -euo pipefail
@@ -29,6 +30,7 @@ PACKAGES=(
   libmpv-dev libcpp-httplib-dev libtweeny-dev ffmpeg
   libpq-dev postgresql
   xvfb libxtst-dev
+  clang libclang-rt-14-dev
 )
 
 log() { printf '\033[1;34m[dev]\033[0m %s\n' "$*" >&2; }
@@ -135,6 +137,53 @@ run_tests() {
     eval "$(printf pw | gnome-keyring-daemon --unlock --components=secrets 2>/dev/null)" || true
     ctest --test-dir "$0" --output-on-failure -j"${RP_JOBS:-$(nproc)}" --timeout 600
   ' "$BUILD"
+  # A few seconds of each fuzzer, so a harness that stopped building or crashes on its seeds shows.
+  if [ -z "$RP_SANITIZE" ]; then
+    log "fuzz smoke"
+    run_fuzzers "${RP_FUZZ_SMOKE_SECONDS:-3}"
+  fi
+}
+
+# libFuzzer harnesses (fuzz/), built with clang in their own folder. Each runs SECONDS on a corpus
+# kept in the build folder, seeded from the real table and score files and from seeds the
+# project's own writers make. A crash leaves its input in <build-fuzz>/fuzz/findings/<name>/.
+FUZZ_BUILD=${RP_FUZZ_BUILD_DIR:-$ROOT/build-fuzz}
+build_fuzzers() {
+  install_packages
+  if [ ! -f "$FUZZ_BUILD/build.ninja" ]; then
+    local launcher=()
+    command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    CC=clang CXX=clang++ cmake -S "$ROOT" -B "$FUZZ_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DRP_FUZZ=ON "${launcher[@]}"
+  fi
+  cmake --build "$FUZZ_BUILD" -j"${RP_JOBS:-$(nproc)}" --target rp_fuzzers
+}
+
+run_fuzzers() {
+  local seconds=${1:-60}
+  build_fuzzers
+  local dir=$FUZZ_BUILD/fuzz seeds=$FUZZ_BUILD/fuzz/seeds
+  rm -rf "$seeds"
+  "$dir/fuzz_seeds" "$seeds"
+  mkdir -p "$seeds/Tables" "$seeds/ScoreJson"
+  cp "$BUILD"/data/DataTables/*.bytes "$seeds/Tables/" 2>/dev/null || true
+  cp "$ROOT"/content/scores/*.json "$seeds/ScoreJson/"
+  local failed=0
+  for f in "$dir"/fuzz_*; do
+    local name=${f##*/fuzz_}
+    [ "$name" = seeds ] && continue
+    local corpus=$dir/corpus/$name findings=$dir/findings/$name
+    mkdir -p "$corpus" "$findings" "$seeds/$name"
+    local out
+    if out=$("$f" "$corpus" "$seeds/$name" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=65536 \
+               -artifact_prefix="$findings/" -print_final_stats=1 2>&1); then
+      printf '%-14s %s\n' "$name" "$(grep -o 'Done [0-9]* runs in [0-9]* second(s)' <<<"$out")"
+    else
+      failed=1
+      printf '%-14s FAILED, input in %s\n' "$name" "$findings" >&2
+      grep -E 'ERROR|SUMMARY|#[0-9]+ 0x' <<<"$out" | head -20 >&2
+    fi
+  done
+  return $failed
 }
 
 # The app needs its web API: start the reference server on the app's default address unless
@@ -164,5 +213,6 @@ case "$cmd" in
   bench)
     build
     for b in "$BUILD"/bench/bench_*; do [ -x "$b" ] && "$b" "$@"; done ;;
-  *) echo "usage: ./dev.sh run|test|build|bench" >&2; exit 2 ;;
+  fuzz) build; run_fuzzers "${1:-60}" ;;
+  *) echo "usage: ./dev.sh run|test|build|bench|fuzz [SECONDS]" >&2; exit 2 ;;
 esac

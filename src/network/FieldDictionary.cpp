@@ -133,16 +133,17 @@ std::string FieldsForLog(const FieldDictionary& dict)
             j[key] = kMask;
             continue;
         }
+        auto& slot = j[key];
         std::visit(
-            [&](const auto& v) {
+            [&slot](const auto& v) {
                 using V = std::decay_t<decltype(v)>;
                 if constexpr (std::is_same_v<V, std::monostate>)
-                    j[key] = nullptr;
+                    slot = nullptr;
                 else
-                    j[key] = v;
+                    slot = v;
             },
             value);
-        MaskInPlace(j[key]);
+        MaskInPlace(slot);
     }
     return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
