@@ -156,6 +156,36 @@ void BM_TemplateInstance(benchmark::State& state) {
 }
 BENCHMARK(BM_TemplateInstance)->Arg(10)->Arg(50);
 
+// Instancing alone: batches of instances are freed with the clock stopped.
+void BM_TemplateInstanceOnly(benchmark::State& state) {
+    HeadlessHost host;
+    RegisterCounter(host.GetWorld());
+    const int rows = static_cast<int>(state.range(0));
+    auto t = Template::Load(FormJson(rows), "bench.json");
+    if (!t) {
+        state.SkipWithError(t.error().c_str());
+        return;
+    }
+    std::vector<Node*> made;
+    for (auto _ : state) {
+        auto n = t->Instantiate();
+        if (!n) {
+            state.SkipWithError(n.error().c_str());
+            break;
+        }
+        made.push_back(*n);
+        if (made.size() == 64) {
+            state.PauseTiming();
+            for (Node* m : made) Node::DestroyImmediate(m);
+            made.clear();
+            state.ResumeTiming();
+        }
+    }
+    for (Node* m : made) Node::DestroyImmediate(m);
+    state.SetItemsProcessed(state.iterations() * (1 + rows * 4));
+}
+BENCHMARK(BM_TemplateInstanceOnly)->Arg(10)->Arg(50);
+
 // N tweens playing (a long duration, so none completes).
 void BM_TweenFrame(benchmark::State& state) {
     HeadlessHost host;

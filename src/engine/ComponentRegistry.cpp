@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -58,6 +59,19 @@ const detail::FieldEntry* ComponentType::FindField(std::string_view name) const 
     return nullptr;
 }
 
+namespace {
+uint64_t NextVersion() {
+    static std::atomic<uint64_t> counter{0};
+    return ++counter;
+}
+}  // namespace
+
+ComponentRegistry::ComponentRegistry(const ComponentRegistry* fallback) : mFallback(fallback), mVersion(NextVersion()) {}
+
+uint64_t ComponentRegistry::Version() const {
+    return mFallback ? std::max(mVersion, mFallback->Version()) : mVersion;
+}
+
 ComponentRegistry& ComponentRegistry::Shared() {
     static ComponentRegistry shared;
     return shared;
@@ -66,6 +80,7 @@ ComponentRegistry& ComponentRegistry::Shared() {
 void ComponentRegistry::Add(ComponentType type) {
     std::string name = type.Name;
     mTypes.insert_or_assign(std::move(name), std::move(type));
+    mVersion = NextVersion();
 }
 
 const ComponentType* ComponentRegistry::Find(std::string_view typeName) const {

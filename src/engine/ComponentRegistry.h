@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -30,6 +31,11 @@ struct FieldEntry {
     std::function<void(Component&, const nlohmann::json&)> Set;
     // Node-path references: stores the resolved targets; returns an error text or "".
     std::function<std::string(Component&, const std::vector<Node*>&)> SetRefs;
+    // Plain fields that can convert once and store many times (a template instanced again and
+    // again): Convert turns the JSON value into a held value, throwing as Set does; Store copies a
+    // held value into a component. Empty for fields that must see the JSON every time.
+    std::function<std::shared_ptr<const void>(const nlohmann::json&)> Convert;
+    std::function<void(Component&, const void*)> Store;
     bool IsRef = false;
     bool Many = false;  // a list of references
 };
@@ -78,6 +84,12 @@ public:
         f.Set = [member](Component& c, const nlohmann::json& j) {
             static_cast<T&>(c).*member = j.get<V>();
         };
+        if constexpr (std::is_copy_assignable_v<V>) {
+            f.Convert = [](const nlohmann::json& j) -> std::shared_ptr<const void> {
+                return std::make_shared<const V>(j.get<V>());
+            };
+            f.Store = [member](Component& c, const void* v) { static_cast<T&>(c).*member = *static_cast<const V*>(v); };
+        }
         mFields.push_back(std::move(f));
         return *this;
     }
@@ -89,14 +101,19 @@ public:
         static_assert(std::is_arithmetic_v<V>, "a range needs a number field");
         detail::FieldEntry f;
         f.Name = std::move(name);
-        f.Set = [member, range](Component& c, const nlohmann::json& j) {
+        auto convert = [range](const nlohmann::json& j) -> V {
             if (!j.is_number()) throw std::invalid_argument("must be a number " + detail::RangeText(range));
             const double d = j.get<double>();
             if (!(d >= range.Min && d <= range.Max)) throw std::invalid_argument("must be " + detail::RangeText(range));
             if (std::is_integral_v<V> && !j.is_number_integer() && d != std::floor(d))
                 throw std::invalid_argument("must be a whole number " + detail::RangeText(range));
-            static_cast<T&>(c).*member = static_cast<V>(d);
+            return static_cast<V>(d);
         };
+        f.Set = [member, convert](Component& c, const nlohmann::json& j) { static_cast<T&>(c).*member = convert(j); };
+        f.Convert = [convert](const nlohmann::json& j) -> std::shared_ptr<const void> {
+            return std::make_shared<const V>(convert(j));
+        };
+        f.Store = [member](Component& c, const void* v) { static_cast<T&>(c).*member = *static_cast<const V*>(v); };
         mFields.push_back(std::move(f));
         return *this;
     }
@@ -105,10 +122,17 @@ public:
     FieldBinder& Field(std::string name, std::string T::*member, FieldTextRule allowed) {
         detail::FieldEntry f;
         f.Name = std::move(name);
-        f.Set = [member, allowed = std::move(allowed)](Component& c, const nlohmann::json& j) {
+        auto convert = [allowed = std::move(allowed)](const nlohmann::json& j) {
             std::string text = j.get<std::string>();
             if (std::string error = detail::CheckText(allowed, text); !error.empty()) throw std::invalid_argument(error);
-            static_cast<T&>(c).*member = std::move(text);
+            return text;
+        };
+        f.Set = [member, convert](Component& c, const nlohmann::json& j) { static_cast<T&>(c).*member = convert(j); };
+        f.Convert = [convert](const nlohmann::json& j) -> std::shared_ptr<const void> {
+            return std::make_shared<const std::string>(convert(j));
+        };
+        f.Store = [member](Component& c, const void* v) {
+            static_cast<T&>(c).*member = *static_cast<const std::string*>(v);
         };
         mFields.push_back(std::move(f));
         return *this;
@@ -182,7 +206,7 @@ struct ComponentType {
 // every World.
 class ComponentRegistry {
 public:
-    explicit ComponentRegistry(const ComponentRegistry* fallback = nullptr) : mFallback(fallback) {}
+    explicit ComponentRegistry(const ComponentRegistry* fallback = nullptr);
     ComponentRegistry(const ComponentRegistry&) = delete;
     ComponentRegistry& operator=(const ComponentRegistry&) = delete;
 
@@ -206,9 +230,14 @@ public:
     bool Has(std::string_view typeName) const { return Find(typeName) != nullptr; }
     std::vector<std::string> TypeNames() const;
 
+    // Changes whenever this registry or its fallback gains or replaces a type, and differs between
+    // registries, so what was worked out from their entries can be kept until it does.
+    uint64_t Version() const;
+
 private:
     std::map<std::string, ComponentType, std::less<>> mTypes;
     const ComponentRegistry* mFallback;
+    uint64_t mVersion;
 };
 
 }  // namespace rp

@@ -1,6 +1,8 @@
 #include "engine/Template.h"
 
 #include <fstream>
+#include <mutex>
+#include <optional>
 #include <sstream>
 
 #include "engine/ComponentRegistry.h"
@@ -133,134 +135,255 @@ bool RefPath(const json& v, std::optional<std::string>& out) {
     return false;
 }
 
-struct PendingRef {
-    Ref<Component> Target;
-    const detail::FieldEntry* Field;
-    const json* Value;
-    std::string Where;
-};
-
-class Builder {
-public:
-    Builder(const ComponentRegistry& registry, const std::string& source) : mRegistry(registry), mSource(source) {}
-
-    // Registry-dependent checks, all before anything is made.
-    std::string Check(const json& node, const std::string& path) const {
-        if (auto it = node.find("components"); it != node.end()) {
-            for (size_t i = 0; i < it->size(); ++i) {
-                const json& c = (*it)[i];
-                const std::string& typeName = c["type"].get_ref<const std::string&>();
-                const ComponentType* type = mRegistry.Find(typeName);
-                // Messages are only put together when there is one to give.
-                auto where = [&] { return "node " + Quote(path) + ", component #" + std::to_string(i + 1); };
-                if (!type) return where() + ": unknown component type " + Quote(typeName);
-                if (auto f = c.find("fields"); f != c.end()) {
-                    for (auto& [name, value] : f->items()) {
-                        if (!name.empty() && name[0] == '_') continue;
-                        if (!type->FindField(name))
-                            return where() + " " + Quote(typeName) + ": unknown field " + Quote(name);
-                    }
+// Registry-dependent checks of a whole tree, all before anything is made or converted.
+std::string CheckNode(const ComponentRegistry& registry, const json& node, const std::string& path) {
+    if (auto it = node.find("components"); it != node.end()) {
+        for (size_t i = 0; i < it->size(); ++i) {
+            const json& c = (*it)[i];
+            const std::string& typeName = c["type"].get_ref<const std::string&>();
+            const ComponentType* type = registry.Find(typeName);
+            // Messages are only put together when there is one to give.
+            auto where = [&] { return "node " + Quote(path) + ", component #" + std::to_string(i + 1); };
+            if (!type) return where() + ": unknown component type " + Quote(typeName);
+            if (auto f = c.find("fields"); f != c.end()) {
+                for (auto& [name, value] : f->items()) {
+                    if (!name.empty() && name[0] == '_') continue;
+                    if (!type->FindField(name)) return where() + " " + Quote(typeName) + ": unknown field " + Quote(name);
                 }
             }
         }
-        if (auto it = node.find("children"); it != node.end()) {
-            for (const json& child : *it) {
-                std::string err = Check(child, ChildPath(path, child));
-                if (!err.empty()) return err;
-            }
-        }
-        return {};
     }
+    if (auto it = node.find("children"); it != node.end()) {
+        for (const json& child : *it) {
+            std::string err = CheckNode(registry, child, ChildPath(path, child));
+            if (!err.empty()) return err;
+        }
+    }
+    return {};
+}
 
-    std::string Build(const json& node, Node* n, const std::string& path) {
+}  // namespace
+
+// Everything an instance needs, resolved once: building one walks this instead of the JSON.
+struct Template::Plan {
+    struct Field {
+        const detail::FieldEntry* Entry;
+        std::shared_ptr<const void> Value;  // converted; null when the entry reads the JSON each time
+        const json* Json;
+        std::string Name;
+    };
+    struct Component {
+        const ComponentType* Type;
+        int Enabled;  // -1: as the factory made it
+        std::vector<Field> Fields;
+        bool HasRefs = false;
+        std::string Where;  // "node 'A/B', component #1 'Type'"
+    };
+    struct Node {
+        std::string Name;
+        int Active;  // -1: as created
+        bool HasRect = false;
+        RectTransform Rect;
+        std::vector<Component> Components;
+        std::vector<Node> Children;
+    };
+    struct RefField {
+        size_t Component;  // in document order over the whole tree
+        const detail::FieldEntry* Entry;
+        std::vector<std::optional<std::string>> Paths;  // a null entry sets no target
+        // Per path, the child numbers from the root when the path stays inside the template (as
+        // it is instanced, the tree is the plan's), so no names are compared per instance.
+        std::vector<std::optional<std::vector<int>>> Steps;
+        std::string Where;
+    };
+
+    std::shared_ptr<const json> Tree;  // what the Json pointers point into
+    Node Root;
+    std::vector<RefField> Refs;
+    size_t ComponentCount = 0;
+};
+
+namespace {
+// Follows a path as Node::Find would through the plan's tree; none when it leaves the template.
+std::optional<std::vector<int>> StepsOf(const Template::Plan::Node& root, std::string_view path) {
+    std::vector<int> steps;
+    const Template::Plan::Node* cur = &root;
+    while (!path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (part.empty() || part == ".") continue;
+        if (part == "..") return std::nullopt;
+        int found = -1;
+        for (size_t i = 0; i < cur->Children.size(); ++i)
+            if (cur->Children[i].Name == part) {
+                found = int(i);
+                break;
+            }
+        if (found < 0) return std::nullopt;
+        steps.push_back(found);
+        cur = &cur->Children[size_t(found)];
+    }
+    return steps;
+}
+}  // namespace
+
+struct Template::Compiled {
+    std::mutex Mutex;
+    const ComponentRegistry* Registry = nullptr;
+    uint64_t Version = 0;
+    std::shared_ptr<const Plan> Result;
+    std::string Error;
+};
+
+namespace {
+
+std::string CompileNode(const ComponentRegistry& registry, const json& node, const std::string& path,
+                        Template::Plan& plan, Template::Plan::Node& out) {
+    out.Name = node["name"].get<std::string>();
+    if (auto a = node.find("active"); a != node.end()) out.Active = a->get<bool>() ? 1 : 0;
+    else out.Active = -1;
+    if (auto it = node.find("rect"); it != node.end()) {
+        out.HasRect = true;
         try {
-            ApplyRect(node, n->Rect());
+            ApplyRect(node, out.Rect);
         } catch (const std::exception& e) {
             return "node " + Quote(path) + ": rect: " + CleanMessage(e.what());
         }
-        if (auto it = node.find("components"); it != node.end()) {
-            for (size_t i = 0; i < it->size(); ++i) {
-                const json& c = (*it)[i];
-                const std::string& typeName = c["type"].get_ref<const std::string&>();
-                const ComponentType* type = mRegistry.Find(typeName);
-                auto where = [&] {
-                    return "node " + Quote(path) + ", component #" + std::to_string(i + 1) + " " + Quote(typeName);
-                };
-                std::unique_ptr<Component> made;
-                try {
-                    made = type->Create();
-                } catch (const std::exception& e) {
-                    return where() + ": cannot be created: " + CleanMessage(e.what());
-                }
-                if (!made) return where() + ": the factory made nothing";
-                if (auto e = c.find("enabled"); e != c.end()) made->SetEnabled(e->get<bool>());
-                Component* comp = n->AttachComponent(std::move(made));
-                if (!comp) return where() + ": cannot be attached";
-                if (auto f = c.find("fields"); f != c.end()) {
-                    for (auto& [name, value] : f->items()) {
-                        if (!name.empty() && name[0] == '_') continue;
-                        const detail::FieldEntry* field = type->FindField(name);
-                        if (field->IsRef) {
-                            mRefs.push_back({Ref<Component>(comp), field, &value, where() + ", field " + Quote(name)});
-                            continue;
+    }
+    if (auto it = node.find("components"); it != node.end()) {
+        out.Components.reserve(it->size());
+        for (size_t i = 0; i < it->size(); ++i) {
+            const json& c = (*it)[i];
+            const std::string& typeName = c["type"].get_ref<const std::string&>();
+            Template::Plan::Component comp;
+            comp.Type = registry.Find(typeName);
+            comp.Where = "node " + Quote(path) + ", component #" + std::to_string(i + 1) + " " + Quote(typeName);
+            comp.Enabled = -1;
+            if (auto e = c.find("enabled"); e != c.end()) comp.Enabled = e->get<bool>() ? 1 : 0;
+            const size_t ordinal = plan.ComponentCount++;
+            if (auto f = c.find("fields"); f != c.end()) {
+                for (auto& [name, value] : f->items()) {
+                    if (!name.empty() && name[0] == '_') continue;
+                    const detail::FieldEntry* field = comp.Type->FindField(name);
+                    const std::string where = comp.Where + ", field " + Quote(name);
+                    if (field->IsRef) {
+                        Template::Plan::RefField ref{ordinal, field, {}, {}, where};
+                        std::vector<const json*> items;
+                        if (field->Many) {
+                            if (value.is_null()) {
+                            } else if (!value.is_array()) {
+                                return where + ": expected a list of {\"ref\": \"path\"}";
+                            } else {
+                                for (const json& item : value) items.push_back(&item);
+                            }
+                        } else {
+                            items.push_back(&value);
                         }
+                        for (const json* item : items) {
+                            std::optional<std::string> p;
+                            if (!RefPath(*item, p)) return where + ": expected {\"ref\": \"path\"}, got " + item->dump();
+                            ref.Paths.push_back(std::move(p));
+                        }
+                        plan.Refs.push_back(std::move(ref));
+                        comp.HasRefs = true;
+                        continue;
+                    }
+                    Template::Plan::Field step{field, nullptr, &value, name};
+                    if (field->Convert && field->Store) {
                         try {
-                            field->Set(*comp, value);
+                            step.Value = field->Convert(value);
                         } catch (const std::exception& e) {
-                            return where() + ", field " + Quote(name) + ": " + CleanMessage(e.what());
+                            return where + ": " + CleanMessage(e.what());
                         }
                     }
+                    comp.Fields.push_back(std::move(step));
+                }
+            }
+            out.Components.push_back(std::move(comp));
+        }
+    }
+    if (auto it = node.find("children"); it != node.end()) {
+        out.Children.resize(it->size());
+        for (size_t i = 0; i < it->size(); ++i) {
+            const json& child = (*it)[i];
+            std::string err = CompileNode(registry, child, ChildPath(path, child), plan, out.Children[i]);
+            if (!err.empty()) return err;
+        }
+    }
+    return {};
+}
+
+// Builds one instance from a plan. Component pointers are kept in document order, so the plan's
+// references find their owners by number.
+class Builder {
+public:
+    explicit Builder(const Template::Plan& plan) : mPlan(plan) { mComponents.resize(plan.ComponentCount); }
+
+    std::string Build(const Template::Plan::Node& node, Node* n) {
+        if (node.HasRect) n->Rect() = node.Rect;
+        for (const auto& c : node.Components) {
+            std::unique_ptr<Component> made;
+            try {
+                made = c.Type->Create();
+            } catch (const std::exception& e) {
+                return c.Where + ": cannot be created: " + CleanMessage(e.what());
+            }
+            if (!made) return c.Where + ": the factory made nothing";
+            if (c.Enabled >= 0) made->SetEnabled(c.Enabled == 1);
+            Component* comp = n->AttachComponent(std::move(made));
+            if (!comp) return c.Where + ": cannot be attached";
+            if (c.HasRefs) mComponents[mNext] = Ref<Component>(comp);
+            ++mNext;
+            for (const auto& f : c.Fields) {
+                try {
+                    if (f.Value) f.Entry->Store(*comp, f.Value.get());
+                    else f.Entry->Set(*comp, *f.Json);
+                } catch (const std::exception& e) {
+                    return c.Where + ", field " + Quote(f.Name) + ": " + CleanMessage(e.what());
                 }
             }
         }
-        if (auto it = node.find("children"); it != node.end()) {
-            for (const json& childJson : *it) {
-                Node* child = Node::Create(childJson["name"].get<std::string>(), n);
-                if (auto a = childJson.find("active"); a != childJson.end()) child->SetActive(a->get<bool>());
-                std::string err = Build(childJson, child, ChildPath(path, childJson));
-                if (!err.empty()) return err;
-            }
+        for (const auto& childPlan : node.Children) {
+            Node* child = Node::Create(childPlan.Name, n);
+            if (childPlan.Active >= 0) child->SetActive(childPlan.Active == 1);
+            std::string err = Build(childPlan, child);
+            if (!err.empty()) return err;
         }
         return {};
     }
 
     std::string ResolveRefs(Node* root) {
-        for (auto& r : mRefs) {
-            Component* comp = r.Target.Get();
+        std::vector<Node*> targets;
+        for (const auto& r : mPlan.Refs) {
+            Component* comp = mComponents[r.Component].Get();
             if (!comp) return r.Where + ": the component was destroyed while building";
-            std::vector<Node*> targets;
-            std::vector<const json*> items;
-            if (r.Field->Many) {
-                if (r.Value->is_null()) {
-                } else if (!r.Value->is_array()) {
-                    return r.Where + ": expected a list of {\"ref\": \"path\"}";
-                } else {
-                    for (const json& item : *r.Value) items.push_back(&item);
-                }
-            } else {
-                items.push_back(r.Value);
-            }
-            for (const json* item : items) {
-                std::optional<std::string> path;
-                if (!RefPath(*item, path)) return r.Where + ": expected {\"ref\": \"path\"}, got " + item->dump();
+            targets.clear();
+            for (size_t i = 0; i < r.Paths.size(); ++i) {
+                const auto& path = r.Paths[i];
                 if (!path) {
                     targets.push_back(nullptr);
                     continue;
                 }
-                Node* target = path->empty() ? root : root->Find(*path);
+                Node* target = nullptr;
+                if (const auto& steps = r.Steps[i]) {
+                    target = root;
+                    for (int step : *steps) target = target ? target->GetChild(step) : nullptr;
+                }
+                if (!target) target = path->empty() ? root : root->Find(*path);
                 if (!target) return r.Where + ": no node at " + Quote(*path) + " below the template root";
                 targets.push_back(target);
             }
-            std::string err = r.Field->SetRefs(*comp, targets);
+            std::string err = r.Entry->SetRefs(*comp, targets);
             if (!err.empty()) return r.Where + ": the node referenced " + err;
         }
         return {};
     }
 
 private:
-    const ComponentRegistry& mRegistry;
-    const std::string& mSource;
-    std::vector<PendingRef> mRefs;
+    const Template::Plan& mPlan;
+    std::vector<Ref<Component>> mComponents;
+    size_t mNext = 0;
 };
 
 // Line and column (1-based) of a byte offset.
@@ -311,10 +434,39 @@ tl::expected<Template, std::string> Template::FromJson(json tree, std::string so
 }
 
 tl::expected<void, std::string> Template::Check(const ComponentRegistry& registry) const {
-    Builder builder(registry, Source());
-    if (std::string err = builder.Check(*mTree, ChildPath("", *mTree)); !err.empty())
+    if (std::string err = CheckNode(registry, *mTree, ChildPath("", *mTree)); !err.empty())
         return tl::unexpected(Source() + ": " + err);
     return {};
+}
+
+Template::Template(std::shared_ptr<const nlohmann::json> tree, std::shared_ptr<const std::string> source)
+    : mTree(std::move(tree)), mSource(std::move(source)), mCompiled(std::make_shared<Compiled>()) {}
+
+tl::expected<std::shared_ptr<const Template::Plan>, std::string> Template::PlanFor(const ComponentRegistry& registry) const {
+    const uint64_t version = registry.Version();
+    std::lock_guard lock(mCompiled->Mutex);
+    if (mCompiled->Registry != &registry || mCompiled->Version != version) {
+        mCompiled->Registry = &registry;
+        mCompiled->Version = version;
+        mCompiled->Result.reset();
+        mCompiled->Error.clear();
+        const std::string rootPath = ChildPath("", *mTree);
+        std::string err = CheckNode(registry, *mTree, rootPath);
+        if (err.empty()) {
+            auto plan = std::make_shared<Plan>();
+            plan->Tree = mTree;
+            err = CompileNode(registry, *mTree, rootPath, *plan, plan->Root);
+            if (err.empty()) {
+                for (auto& ref : plan->Refs)
+                    for (auto& path : ref.Paths)
+                        ref.Steps.push_back(path ? StepsOf(plan->Root, *path) : std::nullopt);
+                mCompiled->Result = std::move(plan);
+            }
+        }
+        if (!err.empty()) mCompiled->Error = Source() + ": " + err;
+    }
+    if (!mCompiled->Result) return tl::unexpected(mCompiled->Error);
+    return mCompiled->Result;
 }
 
 std::string Template::Name() const { return mTree->value("name", std::string()); }
@@ -329,23 +481,23 @@ tl::expected<Node*, std::string> Template::Instantiate(Node* parent, const Compo
     World* world = parent ? parent->GetWorld() : World::Current();
     if (!world) return tl::unexpected(Source() + ": cannot be instanced: there is no World");
     if (parent && parent->IsDestroyed()) return tl::unexpected(Source() + ": cannot be instanced under a destroyed node");
-    const json& tree = *mTree;
-    const std::string rootPath = ChildPath("", tree);
-    Builder builder(registry, Source());
-    if (std::string err = builder.Check(tree, rootPath); !err.empty()) return tl::unexpected(Source() + ": " + err);
+    auto plan = PlanFor(registry);
+    if (!plan) return tl::unexpected(plan.error());
+    const Plan& p = **plan;
 
     // Built inactive, so no hook runs until every field and reference is in place.
-    Node* root = Node::Create(tree["name"].get<std::string>(), parent);
+    Node* root = Node::Create(p.Root.Name, parent);
     if (!root) return tl::unexpected(Source() + ": cannot be instanced: there is no World");
     root->SetActive(false);
     Ref<Node> rootRef(root);
-    std::string err = builder.Build(tree, root, rootPath);
+    Builder builder(p);
+    std::string err = builder.Build(p.Root, root);
     if (err.empty()) err = builder.ResolveRefs(root);
     if (!err.empty()) {
         if (Node* r = rootRef.Get()) Node::DestroyImmediate(r);
         return tl::unexpected(Source() + ": " + err);
     }
-    root->SetActive(tree.value("active", true));
+    root->SetActive(p.Root.Active != 0);
     return root;
 }
 

@@ -45,12 +45,19 @@ public:
     std::string Name() const;
     const nlohmann::json& Json() const { return *mTree; }
 
+    struct Plan;
+
 private:
-    Template(std::shared_ptr<const nlohmann::json> tree, std::shared_ptr<const std::string> source)
-        : mTree(std::move(tree)), mSource(std::move(source)) {}
+    struct Compiled;
+
+    Template(std::shared_ptr<const nlohmann::json> tree, std::shared_ptr<const std::string> source);
+    // The tree worked out against a registry once (types found, fields looked up, values converted,
+    // reference paths read) and kept until the registry changes; shared by copies of the template.
+    tl::expected<std::shared_ptr<const Plan>, std::string> PlanFor(const ComponentRegistry& registry) const;
 
     std::shared_ptr<const nlohmann::json> mTree;
     std::shared_ptr<const std::string> mSource;
+    std::shared_ptr<Compiled> mCompiled;
 };
 
 }  // namespace rp

@@ -248,5 +248,46 @@ TEST_F(Templates, RegistryFallsBackToTheSharedOneAndLaterEntriesReplace) {
     EXPECT_NE(m->GetComponent<Unrelated>(), nullptr);
 }
 
+// An instance is built from what was worked out on the first one; changing an instance must not
+// reach the next, and a type registered anew after that is what the next instance gets.
+TEST_F(Templates, LaterInstancesMatchTheFirstAndFollowTheRegistry) {
+    Template t = Parse(kForm);
+    Node* first = *t.Instantiate();
+    auto* w = first->GetComponent<Widget>();
+    ASSERT_NE(w, nullptr);
+    w->Label = "changed";
+    w->Items.push_back(7);
+    first->Rect().sizeDelta = {1, 1};
+    Node* second = *t.Instantiate();
+    auto* v = second->GetComponent<Widget>();
+    EXPECT_EQ(v->Label, "标题");
+    EXPECT_EQ(v->Items, (std::vector<int>{1, 2}));
+    EXPECT_EQ(v->Custom, 9);
+    EXPECT_EQ(v->Tint, w->Tint);
+    EXPECT_EQ(second->Rect().sizeDelta, (Vector2{-20, -40}));
+    EXPECT_EQ(second->Rect().localScale, (Vector3{2, 2, 1}));
+    EXPECT_EQ(v->Target.Get(), second->Find("Panel/Icon"));
+    EXPECT_EQ(v->Peer.Get(), second->Find("Panel")->GetComponent<Widget>());
+    ASSERT_EQ(v->Many.size(), 3u);
+    EXPECT_EQ(v->Many[0].Get(), second->Find("Panel"));
+    EXPECT_EQ(v->Many[1].Get(), second);
+    EXPECT_EQ(v->Many[2].Get(), nullptr);
+    EXPECT_FALSE(second->Find("Hidden")->ActiveSelf());
+    EXPECT_FALSE(second->Find("Off")->GetComponent<Widget>()->Enabled());
+
+    // "Panel" now names a type without a "Count" field: the old entries must not be used.
+    Host.GetWorld().Registry().Register<Widget>("Widget", FieldBinder<Widget>{}.Field("Label", &Widget::Label));
+    auto refused = t.Instantiate();
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.error().find("unknown field 'Count'"), std::string::npos) << refused.error();
+    auto plain = Parse(R"({"name": "P", "components": [{"type": "Widget", "fields": {"Label": "x"}}]})");
+    Node* p = *plain.Instantiate();
+    EXPECT_EQ(p->GetComponent<Widget>()->Label, "x");
+    Host.GetWorld().Registry().Register<Unrelated>("Widget");
+    auto gone = plain.Instantiate();
+    ASSERT_FALSE(gone) << "the field went with the old entry";
+    EXPECT_NE(gone.error().find("unknown field 'Label'"), std::string::npos) << gone.error();
+}
+
 }  // namespace
 }  // namespace rp::test
