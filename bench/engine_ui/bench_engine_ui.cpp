@@ -32,7 +32,8 @@ struct BusyForm {
     std::vector<Text*> Labels;
     Node* Button = nullptr;
 
-    BusyForm() {
+    // With `dim`, a half-transparent black layer over everything, as behind every dialog.
+    explicit BusyForm(bool dim = false) {
         Dir = std::filesystem::temp_directory_path() / ("rp-bench-ui-" + std::to_string(std::random_device{}()));
         std::filesystem::create_directories(Dir);
         // A rounded panel with a border, the usual sliced art.
@@ -123,6 +124,11 @@ struct BusyForm {
             t->Alignment = TextAnchor::MiddleCenter;
             Button = b;
         }
+        if (dim) {
+            Node* d = Node::Create("Dim", root);
+            d->Rect().Stretch();
+            d->AddComponent<Image>()->SetColor(Color(0, 0, 0, 0.5f));
+        }
         Host->Step(1.f / 60);
         UI->Render();  // warm the caches
     }
@@ -141,6 +147,13 @@ void BM_SteadyFrameBusyForm(benchmark::State& state) {
     state.counters["draw_calls"] = static_cast<double>(f.Renderer->DrawCalls());
 }
 BENCHMARK(BM_SteadyFrameBusyForm)->Unit(benchmark::kMillisecond);
+
+void BM_SteadyFrameBusyFormWithDim(benchmark::State& state) {
+    BusyForm f(true);
+    for (auto _ : state) f.UI->Render();
+    state.counters["draw_calls"] = static_cast<double>(f.Renderer->DrawCalls());
+}
+BENCHMARK(BM_SteadyFrameBusyFormWithDim)->Unit(benchmark::kMillisecond);
 
 void BM_LayoutPass(benchmark::State& state) {
     BusyForm f;

@@ -2,14 +2,57 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "engine/Log.h"
 
 namespace rp {
 namespace {
 Uint8 ToByte(float v) { return static_cast<Uint8>(math::Clamp01(v) * 255.f + 0.5f); }
+
+// x / 255 rounded down, exact for every product of two bytes.
+inline unsigned Div255(unsigned x) { return (x + 1 + (x >> 8)) >> 8; }
+
+// The software renderer's blended fill, pixel for pixel (premultiplied colour plus the destination
+// times 255 - alpha, each divided down, alpha alike) on an ARGB8888 surface. Two channels share a
+// 32-bit word (or a vector), 16 bits each, so the products never carry into each other.
+void BlendFillRows(SDL_Surface* s, const SDL_Rect& r, Uint8 cr, Uint8 cg, Uint8 cb, Uint8 a) {
+    const uint32_t inva = 255u - a;
+    const uint32_t add = (uint32_t(a) << 24) | (Div255(cr * a) << 16) | (Div255(cg * a) << 8) | Div255(cb * a);
+    constexpr uint32_t kLanes = 0x00FF00FF, kOnes = 0x00010001;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+    const __m128i vinva = _mm_set1_epi16(int16_t(inva)), vadd = _mm_set1_epi32(int32_t(add));
+#endif
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + size_t(y) * s->pitch) + r.x;
+        int x = 0;
+#ifdef __SSE2__
+        // Four pixels at a time, each channel in a 16-bit lane: the same arithmetic as below.
+        for (; x + 4 <= r.w; x += 4) {
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+            __m128i lo = _mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), vinva);
+            __m128i hi = _mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), vinva);
+            lo = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(lo, one), _mm_srli_epi16(lo, 8)), 8);
+            hi = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(hi, one), _mm_srli_epi16(hi, 8)), 8);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_add_epi8(_mm_packus_epi16(lo, hi), vadd));
+        }
+#endif
+        for (; x < r.w; ++x) {
+            const uint32_t p = row[x];
+            uint32_t rb = (p & kLanes) * inva;
+            uint32_t ag = ((p >> 8) & kLanes) * inva;
+            rb = ((rb + kOnes + ((rb >> 8) & kLanes)) >> 8) & kLanes;
+            ag = ((ag + kOnes + ((ag >> 8) & kLanes)) >> 8) & kLanes;
+            row[x] = (rb | (ag << 8)) + add;
+        }
+    }
 }
+}  // namespace
 
 tl::expected<std::unique_ptr<SdlRenderer>, std::string> SdlRenderer::CreateWindow(const WindowOptions& o) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return tl::unexpected(std::string("no display: ") + SDL_GetError());
@@ -117,9 +160,31 @@ void SdlRenderer::FillRect(const SDL_FRect& r, Color c) {
     ++mDrawCalls;
     Uint8 a = ToByte(c.a);
     // Opaque fills need no blending; in software that is a plain fill, several times faster.
+    if (a != 255 && BlendFillOnSurface(r, ToByte(c.r), ToByte(c.g), ToByte(c.b), a)) return;
     SDL_SetRenderDrawBlendMode(mRenderer, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(mRenderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), a);
     SDL_RenderFillRectF(mRenderer, &r);
+}
+
+// SDL blends a fill one pixel at a time through its generic path, more than ten times the cost of an
+// opaque fill (the dim behind every dialog covers the whole screen). The offscreen target is ours,
+// so after the queued drawing is flushed the blend goes straight into its pixels.
+bool SdlRenderer::BlendFillOnSurface(const SDL_FRect& f, Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
+    if (!mSurface || SDL_MUSTLOCK(mSurface)) return false;
+    if (mSurface->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+    // The rectangle as the software renderer makes it: corner and size truncated, at least 1 wide.
+    SDL_Rect rect{int(f.x), int(f.y), std::max(int(f.w), 1), std::max(int(f.h), 1)};
+    SDL_Rect bounds{0, 0, mSurface->w, mSurface->h};
+    if (SDL_RenderIsClipEnabled(mRenderer)) {
+        SDL_Rect clip;
+        SDL_RenderGetClipRect(mRenderer, &clip);
+        if (!SDL_IntersectRect(&bounds, &clip, &bounds)) return true;
+    }
+    SDL_Rect area;
+    if (!SDL_IntersectRect(&rect, &bounds, &area)) return true;
+    if (SDL_RenderFlush(mRenderer) != 0) return false;
+    BlendFillRows(mSurface, area, r, g, b, a);
+    return true;
 }
 
 void SdlRenderer::DrawTexture(TextureId id, const SDL_Rect* src, const SDL_FRect& dst, Color mod, double angle, bool opaque) {

@@ -50,6 +50,8 @@ private:
     SdlRenderer() = default;
     // Window frames are read back before they are presented.
     void CaptureWindowFrame();
+    // A translucent fill blended straight into the offscreen surface; false when it cannot be.
+    bool BlendFillOnSurface(const SDL_FRect& rect, Uint8 r, Uint8 g, Uint8 b, Uint8 a);
 
     SDL_Window* mWindow = nullptr;
     SDL_Surface* mSurface = nullptr;  // offscreen target
