@@ -227,6 +227,38 @@ void BM_MakeFrame(benchmark::State& state)
 }
 BENCHMARK(BM_MakeFrame)->Arg(180)->Arg(4096)->Arg(32768);
 
+// A fresh z_stream, a zero-filled compressBound buffer and a second copy for every frame: how the
+// frames were made before a connection kept its compressor, for the ratio in the same run.
+void BM_MakeFrameFreshStream(benchmark::State& state)
+{
+    const auto message = Message(size_t(state.range(0)));
+    for (auto _ : state) {
+        std::vector<uint8_t> payload;
+        if (message.size() > kSocketCompressLen) {
+            uLongf size = compressBound(uLong(message.size()));
+            payload.resize(size);
+            compress2(payload.data(), &size, message.data(), uLong(message.size()), 1);
+            payload.resize(size);
+        } else {
+            payload.assign(message.begin(), message.end());
+        }
+        for (size_t i = 0; i < payload.size(); ++i)
+            payload[i] ^= kKey[i % kKey.size()];
+        const uint16_t crc = CrcField(payload);
+        std::vector<uint8_t> frame;
+        frame.reserve(payload.size() + 5);
+        frame.push_back(uint8_t(payload.size() + 3));
+        frame.push_back(uint8_t((payload.size() + 3) >> 8));
+        frame.push_back(message.size() > kSocketCompressLen);
+        frame.push_back(uint8_t(crc));
+        frame.push_back(uint8_t(crc >> 8));
+        frame.insert(frame.end(), payload.begin(), payload.end());
+        benchmark::DoNotOptimize(frame.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_MakeFrameFreshStream)->Arg(180)->Arg(4096)->Arg(32768);
+
 void BM_OpenFrame(benchmark::State& state)
 {
     const auto frame = *MakeFrame(Message(size_t(state.range(0))), kKey);

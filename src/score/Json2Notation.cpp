@@ -10,35 +10,68 @@ namespace rp {
 
 namespace {
 
-// Counts the values of a score text without building it, so a text of millions of tiny values is
-// refused before its document (dozens of bytes a value) is built.
-class ValueCounter {
+// What the conversion reads of a score, taken from the text in one pass without building its
+// document: the top-level "BPM" and "StartOffset", "TimeSignature"'s two numbers and each note's
+// "Pitch", "Duration" and "Time". Each is kept as the scalar it was written as (null for anything
+// else), so the lenient number rules read it exactly as they would read it from the document; a
+// repeated key keeps its last value, as the document would. The values are counted as they come,
+// so a text of millions of tiny values is refused early.
+class ScoreReader {
 public:
-    using number_integer_t = nlohmann::json::number_integer_t;
-    using number_unsigned_t = nlohmann::json::number_unsigned_t;
-    using number_float_t = nlohmann::json::number_float_t;
-    using string_t = nlohmann::json::string_t;
-    using binary_t = nlohmann::json::binary_t;
+    using json = nlohmann::json;
+    using number_integer_t = json::number_integer_t;
+    using number_unsigned_t = json::number_unsigned_t;
+    using number_float_t = json::number_float_t;
+    using string_t = json::string_t;
+    using binary_t = json::binary_t;
 
-    ValueCounter(uint64_t maxValues, uint64_t maxNotes) : mMaxValues(maxValues), mMaxNotes(maxNotes) {}
+    struct Note {
+        json Pitch, Duration, Time;
+    };
 
-    bool null() { return Value(); }
-    bool boolean(bool) { return Value(); }
-    bool number_integer(number_integer_t) { return Value(); }
-    bool number_unsigned(number_unsigned_t) { return Value(); }
-    bool number_float(number_float_t, const string_t&) { return Value(); }
-    bool string(string_t&) { return Value(); }
-    bool binary(binary_t&) { return Value(); }
-    bool start_object(std::size_t) { return Value() && Open(); }
-    bool end_object() { return Close(); }
+    ScoreReader(uint64_t maxValues, uint64_t maxNotes) : mMaxValues(maxValues), mMaxNotes(maxNotes) {}
+
+    bool null() { return Scalar(json()); }
+    bool boolean(bool) { return Scalar(json()); }
+    bool number_integer(number_integer_t v) { return Scalar(json(v)); }
+    bool number_unsigned(number_unsigned_t v) { return Scalar(json(v)); }
+    bool number_float(number_float_t v, const string_t&) { return Scalar(json(v)); }
+    bool string(string_t& v) { return Scalar(mSlot ? json(std::move(v)) : json()); }
+    bool binary(binary_t&) { return Scalar(json()); }
+    bool start_object(std::size_t)
+    {
+        if (!Count())
+            return false;
+        if (mDepth == 0)
+            RootIsObject = true;
+        else if (mDepth == 1 && mKey == Key::TimeSignature)
+            mInSignature = true, mSignatureDepth = 2;
+        else if (mNotesDepth && mDepth == mNotesDepth)
+            mInNote = true;
+        Clear(mSlot);  // a value that is an object reads as 0
+        return Open();
+    }
+    bool end_object()
+    {
+        if (mInSignature && mDepth == mSignatureDepth)
+            mInSignature = false;
+        if (mInNote && mDepth == mNotesDepth + 1)
+            mInNote = false;
+        return Close();
+    }
     bool start_array(std::size_t)
     {
-        const bool notes = mDepth == 1 && mKey == "Notes";
-        if (!Value() || !Open())
+        const bool notes = mDepth == 1 && mKey == Key::Notes;
+        if (!Count())
             return false;
-        if (notes)
-            mNotesDepth = mDepth;
-        return true;
+        if (notes) {
+            // Only the last "Notes" counts, as in the document.
+            Notes.clear();
+            mNotes = 0;
+            mNotesDepth = 2;
+        }
+        Clear(mSlot);
+        return Open();
     }
     bool end_array()
     {
@@ -48,21 +81,72 @@ public:
     }
     bool key(string_t& k)
     {
-        if (mDepth == 1)
-            mKey = k;
+        mSlot = nullptr;
+        if (mDepth == 1) {
+            mKey = k == "Notes" ? Key::Notes : k == "TimeSignature" ? Key::TimeSignature : Key::Other;
+            if (mKey == Key::TimeSignature)
+                Numerator = Denominator = json();  // a later signature replaces an earlier one
+            if (mKey == Key::Notes)
+                Notes.clear(), mNotes = 0;
+            if (k == "BPM")
+                mSlot = &Bpm;
+            else if (k == "StartOffset")
+                mSlot = &StartOffset;
+        } else if (mInSignature && mDepth == mSignatureDepth) {
+            if (k == "Numerator")
+                mSlot = &Numerator;
+            else if (k == "Denominator")
+                mSlot = &Denominator;
+        } else if (mInNote && mDepth == mNotesDepth + 1) {
+            Note& n = Notes.back();
+            if (k == "Pitch")
+                mSlot = &n.Pitch;
+            else if (k == "Duration")
+                mSlot = &n.Duration;
+            else if (k == "Time")
+                mSlot = &n.Time;
+        }
         return true;
     }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&)
+    {
+        Failed = true;
+        return false;
+    }
 
     bool TooMany() const { return mValues > mMaxValues || mNotes > mMaxNotes; }
 
+    bool RootIsObject = false;
+    bool Failed = false;
+    json Bpm, StartOffset, Numerator, Denominator;
+    std::vector<Note> Notes;
+
 private:
-    bool Value()
+    enum class Key { Other, Notes, TimeSignature };
+
+    bool Count()
     {
         ++mValues;
-        if (mNotesDepth && mDepth == mNotesDepth)
+        if (mNotesDepth && mDepth == mNotesDepth) {
             ++mNotes;
+            Notes.emplace_back();
+        }
         return !TooMany();
+    }
+    bool Scalar(json v)
+    {
+        if (!Count())
+            return false;
+        if (mSlot)
+            *mSlot = std::move(v);
+        mSlot = nullptr;
+        return true;
+    }
+    static void Clear(json*& slot)
+    {
+        if (slot)
+            *slot = json();
+        slot = nullptr;
     }
     bool Open()
     {
@@ -72,22 +156,17 @@ private:
     bool Close()
     {
         --mDepth;
+        mSlot = nullptr;
         return true;
     }
 
     uint64_t mMaxValues, mMaxNotes;
     uint64_t mValues = 0, mNotes = 0;
-    int mDepth = 0, mNotesDepth = 0;
-    std::string mKey;
+    int mDepth = 0, mNotesDepth = 0, mSignatureDepth = 0;
+    bool mInSignature = false, mInNote = false;
+    Key mKey = Key::Other;
+    json* mSlot = nullptr;
 };
-
-uint64_t NotesEntryBound(const nlohmann::json& notes)
-{
-    uint64_t bound = 0;
-    for (const auto& note : notes)
-        bound += Json2Notation::EntryBound(LenientJson::Int(note, "Duration"));
-    return bound;
-}
 
 } // namespace
 
@@ -135,28 +214,23 @@ tl::expected<std::shared_ptr<NoteData>, std::string> Json2Notation::TryJsonToDat
     // Each note can need two entries, so more notes than half the limit never convert; other
     // members of a score are ignored, but not by the millions.
     constexpr uint64_t kMaxNotes = DurationCoculation::DefaultMaxEntries / 2;
-    ValueCounter counter(16 * kMaxNotes, kMaxNotes);
-    nlohmann::json::sax_parse(json, &counter);
-    if (counter.TooMany())
+    ScoreReader reader(16 * kMaxNotes, kMaxNotes);
+    const bool parsed = nlohmann::json::sax_parse(json, &reader);
+    if (reader.TooMany())
         return tl::unexpected("score too long: more than " + std::to_string(kMaxNotes) + " notes or " +
                               std::to_string(16 * kMaxNotes) + " values");
-    nlohmann::json root = nlohmann::json::parse(json, nullptr, false);
-    if (root.is_discarded())
+    if (!parsed || reader.Failed)
         return tl::unexpected(std::string("score is not JSON"));
-    if (!root.is_object())
+    if (!reader.RootIsObject)
         return tl::unexpected(std::string("score is not a JSON object"));
 
-    static const nlohmann::json kEmpty = nlohmann::json::object();
-    auto sigIt = root.find("TimeSignature");
-    const nlohmann::json& signature = sigIt != root.end() && sigIt->is_object() ? *sigIt : kEmpty;
-    const int32_t numerator = LenientJson::Int(signature, "Numerator");
-    const int32_t denominator = LenientJson::Int(signature, "Denominator");
+    const int32_t numerator = LenientJson::Int(reader.Numerator);
+    const int32_t denominator = LenientJson::Int(reader.Denominator);
+    const auto& notes = reader.Notes;
 
-    static const nlohmann::json kNoNotes = nlohmann::json::array();
-    auto notesIt = root.find("Notes");
-    const nlohmann::json& notes = notesIt != root.end() && notesIt->is_array() ? *notesIt : kNoNotes;
-
-    const uint64_t bound = NotesEntryBound(notes);
+    uint64_t bound = 0;
+    for (const auto& note : notes)
+        bound += EntryBound(LenientJson::Int(note.Duration));
     if (bound > DurationCoculation::DefaultMaxEntries)
         return tl::unexpected("score too long: it could need " + std::to_string(bound) + " entries, the limit is " +
                               std::to_string(DurationCoculation::DefaultMaxEntries));
@@ -164,10 +238,10 @@ tl::expected<std::shared_ptr<NoteData>, std::string> Json2Notation::TryJsonToDat
     DurationCoculation cutter(numerator, denominator);
     float reference = 0.0f;
     for (size_t i = 0; i < notes.size(); ++i) {
-        const nlohmann::json& note = notes[i];
-        const int32_t pitch = LenientJson::Int(note, "Pitch");
-        const int32_t duration = LenientJson::Int(note, "Duration");
-        const float time = LenientJson::Float(note, "Time");
+        const ScoreReader::Note& note = notes[i];
+        const int32_t pitch = LenientJson::Int(note.Pitch);
+        const int32_t duration = LenientJson::Int(note.Duration);
+        const float time = static_cast<float>(LenientJson::Number(note.Time));
         if (i == 0)
             reference = time;
         NoteItem item = ItemForPitch(pitch);
@@ -179,10 +253,10 @@ tl::expected<std::shared_ptr<NoteData>, std::string> Json2Notation::TryJsonToDat
 
     auto data = std::make_shared<NoteData>();
     data->noteList = cutter.Data();
-    data->bpm = static_cast<float>(LenientJson::Int(root, "BPM"));
+    data->bpm = static_cast<float>(LenientJson::Int(reader.Bpm));
     data->numerator = numerator;
     data->denominator = denominator;
-    data->offset = LenientJson::Float(root, "StartOffset");
+    data->offset = static_cast<float>(LenientJson::Number(reader.StartOffset));
     return data;
 }
 

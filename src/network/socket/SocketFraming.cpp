@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 
 namespace rp {
@@ -36,8 +37,12 @@ void XorScramble(std::span<uint8_t> bytes, std::span<const uint8_t> key)
 {
     if (key.empty())
         return;
-    for (size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] ^= key[i % key.size()];
+    // Key-length strides, without a division per byte.
+    for (size_t start = 0; start < bytes.size(); start += key.size()) {
+        const size_t n = std::min(key.size(), bytes.size() - start);
+        for (size_t i = 0; i < n; ++i)
+            bytes[start + i] ^= key[i];
+    }
 }
 
 std::optional<std::vector<uint8_t>> ParseHexKey(const std::string& hex)
@@ -60,41 +65,86 @@ std::optional<std::vector<uint8_t>> ParseHexKey(const std::string& hex)
     return key;
 }
 
-std::optional<std::vector<uint8_t>> MakeFrame(std::span<const uint8_t> message, std::span<const uint8_t> key,
-                                              std::string* error)
+struct FrameEncoder::Stream {
+    z_stream Z{};
+    bool Ready = false;
+    ~Stream()
+    {
+        if (Ready)
+            deflateEnd(&Z);
+    }
+};
+
+FrameEncoder::FrameEncoder() : mStream(std::make_unique<Stream>()) {}
+FrameEncoder::~FrameEncoder() = default;
+
+std::optional<std::vector<uint8_t>> FrameEncoder::Encode(std::span<const uint8_t> message, std::span<const uint8_t> key,
+                                                         std::string* error)
 {
-    std::vector<uint8_t> payload;
+    constexpr size_t kHeader = 5;
+    size_t payloadSize = 0;
     uint8_t compressed = 0;
+    uint8_t* payload = nullptr;
+    std::vector<uint8_t> frame;
     if (message.size() > kSocketCompressLen) {
-        uLongf size = compressBound(static_cast<uLong>(message.size()));
-        payload.resize(size);
-        if (compress2(payload.data(), &size, message.data(), static_cast<uLong>(message.size()), 1) != Z_OK) {
+        z_stream& z = mStream->Z;
+        // Level 1 with zlib's defaults, as compress2 would make it, so the bytes are the same.
+        if (!mStream->Ready) {
+            mStream->Ready = deflateInit(&z, 1) == Z_OK;
+        } else if (deflateReset(&z) != Z_OK) {
+            deflateEnd(&z);
+            mStream->Ready = deflateInit(&z, 1) == Z_OK;
+        }
+        if (!mStream->Ready) {
             if (error)
                 *error = "the message could not be compressed";
             return std::nullopt;
         }
-        payload.resize(size);
+        const size_t bound = deflateBound(&z, static_cast<uLong>(message.size()));
+        if (mScratch.size() < kHeader + bound)
+            mScratch.resize(kHeader + bound);
+        z.next_in = const_cast<Bytef*>(message.data());
+        z.avail_in = static_cast<uInt>(message.size());
+        z.next_out = mScratch.data() + kHeader;
+        z.avail_out = static_cast<uInt>(bound);
+        if (deflate(&z, Z_FINISH) != Z_STREAM_END) {
+            if (error)
+                *error = "the message could not be compressed";
+            return std::nullopt;
+        }
+        payloadSize = z.total_out;
+        payload = mScratch.data() + kHeader;
         compressed = 1;
     } else {
-        payload.assign(message.begin(), message.end());
+        payloadSize = message.size();
     }
-    if (payload.size() > kSocketMaxPayload) {
+    if (payloadSize > kSocketMaxPayload) {
         if (error)
-            *error = "a payload of " + std::to_string(payload.size()) + " bytes does not fit in a frame";
+            *error = "a payload of " + std::to_string(payloadSize) + " bytes does not fit in a frame";
         return std::nullopt;
     }
-    XorScramble(payload, key);
-    const uint16_t crc = CrcField(payload);
-    const uint16_t length = static_cast<uint16_t>(payload.size() + 3);
-    std::vector<uint8_t> frame;
-    frame.reserve(payload.size() + 5);
-    frame.push_back(static_cast<uint8_t>(length & 0xFF));
-    frame.push_back(static_cast<uint8_t>(length >> 8));
-    frame.push_back(compressed);
-    frame.push_back(static_cast<uint8_t>(crc & 0xFF));
-    frame.push_back(static_cast<uint8_t>(crc >> 8));
-    frame.insert(frame.end(), payload.begin(), payload.end());
+    frame.resize(kHeader + payloadSize);
+    if (compressed)
+        std::copy(payload, payload + payloadSize, frame.begin() + kHeader);
+    else
+        std::copy(message.begin(), message.end(), frame.begin() + kHeader);
+    const std::span<uint8_t> body(frame.data() + kHeader, payloadSize);
+    XorScramble(body, key);
+    const uint16_t crc = CrcField(body);
+    const uint16_t length = static_cast<uint16_t>(payloadSize + 3);
+    frame[0] = static_cast<uint8_t>(length & 0xFF);
+    frame[1] = static_cast<uint8_t>(length >> 8);
+    frame[2] = compressed;
+    frame[3] = static_cast<uint8_t>(crc & 0xFF);
+    frame[4] = static_cast<uint8_t>(crc >> 8);
     return frame;
+}
+
+std::optional<std::vector<uint8_t>> MakeFrame(std::span<const uint8_t> message, std::span<const uint8_t> key,
+                                              std::string* error)
+{
+    thread_local FrameEncoder encoder;
+    return encoder.Encode(message, key, error);
 }
 
 std::optional<std::vector<uint8_t>> OpenBody(std::span<const uint8_t> body, std::span<const uint8_t> key,

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -29,7 +30,26 @@ void XorScramble(std::span<uint8_t> bytes, std::span<const uint8_t> key);
 // The key from its hexadecimal setting; none unless it is non-empty, even-length hex.
 std::optional<std::vector<uint8_t>> ParseHexKey(const std::string& hex);
 
-// The whole frame for a message; none (with the reason) when the payload would not fit.
+// Makes the frames of one connection: one compressor, reset for each frame instead of made anew,
+// and one scratch buffer the payload is compressed into right after the header.
+class FrameEncoder {
+public:
+    FrameEncoder();
+    ~FrameEncoder();
+    FrameEncoder(const FrameEncoder&) = delete;
+    FrameEncoder& operator=(const FrameEncoder&) = delete;
+
+    // The whole frame for a message; none (with the reason) when the payload would not fit.
+    std::optional<std::vector<uint8_t>> Encode(std::span<const uint8_t> message, std::span<const uint8_t> key,
+                                               std::string* error = nullptr);
+
+private:
+    struct Stream;
+    std::unique_ptr<Stream> mStream;
+    std::vector<uint8_t> mScratch;
+};
+
+// The same through an encoder of the calling thread's.
 std::optional<std::vector<uint8_t>> MakeFrame(std::span<const uint8_t> message, std::span<const uint8_t> key,
                                               std::string* error = nullptr);
 

@@ -90,6 +90,8 @@ struct SocketTcpRoutine::Impl : std::enable_shared_from_this<SocketTcpRoutine::I
     std::string Remote;
 
     // Frame loop side.
+    std::mutex EncodeLock;
+    FrameEncoder Encoder;  // one compressor for the connection's whole life
     std::mutex SendLock;
     std::deque<std::vector<uint8_t>> SendQueue;
     bool HasUnDealBytes = false;
@@ -210,7 +212,11 @@ void SocketTcpRoutine::Connect(const std::string& ip, uint16_t port)
 void SocketTcpRoutine::SendData(std::span<const uint8_t> message)
 {
     std::string error;
-    auto frame = MakeFrame(message, mImpl->Key, &error);
+    std::optional<std::vector<uint8_t>> frame;
+    {
+        std::lock_guard lock(mImpl->EncodeLock);
+        frame = mImpl->Encoder.Encode(message, mImpl->Key, &error);
+    }
     if (!frame) {
         GameEntry::LogError("Socket消息未发送: " + error);
         return;

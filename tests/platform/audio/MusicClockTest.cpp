@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace rp::test {
 namespace {
 
@@ -75,6 +78,74 @@ TEST(MusicClockTest, APartialLastBufferCountsItsFrames)
     clock.OnFrames(kBuffer, Us(0));
     clock.OnFrames(100, Us(kBufferSeconds));
     EXPECT_NEAR(clock.Seconds(Us(1)), double(kBuffer + 100) / kRate, 1e-9);
+}
+
+// A device that plays 0.4 % fast, its callbacks up to 0.75 ms early or late: once the fit has
+// a few callbacks, the reading stays close to where the device really is, moves at most 2 %
+// faster or slower than the device between reads, and never goes backwards.
+TEST(MusicClockTest, FollowsAJitteryDriftingDeviceSmoothly)
+{
+    MusicClock clock(kRate, kTicks);
+    const double rate = 1.004, t0 = 0.3;
+    uint32_t seed = 12345;
+    auto jitter = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return (double(seed >> 8) / double(1u << 24) - 0.5) * 0.0015;
+    };
+    int next = 0;
+    double nextAt = t0;
+    double last = 0, lastAt = 0, worst = 0;
+    for (double now = t0; now < 4.0; now += 0.001) {
+        while (nextAt <= now) {
+            clock.OnFrames(kBuffer, Us(nextAt));
+            ++next;
+            nextAt = t0 + next * kBufferSeconds / rate + jitter();
+        }
+        const double s = clock.Seconds(Us(now));
+        ASSERT_GE(s, last) << "at " << now;
+        if (now > 1.5) {
+            worst = std::max(worst, std::fabs(s - (now - t0) * rate));
+            const double speed = (s - last) / (now - lastAt);
+            EXPECT_NEAR(speed, rate, MusicClock::kMaxSlew + 0.003) << "at " << now;
+        }
+        last = s;
+        lastAt = now;
+    }
+    EXPECT_LT(worst, 0.0005) << "the reading strays from the device";
+}
+
+// The device stops delivering for a while and then goes on: the reading holds at what was handed
+// over, never backwards, and is back on the device's position soon after.
+TEST(MusicClockTest, AStallHoldsAndRecovers)
+{
+    MusicClock clock(kRate, kTicks);
+    double at = 0.1, last = 0;
+    uint64_t frames = 0;
+    auto feed = [&](int callbacks) {
+        for (int i = 0; i < callbacks; ++i) {
+            clock.OnFrames(kBuffer, Us(at));
+            frames += kBuffer;
+            for (int j = 0; j < 23; ++j) {
+                const double s = clock.Seconds(Us(at + j * 0.001));
+                ASSERT_GE(s, last);
+                ASSERT_LE(s, double(frames) / kRate + MusicClock::kLeadSeconds + 1e-9) << "past the frames handed over";
+                last = s;
+            }
+            at += kBufferSeconds;
+        }
+    };
+    feed(50);
+    for (int j = 0; j < 200; ++j) {
+        const double s = clock.Seconds(Us(at + j * 0.001));
+        ASSERT_GE(s, last);
+        ASSERT_LE(s, double(frames) / kRate + MusicClock::kLeadSeconds + 1e-9);
+        last = s;
+    }
+    at += 0.2;
+    feed(50);
+    // The last buffer started at its callback; the last reads were 22 ms into it.
+    const double position = double(frames - kBuffer) / kRate + 0.022;
+    EXPECT_NEAR(clock.Seconds(Us(at - kBufferSeconds + 0.022)), position, 0.001);
 }
 
 } // namespace
