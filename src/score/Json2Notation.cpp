@@ -2,6 +2,7 @@
 
 #include "framework/GameEntry.h"
 #include "score/DurationCoculation.h"
+#include "score/JsonScan.h"
 #include "score/LenientJson.h"
 
 #include <algorithm>
@@ -11,7 +12,7 @@ namespace rp {
 namespace {
 
 // What the conversion reads of a score, taken from the text in one pass without building its
-// document: the top-level "BPM" and "StartOffset", "TimeSignature"'s two numbers and each note's
+// document (json_scan, which accepts what the document parser accepts): the top-level "BPM" and "StartOffset", "TimeSignature"'s two numbers and each note's
 // "Pitch", "Duration" and "Time". Each is kept as the scalar it was written as (null for anything
 // else), so the lenient number rules read it exactly as they would read it from the document; a
 // repeated key keeps its last value, as the document would. The values are counted as they come,
@@ -36,7 +37,7 @@ public:
     bool number_integer(number_integer_t v) { return Scalar(json(v)); }
     bool number_unsigned(number_unsigned_t v) { return Scalar(json(v)); }
     bool number_float(number_float_t v, const string_t&) { return Scalar(json(v)); }
-    bool string(string_t& v) { return Scalar(mSlot ? json(std::move(v)) : json()); }
+    bool string(std::string_view v) { return Scalar(mSlot ? json(std::string(v)) : json()); }
     bool binary(binary_t&) { return Scalar(json()); }
     bool start_object(std::size_t)
     {
@@ -65,9 +66,8 @@ public:
         if (!Count())
             return false;
         if (notes) {
-            // Only the last "Notes" counts, as in the document.
+            // Only the last "Notes" is converted, as in the document; all of them count to the limit.
             Notes.clear();
-            mNotes = 0;
             mNotesDepth = 2;
         }
         Clear(mSlot);
@@ -79,7 +79,7 @@ public:
             mNotesDepth = 0;
         return Close();
     }
-    bool key(string_t& k)
+    bool key(std::string_view k)
     {
         mSlot = nullptr;
         if (mDepth == 1) {
@@ -87,7 +87,7 @@ public:
             if (mKey == Key::TimeSignature)
                 Numerator = Denominator = json();  // a later signature replaces an earlier one
             if (mKey == Key::Notes)
-                Notes.clear(), mNotes = 0;
+                Notes.clear();
             if (k == "BPM")
                 mSlot = &Bpm;
             else if (k == "StartOffset")
@@ -108,16 +108,11 @@ public:
         }
         return true;
     }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&)
-    {
-        Failed = true;
-        return false;
-    }
+    bool WantsString() const { return mSlot != nullptr; }
 
     bool TooMany() const { return mValues > mMaxValues || mNotes > mMaxNotes; }
 
     bool RootIsObject = false;
-    bool Failed = false;
     json Bpm, StartOffset, Numerator, Denominator;
     std::vector<Note> Notes;
 
@@ -215,11 +210,11 @@ tl::expected<std::shared_ptr<NoteData>, std::string> Json2Notation::TryJsonToDat
     // members of a score are ignored, but not by the millions.
     constexpr uint64_t kMaxNotes = DurationCoculation::DefaultMaxEntries / 2;
     ScoreReader reader(16 * kMaxNotes, kMaxNotes);
-    const bool parsed = nlohmann::json::sax_parse(json, &reader);
+    const bool parsed = json_scan::Scan(json, reader);
     if (reader.TooMany())
         return tl::unexpected("score too long: more than " + std::to_string(kMaxNotes) + " notes or " +
                               std::to_string(16 * kMaxNotes) + " values");
-    if (!parsed || reader.Failed)
+    if (!parsed)
         return tl::unexpected(std::string("score is not JSON"));
     if (!reader.RootIsObject)
         return tl::unexpected(std::string("score is not a JSON object"));

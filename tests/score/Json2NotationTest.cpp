@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
 namespace rp::test {
 namespace {
 
@@ -145,6 +151,94 @@ TEST(Json2Notation, LongButRealisticScoreConverts)
     text += "]}";
     auto data = Json2Notation::JsonToData(text);
     EXPECT_EQ(data->noteList.size(), 10000u + 10000u / 8u);
+}
+
+
+// Everything a conversion gives, for comparing two of them.
+std::string Everything(const tl::expected<std::shared_ptr<NoteData>, std::string>& r)
+{
+    if (!r)
+        return "error: " + r.error();
+    const NoteData& d = **r;
+    char head[128];
+    std::snprintf(head, sizeof head, "%a %a %d/%d:", double(d.bpm), double(d.offset), d.numerator, d.denominator);
+    std::string out = head;
+    for (const auto& n : d.noteList) {
+        if (!n) {
+            out += " |";
+            continue;
+        }
+        char note[160];
+        std::snprintf(note, sizeof note, " %d:%s%s%s%d@%a", n->id, n->isForce ? "F" : "", n->isRest ? "r" : "",
+                      n->isRoll ? "R" : "", int(n->direction), double(n->time));
+        out += note + PieceText(*n);
+    }
+    return out;
+}
+
+// Scores that stretch the reader: keys repeated (the last one counts), escapes, a byte order mark,
+// nested values where numbers belong, numbers of every shape, other keys and deep nesting.
+const char* kOddScores[] = {
+    R"({"BPM": 90, "TimeSignature": {"Numerator": 4, "Denominator": 4}, "Notes": [{"Pitch": 38, "Duration": 480, "Time": 0.5}]})",
+    R"({"BPM": 90, "BPM": "120", "TimeSignature": {"Numerator": 3}, "TimeSignature": {"Numerator": 4, "Denominator": 4, "Numerator": 2},
+        "Notes": [{"Pitch": 1}], "Notes": [{"Pitch": 38, "Duration": 480, "Pitch": 13, "Time": 1e0}, {"Duration": 240, "Time": "2.5"}]})",
+    "\xEF\xBB\xBF" R"({"StartOffset": "\u0031.5", "BPM": 6.0e1, "TimeSignature": {"Numerator": "4", "Denominator": 4},
+        "Notes": [{"Pitch": "3\u0038", "Duration": "480", "Time": "\t1 "}, {"Pitch": {"x": [1, {"Pitch": 2}]}, "Duration": [480], "Time": null},
+                  [1, 2], 5, "note", {"Pitch": 12, "Duration": 240, "Time": -0, "Extra": {"Notes": [1]}}]})",
+    R"({"Notes": [{"Pitch": 38, "Duration": 99999999999999999999, "Time": 1e-400}, {"Pitch": -38, "Duration": -480, "Time": 123456789012345678901234567890}],
+        "TimeSignature": {"Numerator": 4, "Denominator": 4}, "BPM": true, "StartOffset": [0.5], "\u00e9t\u00e9": "\ud83e\udd41 鼓"})",
+    R"({"TimeSignature": 4, "Notes": {"Pitch": 38}, "BPM": {"BPM": 120}})",
+    R"({"TimeSignature": {"Numerator": 4, "Denominator": 4}, "Notes": [{"Pitch": 38, "Duration": 480}], "TimeSignature": {"Numerator": 3}})",
+    R"({"TimeSignature": {"Numerator": 4, "Denominator": 4}, "Notes": [{"Pitch": 38, "Duration": 480}], "Notes": 7, "BPM": 60, "BPM": null})",
+    R"({"Deep": [[[[[[{"Notes": [{"Pitch": 38}]}]]]]]], "TimeSignature": {"Numerator": 6, "Denominator": 8},
+        "Notes": [{"Pitch": 50, "Duration": 360, "Time": 0.25, "Time": 0.75}, {"Pitch": 39, "Duration": 120, "Time": 1E+0}], "Notes2": []})",
+};
+
+// The score is read in one pass without its document: whatever the text, it must come out exactly as
+// the document would give it. The document written out plainly (one value per key, no escapes)
+// is the reference, and the library decides what is JSON at all.
+TEST(Json2Notation, ReadingInOnePassMatchesTheDocument)
+{
+    int compared = 0;
+    for (const char* text : kOddScores) {
+        auto doc = nlohmann::json::parse(text);
+        ASSERT_TRUE(doc.is_object()) << text;
+        const auto direct = Json2Notation::TryJsonToData(text);
+        EXPECT_EQ(Everything(direct), Everything(Json2Notation::TryJsonToData(doc.dump()))) << text;
+        ++compared;
+    }
+    // Every cut and every one-byte change of a small score: refused as "not JSON" exactly when the
+    // library refuses it, and otherwise the same as its document.
+    const std::string base = std::string("\xEF\xBB\xBF") +
+                             R"({"BPM": 9e1, "TimeSignature": {"Numerator": 4, "Denominator": 4}, "Notes": [{"Pitch": "3\u0038", "Duration": 480, "Time": -0.5}, )"
+                             R"({"Pitch": 13, "Duration": 240, "Time": 1}, [true, false, null], "é"], "Notes2": {"a": "\n"}})";
+    const char replacements[] = {'}', ']', ',', ':', '"', '\\', 'x', '0', '-', '.', 'e', ' ', '\x01', '\x7f', '\xff', '\xc0', '\xc3', '\xed', '\xf4', '{', '['};
+    std::vector<std::string> texts;
+    for (size_t cut = 0; cut <= base.size(); ++cut)
+        texts.push_back(base.substr(0, cut));
+    for (size_t i = 0; i < base.size(); ++i)
+        for (char r : replacements) {
+            std::string t = base;
+            t[i] = r;
+            texts.push_back(t);
+        }
+    for (const auto& t : texts) {
+        const auto direct = Json2Notation::TryJsonToData(t);
+        if (!nlohmann::json::accept(t)) {
+            ASSERT_FALSE(direct) << "accepted: " << t;
+            EXPECT_EQ(direct.error(), "score is not JSON") << t;
+            continue;
+        }
+        auto doc = nlohmann::json::parse(t);
+        if (!doc.is_object()) {
+            ASSERT_FALSE(direct) << t;
+            EXPECT_EQ(direct.error(), "score is not a JSON object") << t;
+            continue;
+        }
+        EXPECT_EQ(Everything(direct), Everything(Json2Notation::TryJsonToData(doc.dump()))) << t;
+        ++compared;
+    }
+    EXPECT_GT(compared, 100);
 }
 
 } // namespace
