@@ -203,6 +203,58 @@ void BM_PipelinePost(benchmark::State& state)
 }
 BENCHMARK(BM_PipelinePost)->UseRealTime();
 
+// The same call with frames paced at 60 Hz (each frame sleeps out the rest of its 16.7 ms, as a
+// vsynced window does): how many frames from the call to its handler, the latency a user sees.
+void BM_PipelinePostAt60Hz(benchmark::State& state)
+{
+    Log::SetStderr(false);
+    GameEntry::ResetForTests();
+    PlatformServices services;
+    services.System = std::make_unique<BenchSystem>();
+    Platform::Install(std::move(services));
+    GameEntry::BindProperty(GameEntry::Pool);
+    GameEntry::BindProperty(GameEntry::Http);
+    {
+        HeadlessHost host;
+        Node* entry = Node::Create("GameEntry");
+        entry->AddComponent<GameEntry>();
+        Node::Create("Pool", entry)->AddComponent<PoolComponent>();
+        auto* http = Node::Create("Http", entry)->AddComponent<HttpComponent>();
+        http->WebAccountUrl = SharedServer().Base();
+        http->ServerTime = [] { return int64_t{1700000000}; };
+        host.Step(1.f / 60.f);
+        int64_t frames = 0, worst = 0;
+        InitProto proto;
+        proto.ChannelId = 1;
+        proto.InnerVersion = 3;
+        const auto period = std::chrono::microseconds(16667);
+        for (auto _ : state) {
+            bool done = false;
+            proto.Send([&](HttpCallBackArgs& args) {
+                done = true;
+                if (args.HasError)
+                    state.SkipWithError("request failed");
+            });
+            int64_t mine = 0;
+            auto next = std::chrono::steady_clock::now();
+            while (!done) {
+                next += period;
+                std::this_thread::sleep_until(next);
+                host.Step(1.f / 60.f);
+                ++mine;
+            }
+            frames += mine;
+            worst = std::max(worst, mine);
+        }
+        state.counters["frames/request"] = benchmark::Counter(double(frames) / double(state.iterations()));
+        state.counters["worst_frames"] = double(worst);
+    }
+    GameEntry::ResetForTests();
+    Platform::Install({});
+    Log::SetStderr(true);
+}
+BENCHMARK(BM_PipelinePostAt60Hz)->UseRealTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+
 // A game message with text fields, as compressible as the channel's real traffic.
 std::vector<uint8_t> Message(size_t size)
 {

@@ -67,6 +67,12 @@ void Log::Write(LogLevel level, std::string_view text) {
     for (Capture* c : s.Captures) c->mLines.push_back({level, std::string(text)});
 }
 
+bool Log::Takes(LogLevel level) {
+    auto& s = State();
+    std::lock_guard lock(s.Lock);
+    return level >= s.MinLevel && (s.Stderr || s.File.is_open() || !s.Captures.empty());
+}
+
 bool Log::OpenFile(const std::filesystem::path& path) {
     auto& s = State();
     std::lock_guard lock(s.Lock);

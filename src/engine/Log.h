@@ -26,6 +26,8 @@ public:
     static void Warning(std::string_view text);
     static void Error(std::string_view text);
     static void Write(LogLevel level, std::string_view text);
+    // True when a line of that level would go somewhere: callers with costly text build it only then.
+    static bool Takes(LogLevel level);
 
     // Appends to the file (creating folders as needed); false, with the reason on stderr, when it
     // cannot be opened. Replaces a previously opened file.

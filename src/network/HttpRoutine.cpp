@@ -1,5 +1,6 @@
 #include "network/HttpRoutine.h"
 
+#include "engine/Log.h"
 #include "framework/GameEntry.h"
 #include "network/HttpComponent.h"
 #include "session/DataComponent.h"
@@ -80,7 +81,7 @@ void HttpRoutine::SendData()
         mDict->Set("deviceModel", DeviceUtil::DeviceModel());
         mDict->Set("sign", EncryptUtil::Md5(std::to_string(t) + "," + identifier).value_or(""));
         mDict->Set("t", t);
-        if (!mIsGetData) {
+        if (!mIsGetData && rp::Log::Takes(LogLevel::Info)) {
             GameEntry::Log(LogCategory::PROTO, "<color=#ffa200>发送消息:</color><color=#FFFB80>" + mUrl + "</color>");
             GameEntry::Log(LogCategory::PROTO, FieldsForLog(*mDict));
         }
@@ -106,17 +107,19 @@ void HttpRoutine::OnReply(const HttpResponse& response)
     mIsBusy = false;
     HttpCallBackArgs& args = mCallBackArgs;
     args.Data.clear();
+    // The log lines dump the reply; they are only put together when the log keeps them.
+    const bool logged = !mIsGetData && rp::Log::Takes(LogLevel::Info);
     if (response.HasError) {
         args.HasError = true;
         args.Value = response.ErrorText;
-        if (!mIsGetData) {
+        if (logged) {
             GameEntry::Log(LogCategory::PROTO, "<color=#00eaff>接收消息:</color><color=#00ff9c>" + mUrl + "</color>");
             GameEntry::Log(LogCategory::PROTO, "<color=#c5eldc>==>>" + ResultForLog(args) + "</color>");
         }
     } else {
         args.HasError = false;
         args.Value = response.Body;
-        if (!mIsGetData) {
+        if (logged) {
             GameEntry::Log(LogCategory::PROTO, "<color=#00eaff>接收消息:</color><color=#00ff9c>" + mUrl + "</color>");
             GameEntry::Log(LogCategory::PROTO, ResultForLog(args));
         }

@@ -84,5 +84,22 @@ TEST(EngineLog, AFileThatCannotBeOpenedIsReported) {
     EXPECT_TRUE(cap.Contains("still captured"));
 }
 
+// Costly log text is built only when a line of its level would go somewhere.
+TEST(EngineLog, TakesSaysWhetherALineWouldGoAnywhere) {
+    Log::SetStderr(false);
+    EXPECT_FALSE(Log::Takes(LogLevel::Info)) << "no stderr, no file, no capture";
+    {
+        Log::Capture cap;
+        EXPECT_TRUE(Log::Takes(LogLevel::Info));
+        Log::SetMinLevel(LogLevel::Warning);
+        EXPECT_FALSE(Log::Takes(LogLevel::Info));
+        EXPECT_TRUE(Log::Takes(LogLevel::Error));
+        Log::SetMinLevel(LogLevel::Info);
+    }
+    EXPECT_FALSE(Log::Takes(LogLevel::Error));
+    Log::SetStderr(true);
+    EXPECT_TRUE(Log::Takes(LogLevel::Info));
+}
+
 }  // namespace
 }  // namespace rp::test

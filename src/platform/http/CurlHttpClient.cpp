@@ -155,19 +155,29 @@ void CurlHttpClient::Poll()
 {
     if (mImpl->Transfers.empty())
         return;
-    int running = 0;
-    curl_multi_perform(mImpl->Multi, &running);
+    // Each pass moves a transfer one step (connect, send, read); on loopback the next step is often
+    // ready at once, so keep going while a socket is ready instead of leaving it for the next frame.
+    // A wait of zero never blocks the frame.
+    for (int pass = 0; pass < kPassesPerPoll; ++pass) {
+        int running = 0;
+        curl_multi_perform(mImpl->Multi, &running);
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(mImpl->Multi, &left)) {
+            if (msg->msg == CURLMSG_DONE)
+                mImpl->Finish(msg->easy_handle, msg->data.result);
+        }
+        if (mImpl->Transfers.empty() || running == 0)
+            break;
+        int ready = 0;
+        if (curl_multi_wait(mImpl->Multi, nullptr, 0, 0, &ready) != CURLM_OK || ready == 0)
+            break;
+    }
     for (auto& [easy, t] : mImpl->Transfers) {
         curl_off_t now = 0, total = -1;
         curl_easy_getinfo(easy, CURLINFO_SIZE_DOWNLOAD_T, &now);
         curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
         if (total > 0)
             t->Op.SetProgress(static_cast<float>(static_cast<double>(now) / static_cast<double>(total)));
-    }
-    int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(mImpl->Multi, &left)) {
-        if (msg->msg == CURLMSG_DONE)
-            mImpl->Finish(msg->easy_handle, msg->data.result);
     }
 }
 

@@ -19,6 +19,8 @@ public:
     size_t InFlight() const override;
 
 private:
+    // Most steps of the transfers taken in one Poll while their sockets are ready.
+    static constexpr int kPassesPerPoll = 8;
     struct Impl;
     std::unique_ptr<Impl> mImpl;
 };
