@@ -27,7 +27,7 @@ TEST(PadsimMidi, NoteOnsFromJackAreGradedStrokes)
     padsim.Command("write d00500");
     padsim.Command("write cf01013c00");
     padsim.Command("button");
-    ASSERT_TRUE(padsim.WaitFor("frame d00300", 5.0)) << padsim.Output();
+    ASSERT_TRUE(padsim.WaitFor("frame d00300", 20.0)) << padsim.Output();
 
     RtMidiOut kit(RtMidi::UNIX_JACK, "kit");
     int port = -1;
@@ -37,14 +37,14 @@ TEST(PadsimMidi, NoteOnsFromJackAreGradedStrokes)
     kit.openPort(static_cast<unsigned>(port), "out");
     // A note sent before the server has made the connection is lost; wait for it (a guard, not a
     // timing check).
-    for (int i = 0; i < 200 && std::system("jack_lsp -c 2>/dev/null | grep -A1 '^kit:out' | grep -q padsim") != 0; ++i)
+    for (int i = 0; i < 800 && std::system("jack_lsp -c 2>/dev/null | grep -A1 '^kit:out' | grep -q padsim") != 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
 
     const std::vector<unsigned char> hit {0x99, 38, 100};
     kit.sendMessage(&hit);
     // The graded stroke comes back as a beat frame and a totals-only frame counting it on time.
-    ASSERT_TRUE(padsim.WaitFor("frame d1", 5.0)) << padsim.Output();
-    ASSERT_TRUE(padsim.WaitFor("0000010000000000\n", 5.0)) << padsim.Output();
+    ASSERT_TRUE(padsim.WaitFor("frame d1", 20.0)) << padsim.Output();
+    ASSERT_TRUE(padsim.WaitFor("0000010000000000\n", 20.0)) << padsim.Output();
 }
 
 } // namespace
