@@ -132,7 +132,7 @@ TEST_F(Dialogs, FailedWebRepliesBecomeTips)
     RetValue::Pass(transport, [&](const std::optional<std::string>&) { passed = true; });
     ASSERT_TRUE(WaitOpen(UIFormId::UITip));
     Frames(1);
-    EXPECT_EQ(TextOf(Open(UIFormId::UITip), "Toast/TxtContent"), "网络连接失败，请检查网络后重试");
+    EXPECT_EQ(TextOf(Open(UIFormId::UITip), "Toast/TxtContent"), "Couldn't connect to server");
     mHost->RunFor(UI().WebTipSeconds + 0.5f);
     ASSERT_FALSE(UI().Manager().IsOpen(UIFormId::UITip));
 

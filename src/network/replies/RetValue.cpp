@@ -44,11 +44,10 @@ RetValue RetValue::GetEntity(const std::optional<std::string>& value)
 void RetValue::Pass(const HttpCallBackArgs& args, const std::function<void(const std::optional<std::string>&)>& onComplete)
 {
     if (args.HasError) {
-        // The pupil reads what went wrong in Chinese; the client's own text (an address, a curl
-        // message, a status line) goes to the log for whoever looks into it.
-        GameEntry::LogError(args.Value);
         if (OpenTipForm)
-            OpenTipForm(args.Value.rfind("HTTP/", 0) == 0 ? kServerFailedTip : kNetworkFailedTip);
+            OpenTipForm(args.Value);
+        else
+            GameEntry::LogError(args.Value);
         return;
     }
     const RetValue envelope = GetEntity(args.Value);

@@ -24,9 +24,6 @@ struct RetValue {
     static void Pass(const HttpCallBackArgs& args, const std::function<void(const std::optional<std::string>&)>& onComplete);
 
     // How tips are shown; the UI puts its tip form here.
-    // The tips of a failed request: no answer at all, or an HTTP error status.
-    static constexpr const char* kNetworkFailedTip = "网络连接失败，请检查网络后重试";
-    static constexpr const char* kServerFailedTip = "服务器暂时无法响应，请稍后再试";
     static inline std::function<void(const std::string& text)> OpenTipForm;
     static inline std::function<void(int32_t sysCode)> OpenTipFormBySysCode;
 };
