@@ -5,6 +5,7 @@
 #include "framework/GameEntry.h"
 #include "tables/DataTableComponent.h"
 #include "ui/UIComponent.h"
+#include "ui/UIFormId.h"
 #include "ui/UIGallery.h"
 
 #include <algorithm>
@@ -90,6 +91,13 @@ int RunGallery(AppRunner& app, const std::filesystem::path& screenshotDir)
             entry.Fill(ui);
         if (!Frames(app, kSettleFrames))
             break;
+        // The gallery runs without a web API, so a form that asks it on opening gets a failure
+        // tip over its sample contents; the picture is of the form, not of that tip.
+        if (entry.FormId != UIFormId::UITip && IsFormOpen(UIFormId::UITip)) {
+            ui.HideUIForm(UIFormId::UITip);
+            if (!Frames(app, 1))
+                break;
+        }
         if (!screenshotDir.empty()) {
             auto saved = app.SaveScreenshot(screenshotDir / (entry.Name + ".png"));
             if (saved)
