@@ -45,6 +45,18 @@ void BM_Convert10kNotes(benchmark::State& state)
 }
 BENCHMARK(BM_Convert10kNotes)->Unit(benchmark::kMillisecond);
 
+// Arg: notes. The time per note must stay the same as the score grows.
+void BM_ConvertNotes(benchmark::State& state)
+{
+    const std::string text = bench::LongScoreJson(int(state.range(0)));
+    for (auto _ : state) {
+        auto data = Json2Notation::JsonToData(text);
+        benchmark::DoNotOptimize(data);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ConvertNotes)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 // Arg: where in the song, in tenths (0 = start, 5 = middle, 10 = end).
 void BM_PlayerFrame(benchmark::State& state)
 {

@@ -27,6 +27,8 @@ public:
 
     // A fresh copy of the list; the pieces themselves are shared.
     std::vector<NoteItemPtr> Data() const { return data; }
+    // The list itself, when the cutter is done.
+    std::vector<NoteItemPtr> TakeData() && { return std::move(data); }
 
     int32_t SetionLength() const { return setionLength; }
     int32_t CurSetionRest() const { return curSetionRest; }

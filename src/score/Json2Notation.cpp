@@ -12,33 +12,31 @@ namespace rp {
 namespace {
 
 // What the conversion reads of a score, taken from the text in one pass without building its
-// document (json_scan, which accepts what the document parser accepts): the top-level "BPM" and "StartOffset", "TimeSignature"'s two numbers and each note's
-// "Pitch", "Duration" and "Time". Each is kept as the scalar it was written as (null for anything
-// else), so the lenient number rules read it exactly as they would read it from the document; a
-// repeated key keeps its last value, as the document would. The values are counted as they come,
-// so a text of millions of tiny values is refused early.
+// document (json_scan, which accepts what the document parser accepts): the top-level "BPM" and
+// "StartOffset", "TimeSignature"'s two numbers and each note's "Pitch", "Duration" and "Time".
+// Each scalar is read by the lenient rules as it passes, into the whole number or number the
+// conversion takes (0 for anything else); a repeated key keeps its last value, as the document
+// would. The values are counted as they come, so a text of millions of tiny values is refused early.
 class ScoreReader {
 public:
-    using json = nlohmann::json;
-    using number_integer_t = json::number_integer_t;
-    using number_unsigned_t = json::number_unsigned_t;
-    using number_float_t = json::number_float_t;
-    using string_t = json::string_t;
-    using binary_t = json::binary_t;
+    using Value = LenientJson::Value;
 
     struct Note {
-        json Pitch, Duration, Time;
+        double Time = 0;
+        int32_t Pitch = 0, Duration = 0;
     };
 
-    ScoreReader(uint64_t maxValues, uint64_t maxNotes) : mMaxValues(maxValues), mMaxNotes(maxNotes) {}
+    ScoreReader(uint64_t maxValues, uint64_t maxNotes, size_t textSize)
+        : mMaxValues(maxValues), mMaxNotes(maxNotes), mTextSize(textSize)
+    {
+    }
 
-    bool null() { return Scalar(json()); }
-    bool boolean(bool) { return Scalar(json()); }
-    bool number_integer(number_integer_t v) { return Scalar(json(v)); }
-    bool number_unsigned(number_unsigned_t v) { return Scalar(json(v)); }
-    bool number_float(number_float_t v, const string_t&) { return Scalar(json(v)); }
-    bool string(std::string_view v) { return Scalar(mSlot ? json(std::string(v)) : json()); }
-    bool binary(binary_t&) { return Scalar(json()); }
+    bool null() { return Scalar(Value()); }
+    bool boolean(bool) { return Scalar(Value()); }
+    bool number_integer(int64_t v) { return Scalar(Value::Of(v)); }
+    bool number_unsigned(uint64_t v) { return Scalar(Value::Of(v)); }
+    bool number_float(double v, const std::string&) { return Scalar(Value::Of(v)); }
+    bool string(std::string_view v) { return Scalar(WantsString() ? Value::OfText(v) : Value()); }
     bool start_object(std::size_t)
     {
         if (!Count())
@@ -49,7 +47,7 @@ public:
             mInSignature = true, mSignatureDepth = 2;
         else if (mNotesDepth && mDepth == mNotesDepth)
             mInNote = true;
-        Clear(mSlot);  // a value that is an object reads as 0
+        Clear();  // a value that is an object reads as 0
         return Open();
     }
     bool end_object()
@@ -68,9 +66,13 @@ public:
         if (notes) {
             // Only the last "Notes" is converted, as in the document; all of them count to the limit.
             Notes.clear();
+            // Room for the notes a text of this size holds when written plainly, so the list
+            // rarely grows; a text of tiny notes just grows it.
+            if (Notes.capacity() == 0)
+                Notes.reserve(size_t(std::min<uint64_t>(mMaxNotes, mTextSize / 32)));
             mNotesDepth = 2;
         }
-        Clear(mSlot);
+        Clear();
         return Open();
     }
     bool end_array()
@@ -81,39 +83,44 @@ public:
     }
     bool key(std::string_view k)
     {
-        mSlot = nullptr;
-        if (mDepth == 1) {
-            mKey = k == "Notes" ? Key::Notes : k == "TimeSignature" ? Key::TimeSignature : Key::Other;
-            if (mKey == Key::TimeSignature)
-                Numerator = Denominator = json();  // a later signature replaces an earlier one
-            if (mKey == Key::Notes)
+        mInt = nullptr;
+        mNumber = nullptr;
+        if (mInNote && mDepth == mNotesDepth + 1) {
+            Note& n = Notes.back();
+            if (k == "Time")
+                mNumber = &n.Time;
+            else if (k == "Pitch")
+                mInt = &n.Pitch;
+            else if (k == "Duration")
+                mInt = &n.Duration;
+        } else if (mDepth == 1) {
+            mKey = Key::Other;
+            if (k == "Notes") {
+                mKey = Key::Notes;
                 Notes.clear();
-            if (k == "BPM")
-                mSlot = &Bpm;
-            else if (k == "StartOffset")
-                mSlot = &StartOffset;
+            } else if (k == "TimeSignature") {
+                mKey = Key::TimeSignature;
+                Numerator = Denominator = 0;  // a later signature replaces an earlier one
+            } else if (k == "BPM") {
+                mInt = &Bpm;
+            } else if (k == "StartOffset") {
+                mNumber = &StartOffset;
+            }
         } else if (mInSignature && mDepth == mSignatureDepth) {
             if (k == "Numerator")
-                mSlot = &Numerator;
+                mInt = &Numerator;
             else if (k == "Denominator")
-                mSlot = &Denominator;
-        } else if (mInNote && mDepth == mNotesDepth + 1) {
-            Note& n = Notes.back();
-            if (k == "Pitch")
-                mSlot = &n.Pitch;
-            else if (k == "Duration")
-                mSlot = &n.Duration;
-            else if (k == "Time")
-                mSlot = &n.Time;
+                mInt = &Denominator;
         }
         return true;
     }
-    bool WantsString() const { return mSlot != nullptr; }
+    bool WantsString() const { return mInt || mNumber; }
 
     bool TooMany() const { return mValues > mMaxValues || mNotes > mMaxNotes; }
 
     bool RootIsObject = false;
-    json Bpm, StartOffset, Numerator, Denominator;
+    int32_t Bpm = 0, Numerator = 0, Denominator = 0;
+    double StartOffset = 0;
     std::vector<Note> Notes;
 
 private:
@@ -128,20 +135,26 @@ private:
         }
         return !TooMany();
     }
-    bool Scalar(json v)
+    bool Scalar(const Value& v)
     {
         if (!Count())
             return false;
-        if (mSlot)
-            *mSlot = std::move(v);
-        mSlot = nullptr;
+        if (mInt)
+            *mInt = LenientJson::Int(v);
+        else if (mNumber)
+            *mNumber = LenientJson::Number(v);
+        mInt = nullptr;
+        mNumber = nullptr;
         return true;
     }
-    static void Clear(json*& slot)
+    void Clear()
     {
-        if (slot)
-            *slot = json();
-        slot = nullptr;
+        if (mInt)
+            *mInt = 0;
+        if (mNumber)
+            *mNumber = 0;
+        mInt = nullptr;
+        mNumber = nullptr;
     }
     bool Open()
     {
@@ -151,16 +164,20 @@ private:
     bool Close()
     {
         --mDepth;
-        mSlot = nullptr;
+        mInt = nullptr;
+        mNumber = nullptr;
         return true;
     }
 
     uint64_t mMaxValues, mMaxNotes;
+    size_t mTextSize;
     uint64_t mValues = 0, mNotes = 0;
     int mDepth = 0, mNotesDepth = 0, mSignatureDepth = 0;
     bool mInSignature = false, mInNote = false;
     Key mKey = Key::Other;
-    json* mSlot = nullptr;
+    // Where the next scalar goes, read as a whole number or as a number; neither when it is not read.
+    int32_t* mInt = nullptr;
+    double* mNumber = nullptr;
 };
 
 } // namespace
@@ -209,7 +226,7 @@ tl::expected<std::shared_ptr<NoteData>, std::string> Json2Notation::TryJsonToDat
     // Each note can need two entries, so more notes than half the limit never convert; other
     // members of a score are ignored, but not by the millions.
     constexpr uint64_t kMaxNotes = DurationCoculation::DefaultMaxEntries / 2;
-    ScoreReader reader(16 * kMaxNotes, kMaxNotes);
+    ScoreReader reader(16 * kMaxNotes, kMaxNotes, json.size());
     const bool parsed = json_scan::Scan(json, reader);
     if (reader.TooMany())
         return tl::unexpected("score too long: more than " + std::to_string(kMaxNotes) + " notes or " +
@@ -219,13 +236,13 @@ tl::expected<std::shared_ptr<NoteData>, std::string> Json2Notation::TryJsonToDat
     if (!reader.RootIsObject)
         return tl::unexpected(std::string("score is not a JSON object"));
 
-    const int32_t numerator = LenientJson::Int(reader.Numerator);
-    const int32_t denominator = LenientJson::Int(reader.Denominator);
+    const int32_t numerator = reader.Numerator;
+    const int32_t denominator = reader.Denominator;
     const auto& notes = reader.Notes;
 
     uint64_t bound = 0;
     for (const auto& note : notes)
-        bound += EntryBound(LenientJson::Int(note.Duration));
+        bound += EntryBound(note.Duration);
     if (bound > DurationCoculation::DefaultMaxEntries)
         return tl::unexpected("score too long: it could need " + std::to_string(bound) + " entries, the limit is " +
                               std::to_string(DurationCoculation::DefaultMaxEntries));
@@ -234,9 +251,9 @@ tl::expected<std::shared_ptr<NoteData>, std::string> Json2Notation::TryJsonToDat
     float reference = 0.0f;
     for (size_t i = 0; i < notes.size(); ++i) {
         const ScoreReader::Note& note = notes[i];
-        const int32_t pitch = LenientJson::Int(note.Pitch);
-        const int32_t duration = LenientJson::Int(note.Duration);
-        const float time = static_cast<float>(LenientJson::Number(note.Time));
+        const int32_t pitch = note.Pitch;
+        const int32_t duration = note.Duration;
+        const float time = static_cast<float>(note.Time);
         if (i == 0)
             reference = time;
         NoteItem item = ItemForPitch(pitch);
@@ -247,11 +264,11 @@ tl::expected<std::shared_ptr<NoteData>, std::string> Json2Notation::TryJsonToDat
     }
 
     auto data = std::make_shared<NoteData>();
-    data->noteList = cutter.Data();
-    data->bpm = static_cast<float>(LenientJson::Int(reader.Bpm));
+    data->noteList = std::move(cutter).TakeData();
+    data->bpm = static_cast<float>(reader.Bpm);
     data->numerator = numerator;
     data->denominator = denominator;
-    data->offset = static_cast<float>(LenientJson::Number(reader.StartOffset));
+    data->offset = static_cast<float>(reader.StartOffset);
     return data;
 }
 

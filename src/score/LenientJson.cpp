@@ -24,49 +24,98 @@ double ParseNumber(std::string_view text)
     return value;
 }
 
-} // namespace
-
-double LenientJson::Number(const nlohmann::json& value)
+int32_t Clamp(double d)
 {
-    switch (value.type()) {
-    case nlohmann::json::value_t::number_integer:
-        return static_cast<double>(value.get<int64_t>());
-    case nlohmann::json::value_t::number_unsigned:
-        return static_cast<double>(value.get<uint64_t>());
-    case nlohmann::json::value_t::number_float: {
-        double d = value.get<double>();
-        return std::isfinite(d) ? d : 0.0;
-    }
-    case nlohmann::json::value_t::string: {
-        double d = ParseNumber(value.get_ref<const std::string&>());
-        return std::isfinite(d) ? d : 0.0;
-    }
-    default:
-        return 0.0;
-    }
-}
-
-int32_t LenientJson::Int(const nlohmann::json& value)
-{
-    if (value.is_number_integer()) {
-        if (value.is_number_unsigned()) {
-            uint64_t u = value.get<uint64_t>();
-            return u > uint64_t(std::numeric_limits<int32_t>::max()) ? std::numeric_limits<int32_t>::max()
-                                                                     : static_cast<int32_t>(u);
-        }
-        int64_t v = value.get<int64_t>();
-        if (v > std::numeric_limits<int32_t>::max())
-            return std::numeric_limits<int32_t>::max();
-        if (v < std::numeric_limits<int32_t>::min())
-            return std::numeric_limits<int32_t>::min();
-        return static_cast<int32_t>(v);
-    }
-    double d = std::trunc(Number(value));
+    d = std::trunc(d);
     if (d >= double(std::numeric_limits<int32_t>::max()))
         return std::numeric_limits<int32_t>::max();
     if (d <= double(std::numeric_limits<int32_t>::min()))
         return std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(d);
+}
+
+} // namespace
+
+LenientJson::Value LenientJson::Value::Of(int64_t v)
+{
+    Value out;
+    out.Type = Kind::Signed;
+    out.Signed = v;
+    return out;
+}
+
+LenientJson::Value LenientJson::Value::Of(uint64_t v)
+{
+    Value out;
+    out.Type = Kind::Unsigned;
+    out.Unsigned = v;
+    return out;
+}
+
+LenientJson::Value LenientJson::Value::Of(double v)
+{
+    Value out;
+    out.Type = Kind::Float;
+    out.Float = v;
+    return out;
+}
+
+LenientJson::Value LenientJson::Value::OfText(std::string_view text)
+{
+    return Of(ParseNumber(text));
+}
+
+LenientJson::Value LenientJson::Value::Of(const nlohmann::json& value)
+{
+    switch (value.type()) {
+    case nlohmann::json::value_t::number_integer:
+        return Of(value.get<int64_t>());
+    case nlohmann::json::value_t::number_unsigned:
+        return Of(value.get<uint64_t>());
+    case nlohmann::json::value_t::number_float:
+        return Of(value.get<double>());
+    case nlohmann::json::value_t::string:
+        return OfText(value.get_ref<const std::string&>());
+    default:
+        return {};
+    }
+}
+
+double LenientJson::Number(const Value& value)
+{
+    switch (value.Type) {
+    case Value::Kind::Signed:
+        return static_cast<double>(value.Signed);
+    case Value::Kind::Unsigned:
+        return static_cast<double>(value.Unsigned);
+    case Value::Kind::Float:
+        return std::isfinite(value.Float) ? value.Float : 0.0;
+    default:
+        return 0.0;
+    }
+}
+
+int32_t LenientJson::Int(const Value& value)
+{
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max(), kMin = std::numeric_limits<int32_t>::min();
+    switch (value.Type) {
+    case Value::Kind::Unsigned:
+        return value.Unsigned > uint64_t(kMax) ? kMax : static_cast<int32_t>(value.Unsigned);
+    case Value::Kind::Signed:
+        return value.Signed > kMax ? kMax : value.Signed < kMin ? kMin : static_cast<int32_t>(value.Signed);
+    default:
+        return Clamp(Number(value));
+    }
+}
+
+double LenientJson::Number(const nlohmann::json& value)
+{
+    return Number(Value::Of(value));
+}
+
+int32_t LenientJson::Int(const nlohmann::json& value)
+{
+    return Int(Value::Of(value));
 }
 
 double LenientJson::Number(const nlohmann::json& object, std::string_view key)

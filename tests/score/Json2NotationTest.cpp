@@ -153,6 +153,62 @@ TEST(Json2Notation, LongButRealisticScoreConverts)
     EXPECT_EQ(data->noteList.size(), 10000u + 10000u / 8u);
 }
 
+// A value in each lenient form, read as a whole number ("BPM") and as a number ("StartOffset",
+// and a note's "Time" after a first note at 0).
+TEST(Json2Notation, EveryNumberFormReadsByTheLenientRules)
+{
+    constexpr int32_t kMax = 2147483647, kMin = -2147483647 - 1;
+    struct Case {
+        const char* Text;
+        int32_t Int;
+        double Number;
+    } cases[] = {
+        {"120", 120, 120},
+        {"120.9", 120, 120.9},
+        {"-120.9", -120, -120.9},
+        {"1e2", 100, 100},
+        {"-0", 0, 0},
+        {"2147483648", kMax, 2147483648.0},
+        {"-2147483649", kMin, -2147483649.0},
+        {"18446744073709551615", kMax, 18446744073709551615.0},
+        {"99999999999999999999", kMax, 1e20},
+        {"-99999999999999999999", kMin, -1e20},
+        {"3000000000.7", kMax, 3000000000.7},
+        {"-2147483648.5", kMin, -2147483648.5},
+        {"1e-400", 0, 0},
+        {R"("90.9")", 90, 90.9},
+        {"\" 90.5\\t\"", 90, 90.5},
+        {R"("+5")", 5, 5},
+        {R"("-7.5")", -7, -7.5},
+        {R"("\u0035")", 5, 5},
+        {R"("1e3")", 1000, 1000},
+        {R"("5x")", 0, 0},
+        {R"("")", 0, 0},
+        {R"("0x10")", 0, 0},
+        {R"("1e999")", 0, 0},
+        {R"("inf")", 0, 0},
+        {R"("nan")", 0, 0},
+        {R"("3000000000")", kMax, 3000000000.0},
+        {"true", 0, 0},
+        {"false", 0, 0},
+        {"null", 0, 0},
+        {"[1]", 0, 0},
+        {R"({"BPM": 5})", 0, 0},
+    };
+    for (const auto& c : cases) {
+        const std::string v = c.Text;
+        const std::string text = R"({"BPM": )" + v + R"(, "StartOffset": )" + v +
+                                 R"(, "TimeSignature": {"Numerator": 4, "Denominator": 4}, "Notes": [{"Pitch": 38, "Duration": 480, "Time": 0}, {"Pitch": 38, "Duration": 480, "Time": )" +
+                                 v + "}]}";
+        const auto data = Json2Notation::TryJsonToData(text);
+        ASSERT_TRUE(data) << text << ": " << data.error();
+        EXPECT_EQ((*data)->bpm, float(c.Int)) << v;
+        EXPECT_EQ((*data)->offset, float(c.Number)) << v;
+        ASSERT_EQ((*data)->noteList.size(), 2u) << v;
+        EXPECT_EQ((*data)->noteList[1]->time, float(c.Number)) << v;
+    }
+}
+
 
 // Everything a conversion gives, for comparing two of them.
 std::string Everything(const tl::expected<std::shared_ptr<NoteData>, std::string>& r)
@@ -190,6 +246,8 @@ const char* kOddScores[] = {
     R"({"TimeSignature": 4, "Notes": {"Pitch": 38}, "BPM": {"BPM": 120}})",
     R"({"TimeSignature": {"Numerator": 4, "Denominator": 4}, "Notes": [{"Pitch": 38, "Duration": 480}], "TimeSignature": {"Numerator": 3}})",
     R"({"TimeSignature": {"Numerator": 4, "Denominator": 4}, "Notes": [{"Pitch": 38, "Duration": 480}], "Notes": 7, "BPM": 60, "BPM": null})",
+    R"({"\u0042PM": 100, "TimeSignature": {"Num\u0065rator": 4, "Denominator": 4}, "N\u006ftes": [{"Pitch": 38, "Dur\u0061tion": 480, "Tim\u0065": 0},
+        {"Pitch": 13, "Duration": 240, "Time\u0000": 5, "Tim": 6, "Times": 7, "time": 8, "Time": 1.5, "P\u0069tch": 15}], "BPMs": 1, "bpm": 2, "StartOffsets": 3, "StartOffset\/": 4})",
     R"({"Deep": [[[[[[{"Notes": [{"Pitch": 38}]}]]]]]], "TimeSignature": {"Numerator": 6, "Denominator": 8},
         "Notes": [{"Pitch": 50, "Duration": 360, "Time": 0.25, "Time": 0.75}, {"Pitch": 39, "Duration": 120, "Time": 1E+0}], "Notes2": []})",
 };
