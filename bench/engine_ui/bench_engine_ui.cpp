@@ -1,10 +1,12 @@
 // UI frame costs on the offscreen software renderer at 720x1280: a steady frame of a busy form,
-// the layout pass, a text change, and routing a click.
+// the layout pass, a text change, and routing a click; and the busy form in a real window.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
+#include <cstdlib>
 #include <random>
+#include <string>
 
 #include "engine/HeadlessHost.h"
 #include "engine/Node.h"
@@ -33,7 +35,8 @@ struct BusyForm {
     Node* Button = nullptr;
 
     // With `dim`, a half-transparent black layer over everything, as behind every dialog.
-    explicit BusyForm(bool dim = false) {
+    // With `renderer`, drawn there instead of offscreen.
+    explicit BusyForm(bool dim = false, std::unique_ptr<SdlRenderer> renderer = nullptr) {
         Dir = std::filesystem::temp_directory_path() / ("rp-bench-ui-" + std::to_string(std::random_device{}()));
         std::filesystem::create_directories(Dir);
         // A rounded panel with a border, the usual sliced art.
@@ -41,7 +44,7 @@ struct BusyForm {
                                             "<rect x='2' y='2' width='68' height='68' rx='24' fill='#ffffff' stroke='#264653' stroke-width='4'/></svg>";
         std::ofstream(Dir / "star.svg") << "<svg xmlns='http://www.w3.org/2000/svg' width='64' height='64' viewBox='0 0 64 64'>"
                                            "<path d='M32 4 L40 24 L62 24 L44 38 L50 60 L32 46 L14 60 L20 38 L2 24 L24 24 Z' fill='#f4a261'/></svg>";
-        Renderer = std::move(*SdlRenderer::CreateOffscreen(720, 1280));
+        Renderer = renderer ? std::move(renderer) : std::move(*SdlRenderer::CreateOffscreen(720, 1280));
         Host = std::make_unique<HeadlessHost>(Dir);
         UI = std::make_unique<UISystem>(Host->GetWorld(), Renderer.get());
         UI->RenderEachFrame = false;
@@ -154,6 +157,55 @@ void BM_SteadyFrameBusyFormWithDim(benchmark::State& state) {
     state.counters["draw_calls"] = static_cast<double>(f.Renderer->DrawCalls());
 }
 BENCHMARK(BM_SteadyFrameBusyFormWithDim)->Unit(benchmark::kMillisecond);
+
+// The busy form in a 720x1280 window on the X11 display in DISPLAY (an Xvfb will do), presented
+// every frame. Arg 0: the software renderer; 1: what CreateWindow picks, an accelerated renderer
+// where SDL offers one. Arg 1 of the second number: every frame changes one label.
+void BM_WindowFrameBusyForm(benchmark::State& state) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        state.SkipWithError("no DISPLAY (start Xvfb :N and set DISPLAY=:N)");
+        return;
+    }
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    SdlRenderer::WindowOptions options;
+    options.Software = state.range(0) == 0;
+    options.VSync = false;
+    options.Resizable = false;
+    auto window = SdlRenderer::CreateWindow(options);
+    if (!window) {
+        state.SkipWithError(window.error().c_str());
+        return;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo((*window)->Native(), &info);
+    const std::string name = info.name ? info.name : "?";
+    {
+        BusyForm f(false, std::move(*window));
+        SDL_PumpEvents();
+        int n = 0;
+        for (auto _ : state) {
+            if (state.range(1)) f.Labels[3]->SetText("第4课 得分 " + std::to_string(n++));
+            f.UI->Render();
+            SDL_PumpEvents();
+        }
+        state.counters["output_w"] = f.Renderer->OutputWidth();
+        state.counters["output_h"] = f.Renderer->OutputHeight();
+    }
+    state.SetLabel(name);
+}
+BENCHMARK(BM_WindowFrameBusyForm)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The same two frames offscreen, for comparison.
+void BM_OffscreenFrameBusyForm(benchmark::State& state) {
+    BusyForm f;
+    int n = 0;
+    for (auto _ : state) {
+        if (state.range(0)) f.Labels[3]->SetText("第4课 得分 " + std::to_string(n++));
+        f.UI->Render();
+    }
+}
+BENCHMARK(BM_OffscreenFrameBusyForm)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_LayoutPass(benchmark::State& state) {
     BusyForm f;
