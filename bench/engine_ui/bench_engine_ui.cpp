@@ -159,8 +159,8 @@ void BM_SteadyFrameBusyFormWithDim(benchmark::State& state) {
 BENCHMARK(BM_SteadyFrameBusyFormWithDim)->Unit(benchmark::kMillisecond);
 
 // The busy form in a 720x1280 window on the X11 display in DISPLAY (an Xvfb will do), presented
-// every frame. Arg 0: the software renderer; 1: what CreateWindow picks, an accelerated renderer
-// where SDL offers one. Arg 1 of the second number: every frame changes one label.
+// every frame. First arg 0: the software renderer; 1: what CreateWindow picks. Second arg 0: a
+// steady frame; 1: every frame changes one label; 2: under the dim.
 void BM_WindowFrameBusyForm(benchmark::State& state) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) {
@@ -181,11 +181,11 @@ void BM_WindowFrameBusyForm(benchmark::State& state) {
     SDL_GetRendererInfo((*window)->Native(), &info);
     const std::string name = info.name ? info.name : "?";
     {
-        BusyForm f(false, std::move(*window));
+        BusyForm f(state.range(1) == 2, std::move(*window));
         SDL_PumpEvents();
         int n = 0;
         for (auto _ : state) {
-            if (state.range(1)) f.Labels[3]->SetText("第4课 得分 " + std::to_string(n++));
+            if (state.range(1) == 1) f.Labels[3]->SetText("第4课 得分 " + std::to_string(n++));
             f.UI->Render();
             SDL_PumpEvents();
         }
@@ -194,18 +194,18 @@ void BM_WindowFrameBusyForm(benchmark::State& state) {
     }
     state.SetLabel(name);
 }
-BENCHMARK(BM_WindowFrameBusyForm)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowFrameBusyForm)->ArgsProduct({{0, 1}, {0, 1, 2}})->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// The same two frames offscreen, for comparison.
+// The same frames offscreen, for comparison.
 void BM_OffscreenFrameBusyForm(benchmark::State& state) {
-    BusyForm f;
+    BusyForm f(state.range(0) == 2);
     int n = 0;
     for (auto _ : state) {
-        if (state.range(0)) f.Labels[3]->SetText("第4课 得分 " + std::to_string(n++));
+        if (state.range(0) == 1) f.Labels[3]->SetText("第4课 得分 " + std::to_string(n++));
         f.UI->Render();
     }
 }
-BENCHMARK(BM_OffscreenFrameBusyForm)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OffscreenFrameBusyForm)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_LayoutPass(benchmark::State& state) {
     BusyForm f;

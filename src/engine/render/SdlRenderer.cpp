@@ -52,6 +52,22 @@ void BlendFillRows(SDL_Surface* s, const SDL_Rect& r, Uint8 cr, Uint8 cg, Uint8 
         }
     }
 }
+// True when `renderer` is a GL one whose driver rasterises in software (Mesa's llvmpipe or softpipe,
+// the old swrast), read from the GL's own renderer string while its context is current.
+bool DrawsOnTheProcessor(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    if (!SDL_GL_GetCurrentContext()) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return false;
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const auto* name = reinterpret_cast<const char*>(getString(kGlRenderer));
+    if (!name) return false;
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+        if (std::strstr(name, soft)) return true;
+    return false;
+}
 }  // namespace
 
 tl::expected<std::unique_ptr<SdlRenderer>, std::string> SdlRenderer::CreateWindow(const WindowOptions& o) {
@@ -61,9 +77,22 @@ tl::expected<std::unique_ptr<SdlRenderer>, std::string> SdlRenderer::CreateWindo
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (o.Resizable ? SDL_WINDOW_RESIZABLE : 0);
     r->mWindow = SDL_CreateWindow(o.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.Width, o.Height, flags);
     if (!r->mWindow) return tl::unexpected(std::string("cannot open a window: ") + SDL_GetError());
-    if (!o.Software)
+    if (!o.Software) {
         r->mRenderer = SDL_CreateRenderer(r->mWindow, -1, SDL_RENDERER_ACCELERATED | (o.VSync ? SDL_RENDERER_PRESENTVSYNC : 0));
+        // A GL that draws on the processor (a machine without a graphics driver) takes longer per frame
+        // than the software renderer and keeps every core busy doing it; unless a render driver was
+        // asked for, the software renderer draws there.
+        if (r->mRenderer && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && DrawsOnTheProcessor(r->mRenderer)) {
+            Log::Info("the GL renderer rasterises on the processor; drawing with the software renderer");
+            SDL_DestroyRenderer(r->mRenderer);
+            r->mRenderer = nullptr;
+        }
+    }
     if (!r->mRenderer) {
+        // The software frame goes to the window by the window system's own image transfer (shared
+        // memory on X11). SDL's default on Linux may route it through a GL texture instead, which costs
+        // more than drawing the frame where that GL runs on the processor. An environment setting wins.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         r->mRenderer = SDL_CreateRenderer(r->mWindow, -1, SDL_RENDERER_SOFTWARE);
         r->mSoftware = true;
     }
@@ -169,12 +198,16 @@ void SdlRenderer::FillRect(const SDL_FRect& r, Color c) {
 // SDL blends a fill one pixel at a time through its generic path, more than ten times the cost of an
 // opaque fill (the dim behind every dialog covers the whole screen). The offscreen target is ours,
 // so after the queued drawing is flushed the blend goes straight into its pixels.
+// A software window renderer draws into the window's surface; once the queue is flushed that is the
+// surface SDL_GetWindowSurface hands out (a resize invalidates both together, in the same event), so
+// the same blend goes into it when its size says it is the renderer's.
 bool SdlRenderer::BlendFillOnSurface(const SDL_FRect& f, Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
-    if (!mSurface || SDL_MUSTLOCK(mSurface)) return false;
-    if (mSurface->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+    if (!mSurface && !(mWindow && mSoftware)) return false;
     // The rectangle as the software renderer makes it: corner and size truncated, at least 1 wide.
     SDL_Rect rect{int(f.x), int(f.y), std::max(int(f.w), 1), std::max(int(f.h), 1)};
-    SDL_Rect bounds{0, 0, mSurface->w, mSurface->h};
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(mRenderer, &w, &h) != 0) return false;
+    SDL_Rect bounds{0, 0, w, h};
     if (SDL_RenderIsClipEnabled(mRenderer)) {
         SDL_Rect clip;
         SDL_RenderGetClipRect(mRenderer, &clip);
@@ -182,8 +215,18 @@ bool SdlRenderer::BlendFillOnSurface(const SDL_FRect& f, Uint8 r, Uint8 g, Uint8
     }
     SDL_Rect area;
     if (!SDL_IntersectRect(&rect, &bounds, &area)) return true;
+    if (!mSurface) {
+        // Only while nothing says the window changed size since the renderer took its surface.
+        int ww = 0, wh = 0;
+        SDL_GetWindowSizeInPixels(mWindow, &ww, &wh);
+        if (ww != w || wh != h || SDL_GetEventState(SDL_WINDOWEVENT) != SDL_ENABLE) return false;
+    }
     if (SDL_RenderFlush(mRenderer) != 0) return false;
-    BlendFillRows(mSurface, area, r, g, b, a);
+    SDL_Surface* target = mSurface ? mSurface : SDL_GetWindowSurface(mWindow);
+    // The X byte of XRGB8888 is never shown, so the same words serve it.
+    if (!target || SDL_MUSTLOCK(target) || target->w != w || target->h != h) return false;
+    if (target->format->format != SDL_PIXELFORMAT_ARGB8888 && target->format->format != SDL_PIXELFORMAT_RGB888) return false;
+    BlendFillRows(target, area, r, g, b, a);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "engine/Log.h"
 #include "engine/render/SdlRenderer.h"
@@ -93,6 +94,44 @@ TEST(SdlRenderer, WindowBackendDrawsAndCapturesFrames) {
     ASSERT_EQ(px.size(), 360u * 640u);
     EXPECT_EQ(px[15 * 360 + 15] & 0xffffff, 0xff0000u);
     EXPECT_EQ(px[100 * 360 + 100] & 0xffffff, 0x0000ffu);
+}
+
+// Xvfb's GL is Mesa's, rasterising on the processor: slower than the software renderer there, so
+// a window gets the software one unless a render driver is asked for. It still draws.
+TEST(SdlRenderer, AWindowOnAProcessorOnlyGlDrawsWithTheSoftwareRenderer) {
+    const char* display = std::getenv("RP_TEST_XDISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no test X server (./dev.sh test starts Xvfb)";
+    setenv("DISPLAY", display, 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    SdlRenderer::WindowOptions o;
+    o.Width = 200;
+    o.Height = 100;
+    o.VSync = false;
+    {
+        auto r = SdlRenderer::CreateWindow(o);
+        ASSERT_TRUE(r) << r.error();
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo((*r)->Native(), &info);
+        EXPECT_TRUE((*r)->IsSoftware()) << info.name;
+        (*r)->CaptureFrames = true;
+        (*r)->BeginFrame(Color(0, 0, 1));
+        (*r)->FillRect({0, 0, 200, 100}, Color(1, 1, 1, 0.5f));
+        (*r)->EndFrame();
+        const auto px = (*r)->ReadPixels();
+        ASSERT_EQ(px.size(), 200u * 100u);
+        EXPECT_EQ(px[50 * 200 + 100] & 0xFFFFFF, 0x8080FFu);
+    }
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+    {
+        auto r = SdlRenderer::CreateWindow(o);
+        ASSERT_TRUE(r) << r.error();
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo((*r)->Native(), &info);
+        if (std::string(info.name) == "software") GTEST_SKIP() << "no GL on this X server";
+        EXPECT_FALSE((*r)->IsSoftware());
+    }
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, nullptr);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
 }
 
 }  // namespace

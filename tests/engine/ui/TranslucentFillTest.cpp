@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -83,6 +84,55 @@ TEST(TranslucentFill, GivesTheSoftwareRenderersPixels) {
         }
     }
     EXPECT_GT(compared, 254 * 3);
+    SDL_FreeSurface(pattern);
+}
+
+// A software window draws translucent fills straight into the window's surface (XRGB, on SDL's
+// offscreen video driver as on X11): the colours must be SDL's, also after the window changed size
+// and its surface was replaced.
+TEST(TranslucentFill, GivesTheSoftwareRenderersPixelsInAWindow) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    SdlRenderer::WindowOptions o;
+    o.Width = kW;
+    o.Height = kH;
+    o.Software = true;
+    o.VSync = false;
+    auto created = SdlRenderer::CreateWindow(o);
+    if (!created) GTEST_SKIP() << "no window on this machine: " << created.error();
+    auto& ours = **created;
+    ours.CaptureFrames = true;
+    SDL_Surface* pattern = Pattern();
+    TextureId tex = ours.CreateTexture(pattern);
+    ASSERT_NE(tex, 0u);
+    const SDL_Rect clip{10, 1, 100, 2};
+    const Fill fills[] = {{{0, 0, kW, kH}, nullptr}, {{3.7f, 0.2f, 200.9f, 3.5f}, nullptr}, {{2.f, 0.f, 250.f, 4.f}, &clip}};
+    int compared = 0;
+    for (int size : {0, 1, 0}) {
+        // A wider window between rounds; the frame is drawn at the original size within it.
+        SDL_SetWindowSize(ours.Window(), kW + 64 * size, kH + 2 * size);
+        SDL_PumpEvents();
+        const int w = ours.OutputWidth();
+        ASSERT_EQ(w, kW + 64 * size);
+        for (const Fill& f : fills) {
+            for (int a = 1; a < 255; a += 23) {
+                const SDL_Color c{38, 70, 83, Uint8(a)};
+                ours.BeginFrame(Color::Black());
+                ours.DrawTexture(tex, nullptr, {0, 0, kW, kH}, Color::White(), 0, true);
+                ours.SetClip(f.Clip);
+                ours.FillRect(f.Rect, Color::FromBytes(c.r, c.g, c.b, c.a));
+                ours.EndFrame();
+                const auto got = ours.ReadPixels();
+                const auto want = Reference(pattern, f, c);
+                ASSERT_EQ(got.size(), size_t(w) * ours.OutputHeight());
+                for (int y = 0; y < kH; ++y)
+                    for (int x = 0; x < kW; ++x)
+                        ASSERT_EQ(got[size_t(y) * w + x] & 0xFFFFFF, want[size_t(y) * kW + x] & 0xFFFFFF)
+                            << "alpha " << a << " at " << x << "," << y << ", window " << w << " wide";
+                ++compared;
+            }
+        }
+    }
+    EXPECT_GT(compared, 30);
     SDL_FreeSurface(pattern);
 }
 
