@@ -80,6 +80,61 @@ TEST_P(CatalogueTest, SongsAndCoursesUnlockInOrder)
     EXPECT_EQ(Points(user), 6 * 5);
 }
 
+// Every catalogue read of the server (which keeps the catalogue in memory) against a second server
+// on the same storage that reads it afresh on every call, for accounts at different stages.
+TEST_P(CatalogueTest, KeptCatalogueAnswersAsAFreshReadForEveryAccount)
+{
+    ServerConfig fresh = mServer->Config();
+    fresh.Port = 0;
+    fresh.CatalogueCache = false;
+    ApiServer reference(fresh, std::make_unique<CapturingSms>(), PasswordHasher::Cost{1, 1024, 1});
+    ASSERT_TRUE(reference.Start());
+    httplib::Client referenceClient("127.0.0.1", reference.Port());
+
+    int64_t beginner = MakeUser("新手");
+    int64_t advanced = MakeUser("老手");
+    for (int song : {101, 102, 103, 201}) ASSERT_FALSE(Play(advanced, song, 80, 90).HasError);
+    std::vector<std::string> reads;
+    for (int64_t user : {int64_t{0}, beginner, advanced, int64_t{9999}}) {
+        std::string u = std::to_string(user);
+        reads.push_back("/vq/game/course/level/list?userId=" + u);
+        for (int level = 0; level <= 5; ++level)
+            reads.push_back("/vq/game/course/list?UserId=" + u + "&CourseLevelId=" + std::to_string(level));
+        for (int course = 0; course <= 7; ++course)
+            for (int type = 0; type <= 2; ++type)
+                reads.push_back("/vq/game/course/music/list?UserId=" + u + "&Type=" + std::to_string(type) +
+                                "&CourseId=" + std::to_string(course) + "&CourseLevelId=1");
+    }
+    auto compareAll = [&](const char* when) {
+        int unlocked = 0;
+        for (const auto& read : reads) {
+            std::string kept = Get(read).Raw;
+            auto res = referenceClient.Get(read.c_str());
+            ASSERT_TRUE(res) << read;
+            // The asset addresses name each server's own port.
+            std::string expected = res->body;
+            for (size_t at; (at = expected.find(":" + std::to_string(reference.Port()) + "/")) != std::string::npos;)
+                expected.replace(at, std::to_string(reference.Port()).size() + 1, ":" + std::to_string(mServer->Port()));
+            EXPECT_EQ(kept, expected) << when << ": " << read;
+            for (size_t at = 0; (at = kept.find("unlock\\\":true", at)) != std::string::npos; ++at) ++unlocked;
+        }
+        EXPECT_GT(unlocked, 10) << when; // the reads cover open and closed items
+    };
+    compareAll("first reads");
+    compareAll("kept catalogue");
+    // Progress changes what each account sees, the kept catalogue stays shared.
+    for (int song : {202, 203}) ASSERT_FALSE(Play(advanced, song, 80, 90).HasError);
+    ASSERT_FALSE(Play(beginner, 101, 80, 90).HasError);
+    compareAll("after new passes");
+    // A catalogue edit made straight in the storage is seen on the next read.
+    {
+        auto lock = mServer->Db().Lock();
+        mServer->Db().Run("UPDATE songs SET name = ? WHERE id = 101", "改过的名字");
+    }
+    EXPECT_NE(Get("/vq/game/course/music/list?UserId=0&Type=0&CourseId=1").Raw.find("改过的名字"), std::string::npos);
+    compareAll("after an edit");
+}
+
 TEST_P(CatalogueTest, UnknownSongRecordIsRefused)
 {
     int64_t user = MakeUser("学生");

@@ -219,6 +219,48 @@ TEST_P(TwoProcessesTest, RulesHoldAcrossProcesses)
     EXPECT_EQ(b.Stop(), 0);
 }
 
+// Two server processes on one storage (one SQLite file, or one PostgreSQL database), changed by a third.
+using SharedStorageTest = ProcessesTest;
+INSTANTIATE_TEST_SUITE_P(Storage, SharedStorageTest, ::testing::Values(Backend::Sqlite, Backend::Postgres), BackendName);
+
+TEST_P(SharedStorageTest, CatalogueImportedThroughAnotherProcessIsSeenOnTheNextRead)
+{
+    std::vector<std::string> args = Args((mDir / "a").string());
+    args.push_back("--no-seed");
+    ServerProcess a, b;
+    ASSERT_TRUE(a.Start(args));
+    ASSERT_TRUE(b.Start(args));
+    httplib::Client clientA("127.0.0.1", a.Port()), clientB("127.0.0.1", b.Port());
+    auto songs = [](httplib::Client& client) {
+        auto res = client.Get("/vq/game/course/music/list?UserId=1&Type=0&CourseId=1&CourseLevelId=1");
+        if (!res) return Json();
+        Json outer = Json::parse(res->body, nullptr, false);
+        return outer.is_object() && outer["Value"].is_string() ? Json::parse(outer["Value"].get<std::string>(), nullptr, false) : Json();
+    };
+    // Both keep the empty catalogue first.
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(songs(clientA).value("size", -1), 0);
+        ASSERT_EQ(songs(clientB).value("size", -1), 0);
+    }
+    std::string command = kServer;
+    for (const auto& arg : Args((mDir / "a").string())) command += " '" + arg + "'";
+    ASSERT_EQ(WEXITSTATUS(std::system((command + " admin import-demo >/dev/null 2>&1").c_str())), 0);
+    auto afterA = songs(clientA), afterB = songs(clientB);
+    ASSERT_EQ(afterA.value("size", -1), 3);
+    for (Json* reply : {&afterA, &afterB})
+        for (auto& [key, item] : reply->items())
+            if (item.is_object()) item.erase("midiFileUrl"); // names each process's own port
+    EXPECT_EQ(afterA, afterB);
+    EXPECT_EQ(afterA["0"].value("unlock", false), true);
+
+    // An edit by hand in the storage reaches both as well.
+    OpenStorage()->Run("UPDATE songs SET name = ? WHERE id = 101", "新的名字");
+    EXPECT_EQ(songs(clientA)["0"].value("musicName", ""), "新的名字");
+    EXPECT_EQ(songs(clientB)["0"].value("musicName", ""), "新的名字");
+    EXPECT_EQ(a.Stop(), 0);
+    EXPECT_EQ(b.Stop(), 0);
+}
+
 // --workers: one port, several processes; a worker killed mid-load loses no confirmed record.
 using WorkersTest = ProcessesTest;
 INSTANTIATE_TEST_SUITE_P(Storage, WorkersTest, ::testing::Values(Backend::Sqlite, Backend::Postgres), BackendName);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/AssetStore.h"
+#include "server/CatalogueCache.h"
 #include "server/Database.h"
 #include "server/FormBody.h"
 #include "server/HttpFront.h"
@@ -125,16 +126,13 @@ private:
     void PruneAttempts(int64_t now);
     void DeleteAccount(int64_t userId);
 
-    // Unlock rules of the catalogue, per account.
     bool SongPassed(int64_t userId, int64_t songId);
-    bool CourseCompleted(int64_t userId, int64_t courseId);
-    bool LevelUnlocked(int64_t userId, int64_t levelId);
-    bool CoursePlayable(int64_t userId, int64_t courseId);
     int AddPoints(int64_t userId, int points);
 
     ServerConfig mConfig;
     std::unique_ptr<Database> mDb;
     std::unique_ptr<SmsSender> mSms;
+    CatalogueCache mCatalogue;
     PasswordHasher mHasher;
     AssetStore mAssets;
     std::unique_ptr<HttpFront> mHttp;

@@ -29,51 +29,14 @@ bool ApiServer::SongPassed(int64_t userId, int64_t songId)
     return mDb->QueryInt("SELECT passed FROM song_best WHERE user_id = ? AND song_id = ?", userId, songId).value_or(0) != 0;
 }
 
-bool ApiServer::CourseCompleted(int64_t userId, int64_t courseId)
-{
-    int64_t open = mDb->QueryInt("SELECT COUNT(*) FROM songs s WHERE s.course_id = ? AND s.type = 0 AND NOT EXISTS "
-                                 "(SELECT 1 FROM song_best b WHERE b.user_id = ? AND b.song_id = s.id AND b.passed = 1)",
-                                 courseId, userId)
-                       .value_or(0);
-    return open == 0;
-}
-
-bool ApiServer::LevelUnlocked(int64_t userId, int64_t levelId)
-{
-    auto first = mDb->QueryInt("SELECT MIN(id) FROM course_levels");
-    if (!first || levelId < *first) return false;
-    for (int64_t level = *first; level < levelId; ++level) {
-        Statement s = mDb->Prepare("SELECT id FROM courses WHERE level_id = ?");
-        s.Bind(1, level);
-        while (s.Step())
-            if (!CourseCompleted(userId, s.Int(0))) return false;
-    }
-    return mDb->QueryInt("SELECT 1 FROM course_levels WHERE id = ?", levelId).has_value();
-}
-
-bool ApiServer::CoursePlayable(int64_t userId, int64_t courseId)
-{
-    Statement s = mDb->Prepare("SELECT level_id, serial FROM courses WHERE id = ?");
-    s.Bind(1, courseId);
-    if (!s.Step()) return false;
-    int64_t level = s.Int(0), serial = s.Int(1);
-    if (!LevelUnlocked(userId, level)) return false;
-    auto previous = mDb->QueryInt("SELECT id FROM courses WHERE level_id = ? AND (serial < ? OR (serial = ? AND id < ?)) "
-                                  "ORDER BY serial DESC, id DESC LIMIT 1",
-                                  level, serial, serial, courseId);
-    return !previous || CourseCompleted(userId, *previous);
-}
-
 Reply ApiServer::CourseLevelList(const ApiRequest& r)
 {
-    int64_t user = QueryUser(r.Form, "userId");
-    auto lock = mDb->Lock();
-    Statement s = mDb->Prepare("SELECT id FROM course_levels ORDER BY id");
+    auto view = mCatalogue.Read(*mDb, QueryUser(r.Form, "userId"), mConfig.CatalogueCache);
     Json items = Json::array();
-    while (s.Step()) {
+    for (int64_t level : view.Catalogue->Levels) {
         Json item = Json::object();
-        item["levelId"] = s.Int(0);
-        item["unlock"] = LevelUnlocked(user, s.Int(0));
+        item["levelId"] = level;
+        item["unlock"] = view.Progress.LevelUnlocked(level);
         items.push_back(std::move(item));
     }
     return Reply::Of(KeyedList(items));
@@ -81,53 +44,51 @@ Reply ApiServer::CourseLevelList(const ApiRequest& r)
 
 Reply ApiServer::CourseList(const ApiRequest& r)
 {
-    int64_t user = QueryUser(r.Form, "UserId");
     int64_t level = r.Form.Int("CourseLevelId").value_or(0);
-    auto lock = mDb->Lock();
-    bool levelOpen = LevelUnlocked(user, level);
-    Statement s = mDb->Prepare("SELECT id, name, serial FROM courses WHERE level_id = ? ORDER BY serial, id");
-    s.Bind(1, level);
+    auto view = mCatalogue.Read(*mDb, QueryUser(r.Form, "UserId"), mConfig.CatalogueCache);
+    bool levelOpen = view.Progress.LevelUnlocked(level);
     Json items = Json::array();
-    while (s.Step()) {
-        Json item = Json::object();
-        item["courseLevelId"] = level;
-        item["courseName"] = s.Text(1);
-        item["serialNumber"] = s.Int(2);
-        item["courseId"] = s.Int(0);
-        item["canPlay"] = levelOpen && CoursePlayable(user, s.Int(0));
-        item["unlock"] = levelOpen;
-        items.push_back(std::move(item));
+    auto courses = view.Catalogue->CoursesByLevel.find(level);
+    if (courses != view.Catalogue->CoursesByLevel.end()) {
+        for (const auto& course : courses->second) {
+            Json item = Json::object();
+            item["courseLevelId"] = level;
+            item["courseName"] = course.Name;
+            item["serialNumber"] = course.Serial;
+            item["courseId"] = course.Id;
+            item["canPlay"] = levelOpen && view.Progress.CoursePlayable(course.Id);
+            item["unlock"] = levelOpen;
+            items.push_back(std::move(item));
+        }
     }
     return Reply::Of(KeyedList(items));
 }
 
 Reply ApiServer::MusicList(const ApiRequest& r)
 {
-    int64_t user = QueryUser(r.Form, "UserId");
     int64_t type = r.Form.Int("Type").value_or(0);
     int64_t course = r.Form.Int("CourseId").value_or(0);
-    auto lock = mDb->Lock();
-    bool playable = CoursePlayable(user, course);
-    bool completed = playable && CourseCompleted(user, course);
-    Statement s = mDb->Prepare(
-        "SELECT id, name, sort, score_url, audio_url FROM songs WHERE course_id = ? AND type = ? ORDER BY sort, id");
-    s.BindAll(course, type);
+    auto view = mCatalogue.Read(*mDb, QueryUser(r.Form, "UserId"), mConfig.CatalogueCache);
+    bool playable = view.Progress.CoursePlayable(course);
+    bool completed = playable && view.Progress.CourseCompleted(course);
     Json items = Json::array();
-    bool previousPassed = true;
-    while (s.Step()) {
-        int64_t song = s.Int(0);
-        bool passed = SongPassed(user, song);
-        bool unlock = playable && (type == 0 ? previousPassed : completed);
-        previousPassed = passed;
-        Json item = Json::object();
-        item["midiFileUrl"] = AssetUrl(s.Text(3));
-        item["musicFileUrl"] = AssetUrl(s.Text(4));
-        item["musicId"] = song;
-        item["musicName"] = s.Text(1);
-        item["sort"] = s.Int(2);
-        item["unlock"] = unlock;
-        item["pass"] = passed;
-        items.push_back(std::move(item));
+    auto songs = view.Catalogue->SongsByCourseAndType.find({course, type});
+    if (songs != view.Catalogue->SongsByCourseAndType.end()) {
+        bool previousPassed = true;
+        for (const auto& song : songs->second) {
+            bool passed = view.Progress.SongPassed(song.Id);
+            bool unlock = playable && (type == 0 ? previousPassed : completed);
+            previousPassed = passed;
+            Json item = Json::object();
+            item["midiFileUrl"] = AssetUrl(song.ScoreUrl);
+            item["musicFileUrl"] = AssetUrl(song.AudioUrl);
+            item["musicId"] = song.Id;
+            item["musicName"] = song.Name;
+            item["sort"] = song.Sort;
+            item["unlock"] = unlock;
+            item["pass"] = passed;
+            items.push_back(std::move(item));
+        }
     }
     return Reply::Of(KeyedList(items));
 }

@@ -48,7 +48,9 @@ void DataDump::Export(Database& db, std::ostream& out)
         head["schema"] = db.SchemaVersion();
         out << head.dump() << '\n';
         for (const std::string& table : kTables) {
-            Statement s = db.Prepare("SELECT * FROM " + table + " ORDER BY 1");
+            // The catalogue stamp belongs to one database: the target makes its own.
+            Statement s = db.Prepare("SELECT * FROM " + table + (table == "settings" ? " WHERE key <> 'catalogue-stamp'" : "") +
+                                     " ORDER BY 1");
             while (s.Step()) {
                 nlohmann::ordered_json row;
                 for (int i = 0; i < s.Columns(); ++i) {
@@ -96,7 +98,7 @@ bool DataDump::Import(Database& db, std::istream& in, std::string& error)
                 db.QueryInt("SELECT COUNT(*) FROM course_levels").value_or(0) > 0)
                 throw std::runtime_error("the target already holds accounts or a catalogue; import into an empty one");
             // The seeding marker of an empty target gives way to the dump's.
-            db.Run("DELETE FROM settings");
+            db.Run("DELETE FROM settings WHERE key <> 'catalogue-stamp'");
             int lineNumber = 1;
             std::string line;
             while (std::getline(in, line)) {

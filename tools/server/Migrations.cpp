@@ -192,7 +192,45 @@ const char* const kMigrations[] = {
     ALTER TABLE attempts_new RENAME TO attempts;
     CREATE INDEX attempts_key ON attempts(kind, key, at);
     )SQL",
+    // 4: the catalogue stamp, written per dialect since triggers have no common form (CatalogueStampStep)
+    nullptr,
+    // 5: the game channel's configuration items, sent to every connected app
+    R"SQL(
+    CREATE TABLE game_config (
+        code TEXT PRIMARY KEY,
+        is_open INTEGER NOT NULL DEFAULT 1,
+        param TEXT NOT NULL DEFAULT ''
+    );
+    INSERT INTO game_config(code, is_open, param) VALUES ('Heartbeat', 1, '30');
+    )SQL",
 };
+
+// The tables whose rows the server processes keep in memory; any write to them gives the catalogue
+// a new stamp, so every process reloads it, whoever wrote (seeding, an import, an edit by hand).
+const char* const kStampedTables[] = {"course_levels", "courses", "songs"};
+
+std::string CatalogueStampStep(Database::Dialect dialect)
+{
+    std::string text;
+    if (dialect == Database::Dialect::Sqlite) {
+        const char* fresh = "REPLACE INTO settings(key, value) VALUES ('catalogue-stamp', lower(hex(randomblob(8))));";
+        text = fresh;
+        for (const char* table : kStampedTables)
+            for (const char* event : {"INSERT", "UPDATE", "DELETE"})
+                text += std::string("\nCREATE TRIGGER ") + table + "_stamp_" + event + " AFTER " + event + " ON " + table +
+                        " BEGIN " + fresh + " END;";
+        return text;
+    }
+    // A random stamp, not a counter: an import brings another database's settings along.
+    text = "INSERT INTO settings(key, value) VALUES ('catalogue-stamp', md5(random()::text));\n"
+           "CREATE FUNCTION catalogue_stamp() RETURNS trigger LANGUAGE plpgsql SET search_path FROM CURRENT AS $$ BEGIN "
+           "INSERT INTO settings(key, value) VALUES ('catalogue-stamp', md5(random()::text || clock_timestamp()::text)) "
+           "ON CONFLICT (key) DO UPDATE SET value = excluded.value; RETURN NULL; END $$;";
+    for (const char* table : kStampedTables)
+        text += std::string("\nCREATE TRIGGER ") + table + "_stamp AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON " + table +
+                " FOR EACH STATEMENT EXECUTE FUNCTION catalogue_stamp();";
+    return text;
+}
 
 } // namespace
 
@@ -208,7 +246,10 @@ std::string ToPostgres(std::string_view sqliteText)
 std::vector<std::string> MigrationSteps(Database::Dialect dialect)
 {
     std::vector<std::string> steps;
-    for (const char* step : kMigrations) steps.push_back(dialect == Database::Dialect::Postgres ? ToPostgres(step) : step);
+    for (const char* step : kMigrations) {
+        if (!step) steps.push_back(CatalogueStampStep(dialect));
+        else steps.push_back(dialect == Database::Dialect::Postgres ? ToPostgres(step) : step);
+    }
     return steps;
 }
 

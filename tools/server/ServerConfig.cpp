@@ -76,6 +76,7 @@ bool ServerConfig::LoadFile(const std::string& path, std::string& error)
         number("request-seconds", RequestSeconds);
         number("idle-seconds", IdleSeconds);
         number("connections-per-address", ConnectionsPerAddress);
+        number("catalogue-cache", CatalogueCache);
         number("song-pass-rate", SongPassRate);
         number("homework-accuracy", HomeworkAccuracy);
     } catch (const nlohmann::json::exception& e) {

@@ -34,6 +34,7 @@ struct ServerConfig {
     int ConnectionsPerAddress = 64; // open connections of one client address; 0: no cap (behind a proxy)
     size_t MaxFieldBytes = 256;
     int64_t ClockSkewSeconds = 300;
+    bool CatalogueCache = true;   // keep the course catalogue in memory until the database's catalogue stamp moves
     int SongPassRate = 60;        // a song counts as passed from this pass rate (percent)
     double HomeworkAccuracy = 80; // a homework record completes the task from this accuracy (percent)
 
