@@ -2,7 +2,8 @@
 # Load runs on loopback, side by side in one run: a minimal cpp-httplib "hello" server with the
 # body size of the song list reply, then the server on SQLite, on PostgreSQL with one process and
 # with two (--workers 2). Each gets a read call (the course song list) and a write call (a practice
-# record, durable before its reply). wrk: 2 threads, 16 connections.
+# record, durable before its reply). wrk: 2 threads, 16 connections. The read also runs once with
+# the catalogue cache off, to show its share.
 # Usage: tools/server/wrk-bench.sh BUILD_DIR [SECONDS]
 # PostgreSQL: RP_BENCH_POSTGRES=postgresql://… (an empty database), else a throw-away cluster is
 # started in the scratch folder as ./dev.sh test does (skipped when no PostgreSQL server is installed).
@@ -13,6 +14,7 @@ server="$build/tools/server/rhythmpad-server"
 hello="$build/tools/server/rp-hello-server"
 scratch=$(mktemp -d)
 pids=()
+default_config='{"render-audio": false}'
 pg_ctl_cmd=()
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done
@@ -46,7 +48,7 @@ bench_server() {
   port=$(free_port)
   data=$scratch/data-$port
   mkdir -p "$data"
-  echo '{"render-audio": false}' >"$scratch/config.json"
+  echo "${bench_config:-$default_config}" >"$scratch/config.json"
   "$server" --config "$scratch/config.json" --data "$data" --port "$port" --game-port 0 --quiet "$@" >"$data/out.log" 2>"$data/err.log" &
   local pid=$!
   pids+=("$pid")
@@ -69,7 +71,7 @@ LUA
   local read="$base/vq/game/course/music/list?UserId=1&Type=0&CourseId=1&CourseLevelId=1"
   read_bytes=$(curl -s "$read" | wc -c)
   run_wrk "$title read" "$read"
-  run_wrk "$title write" "$base/api_v2/game/recordpracticeadd" "$scratch/post.lua"
+  [ -n "${read_only:-}" ] || run_wrk "$title write" "$base/api_v2/game/recordpracticeadd" "$scratch/post.lua"
   kill "$pid"; wait "$pid" 2>/dev/null || true
 }
 
@@ -91,6 +93,8 @@ start_postgres() {
 echo "machine: $(nproc) cores; wrk -t2 -c16 -d${seconds}s on loopback"
 read_bytes=1400
 bench_server "SQLite, 1 process"
+# The same read with the catalogue read from the database on every call, for the cache's share.
+bench_config='{"render-audio": false, "catalogue-cache": false}' read_only=1 bench_server "SQLite, catalogue uncached"
 hello_port=$(free_port)
 "$hello" "$hello_port" "$read_bytes" & pids+=("$!")
 wait_port "$hello_port"
@@ -98,6 +102,8 @@ run_wrk "hello server (${read_bytes} B body)" "http://127.0.0.1:$hello_port/"
 if start_postgres; then
   schema() { psql -q "$pg_url" -c "DROP SCHEMA IF EXISTS $1 CASCADE; CREATE SCHEMA $1" >/dev/null; echo "$pg_url&options=-csearch_path%3D$1"; }
   bench_server "PostgreSQL, 1 process" --database "$(schema bench1)"
+  bench_config='{"render-audio": false, "catalogue-cache": false}' read_only=1 \
+    bench_server "PostgreSQL, 1 process, uncached" --database "$(schema bench0)"
   bench_server "PostgreSQL, 2 processes" --database "$(schema bench2)" --workers 2
 else
   echo "PostgreSQL: no server installed, skipped"
