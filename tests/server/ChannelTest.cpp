@@ -1,3 +1,4 @@
+#include "ChannelClient.h"
 #include "server/ChannelFrame.h"
 #include "server/GameChannel.h"
 
@@ -61,37 +62,9 @@ TEST(ChannelFrameTest, BadCrcAndSplitFrames)
     EXPECT_TRUE(ChannelFrame::Take(partial));
 }
 
-class Connection {
+class Connection : public ChannelClient {
 public:
-    explicit Connection(int port)
-    {
-        mFd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_port = htons(static_cast<uint16_t>(port));
-        ::inet_pton(AF_INET, "127.0.0.1", &addr.sin_addr);
-        timeval timeout{10, 0};
-        ::setsockopt(mFd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-        mConnected = ::connect(mFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-    }
-    ~Connection() { ::close(mFd); }
-    bool Connected() const { return mConnected; }
-    void Send(const std::string& bytes) { ::send(mFd, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
-    std::optional<std::string> NextMessage()
-    {
-        while (true) {
-            if (auto body = ChannelFrame::Take(mBuffer)) return ChannelFrame::Decode(*body, kKey);
-            char chunk[1024];
-            ssize_t n = ::recv(mFd, chunk, sizeof chunk, 0);
-            if (n <= 0) return std::nullopt;
-            mBuffer.append(chunk, static_cast<size_t>(n));
-        }
-    }
-
-private:
-    int mFd;
-    bool mConnected = false;
-    std::string mBuffer;
+    explicit Connection(int port) : ChannelClient(port, kKey) {}
 };
 
 TEST(GameChannelTest, SendsConfigurationThenAnswersHeartbeats)
@@ -126,6 +99,37 @@ TEST(GameChannelTest, SendsConfigurationThenAnswersHeartbeats)
     auto serverTime = r.I64();
     ASSERT_TRUE(serverTime);
     EXPECT_GT(*serverTime, 1600000000);
+    channel.Stop();
+}
+
+TEST(GameChannelTest, ANewConfigurationReachesEveryOpenConnectionAndTheNextOnes)
+{
+    GameChannel channel(kKey);
+    ASSERT_TRUE(channel.Start("127.0.0.1", 0));
+    Connection first(channel.Port()), second(channel.Port());
+    for (Connection* c : {&first, &second}) {
+        auto items = c->NextConfiguration();
+        ASSERT_TRUE(items);
+        EXPECT_EQ((*items)["Heartbeat"], std::make_pair(true, std::string("30")));
+        EXPECT_TRUE(items->count("ServerTime"));
+    }
+    channel.Publish({{"Heartbeat", true, "15"}, {"Notice", false, "今晚十点维护"}});
+    for (Connection* c : {&first, &second}) {
+        auto items = c->NextConfiguration();
+        ASSERT_TRUE(items);
+        EXPECT_EQ(items->size(), 3u);
+        EXPECT_EQ((*items)["Heartbeat"].second, "15");
+        EXPECT_EQ((*items)["Notice"], std::make_pair(false, std::string("今晚十点维护")));
+    }
+    // Heartbeats are still answered in between; a connection made now starts with the new items.
+    first.Send(ChannelFrame::Encode(ChannelWriter().U16(GameChannel::kHeartbeat).F32(3.0f).Bytes(), kKey));
+    auto reply = first.NextMessage();
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(ChannelReader(*reply).U16(), GameChannel::kHeartbeatReturn);
+    Connection later(channel.Port());
+    auto items = later.NextConfiguration();
+    ASSERT_TRUE(items);
+    EXPECT_EQ((*items)["Notice"].second, "今晚十点维护");
     channel.Stop();
 }
 

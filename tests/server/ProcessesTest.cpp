@@ -1,5 +1,6 @@
 // Several real server processes on one database: the rules hold across them, and a process killed
 // mid-load loses no record it confirmed while the others go on answering.
+#include "ChannelClient.h"
 #include "ServerFixture.h"
 
 #include <csignal>
@@ -17,6 +18,20 @@ namespace {
 const std::string kServer = std::string(RP_BIN_DIR) + "/tools/server/rhythmpad-server";
 
 int64_t WallClock() { return static_cast<int64_t>(std::time(nullptr)); }
+
+// A port free at the moment of asking, for a program that cannot be told to pick one and say it.
+int FreePort()
+{
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    ::inet_pton(AF_INET, "127.0.0.1", &addr.sin_addr);
+    socklen_t length = sizeof addr;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &length);
+    ::close(fd);
+    return ntohs(addr.sin_port);
+}
 
 // One rhythmpad-server program; the lines it prints are read up to the one with its address.
 class ServerProcess {
@@ -257,6 +272,48 @@ TEST_P(SharedStorageTest, CatalogueImportedThroughAnotherProcessIsSeenOnTheNextR
     OpenStorage()->Run("UPDATE songs SET name = ? WHERE id = 101", "新的名字");
     EXPECT_EQ(songs(clientA)["0"].value("musicName", ""), "新的名字");
     EXPECT_EQ(songs(clientB)["0"].value("musicName", ""), "新的名字");
+    EXPECT_EQ(a.Stop(), 0);
+    EXPECT_EQ(b.Stop(), 0);
+}
+
+// The game channel's configuration changed by an admin command reaches apps on both processes.
+TEST_P(SharedStorageTest, GameConfigurationSetByAdminReachesAppsConnectedToEitherProcess)
+{
+    ServerProcess a, b;
+    std::vector<int> ports;
+    for (ServerProcess* process : {&a, &b}) {
+        std::vector<std::string> args = Args((mDir / "a").string());
+        ports.push_back(FreePort());
+        args[7] = std::to_string(ports.back()); // the value of --game-port
+        ASSERT_TRUE(process->Start(args));
+    }
+    const std::string key = ServerConfig().SocketKey;
+    ChannelClient appA(ports[0], key), appB(ports[1], key);
+    ASSERT_TRUE(appA.Connected() && appB.Connected());
+    for (ChannelClient* app : {&appA, &appB}) {
+        auto items = app->NextConfiguration();
+        ASSERT_TRUE(items);
+        EXPECT_EQ((*items)["Heartbeat"], std::make_pair(true, std::string("30")));
+        EXPECT_FALSE(items->count("Notice"));
+    }
+    std::string command = kServer;
+    for (const auto& arg : Args((mDir / "a").string())) command += " '" + arg + "'";
+    auto admin = [&](const std::string& rest) { return WEXITSTATUS(std::system((command + " admin game-config " + rest + " >/dev/null 2>&1").c_str())); };
+    ASSERT_EQ(admin("set Notice --param '今晚十点维护'"), 0);
+    EXPECT_NE(admin("set ServerTime --param 1"), 0); // the server's own clock
+    for (ChannelClient* app : {&appA, &appB}) {
+        auto items = app->NextConfiguration(); // pushed within a poll interval; the client waits up to 10 s
+        ASSERT_TRUE(items);
+        EXPECT_EQ((*items)["Notice"], std::make_pair(true, std::string("今晚十点维护")));
+        EXPECT_TRUE(items->count("ServerTime"));
+    }
+    ASSERT_EQ(admin("remove Notice"), 0);
+    for (ChannelClient* app : {&appA, &appB}) {
+        auto items = app->NextConfiguration();
+        ASSERT_TRUE(items);
+        EXPECT_FALSE(items->count("Notice"));
+        EXPECT_TRUE(items->count("Heartbeat"));
+    }
     EXPECT_EQ(a.Stop(), 0);
     EXPECT_EQ(b.Stop(), 0);
 }

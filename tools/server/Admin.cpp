@@ -3,6 +3,7 @@
 #include "server/CatalogueSeeder.h"
 #include "server/DataDump.h"
 #include "server/Database.h"
+#include "server/GameConfigFeed.h"
 #include "server/SmsSender.h"
 
 #include <CLI/CLI.hpp>
@@ -20,6 +21,11 @@ int64_t NowSeconds()
 {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
+
+// What one configuration frame can carry with room to spare (a frame holds at most 64 KB).
+constexpr size_t kMaxConfigItems = 32;
+constexpr size_t kMaxConfigCode = 64;
+constexpr size_t kMaxConfigParam = 1024;
 
 std::string MaskMobile(const std::string& mobile)
 {
@@ -57,7 +63,19 @@ void Admin::AddCommands(CLI::App& app)
     mExport = mAdmin->add_subcommand("export", "write every account, record and the catalogue as JSON lines to stdout");
     mImport = mAdmin->add_subcommand("import", "read an export (stdin or FILE) into an empty database");
     mImport->add_option("file", mDumpFile, "export file (default: stdin)");
-    for (CLI::App* command : {mUsers, mSmsCode, mPoints, mMigrate, mImportDemo, mExport, mImport}) command->fallthrough();
+    CLI::App* gameConfig = mAdmin->add_subcommand("game-config", "the configuration the game channel sends every connected app");
+    gameConfig->require_subcommand(1);
+    gameConfig->fallthrough();
+    mConfigList = gameConfig->add_subcommand("list", "list the items");
+    mConfigSet = gameConfig->add_subcommand("set", "add or change an item; apps connected to any process get it within a second");
+    mConfigSet->add_option("code", mConfigCode, "item code")->required();
+    mConfigSet->add_option("--param", mConfigParam, "item value");
+    mConfigSet->add_flag("--closed", mConfigClosed, "send the item switched off");
+    mConfigRemove = gameConfig->add_subcommand("remove", "remove an item");
+    mConfigRemove->add_option("code", mConfigCode, "item code")->required();
+    for (CLI::App* command : {mUsers, mSmsCode, mPoints, mMigrate, mImportDemo, mExport, mImport, mConfigList, mConfigSet,
+                              mConfigRemove})
+        command->fallthrough();
 }
 
 bool Admin::Chosen() const { return mAdmin && mAdmin->parsed(); }
@@ -140,6 +158,8 @@ int Admin::Run()
             while (s.Step())
                 std::cout << s.Int(0) << '\t' << MaskMobile(s.Text(1)) << '\t' << s.Text(2) << '\t' << s.Int(3) << '\t'
                           << s.Int(4) << '\n';
+        } else if (mConfigList->parsed() || mConfigSet->parsed() || mConfigRemove->parsed()) {
+            return RunGameConfig(db);
         } else if (mPoints->parsed()) {
             db.Run("UPDATE users SET score = score + ? WHERE id = ?", mAddPoints, mUser);
             if (db.Changes() != 1) {
@@ -153,6 +173,52 @@ int Admin::Run()
         std::cerr << "admin: " << e.what() << '\n';
         return 1;
     }
+    return 0;
+}
+
+int Admin::RunGameConfig(Database& db)
+{
+    if (mConfigList->parsed()) {
+        std::cout << "code\topen\tparam\n";
+        for (const auto& item : GameConfigFeed::Read(db))
+            std::cout << item.Code << '\t' << (item.IsOpen ? "yes" : "no") << '\t' << item.Param << '\n';
+        return 0;
+    }
+    if (mConfigCode.empty() || mConfigCode.size() > kMaxConfigCode) {
+        std::cerr << "an item code has 1 to " << kMaxConfigCode << " bytes\n";
+        return 1;
+    }
+    if (mConfigRemove->parsed()) {
+        db.Run("DELETE FROM game_config WHERE code = ?", mConfigCode);
+        if (db.Changes() != 1) {
+            std::cerr << "no item " << mConfigCode << '\n';
+            return 1;
+        }
+        std::cout << "item " << mConfigCode << " removed\n";
+        return 0;
+    }
+    if (mConfigCode == "ServerTime") {
+        std::cerr << "ServerTime is the server's clock, sent with every configuration\n";
+        return 1;
+    }
+    if (mConfigParam.size() > kMaxConfigParam) {
+        std::cerr << "an item value has at most " << kMaxConfigParam << " bytes\n";
+        return 1;
+    }
+    bool full = false;
+    db.Transaction([&] {
+        full = !db.QueryInt("SELECT 1 FROM game_config WHERE code = ?", mConfigCode) &&
+               db.QueryInt("SELECT COUNT(*) FROM game_config").value_or(0) >= static_cast<int64_t>(kMaxConfigItems);
+        if (full) return;
+        db.Run("INSERT INTO game_config(code, is_open, param) VALUES (?, ?, ?) "
+               "ON CONFLICT(code) DO UPDATE SET is_open = excluded.is_open, param = excluded.param",
+               mConfigCode, mConfigClosed ? 0 : 1, mConfigParam);
+    });
+    if (full) {
+        std::cerr << "at most " << kMaxConfigItems << " items\n";
+        return 1;
+    }
+    std::cout << "item " << mConfigCode << " is " << (mConfigClosed ? "off" : "on") << ": " << mConfigParam << '\n';
     return 0;
 }
 

@@ -10,8 +10,9 @@ class App;
 
 namespace rp::server {
 
-// "rhythmpad-server admin …": schema, demo catalogue, moving a school, homework, users and the last
-// SMS code, straight on the storage (the data folder's SQLite file, or --database).
+// "rhythmpad-server admin …": schema, demo catalogue, moving a school, homework, users, the last
+// SMS code and the game channel's configuration, straight on the storage (the data folder's SQLite
+// file, or --database).
 class Admin {
 public:
     explicit Admin(ServerConfig& config) : mConfig(config) {}
@@ -20,6 +21,8 @@ public:
     int Run();
 
 private:
+    int RunGameConfig(class Database& db);
+
     ServerConfig& mConfig;
     CLI::App* mAdmin = nullptr;
     CLI::App* mHomeworkAdd = nullptr;
@@ -31,6 +34,11 @@ private:
     CLI::App* mImportDemo = nullptr;
     CLI::App* mExport = nullptr;
     CLI::App* mImport = nullptr;
+    CLI::App* mConfigList = nullptr;
+    CLI::App* mConfigSet = nullptr;
+    CLI::App* mConfigRemove = nullptr;
+    std::string mConfigCode, mConfigParam;
+    bool mConfigClosed = false;
     std::string mDumpFile;
     int64_t mUser = 0;
     int mBeats = 4, mRhythm = 1, mBpm = 80, mTime = 120, mHomeworkPoints = 10, mAddPoints = 0;

@@ -19,17 +19,6 @@ namespace {
 
 constexpr size_t kMaxBuffered = 256 * 1024;
 
-bool SendAll(int fd, const std::string& bytes)
-{
-    size_t sent = 0;
-    while (sent < bytes.size()) {
-        ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0) return false;
-        sent += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 int64_t NowSeconds()
 {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -58,7 +47,7 @@ void GameChannel::Stop()
     std::list<std::thread> workers;
     {
         std::lock_guard lock(mMutex);
-        for (int fd : mOpenFds) ::shutdown(fd, SHUT_RDWR);
+        for (const auto& peer : mPeers) ::shutdown(peer->Fd, SHUT_RDWR);
         workers.swap(mWorkers);
     }
     for (auto& t : workers)
@@ -105,25 +94,70 @@ void GameChannel::AcceptLoop()
         ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof sendTimeout);
         int unsent = kMaxUnsent;
         ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &unsent, sizeof unsent);
+        auto peer = std::make_shared<Peer>();
+        peer->Fd = fd;
         std::lock_guard lock(mMutex);
         ++mConnections;
-        mOpenFds.push_back(fd);
-        mWorkers.emplace_back([this, fd] { Serve(fd); });
+        mPeers.push_back(peer);
+        mWorkers.emplace_back([this, peer] { Serve(peer); });
     }
 }
 
-std::string GameChannel::ConfigMessage() const
+std::string GameChannel::ConfigFrame()
 {
+    std::vector<ConfigItem> items;
+    {
+        std::lock_guard lock(mItemsMutex);
+        items = mItems;
+    }
     ChannelWriter w;
-    w.U16(kServerConfigReturn).I32(2);
-    w.Text("Heartbeat").Bool(true).Text("30");
+    w.U16(kServerConfigReturn).I32(static_cast<int32_t>(items.size() + 1));
+    for (const auto& item : items) w.Text(item.Code).Bool(item.IsOpen).Text(item.Param);
     w.Text("ServerTime").Bool(true).Text(std::to_string(NowSeconds()));
-    return w.Bytes();
+    return ChannelFrame::Encode(w.Bytes(), mKey);
 }
 
-void GameChannel::Serve(int fd)
+bool GameChannel::Send(Peer& peer, const std::string& frame, bool wait)
 {
-    bool open = SendAll(fd, ChannelFrame::Encode(ConfigMessage(), mKey));
+    std::lock_guard lock(peer.SendMutex);
+    size_t sent = 0;
+    while (sent < frame.size()) {
+        // A push from another thread never waits: a peer with its send buffer full is one that has
+        // stopped reading, and is dropped as its own replies would drop it.
+        ssize_t n = ::send(peer.Fd, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL | (wait ? 0 : MSG_DONTWAIT));
+        if (n <= 0) {
+            ::shutdown(peer.Fd, SHUT_RDWR);
+            return false;
+        }
+        sent += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+void GameChannel::Publish(std::vector<ConfigItem> items)
+{
+    {
+        std::lock_guard lock(mItemsMutex);
+        if (items == mItems) return;
+        mItems = std::move(items);
+    }
+    std::string frame = ConfigFrame();
+    if (frame.empty()) {
+        ServerLog::Error("the game channel configuration is too long for one frame; not sent");
+        return;
+    }
+    std::list<std::shared_ptr<Peer>> peers;
+    {
+        std::lock_guard lock(mMutex);
+        peers = mPeers;
+    }
+    for (const auto& peer : peers) Send(*peer, frame, false);
+}
+
+void GameChannel::Serve(const std::shared_ptr<Peer>& peer)
+{
+    const int fd = peer->Fd;
+    bool open = Send(*peer, ConfigFrame(), true);
     std::string buffer;
     char chunk[1024];
     while (open && mRunning) {
@@ -140,15 +174,20 @@ void GameChannel::Serve(int fd)
             float localTime = reader.F32().value_or(0.0f);
             ChannelWriter reply;
             reply.U16(kHeartbeatReturn).F32(localTime).I64(NowSeconds());
-            if (!SendAll(fd, ChannelFrame::Encode(reply.Bytes(), mKey))) {
+            if (!Send(*peer, ChannelFrame::Encode(reply.Bytes(), mKey), true)) {
                 open = false;
                 break;
             }
         }
     }
     std::lock_guard lock(mMutex);
-    mOpenFds.remove(fd);
-    ::close(fd);
+    mPeers.remove(peer);
+    {
+        // No push may be writing to the number once it is closed and perhaps given to another socket.
+        std::lock_guard sending(peer->SendMutex);
+        ::close(fd);
+        peer->Fd = -1;
+    }
     --mConnections;
     mFinished.push_back(std::this_thread::get_id());
 }

@@ -3,16 +3,25 @@
 #include <atomic>
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace rp::server {
 
-// The TCP game channel: sends the server configuration (10007) after a connection opens and answers
-// each heartbeat (10005) with its reply (10006).
+// The TCP game channel: sends the server configuration (10007) after a connection opens and again
+// to every open connection when it changes, and answers each heartbeat (10005) with its reply (10006).
 class GameChannel {
 public:
+    struct ConfigItem {
+        std::string Code;
+        bool IsOpen = true;
+        std::string Param;
+        bool operator==(const ConfigItem&) const = default;
+    };
+
     static constexpr uint16_t kHeartbeat = 10005;
     static constexpr uint16_t kHeartbeatReturn = 10006;
     static constexpr uint16_t kServerConfigReturn = 10007;
@@ -28,11 +37,21 @@ public:
     int Port() const { return mPort; }
     int Connections() const { return mConnections; }
 
+    // The configuration items; the server's clock ("ServerTime") is added to each sending.
+    // Open connections get the new configuration at once.
+    void Publish(std::vector<ConfigItem> items);
+
 private:
+    struct Peer {
+        int Fd;
+        std::mutex SendMutex; // one frame at a time on the stream: replies and configuration pushes
+    };
+
     void AcceptLoop();
-    void Serve(int fd);
+    void Serve(const std::shared_ptr<Peer>& peer);
     void JoinFinished();
-    std::string ConfigMessage() const;
+    std::string ConfigFrame();
+    bool Send(Peer& peer, const std::string& frame, bool wait);
 
     std::string mKey;
     int mMaxConnections;
@@ -45,7 +64,9 @@ private:
     std::mutex mMutex;
     std::list<std::thread> mWorkers;
     std::list<std::thread::id> mFinished; // workers that have ended and wait to be joined
-    std::list<int> mOpenFds;
+    std::list<std::shared_ptr<Peer>> mPeers;
+    std::mutex mItemsMutex;
+    std::vector<ConfigItem> mItems{{"Heartbeat", true, "30"}};
 };
 
 } // namespace rp::server

@@ -3,6 +3,7 @@
 #include "server/CatalogueSeeder.h"
 #include "server/Database.h"
 #include "server/GameChannel.h"
+#include "server/GameConfigFeed.h"
 #include "server/ServerLog.h"
 #include "server/Workers.h"
 
@@ -37,8 +38,11 @@ int Serve(const ServerConfig& config, const sigset_t& stopSignals, bool announce
         return 1;
     }
     std::unique_ptr<GameChannel> channel;
+    std::unique_ptr<GameConfigFeed> feed;
     if (config.GamePort != 0) {
         channel = std::make_unique<GameChannel>(config.SocketKey);
+        feed = std::make_unique<GameConfigFeed>(server.Db(), *channel);
+        feed->Start(); // before the first app connects
         if (!channel->Start(config.Host, config.GamePort)) {
             std::cerr << "cannot listen for the game channel on port " << config.GamePort << '\n';
             return 1;
@@ -49,6 +53,7 @@ int Serve(const ServerConfig& config, const sigset_t& stopSignals, bool announce
     int received = 0;
     sigwait(&stopSignals, &received);
     ServerLog::Info("stopping");
+    if (feed) feed->Stop();
     if (channel) channel->Stop();
     server.Stop();
     return 0;
