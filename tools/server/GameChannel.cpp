@@ -117,20 +117,36 @@ std::string GameChannel::ConfigFrame()
     return ChannelFrame::Encode(w.Bytes(), mKey);
 }
 
-bool GameChannel::Send(Peer& peer, const std::string& frame, bool wait)
+namespace {
+
+bool SendLocked(int fd, const std::string& frame, bool wait)
 {
-    std::lock_guard lock(peer.SendMutex);
     size_t sent = 0;
     while (sent < frame.size()) {
         // A push from another thread never waits: a peer with its send buffer full is one that has
         // stopped reading, and is dropped as its own replies would drop it.
-        ssize_t n = ::send(peer.Fd, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL | (wait ? 0 : MSG_DONTWAIT));
+        ssize_t n = ::send(fd, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL | (wait ? 0 : MSG_DONTWAIT));
         if (n <= 0) {
-            ::shutdown(peer.Fd, SHUT_RDWR);
+            ::shutdown(fd, SHUT_RDWR);
             return false;
         }
         sent += static_cast<size_t>(n);
     }
+    return true;
+}
+
+} // namespace
+
+bool GameChannel::Send(Peer& peer, const std::string& frame, bool wait)
+{
+    std::lock_guard lock(peer.SendMutex);
+    return SendLocked(peer.Fd, frame, wait);
+}
+
+bool GameChannel::SendPendingConfig(Peer& peer)
+{
+    while (peer.ConfigPending.exchange(false))
+        if (!Send(peer, ConfigFrame(), true)) return false;
     return true;
 }
 
@@ -151,13 +167,19 @@ void GameChannel::Publish(std::vector<ConfigItem> items)
         std::lock_guard lock(mMutex);
         peers = mPeers;
     }
-    for (const auto& peer : peers) Send(*peer, frame, false);
+    for (const auto& peer : peers) {
+        // A peer whose thread is sending a reply (perhaps waiting on a slow reader) must not hold
+        // up the others: its thread sends the configuration once its reply is out.
+        peer->ConfigPending = true;
+        std::unique_lock lock(peer->SendMutex, std::try_to_lock);
+        if (lock.owns_lock() && peer->ConfigPending.exchange(false)) SendLocked(peer->Fd, frame, false);
+    }
 }
 
 void GameChannel::Serve(const std::shared_ptr<Peer>& peer)
 {
     const int fd = peer->Fd;
-    bool open = Send(*peer, ConfigFrame(), true);
+    bool open = Send(*peer, ConfigFrame(), true) && SendPendingConfig(*peer);
     std::string buffer;
     char chunk[1024];
     while (open && mRunning) {
@@ -174,7 +196,7 @@ void GameChannel::Serve(const std::shared_ptr<Peer>& peer)
             float localTime = reader.F32().value_or(0.0f);
             ChannelWriter reply;
             reply.U16(kHeartbeatReturn).F32(localTime).I64(NowSeconds());
-            if (!Send(*peer, ChannelFrame::Encode(reply.Bytes(), mKey), true)) {
+            if (!Send(*peer, ChannelFrame::Encode(reply.Bytes(), mKey), true) || !SendPendingConfig(*peer)) {
                 open = false;
                 break;
             }

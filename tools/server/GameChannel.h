@@ -45,6 +45,7 @@ private:
     struct Peer {
         int Fd;
         std::mutex SendMutex; // one frame at a time on the stream: replies and configuration pushes
+        std::atomic<bool> ConfigPending{false}; // a push that found a reply on its way; the peer's thread sends it
     };
 
     void AcceptLoop();
@@ -52,6 +53,7 @@ private:
     void JoinFinished();
     std::string ConfigFrame();
     bool Send(Peer& peer, const std::string& frame, bool wait);
+    bool SendPendingConfig(Peer& peer);
 
     std::string mKey;
     int mMaxConnections;
