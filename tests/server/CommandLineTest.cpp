@@ -68,6 +68,8 @@ TEST_F(CommandLineTest, ExportAndImportMoveEverythingToTheOtherBackend)
     StopServer();
 
     std::string data = mDir.string();
+    ASSERT_EQ(RunCommand(kServer + " admin game-config set Notice --param 搬家了 --data " + data), 0);
+    ASSERT_EQ(RunCommand(kServer + " admin game-config set Heartbeat --param 20 --data " + data), 0);
     auto dump = mDir / "dump.jsonl";
     ASSERT_EQ(RunShell(kServer + " admin export --data " + data + " > " + dump.string()), 0);
     PostgresSchema schema;
@@ -98,6 +100,10 @@ TEST_F(CommandLineTest, ExportAndImportMoveEverythingToTheOtherBackend)
     EXPECT_EQ(logon.Inner["UserId"], user);
     EXPECT_EQ(logon.Inner["Score"], points);
     EXPECT_EQ(mServer->Db().QueryInt("SELECT COUNT(*) FROM user_goods WHERE user_id = ? AND cargo_id = 2", user), 1);
+    // The game channel's items replace the target's defaults.
+    EXPECT_EQ(mServer->Db().QueryInt("SELECT COUNT(*) FROM game_config"), 2);
+    EXPECT_EQ(mServer->Db().QueryInt("SELECT CAST(param AS INTEGER) FROM game_config WHERE code = 'Heartbeat'"), 20);
+    EXPECT_EQ(mServer->Db().QueryInt("SELECT COUNT(*) FROM game_config WHERE code = 'Notice' AND param = ?", "搬家了"), 1);
     auto records = Post("/api_v2/game/recordpractice", {{"UserId", std::to_string(user)}}, "device-M");
     EXPECT_EQ(records.Inner["RecordCount"], 2);
     // New accounts get ids past the moved ones.

@@ -19,7 +19,7 @@ constexpr const char* kFormat = "rhythmpad-dump";
 const std::vector<std::string> kTables = {
     "settings", "course_levels", "courses", "songs", "cargo", "contacts", "games", "users", "user_devices",
     "sms_codes", "attempts", "user_goods", "messages", "song_records", "song_best", "practice_records", "homework",
-    "homework_done", "game_levels",
+    "homework_done", "game_levels", "game_config",
 };
 
 // Tables whose ids the database counts out itself.
@@ -100,6 +100,7 @@ bool DataDump::Import(Database& db, std::istream& in, std::string& error)
             // The seeding marker of an empty target gives way to the dump's.
             db.Run("DELETE FROM settings WHERE key <> 'catalogue-stamp'");
             int lineNumber = 1;
+            bool ownGameConfig = true; // the target's default items, until the dump brings its own
             std::string line;
             while (std::getline(in, line)) {
                 ++lineNumber;
@@ -112,6 +113,10 @@ bool DataDump::Import(Database& db, std::istream& in, std::string& error)
                 std::string table = entry["table"].get<std::string>();
                 auto columns = known.find(table);
                 if (columns == known.end()) throw std::runtime_error(where + "unknown table " + table);
+                if (table == "game_config" && ownGameConfig) {
+                    db.Run("DELETE FROM game_config");
+                    ownGameConfig = false;
+                }
                 std::string names, marks;
                 for (const auto& [name, value] : entry["row"].items()) {
                     if (!columns->second.count(name)) throw std::runtime_error(where + "unknown column " + table + "." + name);
