@@ -167,10 +167,17 @@ Routine UIGameLoading::Download(bool& ok)
     std::vector<Part> parts{{urlJson, fileJson}};
     if (!urlMp3.empty())
         parts.push_back({urlMp3, fileMp3});
-    std::vector<std::string> bodies;
     for (size_t i = 0; i < parts.size(); ++i) {
+        const auto file = folder / parts[i].File;
         HttpRequest request;
         request.Url = parts[i].Url;
+        // Each part streams into its file, which appears only once its transfer is complete: a
+        // failed or cut transfer (an error page, a short body) never becomes the song.
+        request.SaveTo = file;
+        if (CacheComponent* cache = GameEntry::Cache) {
+            request.MaxBodyBytes = static_cast<uint64_t>(cache->MaxDownloadBytes);
+            request.TimeoutSeconds = cache->DownloadTimeoutSeconds;
+        }
         ++gDownloads;
         AsyncOp<HttpResponse> op = GameEntry::Http->Client().Send(std::move(request));
         const bool audio = i == 1;
@@ -180,27 +187,24 @@ Routine UIGameLoading::Download(bool& ok)
             co_await NextFrame{};
         }
         const HttpResponse& response = op.Result();
-        // A failed or short transfer (the client reports a body shorter than its announced length
-        // as an error) leaves nothing behind: an error page must never become the song.
-        if (response.HasError || response.Body.empty()) {
+        if (response.SaveFailed) {
+            GameEntry::LogError("歌曲保存失败 path=" + file.string() + " " + response.ErrorText);
+            Fail("歌曲保存失败，请检查存储空间后重试", true);
+            co_return;
+        }
+        std::error_code ec;
+        const bool empty = !response.HasError && std::filesystem::file_size(file, ec) == 0;
+        if (response.HasError || empty) {
+            if (empty)
+                std::filesystem::remove(file, ec);
             GameEntry::LogError("下载失败url=>" + parts[i].Url + " error=" +
                                 (response.HasError ? response.ErrorText : std::string("empty reply")));
             Fail("下载失败，请检查网络后重试", false);
             co_return;
         }
-        bodies.push_back(response.Body);
         if (audio) {
             ShowProgress(90);
             progress = 90;
-        }
-    }
-    for (size_t i = 0; i < parts.size(); ++i) {
-        std::string error;
-        const auto* bytes = reinterpret_cast<const uint8_t*>(bodies[i].data());
-        if (!CacheFiles::WriteAtomically(folder / parts[i].File, {bytes, bodies[i].size()}, error)) {
-            GameEntry::LogError("歌曲保存失败 path=" + (folder / parts[i].File).string() + " " + error);
-            Fail("歌曲保存失败，请检查存储空间后重试", true);
-            co_return;
         }
     }
     GameEntry::Log(LogCategory::RESOURCE, "load from net " + musicName + " done");

@@ -1,11 +1,10 @@
 #include "network/cache/CacheFiles.h"
 
-#include <atomic>
+#include "platform/storage/AtomicFile.h"
+
 #include <cctype>
 #include <cstdio>
-#include <fstream>
 #include <system_error>
-#include <unistd.h>
 
 namespace rp::CacheFiles {
 
@@ -92,33 +91,10 @@ std::string FileUrl(const std::filesystem::path& path)
 
 bool WriteAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes, std::string& error)
 {
-    static std::atomic<unsigned> counter{0};
-    std::filesystem::path temp = path;
-    temp += ".part-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            error = "cannot create " + temp.string();
-            return false;
-        }
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ec;
-            std::filesystem::remove(temp, ec);
-            error = "cannot write " + temp.string();
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        error = "cannot move " + temp.string() + " to " + path.string();
-        return false;
-    }
-    return true;
+    auto written = AtomicFile::Write(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    if (!written)
+        error = written.error();
+    return written.has_value();
 }
 
 } // namespace rp::CacheFiles

@@ -6,6 +6,7 @@
 #include "network/CacheComponent.h"
 #include "network/cache/CacheFiles.h"
 #include "platform/audio/IAudioService.h"
+#include "platform/storage/AtomicFile.h"
 
 #include <filesystem>
 #include <system_error>
@@ -45,6 +46,13 @@ Routine CacheRoutine::BeginCache(CacheComponent* owner, std::string url, AssetCa
     request.Headers.emplace_back("Content-Type", "application/x-www-form-urlencoded;charset=utf-8");
     request.MaxBodyBytes = static_cast<uint64_t>(owner->MaxDownloadBytes);
     request.TimeoutSeconds = owner->DownloadTimeoutSeconds;
+    // A download streams into its cache file, which appears only once the transfer is complete.
+    const std::filesystem::path file(writeBack);
+    if (!writeBack.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(file.parent_path(), ec);
+        request.SaveTo = file;
+    }
     mCacheRequest = owner->Client().Send(std::move(request));
     AsyncOp<HttpResponse> op = *mCacheRequest;
     // The client reports a fraction of the known length, not a byte count: new bytes show as a
@@ -60,21 +68,45 @@ Routine CacheRoutine::BeginCache(CacheComponent* owner, std::string url, AssetCa
         }
     }
     const HttpResponse& response = op.Result();
-    mCurrCachedSize = response.Body.size();
-    if (mOnUpdate)
-        mOnUpdate(mCacheEntity, mCurrCachedSize, 1.f);
     if (response.HasError) {
-        GameEntry::LogError("下载失败url=>" + url + " error=" + response.ErrorText);
+        if (mOnUpdate)
+            mOnUpdate(mCacheEntity, mCurrCachedSize, 1.f);
+        GameEntry::LogError((response.SaveFailed ? "缓存写入失败 path=" + writeBack : "下载失败url=>" + url) +
+                            " error=" + response.ErrorText);
         co_return;
     }
+    // A saved download is read back from its file; a failure to use it removes the file again,
+    // so the next load fetches it afresh.
+    std::string saved;
+    auto dropSaved = [&] {
+        std::error_code ec;
+        if (!writeBack.empty())
+            std::filesystem::remove(file, ec);
+    };
+    if (!writeBack.empty()) {
+        auto read = AtomicFile::Read(file);
+        if (!read || !*read) {
+            GameEntry::LogError("缓存读取失败 path=" + writeBack + (read ? std::string() : " " + read.error()));
+            dropSaved();
+            co_return;
+        }
+        saved = std::move(**read);
+    }
+    const std::string& body = writeBack.empty() ? response.Body : saved;
+    mCurrCachedSize = body.size();
+    if (mOnUpdate)
+        mOnUpdate(mCacheEntity, mCurrCachedSize, 1.f);
+    if (body.empty())
+        dropSaved();
     auto asset = std::make_shared<CachedAsset>();
     asset->Category = category;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(response.Body.data());
+    const auto* bytes = reinterpret_cast<const uint8_t*>(body.data());
     switch (category) {
     case AssetCategory::THUMB: {
         const std::string name = owner->SpriteName(mCacheEntity);
-        if (!SpriteLibrary::Shared().Register(name, {bytes, bytes + response.Body.size()})) {
+        if (!SpriteLibrary::Shared().Register(name, {bytes, bytes + body.size()})) {
             GameEntry::LogError("图片无法解码 url=" + url);
+            dropSaved();
             co_return;
         }
         const SpriteImage* image = SpriteLibrary::Shared().Get(owner->GetWorld()->Assets(), "@" + name);
@@ -83,25 +115,20 @@ Routine CacheRoutine::BeginCache(CacheComponent* owner, std::string url, AssetCa
         break;
     }
     case AssetCategory::AUDIO:
-        asset->Clip = AudioService::Get().Decode(mCacheEntity.Name, {bytes, response.Body.size()});
-        if (!asset->Clip)
+        asset->Clip = AudioService::Get().Decode(mCacheEntity.Name, {bytes, body.size()});
+        if (!asset->Clip) {
+            dropSaved();
             co_return;
+        }
         break;
     case AssetCategory::SCORE:
-        asset->Text = response.Body;
+        asset->Text = body;
         break;
     case AssetCategory::NONE:
+        dropSaved();
         co_return;
     }
     result = asset;
-    if (writeBack.empty() || response.Body.empty())
-        co_return;
-    const std::filesystem::path file(writeBack);
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    std::string error;
-    if (ec || !CacheFiles::WriteAtomically(file, {bytes, response.Body.size()}, error))
-        GameEntry::LogError("缓存写入失败 path=" + writeBack + " " + (ec ? ec.message() : error));
 }
 
 } // namespace rp

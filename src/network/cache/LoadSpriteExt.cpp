@@ -10,6 +10,7 @@
 #include "framework/GameEntry.h"
 #include "network/CacheComponent.h"
 #include "network/cache/CacheFiles.h"
+#include "platform/storage/AtomicFile.h"
 
 #include <filesystem>
 #include <system_error>
@@ -45,27 +46,37 @@ Routine LoadSpriteRoutine(CacheComponent* cache, Ref<Image> image, std::string u
     request.Url = cached ? CacheFiles::FileUrl(local) : url;
     request.MaxBodyBytes = static_cast<uint64_t>(cache->MaxDownloadBytes);
     request.TimeoutSeconds = cache->DownloadTimeoutSeconds;
+    // A download streams into its file, which appears only once the transfer is complete.
+    if (!cached) {
+        std::filesystem::create_directories(local.parent_path(), ec);
+        request.SaveTo = local;
+    }
     AsyncOp<HttpResponse> op = cache->Client().Send(std::move(request));
     co_await op;
     const HttpResponse& response = op.Result();
     if (response.HasError) {
-        GameEntry::LogError(response.ErrorText);
+        GameEntry::LogError(response.SaveFailed ? "图片写入失败 path=" + local.string() + " " + response.ErrorText
+                                                : response.ErrorText);
         co_return;
     }
-    const auto* bytes = reinterpret_cast<const uint8_t*>(response.Body.data());
+    std::string saved;
+    if (!cached) {
+        auto read = AtomicFile::Read(local);
+        if (read && *read)
+            saved = std::move(**read);
+    }
+    const std::string& body = cached ? response.Body : saved;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(body.data());
     const std::string sprite = "picture/" + name;
-    if (!SpriteLibrary::Shared().Register(sprite, {bytes, bytes + response.Body.size()})) {
+    if (!SpriteLibrary::Shared().Register(sprite, {bytes, bytes + body.size()})) {
         GameEntry::LogError("图片无法解码 url=" + url);
+        // What cannot be shown is not kept, so the next load fetches it afresh.
+        if (!cached)
+            std::filesystem::remove(local, ec);
         co_return;
     }
     if (Image* target = image.Get())
         ApplySprite(*target, "@" + sprite, type, ScreenWidthOf(target->GetNode()));
-    if (cached || response.Body.empty())
-        co_return;
-    std::string error;
-    std::filesystem::create_directories(local.parent_path(), ec);
-    if (!CacheFiles::WriteAtomically(local, {bytes, response.Body.size()}, error))
-        GameEntry::LogError("图片写入失败 path=" + local.string() + " " + error);
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 #include "platform/http/CurlHttpClient.h"
 
+#include "platform/storage/AtomicFileWriter.h"
+
 #include <curl/curl.h>
 
 #include <map>
 #include <mutex>
+#include <optional>
 
 namespace rp {
 
@@ -22,6 +25,10 @@ struct Transfer {
     curl_slist* Headers = nullptr;
     HttpRequest Request;
     std::string Body;
+    // A download saved to a file streams into it; dropping the transfer removes the partial file.
+    std::optional<AtomicFileWriter> File;
+    std::string FileError;
+    uint64_t Received = 0;
     uint64_t MaxBody = 0;
     bool TooLarge = false;
     char Error[CURL_ERROR_SIZE] = {};
@@ -36,11 +43,20 @@ size_t AppendBody(char* data, size_t size, size_t count, void* user)
 {
     auto* t = static_cast<Transfer*>(user);
     const size_t n = size * count;
-    if (t->Body.size() + n > t->MaxBody) {
+    // Any other count than n aborts the transfer.
+    if (t->Received + n > t->MaxBody) {
         t->TooLarge = true;
-        return 0;  // any other count than n aborts the transfer
+        return 0;
     }
-    t->Body.append(data, n);
+    t->Received += n;
+    if (!t->File) {
+        t->Body.append(data, n);
+        return n;
+    }
+    if (auto written = t->File->Append({data, n}); !written) {
+        t->FileError = written.error();
+        return 0;
+    }
     return n;
 }
 
@@ -62,7 +78,11 @@ struct CurlHttpClient::Impl {
 
         HttpResponse response;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.Status);
-        if (t->TooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        if (!t->FileError.empty()) {
+            response.HasError = true;
+            response.SaveFailed = true;
+            response.ErrorText = t->FileError;
+        } else if (t->TooLarge || code == CURLE_FILESIZE_EXCEEDED) {
             response.HasError = true;
             response.ErrorText = "reply larger than " + std::to_string(t->MaxBody) + " bytes";
         } else if (code != CURLE_OK) {
@@ -71,9 +91,17 @@ struct CurlHttpClient::Impl {
         } else if (response.Status >= 400) {
             response.HasError = true;
             response.ErrorText = "HTTP/1.1 " + std::to_string(response.Status);
+        } else if (t->File) {
+            if (auto saved = t->File->Commit(); !saved) {
+                response.HasError = true;
+                response.SaveFailed = true;
+                response.ErrorText = saved.error();
+            }
         } else {
             response.Body = std::move(t->Body);
         }
+        // Whatever did not complete leaves no partial file.
+        t->File.reset();
         curl_slist_free_all(t->Headers);
         curl_easy_cleanup(easy);
         t->Op.Complete(std::move(response));
@@ -110,6 +138,15 @@ AsyncOp<HttpResponse> CurlHttpClient::Send(HttpRequest request)
     t->Easy = easy;
     const HttpSettings& s = mImpl->Settings;
     t->MaxBody = t->Request.MaxBodyBytes ? t->Request.MaxBodyBytes : s.MaxBodyBytes;
+    if (!t->Request.SaveTo.empty()) {
+        auto file = AtomicFileWriter::Create(t->Request.SaveTo);
+        if (!file) {
+            curl_easy_cleanup(easy);
+            op.Complete(HttpResponse{true, 0, file.error(), {}, true});
+            return op;
+        }
+        t->File.emplace(std::move(*file));
+    }
     curl_easy_setopt(easy, CURLOPT_URL, t->Request.Url.c_str());
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &AppendBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());

@@ -5,6 +5,7 @@
 #include "engine/AsyncOp.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,11 @@ struct HttpRequest {
     // set larger ones than the web API's replies.
     uint64_t MaxBodyBytes = 0;
     long TimeoutSeconds = 0;
+    // When set, the body goes to this file instead of into memory: it is written to a temporary
+    // file in the same folder as it arrives (the cap counts the bytes written) and renamed over
+    // the file only once the transfer is complete. On any failure the temporary file is removed
+    // and the file keeps what it had. The folder must exist.
+    std::filesystem::path SaveTo;
 };
 
 struct HttpResponse {
@@ -28,7 +34,8 @@ struct HttpResponse {
     bool HasError = false;
     long Status = 0;            // 0 when no HTTP status was received
     std::string ErrorText;      // the client's own text, shown to the user as it is
-    std::string Body;           // empty on error
+    std::string Body;           // empty on error, and when the body went to SaveTo
+    bool SaveFailed = false;    // the body could not be written to SaveTo (disk full, no access)
 };
 
 // Limits on every transfer. The stall time-out ends a transfer that moves no byte for that long;

@@ -1,5 +1,7 @@
 #include "platform/storage/AtomicFile.h"
 
+#include "platform/storage/AtomicFileWriter.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -34,51 +36,14 @@ struct Fd {
     }
 };
 
-void SyncFolder(const std::filesystem::path& folder)
-{
-    // Makes the rename itself durable; a failure here leaves a correct file, so it is not an error.
-    Fd dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (dir.Value >= 0) ::fsync(dir.Value);
-}
-
 }  // namespace
 
 tl::expected<void, std::string> AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes)
 {
-    std::filesystem::path folder = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
-    std::string pattern = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    Fd fd{::mkstemp(name.data())};  // mode 0600
-    if (fd.Value < 0) return tl::unexpected(Errno("cannot create a temporary file next to", path));
-    std::filesystem::path temp(name.data());
-    auto fail = [&](std::string message) -> tl::expected<void, std::string> {
-        ::close(fd.Release());
-        ::unlink(temp.c_str());
-        return tl::unexpected(std::move(message));
-    };
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd.Value, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = ENOSPC;
-            return fail(Errno("cannot write", temp));
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (::fsync(fd.Value) != 0) return fail(Errno("cannot flush", temp));
-    if (::close(fd.Release()) != 0) {
-        ::unlink(temp.c_str());
-        return tl::unexpected(Errno("cannot close", temp));
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        std::string message = Errno("cannot replace", path);
-        ::unlink(temp.c_str());
-        return tl::unexpected(message);
-    }
-    SyncFolder(folder);
-    return {};
+    auto file = AtomicFileWriter::Create(path);
+    if (!file) return tl::unexpected(file.error());
+    if (auto appended = file->Append(bytes); !appended) return appended;
+    return file->Commit();
 }
 
 tl::expected<std::optional<std::string>, std::string> AtomicFile::Read(const std::filesystem::path& path)

@@ -94,6 +94,46 @@ TEST_F(CacheLoadTest, MissingScoreGivesNoneLogsAndLeavesNoFile)
     EXPECT_TRUE(FilesUnderRoot().empty());
 }
 
+TEST_F(CacheLoadTest, ADownloadPastItsCapOrCutShortLeavesNoFile)
+{
+    mCache->MaxDownloadBytes = 64 << 10;
+    mServer.SetHandler([](const httplib::Request& req, httplib::Response& res) {
+        if (req.path == "/score/big.json") {
+            res.set_chunked_content_provider("application/json", [](size_t offset, httplib::DataSink& sink) {
+                if (offset >= (256u << 10)) {
+                    sink.done();
+                    return true;
+                }
+                const std::string block(16 << 10, 's');
+                return sink.write(block.data(), block.size());
+            });
+            return;
+        }
+        // Announces 48 KB, sends 16 KB and drops the connection.
+        res.set_content_provider(48 << 10, "application/json", [](size_t offset, size_t, httplib::DataSink& sink) {
+            if (offset >= (16u << 10))
+                return false;
+            const std::string block(16 << 10, 'c');
+            return sink.write(block.data(), block.size());
+        });
+    });
+    struct Case {
+        std::string Name, Error;
+    };
+    for (const Case& c : {Case{"big", "reply larger than 65536 bytes"}, Case{"cut", ""}}) {
+        SCOPED_TRACE(c.Name);
+        Log::Capture log;
+        CacheResult result = std::make_shared<CachedAsset>();
+        bool done = false;
+        const std::string url = Url("/score/" + c.Name + ".json");
+        mCache->CacheAsset({c.Name, url, AssetCategory::SCORE}, nullptr, [&](CacheResult r) { result = std::move(r); done = true; });
+        ASSERT_TRUE(StepUntil([&] { return done; }));
+        EXPECT_EQ(result, nullptr);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "下载失败url=>" + url + " error=" + c.Error));
+        EXPECT_TRUE(FilesUnderRoot().empty());
+    }
+}
+
 TEST_F(CacheLoadTest, UndecodablePictureIsNotKept)
 {
     Serve({{"/thumb/bad.jpg", "not a picture"}});

@@ -1,0 +1,95 @@
+#include "platform/storage/AtomicFileWriter.h"
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace rp {
+
+namespace {
+
+std::string Errno(std::string_view what, const std::filesystem::path& path, int error = errno)
+{
+    return std::string(what) + " " + path.string() + ": " + std::strerror(error);
+}
+
+}  // namespace
+
+tl::expected<AtomicFileWriter, std::string> AtomicFileWriter::Create(const std::filesystem::path& path)
+{
+    std::filesystem::path folder = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
+    std::string pattern = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    int fd = ::mkostemp(name.data(), O_CLOEXEC);  // mode 0600
+    if (fd < 0) return tl::unexpected(Errno("cannot create a temporary file next to", path));
+    return AtomicFileWriter(path, std::filesystem::path(name.data()), fd);
+}
+
+AtomicFileWriter::AtomicFileWriter(AtomicFileWriter&& other) noexcept
+    : mPath(std::move(other.mPath)), mTemp(std::move(other.mTemp)), mFd(std::exchange(other.mFd, -1)),
+      mSize(other.mSize)
+{
+    other.mTemp.clear();
+}
+
+AtomicFileWriter& AtomicFileWriter::operator=(AtomicFileWriter&& other) noexcept
+{
+    if (this != &other) {
+        Discard();
+        mPath = std::move(other.mPath);
+        mTemp = std::exchange(other.mTemp, {});
+        mFd = std::exchange(other.mFd, -1);
+        mSize = other.mSize;
+    }
+    return *this;
+}
+
+void AtomicFileWriter::Discard()
+{
+    if (mFd >= 0) ::close(std::exchange(mFd, -1));
+    if (!mTemp.empty()) ::unlink(std::exchange(mTemp, {}).c_str());
+}
+
+tl::expected<void, std::string> AtomicFileWriter::Fail(std::string message)
+{
+    Discard();
+    return tl::unexpected(std::move(message));
+}
+
+tl::expected<void, std::string> AtomicFileWriter::Append(std::string_view bytes)
+{
+    if (mFd < 0) return tl::unexpected("cannot write " + mPath.string() + ": the file was discarded");
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(mFd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return Fail(Errno("cannot write", mTemp, n == 0 ? ENOSPC : errno));
+        done += static_cast<size_t>(n);
+    }
+    mSize += bytes.size();
+    return {};
+}
+
+tl::expected<void, std::string> AtomicFileWriter::Commit()
+{
+    if (mFd < 0) return tl::unexpected("cannot write " + mPath.string() + ": the file was discarded");
+    if (::fsync(mFd) != 0) return Fail(Errno("cannot flush", mTemp));
+    if (::close(std::exchange(mFd, -1)) != 0) return Fail(Errno("cannot close", mTemp));
+    if (::rename(mTemp.c_str(), mPath.c_str()) != 0) return Fail(Errno("cannot replace", mPath));
+    mTemp.clear();
+    // Makes the rename itself durable; a failure here leaves a correct file, so it is not an error.
+    std::filesystem::path folder = mPath.parent_path().empty() ? std::filesystem::path(".") : mPath.parent_path();
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return {};
+}
+
+}  // namespace rp

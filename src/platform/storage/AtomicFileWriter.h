@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include <tl/expected.hpp>
+
+namespace rp {
+
+// A file written piece by piece and put in place whole. The pieces go to a temporary file in the
+// target's folder (mode 0600); Commit flushes it to disk and renames it over the target. Until
+// then, after any failed step, and when the writer is dropped uncommitted, the target keeps what
+// it had and the temporary file is gone.
+class AtomicFileWriter {
+public:
+    [[nodiscard]] static tl::expected<AtomicFileWriter, std::string> Create(const std::filesystem::path& path);
+
+    AtomicFileWriter(AtomicFileWriter&& other) noexcept;
+    AtomicFileWriter& operator=(AtomicFileWriter&& other) noexcept;
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+    ~AtomicFileWriter() { Discard(); }
+
+    // A failed append discards the file; later calls fail too.
+    [[nodiscard]] tl::expected<void, std::string> Append(std::string_view bytes);
+    [[nodiscard]] tl::expected<void, std::string> Commit();
+    // Removes the temporary file; the target is left as it was.
+    void Discard();
+
+    uint64_t Size() const { return mSize; }
+    const std::filesystem::path& Target() const { return mPath; }
+
+private:
+    AtomicFileWriter(std::filesystem::path path, std::filesystem::path temp, int fd)
+        : mPath(std::move(path)), mTemp(std::move(temp)), mFd(fd) {}
+    tl::expected<void, std::string> Fail(std::string message);
+
+    std::filesystem::path mPath;
+    std::filesystem::path mTemp;
+    int mFd = -1;
+    uint64_t mSize = 0;
+};
+
+}  // namespace rp
