@@ -54,13 +54,9 @@ int32_t RtMidiController::getDeviceCount() { return static_cast<int32_t>(mPorts.
 void RtMidiController::destroy()
 {
     QueuedMidiController::destroy();
-    for (auto& [name, port] : mPorts) {
-        try {
-            port.In->cancelCallback();
-            port.In->closePort();
-        } catch (const RtMidiError&) {
-        }
-    }
+    // Closing an input stops RtMidi's thread for it (JACK's process callback, the ALSA reader)
+    // before it returns. Cancelling the callback first would race with a message in flight: the
+    // thread may see the callback still set, then call the pointer just cleared.
     mPorts.clear();
     mWatcher.reset();
 }
@@ -99,12 +95,7 @@ void RtMidiController::Watch(bool announce)
             continue;
         }
         std::string name = it->first;
-        try {
-            it->second.In->cancelCallback();
-            it->second.In->closePort();
-        } catch (const RtMidiError&) {
-        }
-        it = mPorts.erase(it);
+        it = mPorts.erase(it); // closes the input, as in destroy()
         if (announce) Post({MidiEvent::Kind::Detached, name});
     }
 
