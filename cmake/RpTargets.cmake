@@ -30,6 +30,11 @@ function(rp_test name)
   endif()
   add_executable(test_${name} ${ARG_SOURCES})
   target_link_libraries(test_${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  if(RP_SANITIZE MATCHES "address")
+    target_sources(test_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/sanitizer/KeepLibrariesLoaded.cpp)
+    # Libraries bind to the program's dlclose only when the program exports it.
+    target_link_options(test_${name} PRIVATE -Wl,--export-dynamic-symbol=dlclose)
+  endif()
   target_compile_definitions(test_${name} PRIVATE
     RP_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}"
     RP_BUILD_DATA="${RP_DATA_DIR}"

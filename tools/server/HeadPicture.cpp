@@ -55,6 +55,12 @@ Header ReadHeader(std::string_view b)
     return h;
 }
 
+// SDL keeps an error text for each thread that fails a decode and frees it only in threads SDL
+// started itself; the server's workers give theirs back when they end.
+struct SdlThreadData {
+    ~SdlThreadData() { SDL_TLSCleanup(); }
+};
+
 } // namespace
 
 std::optional<std::string> HeadPictureExtension(std::string_view bytes, int maxSide)
@@ -65,6 +71,7 @@ std::optional<std::string> HeadPictureExtension(std::string_view bytes, int maxS
         return std::nullopt;
     static std::once_flag init;
     std::call_once(init, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG | IMG_INIT_WEBP); });
+    thread_local SdlThreadData sdlThreadData;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw)
         return std::nullopt;

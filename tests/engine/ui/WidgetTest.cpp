@@ -13,12 +13,13 @@ namespace {
 using test::UiScene;
 
 struct Field {
+    // Before the scene: its teardown ends the edit, which still reports to them.
+    std::vector<std::string> Changes, Submits, Ends;
     UiScene Scene;
     Node* Node_;
     InputField* F;
     Text* Label;
     Image* Hint;
-    std::vector<std::string> Changes, Submits, Ends;
     Field() {
         Node_ = Scene.Panel("InputName", nullptr, {360, 640}, {500, 80});
         Node* label = Node::Create("Text", Node_);
