@@ -167,12 +167,20 @@ Routine UIGameLoading::Download(bool& ok)
     std::vector<Part> parts{{urlJson, fileJson}};
     if (!urlMp3.empty())
         parts.push_back({urlMp3, fileMp3});
+    // Each part streams into a file of its own beside the song's, which appears only once its
+    // transfer is complete: a failed or cut transfer (an error page, a short body) never becomes
+    // the song. The parts take the song's names together once all are in, so a failure keeps the
+    // song's previous files and leaves no new one.
+    std::vector<std::filesystem::path> staged;
+    auto dropStaged = [&staged] {
+        std::error_code ec;
+        for (const auto& file : staged)
+            std::filesystem::remove(file, ec);
+    };
     for (size_t i = 0; i < parts.size(); ++i) {
-        const auto file = folder / parts[i].File;
+        const auto file = folder / ("." + parts[i].File + ".download");
         HttpRequest request;
         request.Url = parts[i].Url;
-        // Each part streams into its file, which appears only once its transfer is complete: a
-        // failed or cut transfer (an error page, a short body) never becomes the song.
         request.SaveTo = file;
         if (CacheComponent* cache = GameEntry::Cache) {
             request.MaxBodyBytes = static_cast<uint64_t>(cache->MaxDownloadBytes);
@@ -187,16 +195,18 @@ Routine UIGameLoading::Download(bool& ok)
             co_await NextFrame{};
         }
         const HttpResponse& response = op.Result();
+        if (!response.HasError)
+            staged.push_back(file);
         if (response.SaveFailed) {
-            GameEntry::LogError("歌曲保存失败 path=" + file.string() + " " + response.ErrorText);
+            dropStaged();
+            GameEntry::LogError("歌曲保存失败 path=" + (folder / parts[i].File).string() + " " + response.ErrorText);
             Fail("歌曲保存失败，请检查存储空间后重试", true);
             co_return;
         }
         std::error_code ec;
         const bool empty = !response.HasError && std::filesystem::file_size(file, ec) == 0;
         if (response.HasError || empty) {
-            if (empty)
-                std::filesystem::remove(file, ec);
+            dropStaged();
             GameEntry::LogError("下载失败url=>" + parts[i].Url + " error=" +
                                 (response.HasError ? response.ErrorText : std::string("empty reply")));
             Fail("下载失败，请检查网络后重试", false);
@@ -205,6 +215,16 @@ Routine UIGameLoading::Download(bool& ok)
         if (audio) {
             ShowProgress(90);
             progress = 90;
+        }
+    }
+    for (size_t i = 0; i < parts.size(); ++i) {
+        std::error_code ec;
+        std::filesystem::rename(staged[i], folder / parts[i].File, ec);
+        if (ec) {
+            dropStaged();
+            GameEntry::LogError("歌曲保存失败 path=" + (folder / parts[i].File).string() + " " + ec.message());
+            Fail("歌曲保存失败，请检查存储空间后重试", true);
+            co_return;
         }
     }
     GameEntry::Log(LogCategory::RESOURCE, "load from net " + musicName + " done");
