@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <thread>
 
 namespace rp::server::test {
 namespace {
@@ -130,6 +131,46 @@ TEST(GameChannelTest, ANewConfigurationReachesEveryOpenConnectionAndTheNextOnes)
     auto items = later.NextConfiguration();
     ASSERT_TRUE(items);
     EXPECT_EQ((*items)["Notice"].second, "今晚十点维护");
+    channel.Stop();
+}
+
+// A peer that reads nothing holds its own thread in a reply; a new configuration still reaches the others.
+TEST(GameChannelTest, APeerStuckInAReplyDoesNotHoldUpAConfigurationForTheOthers)
+{
+    GameChannel channel(kKey, 256, 20);
+    ASSERT_TRUE(channel.Start("127.0.0.1", 0));
+    Connection good(channel.Port());
+    ASSERT_TRUE(good.NextConfiguration());
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    int small = 4096;
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(channel.Port()));
+    ::inet_pton(AF_INET, "127.0.0.1", &addr.sin_addr);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    char first[64];
+    ASSERT_GT(::recv(fd, first, sizeof first, 0), 0);
+    // Heartbeats until the server stops taking them: its thread for this peer waits in a reply.
+    std::string beats;
+    for (int i = 0; i < 200; ++i) beats += ChannelFrame::Encode(ChannelWriter().U16(GameChannel::kHeartbeat).F32(1.0f).Bytes(), kKey);
+    int refused = 0;
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(15); // a bound, not a measurement
+    while (refused < 50 && std::chrono::steady_clock::now() < giveUp) {
+        if (::send(fd, beats.data(), beats.size(), MSG_NOSIGNAL | MSG_DONTWAIT) < 0) {
+            ++refused;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        } else {
+            refused = 0;
+        }
+    }
+    ASSERT_EQ(refused, 50);
+    channel.Publish({{"Notice", true, "维护"}});
+    auto items = good.NextConfiguration();
+    ASSERT_TRUE(items);
+    EXPECT_EQ((*items)["Notice"].second, "维护");
+    EXPECT_EQ(channel.Connections(), 2); // the stuck peer was not waited for until it was dropped
+    ::close(fd);
     channel.Stop();
 }
 
