@@ -20,6 +20,9 @@ function(rp_library name)
   rp_remember_target(rp_${name})
 endfunction()
 
+option(RP_UNITY_TESTS "compile the test programs' files in batches (unity build)" ON)
+set(RP_UNITY_BATCH_SIZE 8 CACHE STRING "files per batch of a test program's unity build")
+
 # rp_test(NAME LIBS ...): one GoogleTest program made of every .cpp in the current test folder;
 # each test case becomes its own CTest test. Tests find their fixtures through RP_TEST_DATA
 # (the folder of the test sources) and the built content through RP_BUILD_DATA.
@@ -39,6 +42,10 @@ function(rp_test name)
     RP_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}"
     RP_BUILD_DATA="${RP_DATA_DIR}"
     RP_BIN_DIR="${CMAKE_BINARY_DIR}")
+  # A test file is mostly our headers and GoogleTest's templates: compiled a few at a time they
+  # are read and instantiated once per batch instead of once per file.
+  set_target_properties(test_${name} PROPERTIES UNITY_BUILD ${RP_UNITY_TESTS}
+    UNITY_BUILD_BATCH_SIZE ${RP_UNITY_BATCH_SIZE})
   gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300)
   rp_remember_target(test_${name})
 endfunction()

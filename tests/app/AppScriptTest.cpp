@@ -23,9 +23,6 @@
 namespace rp::test {
 namespace {
 
-const char* kInitReply =
-    R"({"HasError":false,"ErrorCode":0,"Value":"{\"InnerVersion\":\"7\",\"ServerTime\":\"1800000000\",\"SourceUrl\":\"http://127.0.0.1:9/assets/\",\"TDAppId\":\"\",\"IsOpenTD\":\"0\",\"PayServerNo\":\"0\"}"})";
-
 class AppScriptTest : public ::testing::Test {
 protected:
     void Start(bool pictures, HttpResponse reply = HttpResponse{false, 200, {}, kInitReply})

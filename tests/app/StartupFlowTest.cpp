@@ -25,8 +25,7 @@
 namespace rp {
 namespace {
 
-const char* kInitReply =
-    R"({"HasError":false,"ErrorCode":0,"Value":"{\"InnerVersion\":\"7\",\"ServerTime\":\"1800000000\",\"SourceUrl\":\"http://127.0.0.1:9/assets/\",\"TDAppId\":\"\",\"IsOpenTD\":\"0\",\"PayServerNo\":\"0\"}"})";
+using test::kInitReply;
 
 class StartupFlowTest : public ::testing::Test {
 protected:

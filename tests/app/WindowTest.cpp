@@ -36,9 +36,6 @@
 namespace rp::test {
 namespace {
 
-const char* kInitReply =
-    R"({"HasError":false,"ErrorCode":0,"Value":"{\"InnerVersion\":\"7\",\"ServerTime\":\"1800000000\",\"SourceUrl\":\"http://127.0.0.1:9/assets/\",\"TDAppId\":\"\",\"IsOpenTD\":\"0\",\"PayServerNo\":\"0\"}"})";
-
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override { Build(HttpResponse{true, 0, "Couldn't connect to server", {}}); }

@@ -76,28 +76,28 @@ TEST(Node, ReparentingUpdatesActiveStateAndRefusesCycles) {
     EXPECT_EQ(Join(j), "C.OnDisable C.OnEnable");
 }
 
-struct Base : Component {};
-struct Derived : Base {};
-struct Other : Component {};
+struct BaseComponent : Component {};
+struct DerivedComponent : BaseComponent {};
+struct OtherComponent : Component {};
 
 TEST(Node, ComponentLookups) {
     HeadlessHost host;
     Node* root = Node::Create("Root");
     Node* hidden = Node::Create("Hidden", root);
     hidden->SetActive(false);
-    auto* deep = hidden->AddComponent<Other>();
+    auto* deep = hidden->AddComponent<OtherComponent>();
     Node* shown = Node::Create("Shown", root);
-    auto* d = shown->AddComponent<Derived>();
-    auto* b = shown->AddComponent<Base>();
+    auto* d = shown->AddComponent<DerivedComponent>();
+    auto* b = shown->AddComponent<BaseComponent>();
 
-    EXPECT_EQ(shown->GetComponent<Base>(), d);  // first match, by dynamic type
-    EXPECT_EQ(shown->GetComponents<Base>(), (std::vector<Base*>{d, b}));
-    EXPECT_EQ(shown->GetComponent<Other>(), nullptr);
-    EXPECT_EQ(root->GetComponentInChildren<Other>(), nullptr);
-    EXPECT_EQ(root->GetComponentInChildren<Other>(true), deep);
-    EXPECT_EQ(root->GetComponentInChildren<Base>(), d);
+    EXPECT_EQ(shown->GetComponent<BaseComponent>(), d);  // first match, by dynamic type
+    EXPECT_EQ(shown->GetComponents<BaseComponent>(), (std::vector<BaseComponent*>{d, b}));
+    EXPECT_EQ(shown->GetComponent<OtherComponent>(), nullptr);
+    EXPECT_EQ(root->GetComponentInChildren<OtherComponent>(), nullptr);
+    EXPECT_EQ(root->GetComponentInChildren<OtherComponent>(true), deep);
+    EXPECT_EQ(root->GetComponentInChildren<BaseComponent>(), d);
     EXPECT_EQ(root->GetComponentsInChildren<Component>(true).size(), 3u);
-    EXPECT_EQ(shown->GetComponentInParent<Base>(), d);
+    EXPECT_EQ(shown->GetComponentInParent<BaseComponent>(), d);
 }
 
 TEST(Node, CreateWithoutWorldFailsCleanly) {

@@ -12,8 +12,6 @@
 namespace rp::server::test {
 namespace {
 
-const std::string kServer = std::string(RP_BIN_DIR) + "/tools/server/rhythmpad-server";
-
 int RunCommand(const std::string& command) { return WEXITSTATUS(std::system((command + " >/dev/null 2>&1").c_str())); }
 // Keeps what the command's own redirections say about its output.
 int RunShell(const std::string& command) { return WEXITSTATUS(std::system((command + " 2>/dev/null").c_str())); }

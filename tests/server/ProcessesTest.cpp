@@ -15,8 +15,6 @@
 namespace rp::server::test {
 namespace {
 
-const std::string kServer = std::string(RP_BIN_DIR) + "/tools/server/rhythmpad-server";
-
 int64_t WallClock() { return static_cast<int64_t>(std::time(nullptr)); }
 
 // A port free at the moment of asking, for a program that cannot be told to pick one and say it.

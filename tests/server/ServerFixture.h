@@ -25,6 +25,9 @@ namespace rp::server::test {
 
 using Fields = std::vector<std::pair<std::string, std::string>>;
 
+// The built server program, for the tests that run it as a child process.
+inline const std::string kServer = std::string(RP_BIN_DIR) + "/tools/server/rhythmpad-server";
+
 enum class Backend { Sqlite, Postgres };
 
 inline std::string BackendName(const ::testing::TestParamInfo<Backend>& info)

@@ -18,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using json = nlohmann::ordered_json;
 
-const fs::path kTool = test::BuiltProgram("tools/tool/rhythmpad-tool");
+const fs::path kToolProgram = test::BuiltProgram("tools/tool/rhythmpad-tool");
 const fs::path kSources = fs::path(RP_TEST_DATA) / ".." / ".." / "content" / "tables";
 
 std::string Quote(const std::string& s) {
@@ -31,7 +31,7 @@ std::string ReadText(const fs::path& path) { return test::ReadFile(path); }
 
 class ToolTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(fs::exists(kTool)) << kTool; }
+    void SetUp() override { ASSERT_TRUE(fs::exists(kToolProgram)) << kToolProgram; }
 
     struct Result {
         int Code;
@@ -40,7 +40,7 @@ protected:
     };
     // `args` is a shell word list; values go through Quote.
     Result Run(const std::string& args) {
-        const auto run = test::RunProgram("/bin/sh", {"-c", Quote(kTool.string()) + " " + args}, test::RunOptions::ErrorsApart());
+        const auto run = test::RunProgram("/bin/sh", {"-c", Quote(kToolProgram.string()) + " " + args}, test::RunOptions::ErrorsApart());
         return {run.ExitCode, run.Output, run.Errors};
     }
 
