@@ -23,6 +23,40 @@ endfunction()
 option(RP_UNITY_TESTS "compile the test programs' files in batches (unity build)" ON)
 set(RP_UNITY_BATCH_SIZE 8 CACHE STRING "files per batch of a test program's unity build")
 
+# A test file is mostly our headers and GoogleTest's templates: compiled a few at a time they are
+# read and instantiated once per batch instead of once per file. The batches include their files
+# by relative path (CMake's own unity build writes absolute ones), so two worktrees still share
+# their objects through ccache. Sets OUT to the batch files followed by the other sources.
+function(rp_unity_batches target out)
+  set(cpp ${ARGN})
+  list(FILTER cpp INCLUDE REGEX "\\.cpp$")
+  set(others ${ARGN})
+  list(FILTER others EXCLUDE REGEX "\\.cpp$")
+  list(SORT cpp)
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/unity)
+  set(batches)
+  set(content "")
+  set(count 0)
+  list(LENGTH cpp left)
+  foreach(src IN LISTS cpp)
+    file(RELATIVE_PATH rel ${dir} ${src})
+    string(APPEND content "#include \"${rel}\"\n")
+    math(EXPR count "${count} + 1")
+    math(EXPR left "${left} - 1")
+    if(count EQUAL RP_UNITY_BATCH_SIZE OR left EQUAL 0)
+      list(LENGTH batches n)
+      set(batch ${dir}/${target}_${n}.cpp)
+      file(CONFIGURE OUTPUT ${batch} CONTENT "${content}")
+      list(APPEND batches ${batch})
+      set(content "")
+      set(count 0)
+    endif()
+  endforeach()
+  # The files themselves stay in the target for editors, compiled only through their batch.
+  set_source_files_properties(${cpp} PROPERTIES HEADER_FILE_ONLY ON)
+  set(${out} ${batches} ${cpp} ${others} PARENT_SCOPE)
+endfunction()
+
 # rp_test(NAME LIBS ...): one GoogleTest program made of every .cpp in the current test folder;
 # each test case becomes its own CTest test. Tests find their fixtures through RP_TEST_DATA
 # (the folder of the test sources) and the built content through RP_BUILD_DATA.
@@ -30,6 +64,9 @@ function(rp_test name)
   cmake_parse_arguments(ARG "" "" "LIBS;SOURCES" ${ARGN})
   if(NOT ARG_SOURCES)
     file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  if(RP_UNITY_TESTS)
+    rp_unity_batches(test_${name} ARG_SOURCES ${ARG_SOURCES})
   endif()
   add_executable(test_${name} ${ARG_SOURCES})
   target_link_libraries(test_${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
@@ -42,10 +79,6 @@ function(rp_test name)
     RP_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}"
     RP_BUILD_DATA="${RP_DATA_DIR}"
     RP_BIN_DIR="${CMAKE_BINARY_DIR}")
-  # A test file is mostly our headers and GoogleTest's templates: compiled a few at a time they
-  # are read and instantiated once per batch instead of once per file.
-  set_target_properties(test_${name} PROPERTIES UNITY_BUILD ${RP_UNITY_TESTS}
-    UNITY_BUILD_BATCH_SIZE ${RP_UNITY_BATCH_SIZE})
   gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300)
   rp_remember_target(test_${name})
 endfunction()
