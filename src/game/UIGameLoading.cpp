@@ -58,8 +58,7 @@ int32_t UIGameLoading::DownloadCount()
 
 std::filesystem::path UIGameLoading::SongFolder()
 {
-    const std::string root = GameEntry::Cache ? GameEntry::Cache->RootPath() : std::string(".");
-    return std::filesystem::path(root) / "music";
+    return GameEntry::Cache ? std::filesystem::path(GameEntry::Cache->SongPath()) : std::filesystem::path(".") / "music";
 }
 
 void UIGameLoading::OnOpen(BaseParams* userData)

@@ -9,12 +9,16 @@
 #include "network/cache/CacheManager.h"
 #include "platform/PlatformPaths.h"
 #include "platform/http/CurlHttpClient.h"
+#include "platform/storage/AtomicFileWriter.h"
 #include "session/DataComponent.h"
 #include "session/SysData.h"
 #include "session/UserData.h"
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace rp {
 
@@ -203,9 +207,35 @@ void CacheComponent::OnAwake()
     });
 }
 
+size_t CacheComponent::RemoveStaleDownloads()
+{
+    // Pictures of LoadSprite land in the root itself; the others in their own folders. Only these
+    // folders are looked at, never below them: the root may be any folder the user named.
+    const std::vector<std::string> folders{RootPath(),
+                                           SongPath(),
+                                           GetLocalPath(AssetCategory::THUMB),
+                                           GetLocalPath(AssetCategory::AUDIO),
+                                           GetLocalPath(AssetCategory::SCORE)};
+    int stale = StaleDownloadSeconds;
+    if (GameEntry::Http)
+        stale = std::max(stale, 2 * GameEntry::Http->StallTimeoutSeconds);
+    size_t removed = 0;
+    for (const std::string& folder : folders) {
+        auto sweep = AtomicFileWriter::RemoveStaleTemporaries(folder, std::chrono::seconds(stale));
+        removed += sweep.Removed;
+        for (const std::string& error : sweep.Errors)
+            GameEntry::LogError("缓存清理失败 " + error);
+    }
+    if (removed > 0)
+        GameEntry::Log(LogCategory::RESOURCE, "removed " + std::to_string(removed) + " unfinished download file(s)");
+    return removed;
+}
+
 void CacheComponent::OnStart()
 {
     ZeltoBaseComponent::OnStart();
+    // On the first frame: the storage root is set by then, and no download of this run has begun.
+    RemoveStaleDownloads();
     if (!GameEntry::Audio)
         return;
     Ref<CacheComponent> self(this);

@@ -25,12 +25,19 @@ public:
 
     // Setting: the storage root; empty means the user's data folder.
     std::string StorageRoot;
+    // A download's temporary file untouched this long (and for twice the HTTP client's stall
+    // period) is left over from a run that was stopped midway, and goes at the next start. A live
+    // transfer writes at least once per stall period or is aborted, so another instance running on
+    // the same folder never loses one.
+    int StaleDownloadSeconds = 600;
     // Settings: limits of one download of a song, score or picture (larger than a web API reply's).
     int MaxDownloadBytes = 256 << 20;
     int DownloadTimeoutSeconds = 1800;
 
     std::string RootPath() const;
     std::string CachePath() const { return RootPath() + "/Cache"; }
+    // Where downloaded songs (score and audio) are kept.
+    std::string SongPath() const { return RootPath() + "/music"; }
     std::string GetCachePath(AssetCategory category, const std::string& name) const;
     std::string GetLocalPath(AssetCategory category) const;
     bool CheckCache(const AssetEntity& entity, std::string& path) const;
@@ -73,6 +80,9 @@ public:
     void ShutDown() override;
 
     CacheManager* Manager() { return mCacheManager.get(); }
+
+    // Removes leftover temporary download files from the download folders; the number removed.
+    size_t RemoveStaleDownloads();
 
 private:
     std::string SourceUrl() const;

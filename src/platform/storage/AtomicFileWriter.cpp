@@ -2,10 +2,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <utility>
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace rp {
@@ -17,7 +19,53 @@ std::string Errno(std::string_view what, const std::filesystem::path& path, int 
     return std::string(what) + " " + path.string() + ": " + std::strerror(error);
 }
 
+constexpr std::string_view kTemporaryMark = ".tmp-";
+constexpr size_t kTemporaryRandom = 6;  // mkostemp's XXXXXX
+
 }  // namespace
+
+bool AtomicFileWriter::IsTemporaryName(std::string_view name)
+{
+    const size_t tail = kTemporaryMark.size() + kTemporaryRandom;
+    // "." + a target name of at least one byte + the tail.
+    if (name.size() < 2 + tail || name.front() != '.') return false;
+    const std::string_view mark = name.substr(name.size() - tail, kTemporaryMark.size());
+    if (mark != kTemporaryMark) return false;
+    for (char c : name.substr(name.size() - kTemporaryRandom)) {
+        const bool alnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!alnum) return false;
+    }
+    return true;
+}
+
+AtomicFileWriter::Sweep AtomicFileWriter::RemoveStaleTemporaries(const std::filesystem::path& folder,
+                                                                 std::chrono::seconds minAge)
+{
+    Sweep sweep;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder, ec);
+    if (ec) {
+        if (ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory)
+            sweep.Errors.push_back("cannot list " + folder.string() + ": " + ec.message());
+        return sweep;
+    }
+    const std::time_t now = std::time(nullptr);
+    for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        const std::filesystem::path& path = it->path();
+        if (!IsTemporaryName(path.filename().string())) continue;
+        struct stat info {};
+        // lstat: a link of that name is not ours, and what it points at is never touched.
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        // A file written to within minAge may be a live writer's (a clock set back counts as fresh).
+        if (info.st_mtime > now || now - info.st_mtime < minAge.count()) continue;
+        if (::unlink(path.c_str()) == 0)
+            ++sweep.Removed;
+        else if (errno != ENOENT)
+            sweep.Errors.push_back(Errno("cannot remove", path));
+    }
+    if (ec) sweep.Errors.push_back("cannot list " + folder.string() + ": " + ec.message());
+    return sweep;
+}
 
 tl::expected<AtomicFileWriter, std::string> AtomicFileWriter::Create(const std::filesystem::path& path)
 {

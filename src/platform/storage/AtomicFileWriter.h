@@ -1,9 +1,11 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <tl/expected.hpp>
 
@@ -31,6 +33,19 @@ public:
 
     uint64_t Size() const { return mSize; }
     const std::filesystem::path& Target() const { return mPath; }
+
+    // Whether a file name is one Create gives its temporary files (".<target>.tmp-" and six
+    // letters or digits).
+    static bool IsTemporaryName(std::string_view fileName);
+
+    struct Sweep {
+        size_t Removed = 0;
+        std::vector<std::string> Errors;
+    };
+    // Removes the temporary files directly in `folder` that nobody has written to for `minAge`:
+    // what a process killed mid-write leaves behind. Other files, sub-folders and links are left
+    // alone; a missing folder is no error.
+    static Sweep RemoveStaleTemporaries(const std::filesystem::path& folder, std::chrono::seconds minAge);
 
 private:
     AtomicFileWriter(std::filesystem::path path, std::filesystem::path temp, int fd)

@@ -4,6 +4,7 @@
 #include "framework/AudioComponent.h"
 #include "session/UserData.h"
 
+#include <chrono>
 #include <condition_variable>
 #include "network/cache/CacheFiles.h"
 
@@ -267,6 +268,30 @@ TEST_F(CacheLoadTest, HeadPictureIsFetchedFreshAndKept)
     ASSERT_TRUE(StepUntil([&] { return !image->Sprite.empty(); }));
     EXPECT_EQ(image->NativeSize(), (Vector2{20, 10}));
     EXPECT_EQ(ReadFile(mRoot / "Cache/thumb/Headu1.jpg"), png);
+}
+
+// Temporary files a stopped run left in the download folders, laid out before the cache starts.
+class CacheLeftoversTest : public CacheTest {
+protected:
+    void SetUp() override
+    {
+        const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+        for (const char* name : {".Headu1.jpg.tmp-Aa11Bb", "music/..3.json.download.tmp-Cc22Dd",
+                                 "Cache/audio/.12.mp3.tmp-Ee33Ff", "Cache/thumb/.4.jpg.tmp-Gg44Hh",
+                                 "Cache/score/.5.json.tmp-Ii55Jj", "Cache/audio/12.mp3", "music/3.json",
+                                 "Cache/.x.tmp-Kk66Ll", "preferences.json"})
+            std::filesystem::last_write_time(mScratch.Write(name, "bytes"), old);
+        // Being written by another instance on the same folder.
+        mScratch.Write("Cache/audio/.13.mp3.tmp-Mm77Nn", "bytes");
+        CacheTest::SetUp();
+    }
+};
+
+TEST_F(CacheLeftoversTest, StaleTemporaryDownloadsAreRemovedWhenTheCacheStarts)
+{
+    EXPECT_EQ(FilesUnderRoot(), (std::vector<std::string>{"Cache/.x.tmp-Kk66Ll", "Cache/audio/.13.mp3.tmp-Mm77Nn",
+                                                          "Cache/audio/12.mp3", "music/3.json", "preferences.json"}));
+    EXPECT_EQ(mCache->RemoveStaleDownloads(), 0u) << "the start removed them all";
 }
 
 } // namespace
