@@ -7,6 +7,7 @@
 #include "framework/GameEntry.h"
 #include "framework/PoolComponent.h"
 
+#include <cstddef>
 #include <utility>
 
 namespace rp {
@@ -15,6 +16,7 @@ template<class T>
 class PoolLease {
 public:
     PoolLease() = default;
+    PoolLease(std::nullptr_t) {}
     ~PoolLease() { Reset(); }
     PoolLease(const PoolLease&) = delete;
     PoolLease& operator=(const PoolLease&) = delete;

@@ -17,6 +17,8 @@ using FieldValue = std::variant<std::monostate, int32_t, uint16_t, float, int64_
 class FieldDictionary {
 public:
     void Clear() { mEntries.clear(); }
+    // Pooled dictionaries come and go back empty.
+    void Reset() { Clear(); }
     // Replaces the value of an existing key in place, so its position stays.
     void Set(const std::string& key, FieldValue value);
     void Set(const std::string& key, const std::optional<std::string>& value)

@@ -54,54 +54,15 @@ void HttpComponent::ShutDown()
 }
 
 void HttpComponent::SendData(const std::string& url, HttpSendDataCallBack callBack, bool isShowLoading, bool isPost,
-                             bool isGetData, FieldDictionary* dict)
+                             bool isGetData, PoolLease<FieldDictionary> dict)
 {
     if (!mHttpManager) {
         GameEntry::LogError("HttpComponent.SendData before the component woke: " + url);
-        GiveBack(dict);
         return;
     }
-    mHttpManager->SendData(url, std::move(callBack), isShowLoading, isPost, isGetData, dict);
+    mHttpManager->SendData(url, std::move(callBack), isShowLoading, isPost, isGetData, std::move(dict));
 }
 
 void HttpComponent::SendProto(const WebProto& webProto, HttpSendDataCallBack callback) { webProto.Send(std::move(callback)); }
-
-FieldDictionary* HttpComponent::TakeDictionary()
-{
-    FieldDictionary* dict = GameEntry::Pool ? GameEntry::Pool->DequeueClassObject<FieldDictionary>() : nullptr;
-    if (!dict)
-        dict = new FieldDictionary();
-    dict->Clear();
-    return dict;
-}
-
-void HttpComponent::GiveBack(FieldDictionary* dict)
-{
-    if (!dict)
-        return;
-    dict->Clear();
-    if (GameEntry::Pool)
-        GameEntry::Pool->EnqueueClassObject(dict);
-    else
-        delete dict;
-}
-
-HttpRoutine* HttpComponent::TakeRoutine()
-{
-    HttpRoutine* routine = GameEntry::Pool ? GameEntry::Pool->DequeueClassObject<HttpRoutine>() : nullptr;
-    return routine ? routine : new HttpRoutine();
-}
-
-void HttpComponent::GiveBack(HttpRoutine* routine)
-{
-    if (!routine)
-        return;
-    routine->mComplete = nullptr;
-    routine->mDict = nullptr;
-    if (GameEntry::Pool)
-        GameEntry::Pool->EnqueueClassObject(routine);
-    else
-        delete routine;
-}
 
 } // namespace rp

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/IUpdateComponent.h"
+#include "framework/PoolLease.h"
 #include "framework/ZeltoBaseComponent.h"
 #include "network/FieldDictionary.h"
 #include "network/HttpCallBackArgs.h"
@@ -38,16 +39,16 @@ public:
     const std::string& RealWebAccount() const { return IsTest ? TestWebAccountUrl : WebAccountUrl; }
 
     void SendData(const std::string& url, HttpSendDataCallBack callBack, bool isShowLoading, bool isPost,
-                  bool isGetData, FieldDictionary* dict);
+                  bool isGetData, PoolLease<FieldDictionary> dict);
     void SendData(const std::string& url, HttpSendDataCallBack callBack, bool isPost, bool isGetData,
-                  FieldDictionary* dict)
+                  PoolLease<FieldDictionary> dict)
     {
-        SendData(url, std::move(callBack), true, isPost, isGetData, dict);
+        SendData(url, std::move(callBack), true, isPost, isGetData, std::move(dict));
     }
     void SendDataNoneBlocking(const std::string& url, HttpSendDataCallBack callBack, bool isPost, bool isGetData,
-                              FieldDictionary* dict)
+                              PoolLease<FieldDictionary> dict)
     {
-        SendData(url, std::move(callBack), false, isPost, isGetData, dict);
+        SendData(url, std::move(callBack), false, isPost, isGetData, std::move(dict));
     }
     void SendProto(const WebProto& webProto, HttpSendDataCallBack callback);
 
@@ -56,10 +57,7 @@ public:
     void ShutDown() override;
 
     // A cleared dictionary from the pool; the pipeline gives it back once the body is built.
-    FieldDictionary* TakeDictionary();
-    void GiveBack(FieldDictionary* dict);
-    HttpRoutine* TakeRoutine();
-    void GiveBack(HttpRoutine* routine);
+    static PoolLease<FieldDictionary> TakeDictionary() { return PoolLease<FieldDictionary>::Take(); }
 
     // The transport; the real client unless a test or tool put another one in before the first frame.
     void SetClient(std::unique_ptr<IHttpClient> client) { mClient = std::move(client); }

@@ -4,42 +4,36 @@
 
 namespace rp {
 
-HttpManager::~HttpManager()
-{
-    // Queued requests are dropped at shut-down; the one in flight died with the client.
-    for (HttpRoutine* routine : mHttpRoutineList) {
-        mOwner->GiveBack(routine->mDict);
-        mOwner->GiveBack(routine);
-    }
-    if (mCurrRoutine)
-        mOwner->GiveBack(mCurrRoutine);
-}
+// Queued requests are dropped at shut-down (their leases give them back, dictionary and all); the
+// one in flight died with the client.
+HttpManager::~HttpManager() = default;
 
 void HttpManager::SendData(const std::string& url, HttpSendDataCallBack callBack, bool isShowLoading, bool isPost,
-                           bool isGetData, FieldDictionary* dict)
+                           bool isGetData, PoolLease<FieldDictionary> dict)
 {
-    HttpRoutine* routine = mOwner->TakeRoutine();
+    auto routine = PoolLease<HttpRoutine>::Take();
     routine->mOwner = mOwner;
     routine->mUrl = url;
     routine->IsShowLoading = isShowLoading;
     routine->mIsPost = isPost;
     routine->mIsGetData = isGetData;
-    routine->mDict = dict;
+    routine->mDict = std::move(dict);
     // The in-flight marker is cleared before the handler runs, so a handler that queues a request
-    // never waits behind the request that called it.
-    routine->mComplete = [this, callBack = std::move(callBack)](HttpCallBackArgs& args, HttpRoutine*) {
-        mCurrRoutine = nullptr;
+    // never waits behind the request that called it; the routine keeps itself until it is done.
+    routine->mComplete = [this, callBack = std::move(callBack)](HttpCallBackArgs& args, HttpRoutine* done) {
+        if (done == mCurrRoutine.Get())
+            done->mFinishing = std::move(mCurrRoutine);
         if (callBack)
             callBack(args);
     };
-    mHttpRoutineList.push_back(routine);
+    mHttpRoutineList.push_back(std::move(routine));
 }
 
 void HttpManager::OnUpdate()
 {
     if (mHttpRoutineList.empty() || mCurrRoutine)
         return;
-    mCurrRoutine = mHttpRoutineList.front();
+    mCurrRoutine = std::move(mHttpRoutineList.front());
     mHttpRoutineList.pop_front();
     mCurrRoutine->SendData();
 }

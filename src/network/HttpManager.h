@@ -4,6 +4,8 @@
 #include "network/HttpCallBackArgs.h"
 #include "network/HttpRoutine.h"
 
+#include "framework/PoolLease.h"
+
 #include <deque>
 
 namespace rp {
@@ -15,16 +17,17 @@ public:
     ~HttpManager() override;
 
     void SendData(const std::string& url, HttpSendDataCallBack callBack, bool isShowLoading, bool isPost,
-                  bool isGetData, FieldDictionary* dict);
+                  bool isGetData, PoolLease<FieldDictionary> dict);
     void OnUpdate();
 
     size_t QueuedCount() const { return mHttpRoutineList.size(); }
-    const HttpRoutine* CurrentRoutine() const { return mCurrRoutine; }
+    const HttpRoutine* CurrentRoutine() const { return mCurrRoutine.Get(); }
 
 private:
     HttpComponent* mOwner;
-    std::deque<HttpRoutine*> mHttpRoutineList;
-    HttpRoutine* mCurrRoutine = nullptr;
+    // Queued and in-flight routines are held here, so whatever is left at shut-down goes back.
+    std::deque<PoolLease<HttpRoutine>> mHttpRoutineList;
+    PoolLease<HttpRoutine> mCurrRoutine;
 };
 
 } // namespace rp

@@ -71,7 +71,7 @@ void HttpRoutine::SendData()
     if (mIsPost) {
         request.Verb = HttpRequest::Method::Post;
         if (!mDict)
-            mDict = mOwner->TakeDictionary();
+            mDict = PoolLease<FieldDictionary>::Take();
         const std::string identifier = DeviceUtil::DeviceIdentifier();
         // Read once so that the signature and its time stamp agree.
         const int64_t t = mOwner->ServerTime ? mOwner->ServerTime()
@@ -86,8 +86,7 @@ void HttpRoutine::SendData()
             GameEntry::Log(LogCategory::PROTO, FieldsForLog(*mDict));
         }
         request.Body = EncodeFormBody(*mDict);
-        mOwner->GiveBack(mDict);
-        mDict = nullptr;
+        mDict.Reset();
         request.Headers.emplace_back("Content-Type", "application/x-www-form-urlencoded;charset=utf-8");
     }
 
@@ -95,6 +94,19 @@ void HttpRoutine::SendData()
         mOwner->OpenNetLoading([this, request = std::move(request)]() mutable { Transmit(std::move(request)); });
     else
         Transmit(std::move(request));
+}
+
+void HttpRoutine::Reset()
+{
+    mOwner = nullptr;
+    mUrl.clear();
+    mIsPost = false;
+    mDict.Reset();
+    IsShowLoading = false;
+    mIsGetData = false;
+    mComplete = nullptr;
+    // A routine given back in flight (a shut-down) must not refuse its next request.
+    mIsBusy = false;
 }
 
 void HttpRoutine::Transmit(HttpRequest request)
@@ -135,10 +147,10 @@ void HttpRoutine::OnReply(const HttpResponse& response)
     } catch (...) {
         GameEntry::LogError("HTTP handler of " + mUrl + " failed");
     }
-    HttpComponent* owner = mOwner;
-    if (IsShowLoading && owner->CloseNetLoading)
-        owner->CloseNetLoading();
-    owner->GiveBack(this);
+    if (IsShowLoading && mOwner->CloseNetLoading)
+        mOwner->CloseNetLoading();
+    // Gives the routine back on the way out; nothing of it is touched after.
+    PoolLease<HttpRoutine> finished = std::move(mFinishing);
 }
 
 } // namespace rp

@@ -3,11 +3,13 @@
 #include "NetworkFixture.h"
 #include "engine/Log.h"
 #include "network/HttpManager.h"
+#include "network/HttpRoutine.h"
 #include "network/protos/AccountProtos.h"
 #include "platform/http/FakeHttpClient.h"
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <atomic>
 
 #include <arpa/inet.h>
@@ -304,6 +306,37 @@ TEST_F(PipelineTest, ShutDownDropsQueuedRequestsWithoutCallingThem)
     mHttp->RunShutDown();
     Frame();
     EXPECT_FALSE(called);
+}
+
+TEST_F(PipelineTest, ShutDownGivesBackEveryRoutineAndDictionaryOnceAndReadyForReuse)
+{
+    UseFake();
+    ClassObjectPool& pool = GameEntry::Pool->ClassObjectPool();
+    bool called = false;
+    mHttp->SendDataNoneBlocking(mServer.Base() + "/a", [&](HttpCallBackArgs&) { called = true; }, true, false,
+                                mHttp->TakeDictionary());
+    mHttp->SendDataNoneBlocking(mServer.Base() + "/b", [&](HttpCallBackArgs&) { called = true; }, true, false,
+                                mHttp->TakeDictionary());
+    Frame();  // /a is in flight (its dictionary is back), /b waits with its dictionary
+    ASSERT_TRUE(mHttp->Manager()->CurrentRoutine() && mHttp->Manager()->CurrentRoutine()->IsBusy());
+    const size_t routines = pool.IdleCount<HttpRoutine>();
+    const size_t dicts = pool.IdleCount<FieldDictionary>();
+
+    mHttp->RunShutDown();
+
+    EXPECT_FALSE(called);
+    EXPECT_EQ(pool.IdleCount<HttpRoutine>(), routines + 2);
+    EXPECT_EQ(pool.IdleCount<FieldDictionary>(), dicts + 1);
+    // The routine that was in flight carries its next request like a new one.
+    std::vector<HttpRoutine*> taken;
+    for (size_t i = 0; i < routines + 2; ++i)
+        taken.push_back(pool.Dequeue<HttpRoutine>());
+    for (HttpRoutine* routine : taken) {
+        EXPECT_FALSE(routine->IsBusy());
+        pool.Enqueue(routine);
+    }
+    std::sort(taken.begin(), taken.end());
+    EXPECT_EQ(std::adjacent_find(taken.begin(), taken.end()), taken.end()) << "a routine was given back twice";
 }
 
 } // namespace

@@ -1,44 +1,34 @@
 #include "network/cache/CacheManager.h"
 
 #include "framework/GameEntry.h"
-#include "framework/PoolComponent.h"
+#include "framework/PoolLease.h"
 #include "network/CacheComponent.h"
 #include "network/cache/CacheRoutine.h"
 
 namespace rp {
 
 namespace {
-CacheRoutine* TakeRoutine()
+// The run holds the routine's lease, so a load stopped midway (the component shutting down) gives
+// its routine back too; a finished load gives it back before the caller hears the result.
+Routine Run(PoolLease<CacheRoutine> routine, CacheComponent* owner, AssetEntity entity,
+            BaseAction<AssetEntity, uint64_t, float> update, BaseAction<CacheResult> onComplete)
 {
-    CacheRoutine* routine = GameEntry::Pool ? GameEntry::Pool->DequeueClassObject<CacheRoutine>() : nullptr;
-    return routine ? routine : new CacheRoutine();
-}
-
-void GiveBack(CacheRoutine* routine)
-{
-    routine->mOnUpdate = nullptr;
-    routine->mOnComplete = nullptr;
-    routine->mCacheEntity = {};
-    if (GameEntry::Pool)
-        GameEntry::Pool->EnqueueClassObject(routine);
-    else
-        delete routine;
+    auto complete = [&routine, onComplete = std::move(onComplete)](CacheResult result, CacheRoutine*) {
+        routine.Reset();
+        if (onComplete)
+            onComplete(std::move(result));
+    };
+    co_await routine->Cache(owner, std::move(entity), std::move(update), std::move(complete));
 }
 } // namespace
 
 void CacheManager::CacheAsset(const AssetEntity& entity, BaseAction<float> onUpdate, BaseAction<CacheResult> onComplete)
 {
-    CacheRoutine* routine = TakeRoutine();
     auto update = [onUpdate](const AssetEntity&, uint64_t, float progress) {
         if (onUpdate)
             onUpdate(progress);
     };
-    auto complete = [onComplete](CacheResult result, CacheRoutine* done) {
-        GiveBack(done);
-        if (onComplete)
-            onComplete(std::move(result));
-    };
-    mOwner->StartRoutine(routine->Cache(mOwner, entity, update, complete));
+    mOwner->StartRoutine(Run(PoolLease<CacheRoutine>::Take(), mOwner, entity, update, std::move(onComplete)));
 }
 
 } // namespace rp

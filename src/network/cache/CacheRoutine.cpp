@@ -38,6 +38,15 @@ Routine CacheRoutine::Cache(CacheComponent* owner, AssetEntity entity, BaseActio
         complete(std::move(result), this);
 }
 
+void CacheRoutine::Reset()
+{
+    mCacheRequest.reset();
+    mOnUpdate = nullptr;
+    mOnComplete = nullptr;
+    mCurrCachedSize = 0;
+    mCacheEntity = {};
+}
+
 Routine CacheRoutine::BeginCache(CacheComponent* owner, std::string url, AssetCategory category, std::string writeBack,
                                  CacheResult& result)
 {

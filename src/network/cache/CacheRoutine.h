@@ -20,6 +20,8 @@ class CacheRoutine {
 public:
     Routine Cache(CacheComponent* owner, AssetEntity entity, BaseAction<AssetEntity, uint64_t, float> onUpdate,
                   BaseAction<CacheResult, CacheRoutine*> onComplete);
+    // Back to the state of a routine fresh from the pool.
+    void Reset();
 
     std::optional<AsyncOp<HttpResponse>> mCacheRequest;
     BaseAction<AssetEntity, uint64_t, float> mOnUpdate;

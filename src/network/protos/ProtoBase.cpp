@@ -23,10 +23,10 @@ void QueuePost(const char* api, bool showLoading, std::vector<std::pair<const ch
     HttpComponent* http = Http(api);
     if (!http)
         return;
-    FieldDictionary* dict = http->TakeDictionary();
+    auto dict = HttpComponent::TakeDictionary();
     for (auto& [name, value] : fields)
         dict->Set(name, std::move(value));
-    http->SendData(http->RealWebAccount() + api, std::move(callback), showLoading, true, false, dict);
+    http->SendData(http->RealWebAccount() + api, std::move(callback), showLoading, true, false, std::move(dict));
 }
 
 void QueueGet(const char* api, const char* query, bool showLoading, const std::vector<FieldValue>& fields,

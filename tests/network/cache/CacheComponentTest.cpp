@@ -7,6 +7,8 @@
 #include <chrono>
 #include <condition_variable>
 #include "network/cache/CacheFiles.h"
+#include "network/cache/CacheRoutine.h"
+#include "platform/http/FakeHttpClient.h"
 
 namespace rp::test {
 namespace {
@@ -292,6 +294,29 @@ TEST_F(CacheLeftoversTest, StaleTemporaryDownloadsAreRemovedWhenTheCacheStarts)
     EXPECT_EQ(FilesUnderRoot(), (std::vector<std::string>{"Cache/.x.tmp-Kk66Ll", "Cache/audio/.13.mp3.tmp-Mm77Nn",
                                                           "Cache/audio/12.mp3", "music/3.json", "preferences.json"}));
     EXPECT_EQ(mCache->RemoveStaleDownloads(), 0u) << "the start removed them all";
+}
+
+TEST_F(CacheLoadTest, ALoadStoppedMidwayGivesItsRoutineBackOnce)
+{
+    auto fake = std::make_unique<FakeHttpClient>([](const HttpRequest&) { return HttpResponse{false, 200, {}, "{}"}; });
+    FakeHttpClient* raw = fake.get();
+    mCache->SetClient(std::move(fake));
+    ClassObjectPool& pool = GameEntry::Pool->ClassObjectPool();
+    const size_t idle = pool.IdleCount<CacheRoutine>();
+    bool done = false;
+    mCache->CacheScore("5", [&](std::optional<std::string>) { done = true; });
+    mHost->Step(1.f / 60.f);
+    ASSERT_EQ(raw->Sent.size(), 1u);
+    ASSERT_EQ(raw->InFlight(), 1u);
+
+    mCache->RunShutDown();
+
+    EXPECT_FALSE(done);
+    EXPECT_EQ(pool.IdleCount<CacheRoutine>(), idle + 1);
+    CacheRoutine* routine = pool.Dequeue<CacheRoutine>();
+    EXPECT_FALSE(routine->mCacheRequest.has_value()) << "the stopped load's request was released";
+    EXPECT_FALSE(routine->mOnComplete);
+    pool.Enqueue(routine);
 }
 
 } // namespace
