@@ -1,3 +1,4 @@
+#include "JackInstrument.h"
 #include "JackServer.h"
 
 #include "device/BridgeMidiAndroid.h"
@@ -18,7 +19,6 @@
 
 #include <gtest/gtest.h>
 
-#include <RtMidi.h>
 
 
 #include <chrono>
@@ -187,8 +187,8 @@ TEST_F(JackMidiTest, InstrumentAttachNoteOnAndDetachThroughJack)
 {
     Build("jack");
     EXPECT_EQ(mUsb->count, 0);
-    auto kit = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, "drumkit");
-    kit->openVirtualPort("out");
+    auto kit = std::make_unique<test::JackInstrument>("drumkit", "out");
+    ASSERT_TRUE(kit->Up());
     ASSERT_TRUE(FramesUntil([&] { return !mEvents.Counts.empty(); })) << "the kit was not seen";
     EXPECT_EQ(mEvents.Counts, std::vector<int32_t> {1});
     EXPECT_EQ(mUsb->count, 1);
@@ -196,7 +196,7 @@ TEST_F(JackMidiTest, InstrumentAttachNoteOnAndDetachThroughJack)
     // JACK connects the ports on its own thread; send until the note arrives.
     const std::vector<unsigned char> hit {0x99, 38, 112};
     ASSERT_TRUE(FramesUntil([&] {
-        if (mEvents.Notes.empty()) kit->sendMessage(&hit);
+        if (mEvents.Notes.empty()) kit->Send(hit);
         return !mEvents.Notes.empty();
     }));
     EXPECT_EQ(mEvents.Notes.front(), std::make_tuple(9, 38, 112));

@@ -1,12 +1,11 @@
 // Strokes from a MIDI instrument reach the simulated pad: rhythmpad-padsim --midi jack on a
 // private JACK server, played by a JACK client of the test.
 
+#include "../device/JackInstrument.h"
 #include "../device/JackServer.h"
 #include "../device/PrivateBus.h"
 
 #include <gtest/gtest.h>
-
-#include <RtMidi.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -29,19 +28,18 @@ TEST(PadsimMidi, NoteOnsFromJackAreGradedStrokes)
     padsim.Command("button");
     ASSERT_TRUE(padsim.WaitFor("frame d00300", 20.0)) << padsim.Output();
 
-    RtMidiOut kit(RtMidi::UNIX_JACK, "kit");
-    int port = -1;
-    for (unsigned i = 0; i < kit.getPortCount(); ++i)
-        if (kit.getPortName(i).find("rhythmpad-padsim") != std::string::npos) port = static_cast<int>(i);
-    ASSERT_GE(port, 0) << "the simulator's MIDI input is not on the server";
-    kit.openPort(static_cast<unsigned>(port), "out");
+    JackInstrument kit("kit", "out");
+    ASSERT_TRUE(kit.Up());
+    const std::string input = kit.FindInput("rhythmpad-padsim");
+    ASSERT_FALSE(input.empty()) << "the simulator's MIDI input is not on the server";
+    ASSERT_TRUE(kit.ConnectTo(input));
     // A note sent before the server has made the connection is lost; wait for it (a guard, not a
     // timing check).
-    for (int i = 0; i < 800 && std::system("jack_lsp -c 2>/dev/null | grep -A1 '^kit:out' | grep -q padsim") != 0; ++i)
+    for (int i = 0; i < 800 && !kit.Connected(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
 
     const std::vector<unsigned char> hit {0x99, 38, 100};
-    kit.sendMessage(&hit);
+    ASSERT_TRUE(kit.Send(hit));
     // The graded stroke comes back as a beat frame and a totals-only frame counting it on time.
     ASSERT_TRUE(padsim.WaitFor("frame d1", 20.0)) << padsim.Output();
     ASSERT_TRUE(padsim.WaitFor("0000010000000000\n", 20.0)) << padsim.Output();

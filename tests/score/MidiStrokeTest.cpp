@@ -1,4 +1,5 @@
 #include "PlayerFixture.h"
+#include "../device/JackInstrument.h"
 #include "../device/JackServer.h"
 
 #include "device/UsbComponent.h"
@@ -7,7 +8,6 @@
 #include "device/BridgeMidiAndroid.h"
 #include "platform/Platform.h"
 
-#include <RtMidi.h>
 
 #include <chrono>
 #include <functional>
@@ -117,14 +117,14 @@ TEST_F(JackStrokeTest, AKitStrokeThroughJackIsJudged)
     mPlayer->CreateNotation(data);
     mPlayer->Play();
     mSongTime = 0.5;
-    auto kit = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, "drumkit");
-    kit->openVirtualPort("out");
+    auto kit = std::make_unique<JackInstrument>("drumkit", "out");
+    ASSERT_TRUE(kit->Up());
     // JACK connects the ports on its own thread; strike until a stroke is judged. Later strokes
     // meet the far note and are ignored.
     const std::vector<unsigned char> hit{0x99, 38, 112};
     ASSERT_TRUE(FramesUntil([&] {
         if (mManager->PerfectCount() == 0)
-            kit->sendMessage(&hit);
+            kit->Send(hit);
         return mManager->PerfectCount() == 1;
     })) << "good " << mManager->GoodCount() << " normal " << mManager->NormalCount() << " miss " << mManager->MissCount()
         << " last " << mPlayer->LastStrokeTime() << " queued " << mPlayer->QueuedStrokes();
