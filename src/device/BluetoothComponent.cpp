@@ -3,6 +3,7 @@
 #include "device/BleCentralFactory.h"
 #include "device/BluetoothManager.h"
 #include "device/MetronomeCache.h"
+#include "engine/Log.h"
 #include "engine/Time.h"
 #include "framework/BluetoothEvent.h"
 #include "framework/EventComponent.h"
@@ -51,6 +52,7 @@ void BluetoothComponent::OnStart()
 void BluetoothComponent::Update()
 {
     if (mBluetoothManager && !IsShutDown()) mBluetoothManager->Pump();
+    if (IsConnected) mToldNoPad = false;
 }
 
 void BluetoothComponent::ShutDown()
@@ -118,6 +120,13 @@ void BluetoothComponent::DisConnect(BaseAction<std::string> action)
 void BluetoothComponent::Send(std::vector<uint8_t> data, bool withResponse, BaseAction<std::string> action)
 {
     if (!mBluetoothManager) return;
+    // The screens write on regardless of the link (a write that no pad takes simply never
+    // completes); one line says why, instead of a failed write per frame.
+    if (!IsConnected) {
+        if (!mToldNoPad) rp::Log::Warning(kNoPadLogText);
+        mToldNoPad = true;
+        return;
+    }
     mBluetoothManager->WriteCharacteristic(BluetoothAddress, std::string(kPadServiceUuid),
         std::string(kPadSendCharacteristicUuid), std::move(data), withResponse, std::move(action));
 }

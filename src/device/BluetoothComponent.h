@@ -16,6 +16,9 @@
 
 namespace rp {
 
+// The one log line of writes that were not sent because no pad is connected.
+inline constexpr std::string_view kNoPadLogText = "BLE write: no pad is connected; frames for the pad are not sent until one is";
+
 class BluetoothManager;
 class PadPeripheral;
 class SimBleCentral;
@@ -63,6 +66,8 @@ public:
     void Connect(BaseAction<std::string, std::string> action);
     void DisConnect(BaseAction<std::string> action);
 
+    // Without a connected pad nothing is sent and `action` is never called; the log says so once
+    // until a pad is connected again.
     void Send(std::vector<uint8_t> data, bool withResponse, BaseAction<std::string> action);
     void MetronomeCtrl(ConrolByte conrol, BaseAction<> action = {}, bool withResponse = true);
     void MetronomeSet(rp::Meter meter, rp::Note note, int32_t bpm, BaseAction<> action = {}, bool withResponse = true);
@@ -100,6 +105,7 @@ private:
     SimBleCentral* mSimCentral = nullptr;
     CacheWriter mCacheWriter;
     bool mShuttingDown = false;
+    bool mToldNoPad = false;
 };
 
 } // namespace rp

@@ -370,5 +370,36 @@ TEST_F(BluetoothComponentTest, NotificationsFromThePadReachTheDispatcherOnTheFra
     Events().RemoveEventListener(208, &control, &Recorder::On);
 }
 
+TEST_F(BluetoothComponentTest, WritesWithoutAConnectedPadAreNotSentAndTheLogSaysSoOnceUntilOneConnects)
+{
+    Log::Capture log;
+    int done = 0;
+    mBluetooth->MetronomeCtrl(ConrolByte::CtrlMetronomeModeEnter, [&] { ++done; });
+    Choose(); // chosen but never connected
+    mBluetooth->MetronomeCtrl(ConrolByte::CtrlMetronomeModeExit, [&] { ++done; });
+    Frames(3);
+    EXPECT_EQ(CountCalls("Write"), 0u);
+    EXPECT_EQ(done, 0);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u) << "no write failure is reported";
+    EXPECT_EQ(log.Texts(LogLevel::Warning), (std::vector<std::string> {std::string(kNoPadLogText)}));
+
+    ConnectPad();
+    mBluetooth->MetronomeCtrl(ConrolByte::CtrlMetronomeModeEnter, [&] { ++done; });
+    Frames(2);
+    EXPECT_EQ(CountCalls("Write"), 1u);
+    EXPECT_EQ(done, 1);
+
+    // Out of range: the next write is not sent either, and the log tells of it once more.
+    log.Clear();
+    mSim->RemovePeripheral(std::string(kSimPadAddress));
+    Frames(2);
+    mBluetooth->MetronomeCtrl(ConrolByte::CtrlMetronomeModeExit, [&] { ++done; });
+    mBluetooth->MetronomeCtrl(ConrolByte::CtrlMetronomeModeExit, [&] { ++done; });
+    Frames(2);
+    EXPECT_EQ(CountCalls("Write"), 1u);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(log.Texts(LogLevel::Warning), (std::vector<std::string> {std::string(kNoPadLogText)}));
+}
+
 } // namespace
 } // namespace rp::test

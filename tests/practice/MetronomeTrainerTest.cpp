@@ -5,6 +5,7 @@
 
 #include "device/BluetoothComponent.h"
 #include "device/pad/PadPeripheral.h"
+#include "device/pad/PadSimulator.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "framework/BaseParams.h"
@@ -20,6 +21,8 @@
 #include "session/DataComponent.h"
 #include "ui/UIComponent.h"
 #include "ui/UIFormId.h"
+
+#include <algorithm>
 
 namespace rp::test {
 namespace {
@@ -279,6 +282,22 @@ TEST_F(MetronomeTrainerTest, HomeworkIsReportedOnceWhenItsTimeIsUpAndNeverAsPrac
     EXPECT_EQ(records[0].RecordBeats, 2);
     EXPECT_NE(Admin({"homework", "list"}).find("done"), std::string::npos);
     GameEntry::Event->CommonEvent->RemoveEventListener(UIEventId::GameWorkComplete, &listener, &Listener::On);
+}
+
+TEST_F(MetronomeTrainerTest, WithoutAPadTheTrainerWritesNothingAndTheLogSaysSoOnce)
+{
+    Log::Capture log;
+    UIMetronomeForm* form = OpenTrainer(MetronomeFormType::Metronome);
+    ASSERT_NE(form, nullptr);
+    Step(1.f);
+    EXPECT_TRUE(IsActive("UIMetronomeForm/GoDisconnected"));
+    EXPECT_FALSE(form->isStart) << "no write completed, so the clock waits for the start button";
+    GameEntry::UI->CloseUIForm(form);
+    Step(1.f);
+    EXPECT_FALSE(log.Contains(LogLevel::Error, "BLE write"));
+    const auto warnings = log.Texts(LogLevel::Warning);
+    EXPECT_EQ(std::count(warnings.begin(), warnings.end(), std::string(kNoPadLogText)), 1);
+    EXPECT_EQ(GameEntry::Bluetooth->SimPad()->Pad().Mode(), PadMode::Idle) << "nothing reached the pad";
 }
 
 } // namespace
