@@ -61,6 +61,9 @@ protected:
         Node* node = Node::Create("Picture", root);
         node->Rect().sizeDelta = {200, 150};
         mImage = node->AddComponent<Image>();
+        // As on a form, the canvas has its size before any picture arrives (a loopback reply can
+        // otherwise beat the first frame's layout).
+        mUi->UpdateLayout();
     }
     void TearDown() override
     {
