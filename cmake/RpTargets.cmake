@@ -21,7 +21,7 @@ function(rp_library name)
 endfunction()
 
 option(RP_UNITY_TESTS "compile the test programs' files in batches (unity build)" ON)
-set(RP_UNITY_BATCH_SIZE 8 CACHE STRING "files per batch of a test program's unity build")
+set(RP_UNITY_BATCH_SIZE 4 CACHE STRING "files per batch of a test program's unity build")
 
 # A test file is mostly our headers and GoogleTest's templates: compiled a few at a time they are
 # read and instantiated once per batch instead of once per file. The batches include their files
