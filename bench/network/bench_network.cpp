@@ -159,47 +159,71 @@ void BM_ClientPost(benchmark::State& state)
 }
 BENCHMARK(BM_ClientPost)->UseRealTime()->ArgName("compressed")->Arg(0)->Arg(1);
 
-// InitProto through the queue, the form builder, the signature, the client and the reply
-// handler, stepping frames until its handler ran.
-void BM_PipelinePost(benchmark::State& state)
-{
-    Log::SetStderr(false);
-    GameEntry::ResetForTests();
-    PlatformServices services;
-    services.System = std::make_unique<BenchSystem>();
-    Platform::Install(std::move(services));
-    GameEntry::BindProperty(GameEntry::Pool);
-    GameEntry::BindProperty(GameEntry::Http);
+// The app's web pipeline on a headless host, pointed at the shared loopback server: the queue,
+// the form builder, the signature, the client and the reply handler.
+class PipelineHost {
+public:
+    PipelineHost()
     {
-        HeadlessHost host;
+        Log::SetStderr(false);
+        GameEntry::ResetForTests();
+        PlatformServices services;
+        services.System = std::make_unique<BenchSystem>();
+        Platform::Install(std::move(services));
+        GameEntry::BindProperty(GameEntry::Pool);
+        GameEntry::BindProperty(GameEntry::Http);
+        mHost = std::make_unique<HeadlessHost>();
         Node* entry = Node::Create("GameEntry");
         entry->AddComponent<GameEntry>();
         Node::Create("Pool", entry)->AddComponent<PoolComponent>();
         auto* http = Node::Create("Http", entry)->AddComponent<HttpComponent>();
         http->WebAccountUrl = SharedServer().Base();
         http->ServerTime = [] { return int64_t{1700000000}; };
-        host.Step(1.f / 60.f);
-        int64_t frames = 0;
-        InitProto proto;
-        proto.ChannelId = 1;
-        proto.InnerVersion = 3;
-        for (auto _ : state) {
-            bool done = false;
-            proto.Send([&](HttpCallBackArgs& args) {
-                done = true;
-                if (args.HasError)
-                    state.SkipWithError("request failed");
-            });
-            while (!done) {
-                host.Step(1.f / 60.f);
-                ++frames;
-            }
-        }
-        state.counters["frames/request"] = benchmark::Counter(double(frames) / double(state.iterations()));
+        mHost->Step(1.f / 60.f);
+        mProto.ChannelId = 1;
+        mProto.InnerVersion = 3;
     }
-    GameEntry::ResetForTests();
-    Platform::Install({});
-    Log::SetStderr(true);
+    ~PipelineHost()
+    {
+        mHost.reset();
+        GameEntry::ResetForTests();
+        Platform::Install({});
+        Log::SetStderr(true);
+    }
+
+    // Sends InitProto and steps frames, each after `beforeFrame`, until its handler ran; returns
+    // the frames it took.
+    template <typename BeforeFrame>
+    int64_t Call(benchmark::State& state, BeforeFrame beforeFrame)
+    {
+        bool done = false;
+        mProto.Send([&](HttpCallBackArgs& args) {
+            done = true;
+            if (args.HasError)
+                state.SkipWithError("request failed");
+        });
+        int64_t frames = 0;
+        while (!done) {
+            beforeFrame();
+            mHost->Step(1.f / 60.f);
+            ++frames;
+        }
+        return frames;
+    }
+
+private:
+    std::unique_ptr<HeadlessHost> mHost;
+    InitProto mProto;
+};
+
+// Frames as fast as they come.
+void BM_PipelinePost(benchmark::State& state)
+{
+    PipelineHost pipeline;
+    int64_t frames = 0;
+    for (auto _ : state)
+        frames += pipeline.Call(state, [] {});
+    state.counters["frames/request"] = benchmark::Counter(double(frames) / double(state.iterations()));
 }
 BENCHMARK(BM_PipelinePost)->UseRealTime();
 
@@ -207,51 +231,20 @@ BENCHMARK(BM_PipelinePost)->UseRealTime();
 // vsynced window does): how many frames from the call to its handler, the latency a user sees.
 void BM_PipelinePostAt60Hz(benchmark::State& state)
 {
-    Log::SetStderr(false);
-    GameEntry::ResetForTests();
-    PlatformServices services;
-    services.System = std::make_unique<BenchSystem>();
-    Platform::Install(std::move(services));
-    GameEntry::BindProperty(GameEntry::Pool);
-    GameEntry::BindProperty(GameEntry::Http);
-    {
-        HeadlessHost host;
-        Node* entry = Node::Create("GameEntry");
-        entry->AddComponent<GameEntry>();
-        Node::Create("Pool", entry)->AddComponent<PoolComponent>();
-        auto* http = Node::Create("Http", entry)->AddComponent<HttpComponent>();
-        http->WebAccountUrl = SharedServer().Base();
-        http->ServerTime = [] { return int64_t{1700000000}; };
-        host.Step(1.f / 60.f);
-        int64_t frames = 0, worst = 0;
-        InitProto proto;
-        proto.ChannelId = 1;
-        proto.InnerVersion = 3;
-        const auto period = std::chrono::microseconds(16667);
-        for (auto _ : state) {
-            bool done = false;
-            proto.Send([&](HttpCallBackArgs& args) {
-                done = true;
-                if (args.HasError)
-                    state.SkipWithError("request failed");
-            });
-            int64_t mine = 0;
-            auto next = std::chrono::steady_clock::now();
-            while (!done) {
-                next += period;
-                std::this_thread::sleep_until(next);
-                host.Step(1.f / 60.f);
-                ++mine;
-            }
-            frames += mine;
-            worst = std::max(worst, mine);
-        }
-        state.counters["frames/request"] = benchmark::Counter(double(frames) / double(state.iterations()));
-        state.counters["worst_frames"] = double(worst);
+    PipelineHost pipeline;
+    int64_t frames = 0, worst = 0;
+    const auto period = std::chrono::microseconds(16667);
+    for (auto _ : state) {
+        auto next = std::chrono::steady_clock::now();
+        const int64_t mine = pipeline.Call(state, [&] {
+            next += period;
+            std::this_thread::sleep_until(next);
+        });
+        frames += mine;
+        worst = std::max(worst, mine);
     }
-    GameEntry::ResetForTests();
-    Platform::Install({});
-    Log::SetStderr(true);
+    state.counters["frames/request"] = benchmark::Counter(double(frames) / double(state.iterations()));
+    state.counters["worst_frames"] = double(worst);
 }
 BENCHMARK(BM_PipelinePostAt60Hz)->UseRealTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
