@@ -8,6 +8,8 @@
 // an unknown size, end_object, end_array; each returns false to stop), plus WantsString(): false when
 // the next string's text is not needed (it is then checked but not decoded, and string() gets "").
 
+#include "engine/ui/Utf8.h"
+
 #include <cerrno>
 #include <charconv>
 #include <cstddef>
@@ -33,25 +35,6 @@ inline int Hex(char c)
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
     return -1;
-}
-
-inline void AppendUtf8(std::string& out, uint32_t cp)
-{
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xF0 | (cp >> 18));
-        out += char(0x80 | ((cp >> 12) & 0x3F));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
 }
 
 class Scanner {
@@ -182,7 +165,7 @@ public:
                         cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
                     }
                     if (decode)
-                        AppendUtf8(out, cp);
+                        utf8::Append(out, cp);
                     break;
                 }
                 default:

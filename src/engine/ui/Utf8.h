@@ -14,5 +14,7 @@ std::vector<size_t> Offsets(std::string_view s);
 size_t CodePointCount(std::string_view s);
 // Drops bytes that do not form valid UTF-8, so bad input cannot break layout or rendering.
 std::string Sanitize(std::string_view s);
+// Appends the code point's bytes as it is; callers replace what must not be encoded first.
+void Append(std::string& out, uint32_t codePoint);
 
 }  // namespace rp::utf8

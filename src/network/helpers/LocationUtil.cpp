@@ -1,6 +1,7 @@
 #include "network/helpers/LocationUtil.h"
 
 #include "engine/Node.h"
+#include "engine/ui/Utf8.h"
 #include "framework/GameEntry.h"
 #include "network/HttpComponent.h"
 #include "platform/http/CurlHttpClient.h"
@@ -14,25 +15,6 @@
 namespace rp {
 
 namespace {
-
-void AppendUtf8(std::string& out, uint32_t cp)
-{
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xF0 | (cp >> 18));
-        out += char(0x80 | ((cp >> 12) & 0x3F));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
-}
 
 std::u16string ToUtf16(const std::string& s)
 {
@@ -74,7 +56,7 @@ std::string FromUtf16(const std::u16string& s)
             cp = 0x10000 + ((cp - 0xD800) << 10) + (s[i + 1] - 0xDC00);
             ++i;
         }
-        AppendUtf8(out, cp);
+        utf8::Append(out, cp);
     }
     return out;
 }
