@@ -3,6 +3,8 @@
 // played with scripted MIDI strokes at the score's times (a few left out on purpose), the result
 // with its stars and ranking, and the way back to the song list.
 
+#include "InProcessApp.h"
+
 #include "app/AppRunner.h"
 #include "app/AppScript.h"
 #include "catalogue/UICourseItem.h"
@@ -50,24 +52,11 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(mServer.Url().empty()) << "the reference server did not start";
-        AppOptions options;
-        options.DataDir = RP_BUILD_DATA;
-        options.UserDir = mUser.Path();
-        mApp = std::make_unique<AppRunner>(options);
-        auto started = mApp->Start();
-        ASSERT_TRUE(started) << started.error();
-        auto* http = mApp->EntryNode()->Find("Http")->GetComponent<HttpComponent>();
-        http->WebAccountUrl = http->TestWebAccountUrl = mServer.Url();
-        mApp->StepFrame();
-        ASSERT_TRUE(StepUntil([] { return GameEntry::Procedure->CurrProcedureState() == ProcedureState::LogOn; }, 30));
+        ASSERT_NO_FATAL_FAILURE(mApp.Start(mUser.Path(), mServer.Url()));
         LogOn();
     }
 
-    void TearDown() override
-    {
-        if (mApp)
-            mApp->Stop();
-    }
+    void TearDown() override { mApp.Stop(); }
 
     // The demo account, logged on through the web API as the log-on form does it.
     void LogOn()
@@ -93,17 +82,7 @@ protected:
         GameEntry::Procedure->ChangeState(ProcedureState::WorldMap);
     }
 
-    // Frames until done, at most `seconds` on the virtual clock. Replies from the server take
-    // real time, so each frame also gives the loopback a moment.
-    bool StepUntil(const std::function<bool()>& done, float seconds)
-    {
-        for (int i = 0; i < int(seconds * 60) && !done(); ++i) {
-            mApp->StepFrame();
-            if (!done())
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
-    }
+    bool StepUntil(const std::function<bool()>& done, float seconds) { return mApp.StepUntil(done, seconds); }
 
     // Until every web request asked for so far has its reply and the screens have built from it.
     void Settle()
@@ -154,7 +133,7 @@ protected:
 
     LoopbackServer mServer;
     ScratchDir mUser{"rp-play-user"};
-    std::unique_ptr<AppRunner> mApp;
+    InProcessApp mApp;
 };
 
 TEST_F(PlayAlongTest, OneSongFromTheCourseListToTheResultAndBack)

@@ -3,6 +3,8 @@
 // with its message and a retry, keeps nothing in the song folder and never starts the level; a
 // retry once the server answers well plays the song.
 
+#include "InProcessApp.h"
+
 #include "app/AppRunner.h"
 #include "engine/Node.h"
 #include "engine/ui/AutomationDriver.h"
@@ -56,23 +58,10 @@ protected:
     void SetUp() override
     {
         mServer.SetHandler([this](const httplib::Request& req, httplib::Response& res) { Answer(req, res); });
-        AppOptions options;
-        options.DataDir = RP_BUILD_DATA;
-        options.UserDir = mUser.Path();
-        mApp = std::make_unique<AppRunner>(options);
-        auto started = mApp->Start();
-        ASSERT_TRUE(started) << started.error();
-        auto* http = mApp->EntryNode()->Find("Http")->GetComponent<HttpComponent>();
-        http->WebAccountUrl = http->TestWebAccountUrl = mServer.Base();
-        mApp->StepFrame();
-        ASSERT_TRUE(StepUntil([] { return GameEntry::Procedure->CurrProcedureState() == ProcedureState::LogOn; }, 30));
+        ASSERT_NO_FATAL_FAILURE(mApp.Start(mUser.Path(), mServer.Base()));
         mScoreBody = FileUtil::Encrypt(kScore).value();
     }
-    void TearDown() override
-    {
-        if (mApp)
-            mApp->Stop();
-    }
+    void TearDown() override { mApp.Stop(); }
 
     void Answer(const httplib::Request& req, httplib::Response& res)
     {
@@ -110,15 +99,7 @@ protected:
         res.status = 404;
     }
 
-    bool StepUntil(const std::function<bool()>& done, float seconds)
-    {
-        for (int i = 0; i < int(seconds * 60) && !done(); ++i) {
-            mApp->StepFrame();
-            if (!done())
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
-    }
+    bool StepUntil(const std::function<bool()>& done, float seconds) { return mApp.StepUntil(done, seconds); }
 
     UIGameLoading* Loader() { return dynamic_cast<UIGameLoading*>(GameEntry::UI->Manager().GetOpenForm(UIFormId::UIGameLoading)); }
 
@@ -164,7 +145,7 @@ protected:
 
     RecordingServer mServer;
     ScratchDir mUser{"rp-loading-user"};
-    std::unique_ptr<AppRunner> mApp;
+    InProcessApp mApp;
     BaseParams mParams;
     std::mutex mLock;
     int mScoreStatus = 200;

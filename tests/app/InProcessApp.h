@@ -1,0 +1,67 @@
+#pragma once
+// The app inside the test process on the build's data and a user folder of the test's, its web
+// API at a loopback address, started up to the log-on step.
+
+#include "app/AppRunner.h"
+#include "engine/Node.h"
+#include "framework/GameEntry.h"
+#include "network/HttpComponent.h"
+#include "session/ProcedureComponent.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace rp::test {
+
+class InProcessApp {
+public:
+    ~InProcessApp() { Stop(); }
+
+    // A fatal test failure when the app does not start or does not reach the log-on step.
+    void Start(const std::filesystem::path& userDir, const std::string& webApiUrl)
+    {
+        AppOptions options;
+        options.DataDir = RP_BUILD_DATA;
+        options.UserDir = userDir;
+        mApp = std::make_unique<AppRunner>(options);
+        auto started = mApp->Start();
+        ASSERT_TRUE(started) << started.error();
+        auto* http = mApp->EntryNode()->Find("Http")->GetComponent<HttpComponent>();
+        http->WebAccountUrl = http->TestWebAccountUrl = webApiUrl;
+        mApp->StepFrame();
+        ASSERT_TRUE(StepUntil([] { return GameEntry::Procedure->CurrProcedureState() == ProcedureState::LogOn; }, 30));
+    }
+
+    // Before the fixture's own members go: forms may still hold them.
+    void Stop()
+    {
+        if (mApp)
+            mApp->Stop();
+        mApp.reset();
+    }
+
+    // Frames until done, at most `seconds` on the virtual clock. Replies from the server take
+    // real time, so each frame also gives the loopback a moment.
+    bool StepUntil(const std::function<bool()>& done, float seconds)
+    {
+        for (int i = 0; i < int(seconds * 60) && !done(); ++i) {
+            mApp->StepFrame();
+            if (!done())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+
+    AppRunner* operator->() const { return mApp.get(); }
+
+private:
+    std::unique_ptr<AppRunner> mApp;
+};
+
+} // namespace rp::test
