@@ -44,6 +44,14 @@ public:
     const char* p;
     const char* end;
 
+    bool Take(char c)
+    {
+        if (p >= end || *p != c)
+            return false;
+        ++p;
+        return true;
+    }
+
     void SkipSpace()
     {
         while (p < end && IsSpace(*p))
@@ -262,6 +270,13 @@ bool Scan(std::string_view text, Handler& h)
     std::vector<char> stack; // '{' or '['
     std::string buffer;
     std::string_view str;
+    // A member's key and its colon, from the key's opening quote.
+    const auto memberKey = [&] {
+        if (!s.Take('"') || !s.String(str, buffer, true) || !h.key(str))
+            return false;
+        s.SkipSpace();
+        return s.Take(':');
+    };
     bool expectValue = true;
     while (true) {
         s.SkipSpace();
@@ -283,15 +298,8 @@ bool Scan(std::string_view text, Handler& h)
                     expectValue = false;
                     break;
                 }
-                if (s.p >= s.end || *s.p != '"')
+                if (!memberKey())
                     return false;
-                ++s.p;
-                if (!s.String(str, buffer, true) || !h.key(str))
-                    return false;
-                s.SkipSpace();
-                if (s.p >= s.end || *s.p != ':')
-                    return false;
-                ++s.p;
                 stack.push_back('{');
                 continue;
             case '[':
@@ -345,15 +353,8 @@ bool Scan(std::string_view text, Handler& h)
         if (c == ',') {
             if (stack.back() == '{') {
                 s.SkipSpace();
-                if (s.p >= s.end || *s.p != '"')
+                if (!memberKey())
                     return false;
-                ++s.p;
-                if (!s.String(str, buffer, true) || !h.key(str))
-                    return false;
-                s.SkipSpace();
-                if (s.p >= s.end || *s.p != ':')
-                    return false;
-                ++s.p;
             }
             expectValue = true;
         } else if (c == '}' && stack.back() == '{') {
