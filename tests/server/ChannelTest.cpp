@@ -18,6 +18,24 @@ namespace {
 
 const std::string kKey = "0123456789abcdefghijkl";
 
+// A raw connection whose receive buffer is small, so that a peer which never reads fills up soon;
+// -1 when it does not connect.
+int ConnectWithSmallReceiveBuffer(int port)
+{
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    int small = 4096;
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    ::inet_pton(AF_INET, "127.0.0.1", &addr.sin_addr);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 TEST(ChannelFrameTest, CrcOfTheCheckString)
 {
     EXPECT_EQ(ChannelFrame::Crc16("123456789"), 0x4B37);
@@ -141,14 +159,8 @@ TEST(GameChannelTest, APeerStuckInAReplyDoesNotHoldUpAConfigurationForTheOthers)
     ASSERT_TRUE(channel.Start("127.0.0.1", 0));
     Connection good(channel.Port());
     ASSERT_TRUE(good.NextConfiguration());
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    int small = 4096;
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(static_cast<uint16_t>(channel.Port()));
-    ::inet_pton(AF_INET, "127.0.0.1", &addr.sin_addr);
-    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    const int fd = ConnectWithSmallReceiveBuffer(channel.Port());
+    ASSERT_GE(fd, 0);
     char first[64];
     ASSERT_GT(::recv(fd, first, sizeof first, 0), 0);
     // Heartbeats until the server stops taking them: its thread for this peer waits in a reply.
@@ -178,14 +190,8 @@ TEST(GameChannelTest, APeerThatReadsNothingIsDroppedOnceItsRepliesStopLeaving)
 {
     GameChannel channel(kKey, 256, 1);
     ASSERT_TRUE(channel.Start("127.0.0.1", 0));
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    int small = 4096;
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(static_cast<uint16_t>(channel.Port()));
-    ::inet_pton(AF_INET, "127.0.0.1", &addr.sin_addr);
-    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    const int fd = ConnectWithSmallReceiveBuffer(channel.Port());
+    ASSERT_GE(fd, 0);
     timeval timeout{1, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
     char first[64];
