@@ -10,10 +10,12 @@
 #include <jack/midiport.h>
 
 #include <array>
+#include <chrono>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace rp::test {
@@ -60,6 +62,17 @@ public:
 
     bool Connected() const { return mPort && jack_port_connected(mPort) > 0; }
 
+    // Until this client's process callback has run `cycles` more times (false after ten seconds).
+    // JACK puts a new connection into its graph on a later cycle than the one that made it, so a
+    // note sent at once can be lost.
+    bool WaitCycles(unsigned cycles)
+    {
+        const unsigned until = mCycles.load() + cycles;
+        for (int i = 0; i < 10000 && mCycles.load() < until; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return mCycles.load() >= until;
+    }
+
     // Queues a message of up to three bytes; false when the previous ones are still waiting.
     bool Send(const std::vector<unsigned char>& message)
     {
@@ -101,6 +114,7 @@ private:
             if (jack_midi_event_write(buffer, 0, slot.Bytes.data(), slot.Size) != 0) break;
         }
         self->mTail.store(tail, std::memory_order_release);
+        self->mCycles.fetch_add(1);
         return 0;
     }
 
@@ -110,6 +124,7 @@ private:
     std::array<Slot, 64> mQueue {};
     std::atomic<unsigned> mHead {0};
     std::atomic<unsigned> mTail {0};
+    std::atomic<unsigned> mCycles {0};
 };
 
 } // namespace rp::test

@@ -37,6 +37,8 @@ TEST(PadsimMidi, NoteOnsFromJackAreGradedStrokes)
     // timing check).
     for (int i = 0; i < 800 && !kit.Connected(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    ASSERT_TRUE(kit.Connected());
+    ASSERT_TRUE(kit.WaitCycles(16));
 
     const std::vector<unsigned char> hit {0x99, 38, 100};
     ASSERT_TRUE(kit.Send(hit));
