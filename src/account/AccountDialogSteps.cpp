@@ -4,6 +4,7 @@
 #include "framework/CommonEvent.h"
 #include "framework/EventComponent.h"
 #include "framework/GameEntry.h"
+#include "framework/RaiseEvent.h"
 #include "framework/UIEventId.h"
 #include "network/HttpComponent.h"
 #include "network/protos/AccountProtos.h"
@@ -31,12 +32,6 @@ void TipCode(int32_t code)
 {
     if (GameEntry::UI)
         GameEntry::UI->OpenTipFormBySysCode(code, 1.f);
-}
-
-void Dispatch(uint16_t id)
-{
-    if (GameEntry::Event && GameEntry::Event->CommonEvent)
-        GameEntry::Event->CommonEvent->Dispatch(id);
 }
 
 void CloseDialog(const Ref<UIDialogForm>& dialog)
@@ -73,7 +68,7 @@ void BindStep(UIDialogForm& form, const std::string& input)
             account->IsBind = true;
             account->DeviceId = input;
         }
-        Dispatch(UIEventId::BindSuccess);
+        RaiseCommonEvent(UIEventId::BindSuccess);
         CloseDialog(dialog);
     });
 }
@@ -92,7 +87,7 @@ void ChangeNickStep(UIDialogForm& form, const std::string& input)
         Tip(CommonConst::ChangeNickSuccess);
         if (AccountEntity* account = AccountSession::Account())
             account->NickName = input;
-        Dispatch(UIEventId::UserSettingSuccess);
+        RaiseCommonEvent(UIEventId::UserSettingSuccess);
         CloseDialog(dialog);
     });
 }

@@ -43,7 +43,7 @@ void OnLogOn(const RetAccountLogonProto& reply, bool apple, const std::string& s
     AccountSession::TipThen(AccountTexts::LogOnSuccess, [] { AccountSession::EnterWorldMap(); });
 }
 
-void Send(const AccountLogonProto& proto, bool apple)
+void SendLogOn(const AccountLogonProto& proto, bool apple)
 {
     if (!GameEntry::Http) {
         GameEntry::LogError("HttpComponent 不存在");
@@ -66,14 +66,14 @@ void AccountLogOn::SendMobile(const std::string& mobile, const std::string& pwd)
     AccountLogonProto proto;
     proto.Mobile = mobile;
     proto.Pwd = pwd;
-    Send(proto, false);
+    SendLogOn(proto, false);
 }
 
 void AccountLogOn::SendPlatform(const std::string& appleId)
 {
     AccountLogonProto proto;
     proto.AppleId = appleId;
-    Send(proto, true);
+    SendLogOn(proto, true);
 }
 
 } // namespace rp

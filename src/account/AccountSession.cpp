@@ -7,6 +7,7 @@
 #include "platform/Platform.h"
 #include "session/AccountStore.h"
 #include "session/CacheData.h"
+#include "session/CurrentSession.h"
 #include "session/DataComponent.h"
 #include "session/ProcedureComponent.h"
 #include "session/UserData.h"
@@ -16,27 +17,21 @@
 
 namespace rp {
 
-namespace {
-
-UserData* User() { return GameEntry::Data ? GameEntry::Data->User() : nullptr; }
-
-} // namespace
-
 int32_t AccountSession::UserId()
 {
-    UserData* user = User();
+    UserData* user = CurrentUser();
     return user ? user->AccountId : 0;
 }
 
 AccountEntity* AccountSession::Account()
 {
-    UserData* user = User();
+    UserData* user = CurrentUser();
     return user ? &user->AccountEntity : nullptr;
 }
 
 void AccountSession::ApplyLogOn(const RetAccountLogonProto& r)
 {
-    UserData* user = User();
+    UserData* user = CurrentUser();
     if (!user)
         return;
     user->AccountId = r.UserId;
@@ -46,7 +41,7 @@ void AccountSession::ApplyLogOn(const RetAccountLogonProto& r)
 
 void AccountSession::ApplyRegistration(const RetAccoutRegProto& r)
 {
-    UserData* user = User();
+    UserData* user = CurrentUser();
     if (!user)
         return;
     user->AccountId = r.UserId;
@@ -85,7 +80,7 @@ void AccountSession::LogOut()
     if (GameEntry::Data && GameEntry::Data->Cache())
         GameEntry::Data->Cache()->Clear();
     // Nobody is signed in any more: the next screens must not show or send this account.
-    if (UserData* user = User())
+    if (UserData* user = CurrentUser())
         user->Clear();
     if (GameEntry::Procedure)
         GameEntry::Procedure->ChangeState(ProcedureState::LogOn);

@@ -11,6 +11,7 @@
 #include "framework/EventComponent.h"
 #include "framework/UIEventId.h"
 #include "network/protos/CourseProtos.h"
+#include "session/CurrentSession.h"
 #include "session/DataComponent.h"
 #include "session/UserData.h"
 #include "ui/UIComponent.h"
@@ -24,11 +25,6 @@
 namespace rp {
 
 namespace {
-
-CacheData* Cache()
-{
-    return GameEntry::Data ? GameEntry::Data->Cache() : nullptr;
-}
 
 int32_t AccountId()
 {
@@ -111,7 +107,7 @@ void UIGameListForm::SelectTab(MusicType type)
 
 void UIGameListForm::LoadCourseList()
 {
-    CacheData* cache = Cache();
+    CacheData* cache = CurrentCache();
     if (!cache || !cache->IsReturn)
         SelectTab(MusicType::Basic);
     CourseListProto proto;
@@ -144,7 +140,7 @@ void UIGameListForm::OnCourseList(const RetCourseListPackageProto& reply)
         if (!same)
             form->BuildCourseRows(tmpl);
         const CourseItem* chosen = &form->CourseList.front();
-        const int32_t cached = Cache() ? Cache()->CourseId : 0;
+        const int32_t cached = CurrentCache() ? CurrentCache()->CourseId : 0;
         if (cached > 0)
             for (const CourseItem& c : form->CourseList)
                 if (c.courseId == cached)
@@ -172,7 +168,7 @@ void UIGameListForm::BuildCourseRows(const std::shared_ptr<Template>& tmpl)
 
 void UIGameListForm::OnCourseClick(const CourseItem& item)
 {
-    if (CacheData* cache = Cache())
+    if (CacheData* cache = CurrentCache())
         cache->IsReturn = false;
     SelectTab(MusicType::Basic);
     ChooseCourse(item);
@@ -182,7 +178,7 @@ void UIGameListForm::ChooseCourse(const CourseItem& item)
 {
     canPlay = item.canPlay;
     courseId = item.courseId;
-    if (CacheData* cache = Cache())
+    if (CacheData* cache = CurrentCache())
         cache->CourseId = item.courseId;
     RequestSongs();
     if (GameEntry::Event && GameEntry::Event->CommonEvent) {
@@ -341,7 +337,7 @@ void UIGameListForm::OnSongClick(const MusicItem& item)
             ui->OpenTipForm("尚未解锁歌曲!", 1.f);
         return;
     }
-    if (CacheData* cache = Cache()) {
+    if (CacheData* cache = CurrentCache()) {
         cache->CurrGameType = musicType;
         cache->MusicId = item.musicId;
         cache->CourseLevelId = static_cast<int32_t>(courseLevel);

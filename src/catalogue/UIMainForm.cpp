@@ -14,6 +14,7 @@
 #include "platform/Platform.h"
 #include "session/CacheData.h"
 #include "session/CommonConst.h"
+#include "session/CurrentSession.h"
 #include "session/DataComponent.h"
 #include "session/SysData.h"
 #include "session/UserData.h"
@@ -30,8 +31,6 @@
 namespace rp {
 
 namespace {
-
-rp::UserData* SessionUser() { return GameEntry::Data ? GameEntry::Data->User() : nullptr; }
 
 void ShowPicture(Ref<Image> image, const std::optional<std::string>& url)
 {
@@ -67,7 +66,7 @@ void UIMainForm::OnInit(BaseParams*)
 
 void UIMainForm::OnOpen(BaseParams*)
 {
-    if (rp::UserData* user = SessionUser(); user && user->AccountId != mShownUserId)
+    if (rp::UserData* user = CurrentUser(); user && user->AccountId != mShownUserId)
         RefreshUser();
     RefreshBadge();
     FetchDelay();
@@ -76,7 +75,7 @@ void UIMainForm::OnOpen(BaseParams*)
 
 void UIMainForm::RefreshUser()
 {
-    rp::UserData* user = SessionUser();
+    rp::UserData* user = CurrentUser();
     if (!user)
         return;
     mShownUserId = user->AccountId;
@@ -98,7 +97,7 @@ void UIMainForm::RefreshBadge()
 
 void UIMainForm::FetchDelay()
 {
-    rp::UserData* user = SessionUser();
+    rp::UserData* user = CurrentUser();
     // Nobody signed in (the gallery's sample): there is no delay to fetch.
     if (!GameEntry::Http || !user || user->AccountId == 0)
         return;

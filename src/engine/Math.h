@@ -97,6 +97,13 @@ constexpr float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 constexpr float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 constexpr float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 inline bool Approximately(float a, float b, float eps = 1e-5f) { return std::fabs(a - b) <= eps; }
+// value modulo base in [0, base) for a positive base; 0 when base is 0.
+constexpr int32_t PositiveMod(int32_t value, int32_t base)
+{
+    if (base == 0) return 0;
+    const int32_t m = value % base;
+    return m < 0 ? m + base : m;
+}
 }  // namespace math
 
 }  // namespace rp

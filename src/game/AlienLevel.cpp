@@ -5,6 +5,7 @@
 #include "framework/EventComponent.h"
 #include "framework/GameEntry.h"
 #include "framework/GameEventId.h"
+#include "framework/RaiseEvent.h"
 #include "framework/UIEventId.h"
 #include "game/AlienGameManager.h"
 #include "game/AlienPlayer.h"
@@ -25,12 +26,6 @@ namespace rp {
 
 namespace {
 
-void Raise(uint16_t id)
-{
-    if (GameEntry::Event && GameEntry::Event->CommonEvent)
-        GameEntry::Event->CommonEvent->Dispatch(id);
-}
-
 bool MusicPlaying()
 {
     return GameEntry::Audio && GameEntry::Audio->IsBgPlaying();
@@ -40,7 +35,7 @@ bool MusicPlaying()
 
 AlienLevel::AlienLevel(AlienGameManager* manager) : GameManager(manager)
 {
-    Raise(UIEventId::UpdateAlienMain);
+    RaiseCommonEvent(UIEventId::UpdateAlienMain);
 }
 
 void AlienLevel::HandleLevelLogic()
@@ -48,7 +43,7 @@ void AlienLevel::HandleLevelLogic()
     if (!HasEnter) {
         if (!MusicPlaying())
             return;
-        Raise(UIEventId::SongStart);
+        RaiseCommonEvent(UIEventId::SongStart);
         HasEnter = true;
     }
     if (MusicPlaying())
@@ -65,7 +60,7 @@ void AlienLevel::OnBeatFrame()
     if (GameManager)
         if (AlienPlayer* player = GameManager->AlienPlayerRef.Get())
             player->AnimAttack();
-    Raise(GameEventId::GameAlienLevelCheckNoteHit);
+    RaiseCommonEvent(GameEventId::GameAlienLevelCheckNoteHit);
 }
 
 void AlienLevel::Complete()

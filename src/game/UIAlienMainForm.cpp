@@ -10,6 +10,7 @@
 #include "framework/GameEntry.h"
 #include "framework/UIEventId.h"
 #include "game/AlienGameManager.h"
+#include "session/CurrentSession.h"
 #include "ui/EventTriggerRelay.h"
 #include "score/NotationPlayer.h"
 #include "session/CacheData.h"
@@ -20,11 +21,6 @@
 namespace rp {
 
 namespace {
-
-CacheData* Cache()
-{
-    return GameEntry::Data ? GameEntry::Data->Cache() : nullptr;
-}
 
 struct Listener {
     uint16_t Id;
@@ -93,7 +89,7 @@ void UIAlienMainForm::OnClose()
 
 void UIAlienMainForm::Refresh()
 {
-    CacheData* cache = Cache();
+    CacheData* cache = CurrentCache();
     AlienGameManager* manager = AlienGameManager::Instance();
     MethodExtensionForScene::SetText(TxtSong.Get(), cache ? cache->MusicName : std::nullopt);
     if (cache && cache->CurrNoteData)
@@ -130,7 +126,7 @@ void UIAlienMainForm::OnSongStart(const EventUserData&)
     NotationPlayer* player = Player.Get();
     if (player) {
         // The delay the user set (main menu fetch, delay screen) applies from this song on.
-        if (CacheData* cache = Cache())
+        if (CacheData* cache = CurrentCache())
             player->InputDelayMs = cache->MidiDelay;
         player->Play();
     }

@@ -8,6 +8,7 @@
 #include "framework/EventComponent.h"
 #include "framework/GameEntry.h"
 #include "framework/GameEventId.h"
+#include "framework/RaiseEvent.h"
 #include "session/ProcedureComponent.h"
 #include "ui/UIComponent.h"
 #include "ui/UIFormFields.h"
@@ -17,12 +18,6 @@
 namespace rp {
 
 namespace {
-
-void Raise(uint16_t id)
-{
-    if (GameEntry::Event && GameEntry::Event->CommonEvent)
-        GameEntry::Event->CommonEvent->Dispatch(id);
-}
 
 void ToWorldMap()
 {
@@ -135,7 +130,7 @@ void UIAlienTalkForm::NextTalk()
     if (talkIndex < 0 || size_t(talkIndex) >= talkStart.size()) {
         if (GameEntry::UI)
             GameEntry::UI->CloseUIForm(this);
-        Raise(GameEventId::GameAlienLevelStart);
+        RaiseCommonEvent(GameEventId::GameAlienLevelStart);
         return;
     }
     for (const auto& bubble : GoTalks)
@@ -163,7 +158,7 @@ void UIAlienTalkForm::OnBtnClick(Node* go)
     } else if (go->Name == "BtnGoOn") {
         if (GameEntry::UI)
             GameEntry::UI->CloseUIForm(this);
-        Raise(GameEventId::GameAlienLevelEnter);
+        RaiseCommonEvent(GameEventId::GameAlienLevelEnter);
     }
 }
 

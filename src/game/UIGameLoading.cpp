@@ -10,6 +10,7 @@
 #include "score/FileUtil.h"
 #include "score/Json2Notation.h"
 #include "session/CacheData.h"
+#include "session/CurrentSession.h"
 #include "session/DataComponent.h"
 #include "session/ProcedureComponent.h"
 #include "ui/UIComponent.h"
@@ -27,11 +28,6 @@ namespace rp {
 namespace {
 
 int32_t gDownloads = 0;
-
-CacheData* Cache()
-{
-    return GameEntry::Data ? GameEntry::Data->Cache() : nullptr;
-}
 
 std::optional<std::string> ReadFile(const std::filesystem::path& path)
 {
@@ -66,7 +62,7 @@ void UIGameLoading::OnOpen(BaseParams* userData)
     progress = 0;
     urlJson = userData && userData->StringParam1 ? *userData->StringParam1 : std::string();
     urlMp3 = userData && userData->StringParam2 ? *userData->StringParam2 : std::string();
-    CacheData* cache = Cache();
+    CacheData* cache = CurrentCache();
     musicName = cache && cache->MusicName ? *cache->MusicName : std::string();
     MethodExtensionForScene::SetText(TxtName.Get(), cache ? cache->MusicName : std::nullopt);
     Begin();
@@ -251,7 +247,7 @@ Routine UIGameLoading::LocalLoad()
         co_return;
     }
     std::shared_ptr<NoteData> data = *converted;
-    CacheData* cache = Cache();
+    CacheData* cache = CurrentCache();
     if (urlMp3.empty()) {
         if (cache)
             cache->CurrNoteData = data;
@@ -300,10 +296,10 @@ void UIGameLoading::OnBtnClick(Node* go)
     UIFormBase::OnBtnClick(go);
     if (go->Name == "BtnClose" && GameEntry::UI) {
         // Back to the song list the song was picked from, on the same tab.
-        if (CacheData* cache = Cache())
+        if (CacheData* cache = CurrentCache())
             cache->IsReturn = true;
         mListParams.Reset();
-        mListParams.IntParam1 = Cache() ? Cache()->CourseLevelId : 0;
+        mListParams.IntParam1 = CurrentCache() ? CurrentCache()->CourseLevelId : 0;
         GameEntry::UI->OpenUIForm(UIFormId::UIGameList, &mListParams);
     }
 }

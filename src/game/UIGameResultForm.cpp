@@ -11,6 +11,7 @@
 #include "network/cache/LoadSpriteExt.h"
 #include "network/protos/CourseProtos.h"
 #include "session/CacheData.h"
+#include "session/CurrentSession.h"
 #include "session/DataComponent.h"
 #include "session/ProcedureComponent.h"
 #include "session/UserData.h"
@@ -21,20 +22,6 @@
 #include "ui/widgets/MethodExtensionForScene.h"
 
 namespace rp {
-
-namespace {
-
-CacheData* Cache()
-{
-    return GameEntry::Data ? GameEntry::Data->Cache() : nullptr;
-}
-
-UserData* User()
-{
-    return GameEntry::Data ? GameEntry::Data->User() : nullptr;
-}
-
-} // namespace
 
 void UIGameResultForm::OnOpen(BaseParams*)
 {
@@ -58,8 +45,8 @@ void UIGameResultForm::OnOpen(BaseParams*)
     }
     Show(f);
 
-    CacheData* cache = Cache();
-    rp::UserData* user = User();
+    CacheData* cache = CurrentCache();
+    rp::UserData* user = CurrentUser();
     MethodExtensionForScene::SetText(MusicName.Get(), cache ? cache->MusicName : std::nullopt);
     MethodExtensionForScene::SetText(Name.Get(), user ? user->AccountEntity.NickName : std::nullopt);
     if (user && user->AccountEntity.ImgHead && !user->AccountEntity.ImgHead->empty())
@@ -114,7 +101,7 @@ void UIGameResultForm::OnRank(const RetMusicRankProto& reply)
             GameEntry::LogError("item UIResultRankingItem 不存在");
             return;
         }
-        const int32_t me = User() ? User()->AccountId : 0;
+        const int32_t me = CurrentUser() ? CurrentUser()->AccountId : 0;
         for (const auto& entry : list) {
             Node* row = form->CreateItem(*tmpl, form->Container.Get());
             if (!row)

@@ -11,6 +11,7 @@
 #include "network/protos/GameProtos.h"
 #include "network/replies/ReplyRecords.h"
 #include "network/replies/RetValue.h"
+#include "practice/PadFrameEvents.h"
 #include "practice/PracticeSession.h"
 #include "session/CacheData.h"
 #include "ui/UIComponent.h"
@@ -22,14 +23,6 @@
 namespace rp {
 
 using M = MethodExtensionForScene;
-
-namespace {
-
-constexpr uint16_t kMetronomeFrame = static_cast<uint16_t>(BLEMessage::MetronomeFrame);
-constexpr uint16_t kSettingFrame = static_cast<uint16_t>(BLEMessage::SettingMetronomeFrame);
-constexpr uint16_t kControlFrame = static_cast<uint16_t>(BLEMessage::ControlFrame);
-
-} // namespace
 
 void UIMetronomeForm::OnAwake()
 {

@@ -5,6 +5,7 @@
 #include "framework/BluetoothEvent.h"
 #include "framework/EventComponent.h"
 #include "framework/GameEntry.h"
+#include "practice/PadFrameEvents.h"
 #include "practice/PracticeSession.h"
 #include "session/CacheData.h"
 #include "tables/MSUtil.h"
@@ -21,9 +22,6 @@ namespace rp {
 using M = MethodExtensionForScene;
 
 namespace {
-
-constexpr uint16_t kSettingFrame = static_cast<uint16_t>(BLEMessage::SettingMetronomeFrame);
-constexpr uint16_t kControlFrame = static_cast<uint16_t>(BLEMessage::ControlFrame);
 
 constexpr std::array<std::string_view, 8> kOrdinals {"One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight"};
 

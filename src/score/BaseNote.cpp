@@ -15,14 +15,6 @@ bool IsDotted(int32_t length)
     return length == 180 || length == 360 || length == 720 || length == 1440;
 }
 
-int32_t PositiveMod(int32_t value, int32_t base)
-{
-    if (base == 0)
-        return 0;
-    int32_t m = value % base;
-    return m < 0 ? m + base : m;
-}
-
 } // namespace
 
 void BaseNote::Init(NoteItemPtr noteItem, NoteItemPtr dest, NoteItemPtr next, BaseNote* destNote,
@@ -76,7 +68,7 @@ void BaseNote::OnInit()
     connectL = previous ? previous->connectR : mPreviousBeam;
     connectR = false;
     if (nextItem && !nextItem->isRest) {
-        const int64_t need = int64_t(Length()) + int64_t(nextItem->length) + PositiveMod(item->setionPos, ConnectBase);
+        const int64_t need = int64_t(Length()) + int64_t(nextItem->length) + math::PositiveMod(item->setionPos, ConnectBase);
         connectR = int64_t(ConnectBase) >= need;
     }
 }

@@ -1,19 +1,13 @@
 #include "score/NotationChart.h"
 
+#include "engine/Math.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace rp {
 
 namespace {
-
-int32_t PositiveMod(int32_t value, int32_t base)
-{
-    if (base == 0)
-        return 0;
-    const int32_t m = value % base;
-    return m < 0 ? m + base : m;
-}
 
 bool Sounding(const NoteItemPtr& item)
 {
@@ -70,7 +64,7 @@ NotationChart NotationChart::Build(const NoteData& data, const Widths& widths, i
         x += e.width;
         if (writable && Sounding(item) && i + 1 < list.size() && Sounding(list[i + 1])) {
             const int64_t need = int64_t(item->length) + int64_t(list[i + 1]->length) +
-                                 PositiveMod(item->setionPos, chart.connectBase);
+                                 math::PositiveMod(item->setionPos, chart.connectBase);
             e.beamRight = int64_t(chart.connectBase) >= need;
         }
         if (Sounding(item) && writable) {

@@ -4,6 +4,7 @@
 #include "server/DataDump.h"
 #include "server/Database.h"
 #include "server/GameConfigFeed.h"
+#include "server/ServerFiles.h"
 #include "server/SmsSender.h"
 
 #include <CLI/CLI.hpp>
@@ -16,11 +17,6 @@
 namespace rp::server {
 
 namespace {
-
-int64_t NowSeconds()
-{
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
 
 // What one configuration frame can carry with room to spare (a frame holds at most 64 KB).
 constexpr size_t kMaxConfigItems = 32;

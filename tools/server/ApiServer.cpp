@@ -1,8 +1,8 @@
 #include "server/ApiServer.h"
 
 #include "server/Crypto.h"
+#include "server/ServerFiles.h"
 #include "server/ServerLog.h"
-
 
 #include <chrono>
 #include <filesystem>
@@ -18,14 +18,6 @@ namespace {
 
 // Fields that may be longer than the common field limit.
 bool IsLargeField(const std::string& name) { return name == "ImgHead"; }
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 } // namespace
 
@@ -226,7 +218,7 @@ void ApiServer::Serve(const HttpRequest& req, HttpResponse& res)
     }
     if (get && (req.Path == "/api_v2/app/agreement" || req.Path == "/api_v2/app/privacy")) {
         fs::path file = fs::path(mConfig.ContentDir) / "pages" / (req.Path.substr(req.Path.rfind('/') + 1) + ".html");
-        std::string html = ReadFile(file);
+        std::string html = ReadFile(file).value_or("");
         if (html.empty()) {
             res.Status = 404;
             return;

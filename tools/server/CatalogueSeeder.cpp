@@ -4,6 +4,7 @@
 #include "server/AssetStore.h"
 #include "server/Crypto.h"
 #include "server/PasswordHasher.h"
+#include "server/ServerFiles.h"
 #include "server/ServerLog.h"
 #include "server/SongRenderer.h"
 
@@ -18,20 +19,6 @@ namespace fs = std::filesystem;
 namespace rp::server {
 
 namespace {
-
-std::optional<std::string> ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-int64_t NowSeconds()
-{
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
 
 // Stroke kinds of the score format by their written letter; ">" marks an accent.
 int PitchOf(char hand, bool accent)

@@ -1,6 +1,7 @@
 #include "server/Database.h"
 
 #include "server/Migrations.h"
+#include "server/ServerFiles.h"
 
 #include <chrono>
 #include <random>
@@ -20,11 +21,6 @@ struct Binding {
     bool Pooled;
 };
 thread_local std::vector<Binding> tBindings;
-
-int64_t NowSeconds()
-{
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
 
 void PauseBeforeRetry(int attempt)
 {

@@ -2,6 +2,7 @@
 
 #include "server/ChannelFrame.h"
 #include "server/ListenSocket.h"
+#include "server/ServerFiles.h"
 #include "server/ServerLog.h"
 
 #include <arpa/inet.h>
@@ -18,11 +19,6 @@ namespace rp::server {
 namespace {
 
 constexpr size_t kMaxBuffered = 256 * 1024;
-
-int64_t NowSeconds()
-{
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
 
 } // namespace
 

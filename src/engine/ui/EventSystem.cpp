@@ -11,7 +11,7 @@
 namespace rp {
 namespace {
 // Event systems made current, the current one last; any may go first.
-std::vector<EventSystem*>& Live() {
+std::vector<EventSystem*>& LiveEventSystems() {
     static std::vector<EventSystem*> live;
     return live;
 }
@@ -19,13 +19,13 @@ std::vector<EventSystem*>& Live() {
 
 EventSystem::EventSystem(World& world) : mWorld(world) {}
 
-EventSystem::~EventSystem() { std::erase(Live(), this); }
+EventSystem::~EventSystem() { std::erase(LiveEventSystems(), this); }
 
-EventSystem* EventSystem::Current() { return Live().empty() ? nullptr : Live().back(); }
+EventSystem* EventSystem::Current() { return LiveEventSystems().empty() ? nullptr : LiveEventSystems().back(); }
 
 void EventSystem::MakeCurrent() {
-    std::erase(Live(), this);
-    Live().push_back(this);
+    std::erase(LiveEventSystems(), this);
+    LiveEventSystems().push_back(this);
 }
 
 Node* EventSystem::RaycastScreen(Vector2 screen) {

@@ -15,7 +15,7 @@
 namespace rp {
 namespace {
 // Live systems, the current one last; any may go first.
-std::vector<UISystem*>& Live() {
+std::vector<UISystem*>& LiveUISystems() {
     static std::vector<UISystem*> live;
     return live;
 }
@@ -35,7 +35,7 @@ void Collect(Node* n, int depth, std::vector<std::pair<int, ContentSizeFitter*>>
 
 UISystem::UISystem(World& world, IRenderer* renderer) : mWorld(world), mEvents(world) {
     RegisterUIComponents(ComponentRegistry::Shared());
-    Live().push_back(this);
+    LiveUISystems().push_back(this);
     mEvents.MakeCurrent();
     SetRenderer(renderer);
     mHook = mWorld.AddEndOfFrameHook([this] { EndOfFrame(); });
@@ -44,10 +44,10 @@ UISystem::UISystem(World& world, IRenderer* renderer) : mWorld(world), mEvents(w
 UISystem::~UISystem() {
     mWorld.RemoveEndOfFrameHook(mHook);
     mDrawer.reset();
-    std::erase(Live(), this);
+    std::erase(LiveUISystems(), this);
 }
 
-UISystem* UISystem::Current() { return Live().empty() ? nullptr : Live().back(); }
+UISystem* UISystem::Current() { return LiveUISystems().empty() ? nullptr : LiveUISystems().back(); }
 
 void UISystem::SetRenderer(IRenderer* renderer) {
     mDrawer.reset();

@@ -1,6 +1,7 @@
 #include "platform/storage/AtomicFile.h"
 
 #include "platform/storage/AtomicFileWriter.h"
+#include "platform/storage/FileError.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -15,11 +16,6 @@
 namespace rp {
 
 namespace {
-
-std::string Errno(std::string_view what, const std::filesystem::path& path)
-{
-    return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
-}
 
 // Closes the descriptor on every path out.
 struct Fd {
@@ -51,14 +47,14 @@ tl::expected<std::optional<std::string>, std::string> AtomicFile::Read(const std
     Fd fd{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
     if (fd.Value < 0) {
         if (errno == ENOENT) return std::optional<std::string>();
-        return tl::unexpected(Errno("cannot open", path));
+        return tl::unexpected(FileError("cannot open", path));
     }
     std::string content;
     char buffer[16 * 1024];
     for (;;) {
         ssize_t n = ::read(fd.Value, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return tl::unexpected(Errno("cannot read", path));
+        if (n < 0) return tl::unexpected(FileError("cannot read", path));
         if (n == 0) break;
         content.append(buffer, static_cast<size_t>(n));
     }
@@ -76,7 +72,7 @@ tl::expected<std::filesystem::path, std::string> AtomicFile::MoveAside(const std
     std::string base = path.string() + "." + std::string(reason) + "-" + stamp;
     std::filesystem::path target = base;
     for (int i = 1; std::filesystem::exists(target) && i < 1000; ++i) target = base + "-" + std::to_string(i);
-    if (::rename(path.c_str(), target.c_str()) != 0) return tl::unexpected(Errno("cannot move aside", path));
+    if (::rename(path.c_str(), target.c_str()) != 0) return tl::unexpected(FileError("cannot move aside", path));
     return target;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/storage/AtomicFileWriter.h"
 
+#include "platform/storage/FileError.h"
+
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -13,11 +15,6 @@
 namespace rp {
 
 namespace {
-
-std::string Errno(std::string_view what, const std::filesystem::path& path, int error = errno)
-{
-    return std::string(what) + " " + path.string() + ": " + std::strerror(error);
-}
 
 constexpr std::string_view kTemporaryMark = ".tmp-";
 constexpr size_t kTemporaryRandom = 6;  // mkostemp's XXXXXX
@@ -61,7 +58,7 @@ AtomicFileWriter::Sweep AtomicFileWriter::RemoveStaleTemporaries(const std::file
         if (::unlink(path.c_str()) == 0)
             ++sweep.Removed;
         else if (errno != ENOENT)
-            sweep.Errors.push_back(Errno("cannot remove", path));
+            sweep.Errors.push_back(FileError("cannot remove", path));
     }
     if (ec) sweep.Errors.push_back("cannot list " + folder.string() + ": " + ec.message());
     return sweep;
@@ -74,7 +71,7 @@ tl::expected<AtomicFileWriter, std::string> AtomicFileWriter::Create(const std::
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     int fd = ::mkostemp(name.data(), O_CLOEXEC);  // mode 0600
-    if (fd < 0) return tl::unexpected(Errno("cannot create a temporary file next to", path));
+    if (fd < 0) return tl::unexpected(FileError("cannot create a temporary file next to", path));
     return AtomicFileWriter(path, std::filesystem::path(name.data()), fd);
 }
 
@@ -116,7 +113,7 @@ tl::expected<void, std::string> AtomicFileWriter::Append(std::string_view bytes)
     while (done < bytes.size()) {
         ssize_t n = ::write(mFd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return Fail(Errno("cannot write", mTemp, n == 0 ? ENOSPC : errno));
+        if (n <= 0) return Fail(FileError("cannot write", mTemp, n == 0 ? ENOSPC : errno));
         done += static_cast<size_t>(n);
     }
     mSize += bytes.size();
@@ -126,9 +123,9 @@ tl::expected<void, std::string> AtomicFileWriter::Append(std::string_view bytes)
 tl::expected<void, std::string> AtomicFileWriter::Commit()
 {
     if (mFd < 0) return tl::unexpected("cannot write " + mPath.string() + ": the file was discarded");
-    if (::fsync(mFd) != 0) return Fail(Errno("cannot flush", mTemp));
-    if (::close(std::exchange(mFd, -1)) != 0) return Fail(Errno("cannot close", mTemp));
-    if (::rename(mTemp.c_str(), mPath.c_str()) != 0) return Fail(Errno("cannot replace", mPath));
+    if (::fsync(mFd) != 0) return Fail(FileError("cannot flush", mTemp));
+    if (::close(std::exchange(mFd, -1)) != 0) return Fail(FileError("cannot close", mTemp));
+    if (::rename(mTemp.c_str(), mPath.c_str()) != 0) return Fail(FileError("cannot replace", mPath));
     mTemp.clear();
     // Makes the rename itself durable; a failure here leaves a correct file, so it is not an error.
     std::filesystem::path folder = mPath.parent_path().empty() ? std::filesystem::path(".") : mPath.parent_path();
