@@ -1,32 +1,14 @@
-# rp_library(NAME folder DEPS ...): one static library per source folder, named rp_<name>,
-# made of every .cpp below the folder (EXCLUDE names files or subfolders left out, such as a
-# subfolder that is a library of its own or the file with main()),
-# with the include root src/.
-function(rp_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  foreach(ex IN LISTS ARG_EXCLUDE)
-    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${ex}(/.*)?$")
-  endforeach()
-  if(sources)
-    add_library(rp_${name} STATIC ${sources})
-    target_include_directories(rp_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-    target_link_libraries(rp_${name} PUBLIC ${ARG_DEPS})
-  else()
-    add_library(rp_${name} INTERFACE)
-    target_include_directories(rp_${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
-    target_link_libraries(rp_${name} INTERFACE ${ARG_DEPS})
-  endif()
-  rp_remember_target(rp_${name})
-endfunction()
-
 option(RP_UNITY_TESTS "compile the test programs' files in batches (unity build)" ON)
-set(RP_UNITY_BATCH_SIZE 4 CACHE STRING "files per batch of a test program's unity build")
+option(RP_UNITY_LIBRARIES "compile the libraries' files in batches (unity build)" ON)
+set(RP_UNITY_BATCH_SIZE 4 CACHE STRING "files per batch of a unity build")
 
-# A test file is mostly our headers and GoogleTest's templates: compiled a few at a time they are
-# read and instantiated once per batch instead of once per file. The batches include their files
-# by relative path (CMake's own unity build writes absolute ones), so two worktrees still share
-# their objects through ccache. Sets OUT to the batch files followed by the other sources.
+# A file is mostly our headers and the templates they instantiate (GoogleTest's, the JSON
+# library's parser, the component binders): compiled a few at a time they are read and
+# instantiated once per batch instead of once per file. The files of a batch share one
+# translation unit, so their file-local names must differ (a clash is a compile error). The
+# batches include their files by relative path (CMake's own unity build writes absolute ones), so
+# two worktrees still share their objects through ccache. Sets OUT to the batch files followed by
+# the other sources.
 function(rp_unity_batches target out)
   set(cpp ${ARGN})
   list(FILTER cpp INCLUDE REGEX "\\.cpp$")
@@ -55,6 +37,31 @@ function(rp_unity_batches target out)
   # The files themselves stay in the target for editors, compiled only through their batch.
   set_source_files_properties(${cpp} PROPERTIES HEADER_FILE_ONLY ON)
   set(${out} ${batches} ${cpp} ${others} PARENT_SCOPE)
+endfunction()
+
+# rp_library(NAME folder DEPS ...): one static library per source folder, named rp_<name>,
+# made of every .cpp below the folder (EXCLUDE names files or subfolders left out, such as a
+# subfolder that is a library of its own or the file with main()),
+# with the include root src/.
+function(rp_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(ex IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${ex}(/.*)?$")
+  endforeach()
+  if(sources)
+    if(RP_UNITY_LIBRARIES)
+      rp_unity_batches(rp_${name} sources ${sources})
+    endif()
+    add_library(rp_${name} STATIC ${sources})
+    target_include_directories(rp_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(rp_${name} PUBLIC ${ARG_DEPS})
+  else()
+    add_library(rp_${name} INTERFACE)
+    target_include_directories(rp_${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(rp_${name} INTERFACE ${ARG_DEPS})
+  endif()
+  rp_remember_target(rp_${name})
 endfunction()
 
 # rp_test(NAME LIBS ...): one GoogleTest program made of every .cpp in the current test folder;
