@@ -64,6 +64,15 @@ function(rp_library name)
   rp_remember_target(rp_${name})
 endfunction()
 
+# Test files only check results: at -Og they compile about 40 % faster than at -O2, while the
+# libraries under test keep the build type's optimisation (and the benchmarks with them).
+set(RP_TEST_OPTIMIZATION "-Og" CACHE STRING "optimisation of the test programs' own files (empty: the build type's)")
+function(rp_test_compile_options target)
+  if(RP_TEST_OPTIMIZATION AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+    target_compile_options(${target} PRIVATE ${RP_TEST_OPTIMIZATION})
+  endif()
+endfunction()
+
 # rp_test(NAME LIBS ...): one GoogleTest program made of every .cpp in the current test folder;
 # each test case becomes its own CTest test. Tests find their fixtures through RP_TEST_DATA
 # (the folder of the test sources) and the built content through RP_BUILD_DATA.
@@ -76,6 +85,7 @@ function(rp_test name)
     rp_unity_batches(test_${name} ARG_SOURCES ${ARG_SOURCES})
   endif()
   add_executable(test_${name} ${ARG_SOURCES})
+  rp_test_compile_options(test_${name})
   target_link_libraries(test_${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   if(RP_SANITIZE MATCHES "address")
     target_sources(test_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/sanitizer/KeepLibrariesLoaded.cpp)
