@@ -17,7 +17,10 @@
 #include <httplib.h>
 #include <zlib.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -46,6 +49,10 @@ public:
         // "/json" is compressed as the reference server's replies are.
         mServer.Post("/json", [](const httplib::Request&, httplib::Response& res) { res.set_content(kReply, "application/json"); });
         mServer.Post(".*", [](const httplib::Request&, httplib::Response& res) { res.set_content(kReply, "application/x-rp-reply"); });
+        // A song's audio, as the loading screen downloads it to a file.
+        mServer.Get("/song.mp3", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(6 << 20, 's'), "audio/mpeg");
+        });
         mPort = mServer.bind_to_any_port("127.0.0.1");
         mThread = std::thread([this] { mServer.listen_after_bind(); });
         while (!mServer.is_running())
@@ -158,6 +165,37 @@ void BM_ClientPost(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ClientPost)->UseRealTime()->ArgName("compressed")->Arg(0)->Arg(1);
+
+// A 6 MiB download saved to a file on the client, polled as the frame loop polls it: the longest
+// single Poll is the frame it would hold up (the file is flushed to disk when the transfer ends).
+void BM_DownloadLongestPoll(benchmark::State& state)
+{
+    CurlHttpClient client;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("rp-bench-download-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    HttpRequest request;
+    request.Url = SharedServer().Base() + "/song.mp3";
+    request.SaveTo = folder / "song.mp3";
+    request.MaxBodyBytes = 64 << 20;
+    double longest = 0, sum = 0;
+    for (auto _ : state) {
+        auto op = client.Send(request);
+        double mine = 0;
+        while (!op.IsDone()) {
+            const auto start = std::chrono::steady_clock::now();
+            client.Poll();
+            mine = std::max(mine, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+        if (op.Result().HasError)
+            state.SkipWithError("download failed");
+        longest = std::max(longest, mine);
+        sum += mine;
+    }
+    std::filesystem::remove_all(folder);
+    state.counters["longest_poll_ms"] = longest;
+    state.counters["mean_longest_poll_ms"] = sum / double(state.iterations());
+}
+BENCHMARK(BM_DownloadLongestPoll)->UseRealTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 // The app's web pipeline on a headless host, pointed at the shared loopback server: the queue,
 // the form builder, the signature, the client and the reply handler.

@@ -1,6 +1,7 @@
 #include "platform/http/CurlHttpClient.h"
 
 #include "platform/storage/AtomicFileWriter.h"
+#include "platform/storage/CommitWorker.h"
 
 #include <curl/curl.h>
 
@@ -66,6 +67,32 @@ struct CurlHttpClient::Impl {
     HttpSettings Settings;
     CURLM* Multi = nullptr;
     std::map<CURL*, std::unique_ptr<Transfer>> Transfers;
+    // Complete downloads being flushed to disk off the frame loop, with the reply each one gets.
+    struct Committing {
+        AsyncOp<HttpResponse> Op;
+        HttpResponse Response;
+    };
+    std::map<CommitWorker::Ticket, Committing> Commits;
+    CommitWorker Committer;
+
+    void DeliverCommits()
+    {
+        if (Commits.empty())
+            return;
+        for (auto& [ticket, saved] : Committer.Collect()) {
+            auto it = Commits.find(ticket);
+            if (it == Commits.end())
+                continue;
+            Committing c = std::move(it->second);
+            Commits.erase(it);
+            if (!saved) {
+                c.Response.HasError = true;
+                c.Response.SaveFailed = true;
+                c.Response.ErrorText = saved.error();
+            }
+            c.Op.Complete(std::move(c.Response));
+        }
+    }
 
     void Finish(CURL* easy, CURLcode code)
     {
@@ -77,6 +104,7 @@ struct CurlHttpClient::Impl {
         curl_multi_remove_handle(Multi, easy);
 
         HttpResponse response;
+        bool committing = false;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.Status);
         if (!t->FileError.empty()) {
             response.HasError = true;
@@ -92,11 +120,10 @@ struct CurlHttpClient::Impl {
             response.HasError = true;
             response.ErrorText = "HTTP/1.1 " + std::to_string(response.Status);
         } else if (t->File) {
-            if (auto saved = t->File->Commit(); !saved) {
-                response.HasError = true;
-                response.SaveFailed = true;
-                response.ErrorText = saved.error();
-            }
+            // The reply completes once the file is on disk, in a later Poll.
+            const CommitWorker::Ticket ticket = Committer.Submit(std::move(*t->File));
+            Commits.emplace(ticket, Committing{t->Op, std::move(response)});
+            committing = true;
         } else {
             response.Body = std::move(t->Body);
         }
@@ -104,7 +131,8 @@ struct CurlHttpClient::Impl {
         t->File.reset();
         curl_slist_free_all(t->Headers);
         curl_easy_cleanup(easy);
-        t->Op.Complete(std::move(response));
+        if (!committing)
+            t->Op.Complete(std::move(response));
     }
 };
 
@@ -190,6 +218,7 @@ AsyncOp<HttpResponse> CurlHttpClient::Send(HttpRequest request)
 
 void CurlHttpClient::Poll()
 {
+    mImpl->DeliverCommits();
     if (mImpl->Transfers.empty())
         return;
     // Each pass moves a transfer one step (connect, send, read); on loopback the next step is often
@@ -218,6 +247,6 @@ void CurlHttpClient::Poll()
     }
 }
 
-size_t CurlHttpClient::InFlight() const { return mImpl->Transfers.size(); }
+size_t CurlHttpClient::InFlight() const { return mImpl->Transfers.size() + mImpl->Commits.size(); }
 
 } // namespace rp
