@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/Time.h"
 #include "framework/GameEntry.h"
 #include "tables/DataTableComponent.h"
 
@@ -10,7 +9,7 @@ namespace rp {
 
 int64_t SysData::CurrServerTime() const
 {
-    return ServerTime + static_cast<int64_t>(std::trunc(Time::realtimeSinceStartup()));
+    return ServerTime + static_cast<int64_t>(std::trunc(SecondsSinceStart ? SecondsSinceStart() : 0.0));
 }
 
 std::string SysData::GetSysCodeContent(int32_t sysCode) const

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
+#include "engine/Clock.h"
 #include "session/ChannelConfigEntity.h"
 
 namespace rp {
@@ -21,6 +24,11 @@ public:
 
     // ServerTime plus the whole seconds of real time since the app started; stamps every request.
     int64_t CurrServerTime() const;
+
+    // Seconds of real time since the app started: the machine's clock, also in a headless run.
+    // Its frame clock is virtual and runs far ahead of the machine's while frames spin waiting on
+    // the network or the disk, and the server refuses a stamp beyond its skew from its own clock.
+    std::function<double()> SecondsSinceStart = [clock = std::make_shared<RealClock>()] { return clock->Now(); };
 
     // The message of a system code from the system-code table; "操作失败" (with a logged error
     // naming the code) when the table has no such row. Never empty-handed.

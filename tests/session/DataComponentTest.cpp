@@ -145,8 +145,21 @@ TEST_F(DataComponentTest, CurrServerTimeAddsWholeSecondsSinceStart)
     Host().Step(0.02f);
     EXPECT_EQ(data->Sys()->CurrServerTime(), 0) << "before the launch reply: 0 plus the seconds since start";
     data->Sys()->ServerTime = 1'000'000;
-    Host().RunFor(12.68f);  // 12.7 s of real time since the clock started
+    data->Sys()->SecondsSinceStart = [] { return 12.7; };
     EXPECT_EQ(data->Sys()->CurrServerTime(), 1'000'012);
+}
+
+// A headless run's frame clock is virtual: minutes of frames spun while waiting on a reply must
+// not stamp requests minutes ahead of the server's clock.
+TEST_F(DataComponentTest, CurrServerTimeFollowsTheMachineClockNotTheFrameClock)
+{
+    Node* entry = MakeEntry();
+    auto* data = MakeComponent<DataComponent>(entry, "Data");
+    Host().Step(0.02f);
+    data->Sys()->ServerTime = 1'000'000;
+    Host().RunFor(400.f, 0.5f);
+    EXPECT_LT(data->Sys()->CurrServerTime(), 1'000'000 + 60) << "the virtual minutes went into the stamp";
+    EXPECT_GE(data->Sys()->CurrServerTime(), 1'000'000);
 }
 
 // A table file: row count, an ignored header value, then (Id, Dese, Key) rows.
