@@ -19,6 +19,11 @@ namespace {
 constexpr std::string_view kTemporaryMark = ".tmp-";
 constexpr size_t kTemporaryRandom = 6;  // mkostemp's XXXXXX
 
+std::filesystem::path FolderOf(const std::filesystem::path& path)
+{
+    return path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
+}
+
 }  // namespace
 
 bool AtomicFileWriter::IsTemporaryName(std::string_view name)
@@ -66,8 +71,7 @@ AtomicFileWriter::Sweep AtomicFileWriter::RemoveStaleTemporaries(const std::file
 
 tl::expected<AtomicFileWriter, std::string> AtomicFileWriter::Create(const std::filesystem::path& path)
 {
-    std::filesystem::path folder = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
-    std::string pattern = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
+    std::string pattern = (FolderOf(path) / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     int fd = ::mkostemp(name.data(), O_CLOEXEC);  // mode 0600
@@ -76,8 +80,7 @@ tl::expected<AtomicFileWriter, std::string> AtomicFileWriter::Create(const std::
 }
 
 AtomicFileWriter::AtomicFileWriter(AtomicFileWriter&& other) noexcept
-    : mPath(std::move(other.mPath)), mTemp(std::move(other.mTemp)), mFd(std::exchange(other.mFd, -1)),
-      mSize(other.mSize)
+    : mPath(std::move(other.mPath)), mTemp(std::move(other.mTemp)), mFd(std::exchange(other.mFd, -1))
 {
     other.mTemp.clear();
 }
@@ -89,7 +92,6 @@ AtomicFileWriter& AtomicFileWriter::operator=(AtomicFileWriter&& other) noexcept
         mPath = std::move(other.mPath);
         mTemp = std::exchange(other.mTemp, {});
         mFd = std::exchange(other.mFd, -1);
-        mSize = other.mSize;
     }
     return *this;
 }
@@ -116,7 +118,6 @@ tl::expected<void, std::string> AtomicFileWriter::Append(std::string_view bytes)
         if (n <= 0) return Fail(FileError("cannot write", mTemp, n == 0 ? ENOSPC : errno));
         done += static_cast<size_t>(n);
     }
-    mSize += bytes.size();
     return {};
 }
 
@@ -128,8 +129,7 @@ tl::expected<void, std::string> AtomicFileWriter::Commit()
     if (::rename(mTemp.c_str(), mPath.c_str()) != 0) return Fail(FileError("cannot replace", mPath));
     mTemp.clear();
     // Makes the rename itself durable; a failure here leaves a correct file, so it is not an error.
-    std::filesystem::path folder = mPath.parent_path().empty() ? std::filesystem::path(".") : mPath.parent_path();
-    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dir = ::open(FolderOf(mPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <chrono>
-#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -31,9 +30,6 @@ public:
     // Removes the temporary file; the target is left as it was.
     void Discard();
 
-    uint64_t Size() const { return mSize; }
-    const std::filesystem::path& Target() const { return mPath; }
-
     // Whether a file name is one Create gives its temporary files (".<target>.tmp-" and six
     // letters or digits).
     static bool IsTemporaryName(std::string_view fileName);
@@ -55,7 +51,6 @@ private:
     std::filesystem::path mPath;
     std::filesystem::path mTemp;
     int mFd = -1;
-    uint64_t mSize = 0;
 };
 
 }  // namespace rp
