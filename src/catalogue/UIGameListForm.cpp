@@ -28,7 +28,7 @@ namespace {
 
 int32_t AccountId()
 {
-    return GameEntry::Data && GameEntry::Data->User() ? GameEntry::Data->User()->AccountId : 0;
+    return CurrentUser() ? CurrentUser()->AccountId : 0;
 }
 
 bool SameCourse(const UIGameListForm::CourseItem& a, const UIGameListForm::CourseItem& b)

@@ -15,6 +15,7 @@
 #include "network/replies/RetValue.h"
 #include "score/NoteData.h"
 #include "session/CacheData.h"
+#include "session/CurrentSession.h"
 #include "session/DataComponent.h"
 #include "session/UserData.h"
 #include "ui/UIComponent.h"
@@ -72,9 +73,9 @@ void AlienLevel::Complete()
     if (GameEntry::UI)
         GameEntry::UI->OpenUIForm(UIFormId::UIGameResult, nullptr);
 
-    CacheData* cache = GameEntry::Data ? GameEntry::Data->Cache() : nullptr;
+    CacheData* cache = CurrentCache();
     MusicRecordingProto proto;
-    proto.UserId = GameEntry::Data && GameEntry::Data->User() ? GameEntry::Data->User()->AccountId : 0;
+    proto.UserId = CurrentUser() ? CurrentUser()->AccountId : 0;
     if (cache) {
         proto.MusicId = cache->MusicId;
         proto.CourseId = cache->CourseId;

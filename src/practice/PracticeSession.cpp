@@ -8,6 +8,7 @@
 #include "network/CacheComponent.h"
 #include "framework/ResourceComponent.h"
 #include "session/CacheData.h"
+#include "session/CurrentSession.h"
 #include "session/DataComponent.h"
 #include "session/UserData.h"
 #include "tables/DataTableComponent.h"
@@ -16,26 +17,24 @@
 
 namespace rp::practice {
 
-CacheData* Cache() { return GameEntry::Data ? GameEntry::Data->Cache() : nullptr; }
-
 BluetoothComponent* Pad() { return GameEntry::Bluetooth; }
 
 int32_t AccountId()
 {
-    auto* user = GameEntry::Data ? GameEntry::Data->User() : nullptr;
+    auto* user = CurrentUser();
     return user ? user->AccountId : 0;
 }
 
 void SetScore(int32_t score)
 {
-    if (auto* user = GameEntry::Data ? GameEntry::Data->User() : nullptr) user->AccountEntity.Score = score;
+    if (auto* user = CurrentUser()) user->AccountEntity.Score = score;
 }
 
 bool PadConnected() { return GameEntry::Bluetooth && GameEntry::Bluetooth->IsConnected; }
 
 bool CacheSettingFrame(const std::vector<uint8_t>* frame)
 {
-    auto* cache = Cache();
+    auto* cache = CurrentCache();
     if (!frame || !cache) return false;
     MSUtil reader {std::span<const uint8_t>(*frame)};
     reader.SetPosition(1);

@@ -18,7 +18,6 @@ class Image;
 
 namespace practice {
 
-CacheData* Cache();
 BluetoothComponent* Pad();
 // The logged-on account's id; 0 when nobody is logged on.
 int32_t AccountId();

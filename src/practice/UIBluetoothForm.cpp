@@ -10,6 +10,7 @@
 #include "platform/ble/BleEnums.h"
 #include "practice/PracticeSession.h"
 #include "practice/UIEquipItem.h"
+#include "session/CurrentSession.h"
 #include "session/DataComponent.h"
 #include "session/UserData.h"
 #include "ui/UIComponent.h"
@@ -41,7 +42,7 @@ void UIBluetoothForm::OnZeltoDestroy()
 void UIBluetoothForm::OnOpen(BaseParams* userData)
 {
     UIFormBase::OnOpen(userData);
-    auto* user = GameEntry::Data ? GameEntry::Data->User() : nullptr;
+    auto* user = CurrentUser();
     // The dialog has no way out but its confirm: without a step behind it, it would hold the
     // pupil on this screen for good.
     if (user && !user->AccountEntity.IsBind && Owner()) {

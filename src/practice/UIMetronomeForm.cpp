@@ -14,6 +14,7 @@
 #include "practice/PadFrameEvents.h"
 #include "practice/PracticeSession.h"
 #include "session/CacheData.h"
+#include "session/CurrentSession.h"
 #include "ui/UIComponent.h"
 #include "ui/UIFormFields.h"
 #include "ui/UIFormId.h"
@@ -75,7 +76,7 @@ void UIMetronomeForm::OnOpen(BaseParams* userData)
     if (auto* pad = practice::Pad()) {
         pad->MetronomeCtrl(ConrolByte::CtrlMetronomeModeEnter, [] {
             auto* pad = practice::Pad();
-            auto* cache = practice::Cache();
+            auto* cache = CurrentCache();
             if (pad && cache) pad->MetronomeSet(cache->Meter, cache->Note, cache->Bpm);
         });
     }
@@ -153,7 +154,7 @@ void UIMetronomeForm::ShowClock()
 
 void UIMetronomeForm::Refresh()
 {
-    auto* cache = practice::Cache();
+    auto* cache = CurrentCache();
     if (!cache) return;
     M::SetText(TxtBeats.Get(), practice::MeterText(static_cast<int32_t>(cache->Meter)));
     SetMeter(cache->Meter);
@@ -280,7 +281,7 @@ void UIMetronomeForm::UploadPractice()
     if (metronomeType != MetronomeFormType::Metronome) return;
     const int32_t seconds = mLedger.Take(currTime);
     if (seconds <= 0) return;
-    auto* cache = practice::Cache();
+    auto* cache = CurrentCache();
     GameRecordpracticeaddProto proto;
     proto.UserId = practice::AccountId();
     proto.Beats = cache ? static_cast<int32_t>(cache->Meter) : 0;

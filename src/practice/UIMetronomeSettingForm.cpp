@@ -8,6 +8,7 @@
 #include "practice/PadFrameEvents.h"
 #include "practice/PracticeSession.h"
 #include "session/CacheData.h"
+#include "session/CurrentSession.h"
 #include "tables/MSUtil.h"
 #include "ui/UIComponent.h"
 #include "ui/UIFormFields.h"
@@ -98,7 +99,7 @@ void UIMetronomeSettingForm::OnInit(BaseParams* userData)
 void UIMetronomeSettingForm::OnOpen(BaseParams* userData)
 {
     UIFormBase::OnOpen(userData);
-    if (auto* cache = practice::Cache()) {
+    if (auto* cache = CurrentCache()) {
         mMeter = tmpMeter = static_cast<int32_t>(cache->Meter);
         mNote = tmpNote = static_cast<int32_t>(cache->Note);
         mBpm = tmpBpm = cache->Bpm;
@@ -118,7 +119,7 @@ void UIMetronomeSettingForm::OnClose()
 // nothing: the pad already plays what the cache holds.
 void UIMetronomeSettingForm::ShowCache()
 {
-    auto* cache = practice::Cache();
+    auto* cache = CurrentCache();
     if (!cache) return;
     if (SlBpm) SlBpm->SetValue(static_cast<float>(cache->Bpm / 10), false);
     M::SetText(TxtBpm.Get(), std::to_string(cache->Bpm));
@@ -171,7 +172,7 @@ void UIMetronomeSettingForm::Write(int32_t meter, int32_t note, int32_t bpm)
     }
     // No write would ever complete: keep the choice in the cache, so that the screen shows what
     // the cache holds and the trainer writes it to the pad once one is connected.
-    if (auto* cache = practice::Cache()) {
+    if (auto* cache = CurrentCache()) {
         cache->Meter = static_cast<Meter>(meter);
         cache->Note = static_cast<Note>(note);
         cache->Bpm = bpm;

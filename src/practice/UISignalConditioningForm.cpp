@@ -12,6 +12,7 @@
 #include "practice/ClickTrack.h"
 #include "practice/PracticeSession.h"
 #include "session/CacheData.h"
+#include "session/CurrentSession.h"
 #include "ui/UIComponent.h"
 #include "ui/UIFormFields.h"
 #include "ui/widgets/MethodExtensionForScene.h"
@@ -56,7 +57,7 @@ void UISignalConditioningForm::OnZeltoDestroy()
 void UISignalConditioningForm::OnOpen(BaseParams* userData)
 {
     UIFormBase::OnOpen(userData);
-    auto* cache = practice::Cache();
+    auto* cache = CurrentCache();
     delayValue = cache ? static_cast<float>(cache->MidiDelay) : 0.f;
     ShowValue(delayValue);
     M::SetActive(GoCalibrating.Get(), false);
@@ -118,7 +119,7 @@ void UISignalConditioningForm::OnBtnClick(Node* go)
 
 void UISignalConditioningForm::Save()
 {
-    auto* cache = practice::Cache();
+    auto* cache = CurrentCache();
     if (cache) cache->MidiDelay = static_cast<int32_t>(std::trunc(delayValue));
     MidiSettingSetProto proto;
     proto.UserId = practice::AccountId();

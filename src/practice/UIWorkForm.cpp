@@ -9,6 +9,7 @@
 #include "practice/PracticeSession.h"
 #include "practice/UIWorkItem.h"
 #include "session/CacheData.h"
+#include "session/CurrentSession.h"
 #include "ui/UIComponent.h"
 #include "ui/UIFormFields.h"
 #include "ui/UIFormId.h"
@@ -68,7 +69,7 @@ void UIWorkForm::OnWorkClick(WorkItem work)
 
 void UIWorkForm::StartWork(const WorkItem& work)
 {
-    auto* cache = practice::Cache();
+    auto* cache = CurrentCache();
     if (cache) {
         cache->Meter = static_cast<Meter>(work.WorkBeats);
         cache->Note = static_cast<Note>(work.WorkRhythm);

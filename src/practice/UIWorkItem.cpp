@@ -7,6 +7,7 @@
 #include "framework/GameEntry.h"
 #include "framework/UIEventId.h"
 #include "practice/PracticeSession.h"
+#include "session/CurrentSession.h"
 #include "session/DataComponent.h"
 #include "session/UserData.h"
 #include "ui/widgets/MethodExtensionForScene.h"
@@ -24,7 +25,7 @@ void UIWorkItem::Init(const WorkItem& work, BaseAction<WorkItem> onClick)
     M::SetActive(GoComplete.Get(), work.WorkPass);
     Listen(true);
     practice::ShowRhythmPicture(ImgRhythm, work.WorkRhythm);
-    auto* user = GameEntry::Data ? GameEntry::Data->User() : nullptr;
+    auto* user = CurrentUser();
     if (user && user->AccountEntity.ImgPet) practice::ShowUrlPicture(ImgBg, *user->AccountEntity.ImgPet);
 }
 

@@ -6,6 +6,7 @@
 #include "network/cache/LoadSpriteExt.h"
 #include "network/protos/CourseProtos.h"
 #include "network/replies/RetValue.h"
+#include "session/CurrentSession.h"
 #include "session/DataComponent.h"
 #include "session/UserData.h"
 #include "shop/UIRankingItem.h"
@@ -27,7 +28,7 @@ std::string UIRankingForm::PlaceText(int32_t rankPosition)
 void UIRankingForm::OnOpen(BaseParams* userData)
 {
     UIFormBase::OnOpen(userData);
-    const rp::UserData* user = GameEntry::Data ? GameEntry::Data->User() : nullptr;
+    const rp::UserData* user = CurrentUser();
     if (user && user->AccountEntity.ImgHead && !user->AccountEntity.ImgHead->empty())
         LoadSprite(imgHead, *user->AccountEntity.ImgHead, StretchType::None);
     if (!GameEntry::Http)

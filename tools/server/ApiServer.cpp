@@ -4,7 +4,6 @@
 #include "server/ServerFiles.h"
 #include "server/ServerLog.h"
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -33,10 +32,7 @@ ApiServer::ApiServer(ServerConfig config, std::unique_ptr<SmsSender> sms, Passwo
     mDb = OpenDatabase(mConfig.DatabaseUrl(), mConfig.PoolSize());
     mDb->Migrate();
     mSms = sms ? std::move(sms) : std::make_unique<LogSmsSender>(mConfig.DataDir + "/sms-outbox.log");
-    mClock = [] {
-        return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-            .count();
-    };
+    mClock = NowSeconds;
     AddRoutes();
 }
 
