@@ -39,6 +39,16 @@ function(rp_unity_batches target out)
   set(${out} ${batches} ${cpp} ${others} PARENT_SCOPE)
 endfunction()
 
+# A library's sources in batches when RP_UNITY_LIBRARIES is on, as they are otherwise.
+function(rp_library_batches target out)
+  if(RP_UNITY_LIBRARIES)
+    rp_unity_batches(${target} batched ${ARGN})
+    set(${out} ${batched} PARENT_SCOPE)
+  else()
+    set(${out} ${ARGN} PARENT_SCOPE)
+  endif()
+endfunction()
+
 # rp_library(NAME folder DEPS ...): one static library per source folder, named rp_<name>,
 # made of every .cpp below the folder (EXCLUDE names files or subfolders left out, such as a
 # subfolder that is a library of its own or the file with main()),
@@ -50,9 +60,7 @@ function(rp_library name)
     list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${ex}(/.*)?$")
   endforeach()
   if(sources)
-    if(RP_UNITY_LIBRARIES)
-      rp_unity_batches(rp_${name} sources ${sources})
-    endif()
+    rp_library_batches(rp_${name} sources ${sources})
     add_library(rp_${name} STATIC ${sources})
     target_include_directories(rp_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(rp_${name} PUBLIC ${ARG_DEPS})
