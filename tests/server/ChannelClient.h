@@ -1,12 +1,8 @@
 #pragma once
 
+#include "LoopbackSocket.h"
 #include "server/ChannelFrame.h"
 #include "server/GameChannel.h"
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <map>
 #include <optional>
@@ -18,22 +14,15 @@ namespace rp::server::test {
 // An app's end of the game channel: frames in and out, a receive time-out of ten seconds.
 class ChannelClient {
 public:
-    ChannelClient(int port, std::string key) : mKey(std::move(key))
+    ChannelClient(int port, std::string key) : mKey(std::move(key)), mFd(ConnectLoopback(port, 0, 10)) {}
+    ~ChannelClient()
     {
-        mFd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_port = htons(static_cast<uint16_t>(port));
-        ::inet_pton(AF_INET, "127.0.0.1", &addr.sin_addr);
-        timeval timeout{10, 0};
-        ::setsockopt(mFd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-        mConnected = ::connect(mFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+        if (mFd >= 0) ::close(mFd);
     }
-    ~ChannelClient() { ::close(mFd); }
     ChannelClient(const ChannelClient&) = delete;
     ChannelClient& operator=(const ChannelClient&) = delete;
 
-    bool Connected() const { return mConnected; }
+    bool Connected() const { return mFd >= 0; }
     void Send(const std::string& bytes) { ::send(mFd, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
     std::optional<std::string> NextMessage()
     {
@@ -69,7 +58,6 @@ public:
 private:
     std::string mKey;
     int mFd;
-    bool mConnected = false;
     std::string mBuffer;
 };
 

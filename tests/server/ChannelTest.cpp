@@ -1,4 +1,5 @@
 #include "ChannelClient.h"
+#include "LoopbackSocket.h"
 #include "server/ChannelFrame.h"
 #include "server/GameChannel.h"
 
@@ -20,21 +21,7 @@ const std::string kKey = "0123456789abcdefghijkl";
 
 // A raw connection whose receive buffer is small, so that a peer which never reads fills up soon;
 // -1 when it does not connect.
-int ConnectWithSmallReceiveBuffer(int port)
-{
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    int small = 4096;
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(static_cast<uint16_t>(port));
-    ::inet_pton(AF_INET, "127.0.0.1", &addr.sin_addr);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
+int ConnectWithSmallReceiveBuffer(int port) { return ConnectLoopback(port, 4096); }
 
 TEST(ChannelFrameTest, CrcOfTheCheckString)
 {

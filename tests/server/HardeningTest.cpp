@@ -1,4 +1,5 @@
 // What a bad-input probe found: byte ranges, links in the asset folder, slow and idle clients.
+#include "LoopbackSocket.h"
 #include "ServerFixture.h"
 
 #include <arpa/inet.h>
@@ -13,21 +14,7 @@
 namespace rp::server::test {
 namespace {
 
-int Connect(int port)
-{
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(static_cast<uint16_t>(port));
-    ::inet_pton(AF_INET, "127.0.0.1", &addr.sin_addr);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    timeval timeout{10, 0}; // a bound for a test that would otherwise hang, not a measurement
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    return fd;
-}
+int Connect(int port) { return ConnectLoopback(port, 0, 10); }
 
 // True once the server has closed the connection (a read gives end of file or a reset).
 bool ClosedByServer(int fd)
