@@ -83,8 +83,7 @@ public:
     }
     bool key(std::string_view k)
     {
-        mInt = nullptr;
-        mNumber = nullptr;
+        Unaim();
         if (mInNote && mDepth == mNotesDepth + 1) {
             Note& n = Notes.back();
             if (k == "Time")
@@ -143,9 +142,14 @@ private:
             *mInt = LenientJson::Int(v);
         else if (mNumber)
             *mNumber = LenientJson::Number(v);
+        Unaim();
+        return true;
+    }
+    // The next scalar goes nowhere.
+    void Unaim()
+    {
         mInt = nullptr;
         mNumber = nullptr;
-        return true;
     }
     void Clear()
     {
@@ -153,8 +157,7 @@ private:
             *mInt = 0;
         if (mNumber)
             *mNumber = 0;
-        mInt = nullptr;
-        mNumber = nullptr;
+        Unaim();
     }
     bool Open()
     {
@@ -164,8 +167,7 @@ private:
     bool Close()
     {
         --mDepth;
-        mInt = nullptr;
-        mNumber = nullptr;
+        Unaim();
         return true;
     }
 
