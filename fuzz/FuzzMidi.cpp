@@ -11,11 +11,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     auto midi = rp::MidiFile::Parse(std::vector<uint8_t>(data, data + size));
-    if (!midi)
-        return 0;
+    if (!midi) return 0;
     auto score = rp::MidiScore::TryToScoreJson(*midi);
     // A score the import writes is one the converter reads.
-    if (score && !rp::Json2Notation::TryJsonToData(score->dump()))
-        std::abort();
+    if (score && !rp::Json2Notation::TryJsonToData(score->dump())) std::abort();
     return 0;
 }

@@ -10,13 +10,12 @@
 
 namespace {
 
-template <class R>
+template<class R>
 void Read(const std::optional<std::string>& text)
 {
     try {
         R::GetEntity(text, [](const R&) {});
-    } catch (const rp::ReplyError&) {
-    }
+    } catch (const rp::ReplyError&) {}
 }
 
 } // namespace
@@ -26,8 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string text(reinterpret_cast<const char*>(data), size);
     try {
         (void)rp::RetValue::GetEntity(text);
-    } catch (const rp::ReplyError&) {
-    }
+    } catch (const rp::ReplyError&) {}
     Read<rp::RetAccountLogonProto>(text);
     Read<rp::RetCourseLevelProto>(text);
     Read<rp::RetCourseListPackageProto>(text);

@@ -9,8 +9,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     rp::server::FormBody form;
-    if (!form.Parse(std::string_view(reinterpret_cast<const char*>(data), size)))
-        return 0;
+    if (!form.Parse(std::string_view(reinterpret_cast<const char*>(data), size))) return 0;
     for (const auto& [name, value] : form.Fields()) {
         (void)form.Int(name);
         (void)form.Real(name);
@@ -18,7 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto device = form.Text("deviceIdentifier");
     auto sign = form.Text("sign");
     auto stamp = form.Text("t");
-    if (device && sign && stamp)
-        (void)rp::server::SecureEquals(*sign, rp::server::Md5Upper(*stamp + "," + *device));
+    if (device && sign && stamp) (void)rp::server::SecureEquals(*sign, rp::server::Md5Upper(*stamp + "," + *device));
     return 0;
 }

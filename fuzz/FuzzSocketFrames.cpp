@@ -13,10 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The first byte splits the stream in two reads, as a socket may deliver it.
     const size_t cut = size ? data[0] % (size + 1) : 0;
     assembler.Append({data, cut});
-    while (auto body = assembler.Next())
-        (void)rp::OpenBody(*body, key);
+    while (auto body = assembler.Next()) (void)rp::OpenBody(*body, key);
     assembler.Append({data + cut, size - cut});
-    while (auto body = assembler.Next())
-        (void)rp::OpenBody(*body, key);
+    while (auto body = assembler.Next()) (void)rp::OpenBody(*body, key);
     return 0;
 }

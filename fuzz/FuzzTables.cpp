@@ -10,8 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const rp::TableSchema& schema : rp::kTableSchemas) {
         auto decoded = rp::TableCodec::Decode(schema, {data, size});
         // What decodes must encode again: the rows are the schema's own.
-        if (decoded)
-            (void)rp::TableCodec::Encode(schema, decoded->Rows);
+        if (decoded) (void)rp::TableCodec::Encode(schema, decoded->Rows);
     }
     return 0;
 }

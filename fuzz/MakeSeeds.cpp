@@ -21,7 +21,8 @@ fs::path gOut;
 void Write(const std::string& harness, const std::string& name, const std::vector<uint8_t>& bytes)
 {
     fs::create_directories(gOut / harness);
-    std::ofstream(gOut / harness / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    std::ofstream(gOut / harness / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 void Write(const std::string& harness, const std::string& name, const std::string& text)
@@ -35,11 +36,24 @@ void Midi()
     MidiTrack conductor;
     conductor.TimeSignature(0, 4, 2).Tempo(0, 500000).Tempo(1920, 400000).End();
     MidiTrack drums;
-    drums.NoteOn(0, 38).NoteOff(480, 38).NoteOn(0, 36).NoteOff(240, 36).NoteOn(0, 42, 0).NoteOn(240, 46).NoteOff(960, 46)
-        .Raw({0x00, 0xf0, 0x03, 0x7e, 0x7f, 0xf7}).End();
+    drums.NoteOn(0, 38)
+        .NoteOff(480, 38)
+        .NoteOn(0, 36)
+        .NoteOff(240, 36)
+        .NoteOn(0, 42, 0)
+        .NoteOn(240, 46)
+        .NoteOff(960, 46)
+        .Raw({0x00, 0xf0, 0x03, 0x7e, 0x7f, 0xf7})
+        .End();
     Write("Midi", "format1.mid", rp::test::MidiBytes(1, 480, {conductor, drums}));
     MidiTrack single;
-    single.TimeSignature(0, 6, 3).Tempo(0, 600000).NoteOn(0, 38).Raw({0x60, 38, 0}).NoteOn(120, 40).NoteOff(120, 40).End();
+    single.TimeSignature(0, 6, 3)
+        .Tempo(0, 600000)
+        .NoteOn(0, 38)
+        .Raw({0x60, 38, 0})
+        .NoteOn(120, 40)
+        .NoteOff(120, 40)
+        .End();
     Write("Midi", "format0.mid", rp::test::MidiBytes(0, 96, {single}));
 }
 
@@ -54,8 +68,7 @@ void SocketFrames()
     std::vector<uint8_t> stream;
     for (size_t i = 0; i < messages.size(); ++i) {
         auto frame = rp::MakeFrame(messages[i], key);
-        if (!frame)
-            continue;
+        if (!frame) continue;
         Write("SocketFrames", "frame" + std::to_string(i), *frame);
         stream.insert(stream.end(), frame->begin(), frame->end());
     }
@@ -82,10 +95,16 @@ void PadFrames()
 
 void Replies()
 {
-    Write("Replies", "logon", std::string(R"({"HasError":false,"ErrorCode":0,"Value":"{\"IsSuccess\":\"1\",\"MsgCode\":0,)"
-                                          R"(\"UserId\":3,\"Mobile\":\"13800000000\",\"NickName\":\"鼓手\",\"Score\":\"300\",\"Time\":\"1700000000\",\"IsBind\":\"1\"}"})"));
+    Write(
+        "Replies", "logon",
+        std::string(
+            R"({"HasError":false,"ErrorCode":0,"Value":"{\"IsSuccess\":\"1\",\"MsgCode\":0,)"
+            R"(\"UserId\":3,\"Mobile\":\"13800000000\",\"NickName\":\"鼓手\",\"Score\":\"300\",\"Time\":\"1700000000\",\"IsBind\":\"1\"}"})"));
     Write("Replies", "error", std::string(R"({"HasError":true,"ErrorCode":1003,"Value":null})"));
-    Write("Replies", "list", std::string(R"({"IsSuccess":"1","MsgCode":0,"List":[{"Id":1,"Name":"a","Img":"http://h/1.png"},{"Id":"2"}],"Count":2})"));
+    Write(
+        "Replies", "list",
+        std::string(
+            R"({"IsSuccess":"1","MsgCode":0,"List":[{"Id":1,"Name":"a","Img":"http://h/1.png"},{"Id":"2"}],"Count":2})"));
 }
 
 void Preferences()
@@ -95,8 +114,9 @@ void Preferences()
 
 void ServerForm()
 {
-    Write("ServerForm", "logon", std::string("Mobile=13800000000&Pwd=a%26b%3Dc&deviceIdentifier=dev-1&deviceModel=Desk+PC"
-                                             "&sign=50E4EF42ECDC8FA37C81BAC87D3CEB04&t=1700000000"));
+    Write("ServerForm", "logon",
+          std::string("Mobile=13800000000&Pwd=a%26b%3Dc&deviceIdentifier=dev-1&deviceModel=Desk+PC"
+                      "&sign=50E4EF42ECDC8FA37C81BAC87D3CEB04&t=1700000000"));
     Write("ServerForm", "record", std::string("UserId=3&Accuracy=66.67&Time=1e-04&Beats=4&t=-1&sign="));
 }
 

@@ -30,7 +30,7 @@ void WriteUntilEcho(benchmark::State& state, Central& central, std::vector<Bytes
         central.Write(kAddress, kService, kSend, BuildSettingFrame(Meter::TwoFour, Note::Quaver, bpm), true, nullptr);
         auto echoed = [&] {
             return std::any_of(received.begin(), received.end(),
-                [bpm](const Bytes& f) { return FrameType(f) == 207 && ReadSettingFrame(f).Bpm == bpm; });
+                               [bpm](const Bytes& f) { return FrameType(f) == 207 && ReadSettingFrame(f).Bpm == bpm; });
         };
         auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (!echoed() && std::chrono::steady_clock::now() < guard) central.Pump();
@@ -51,7 +51,8 @@ void BM_SimWriteEcho(benchmark::State& state)
     std::vector<Bytes> received;
     central.Connect(kAddress, nullptr);
     central.Pump();
-    central.Subscribe(kAddress, kService, kReceive, nullptr,
+    central.Subscribe(
+        kAddress, kService, kReceive, nullptr,
         [&](const std::string&, const std::string&, const std::vector<uint8_t>& d) { received.push_back(d); });
     central.Pump();
     WriteUntilEcho(state, central, received);
@@ -79,7 +80,8 @@ void BM_BlueZWriteEcho(benchmark::State& state)
     central.StopScan();
     central.Connect(kAddress, [&](const std::string&, const std::string&, const std::string&) { connected = true; });
     if (!pumpUntil(connected)) return state.SkipWithError("no connection");
-    central.Subscribe(kAddress, kService, kReceive, [&](const std::string&, const std::string&) { subscribed = true; },
+    central.Subscribe(
+        kAddress, kService, kReceive, [&](const std::string&, const std::string&) { subscribed = true; },
         [&](const std::string&, const std::string&, const std::vector<uint8_t>& d) { received.push_back(d); });
     if (!pumpUntil(subscribed)) return state.SkipWithError("no subscription");
     WriteUntilEcho(state, central, received);
@@ -88,7 +90,7 @@ BENCHMARK(BM_BlueZWriteEcho)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadMetronomeFrame(benchmark::State& state)
 {
-    const Bytes frame {0xD2, 0x01, 0x02, 0x05, 0x00, 0x0A, 0x00, 0x01, 0x00, 0x00, 0x00};
+    const Bytes frame{0xD2, 0x01, 0x02, 0x05, 0x00, 0x0A, 0x00, 0x01, 0x00, 0x00, 0x00};
     for (auto _ : state) benchmark::DoNotOptimize(ReadMetronomeFrame(frame));
 }
 BENCHMARK(BM_ReadMetronomeFrame);

@@ -28,7 +28,8 @@ struct Counter : Component {
 };
 
 // N nodes, each with a component in the frame list; one iteration is one whole frame.
-void BM_FrameStep(benchmark::State& state) {
+void BM_FrameStep(benchmark::State& state)
+{
     HeadlessHost host;
     const int n = static_cast<int>(state.range(0));
     Node* root = Node::Create("Root");
@@ -40,7 +41,8 @@ void BM_FrameStep(benchmark::State& state) {
 BENCHMARK(BM_FrameStep)->Arg(100)->Arg(1000)->Arg(10000);
 
 // The same nodes with components that are not in the frame list: what idle objects cost a frame.
-void BM_FrameStepIdle(benchmark::State& state) {
+void BM_FrameStepIdle(benchmark::State& state)
+{
     HeadlessHost host;
     const int n = static_cast<int>(state.range(0));
     Node* root = Node::Create("Root");
@@ -51,7 +53,8 @@ void BM_FrameStepIdle(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameStepIdle)->Arg(1000)->Arg(10000);
 
-Routine EveryFrame(int& count) {
+Routine EveryFrame(int& count)
+{
     for (;;) {
         co_await NextFrame{};
         ++count;
@@ -59,7 +62,8 @@ Routine EveryFrame(int& count) {
 }
 
 // N routines resumed once per frame.
-void BM_RoutineResume(benchmark::State& state) {
+void BM_RoutineResume(benchmark::State& state)
+{
     HeadlessHost host;
     const int n = static_cast<int>(state.range(0));
     auto* owner = Node::Create("Owner")->AddComponent<Counter>();
@@ -71,10 +75,14 @@ void BM_RoutineResume(benchmark::State& state) {
 }
 BENCHMARK(BM_RoutineResume)->Arg(10)->Arg(1000)->Arg(10000);
 
-Routine LongWait() { co_await Seconds{1e9f}; }
+Routine LongWait()
+{
+    co_await Seconds{1e9f};
+}
 
 // N routines waiting out a long time: the per-frame cost of checking waits that are not over.
-void BM_RoutineWaiting(benchmark::State& state) {
+void BM_RoutineWaiting(benchmark::State& state)
+{
     HeadlessHost host;
     const int n = static_cast<int>(state.range(0));
     auto* owner = Node::Create("Owner")->AddComponent<Counter>();
@@ -84,13 +92,15 @@ void BM_RoutineWaiting(benchmark::State& state) {
 }
 BENCHMARK(BM_RoutineWaiting)->Arg(1000)->Arg(10000);
 
-Routine Nested(int depth) {
+Routine Nested(int depth)
+{
     if (depth > 0) co_await Nested(depth - 1);
     co_return;
 }
 
 // Start of a routine that runs a chain of nested routines to the end at once.
-void BM_RoutineStartNested(benchmark::State& state) {
+void BM_RoutineStartNested(benchmark::State& state)
+{
     HeadlessHost host;
     auto* owner = Node::Create("Owner")->AddComponent<Counter>();
     const int depth = static_cast<int>(state.range(0));
@@ -100,16 +110,20 @@ void BM_RoutineStartNested(benchmark::State& state) {
 BENCHMARK(BM_RoutineStartNested)->Arg(0)->Arg(8);
 
 // A form-like tree: a root with `rows` rows, each a panel with an icon, a label and a button.
-std::string FormJson(int rows) {
+std::string FormJson(int rows)
+{
     std::string children;
     for (int i = 0; i < rows; ++i) {
         std::string r = std::to_string(i);
         if (i) children += ",";
-        children += R"({"name": "Row)" + r + R"(", "rect": {"anchorMin": [0, 1], "anchorMax": [1, 1], "sizeDelta": [0, 88]},
-            "components": [{"type": "Counter", "fields": {"Speed": 2.5, "Label": "row )" + r + R"(", "Target": {"ref": "Row)" + r + R"(/Icon"}}}],
+        children += R"({"name": "Row)" + r +
+                    R"(", "rect": {"anchorMin": [0, 1], "anchorMax": [1, 1], "sizeDelta": [0, 88]},
+            "components": [{"type": "Counter", "fields": {"Speed": 2.5, "Label": "row )" +
+                    r + R"(", "Target": {"ref": "Row)" + r + R"(/Icon"}}}],
             "children": [
               {"name": "Icon", "rect": {"sizeDelta": [64, 64]}, "components": [{"type": "Counter"}]},
-              {"name": "Label", "components": [{"type": "Counter", "fields": {"Label": "第)" + r + R"(行"}}]},
+              {"name": "Label", "components": [{"type": "Counter", "fields": {"Label": "第)" +
+                    r + R"(行"}}]},
               {"name": "BtnGo", "components": [{"type": "Counter", "fields": {"Target": {"ref": ""}}}]}]})";
     }
     return R"({"name": "UIBenchForm", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1]},
@@ -117,14 +131,16 @@ std::string FormJson(int rows) {
            children + "]}";
 }
 
-void RegisterCounter(World& world) {
+void RegisterCounter(World& world)
+{
     world.Registry().Register<Counter>("Counter", FieldBinder<Counter>{}
                                                       .Field("Speed", &Counter::Speed)
                                                       .Field("Label", &Counter::Label)
                                                       .Ref("Target", &Counter::Target));
 }
 
-void BM_TemplateParse(benchmark::State& state) {
+void BM_TemplateParse(benchmark::State& state)
+{
     std::string text = FormJson(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         auto t = Template::Load(text, "bench.json");
@@ -135,7 +151,8 @@ void BM_TemplateParse(benchmark::State& state) {
 BENCHMARK(BM_TemplateParse)->Arg(10)->Arg(50);
 
 // Instancing (every node, component, field and reference, then Awake/OnEnable) and freeing.
-void BM_TemplateInstance(benchmark::State& state) {
+void BM_TemplateInstance(benchmark::State& state)
+{
     HeadlessHost host;
     RegisterCounter(host.GetWorld());
     const int rows = static_cast<int>(state.range(0));
@@ -152,12 +169,13 @@ void BM_TemplateInstance(benchmark::State& state) {
         }
         Node::DestroyImmediate(*made);
     }
-    state.SetItemsProcessed(state.iterations() * (1 + rows * 4));  // nodes
+    state.SetItemsProcessed(state.iterations() * (1 + rows * 4)); // nodes
 }
 BENCHMARK(BM_TemplateInstance)->Arg(10)->Arg(50);
 
 // Instancing alone: batches of instances are freed with the clock stopped.
-void BM_TemplateInstanceOnly(benchmark::State& state) {
+void BM_TemplateInstanceOnly(benchmark::State& state)
+{
     HeadlessHost host;
     RegisterCounter(host.GetWorld());
     const int rows = static_cast<int>(state.range(0));
@@ -187,7 +205,8 @@ void BM_TemplateInstanceOnly(benchmark::State& state) {
 BENCHMARK(BM_TemplateInstanceOnly)->Arg(10)->Arg(50);
 
 // N tweens playing (a long duration, so none completes).
-void BM_TweenFrame(benchmark::State& state) {
+void BM_TweenFrame(benchmark::State& state)
+{
     HeadlessHost host;
     const int n = static_cast<int>(state.range(0));
     Node* root = Node::Create("Root");
@@ -207,7 +226,8 @@ struct Listener {
     void On(int v) { Sum += v; }
 };
 
-void BM_HandlerCall(benchmark::State& state) {
+void BM_HandlerCall(benchmark::State& state)
+{
     Listener l;
     Handler<void(int)> h(&l, &Listener::On);
     for (auto _ : state) {
@@ -218,7 +238,8 @@ void BM_HandlerCall(benchmark::State& state) {
 }
 BENCHMARK(BM_HandlerCall);
 
-void BM_HandlerEquality(benchmark::State& state) {
+void BM_HandlerEquality(benchmark::State& state)
+{
     Listener a, b;
     std::vector<Handler<void(int)>> list;
     for (int i = 0; i < 10; ++i) list.emplace_back(i % 2 ? &a : &b, &Listener::On);
@@ -232,7 +253,8 @@ void BM_HandlerEquality(benchmark::State& state) {
 }
 BENCHMARK(BM_HandlerEquality);
 
-void BM_RefGet(benchmark::State& state) {
+void BM_RefGet(benchmark::State& state)
+{
     HeadlessHost host;
     Ref<Counter> ref(Node::Create("N")->AddComponent<Counter>());
     for (auto _ : state) {
@@ -242,7 +264,7 @@ void BM_RefGet(benchmark::State& state) {
 }
 BENCHMARK(BM_RefGet);
 
-}  // namespace
-}  // namespace rp
+} // namespace
+} // namespace rp
 
 BENCHMARK_MAIN();

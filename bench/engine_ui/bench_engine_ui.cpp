@@ -36,14 +36,18 @@ struct BusyForm {
 
     // With `dim`, a half-transparent black layer over everything, as behind every dialog.
     // With `renderer`, drawn there instead of offscreen.
-    explicit BusyForm(bool dim = false, std::unique_ptr<SdlRenderer> renderer = nullptr) {
+    explicit BusyForm(bool dim = false, std::unique_ptr<SdlRenderer> renderer = nullptr)
+    {
         Dir = std::filesystem::temp_directory_path() / ("rp-bench-ui-" + std::to_string(std::random_device{}()));
         std::filesystem::create_directories(Dir);
         // A rounded panel with a border, the usual sliced art.
-        std::ofstream(Dir / "panel.svg") << "<svg xmlns='http://www.w3.org/2000/svg' width='72' height='72' viewBox='0 0 72 72'>"
-                                            "<rect x='2' y='2' width='68' height='68' rx='24' fill='#ffffff' stroke='#264653' stroke-width='4'/></svg>";
-        std::ofstream(Dir / "star.svg") << "<svg xmlns='http://www.w3.org/2000/svg' width='64' height='64' viewBox='0 0 64 64'>"
-                                           "<path d='M32 4 L40 24 L62 24 L44 38 L50 60 L32 46 L14 60 L20 38 L2 24 L24 24 Z' fill='#f4a261'/></svg>";
+        std::ofstream(Dir / "panel.svg")
+            << "<svg xmlns='http://www.w3.org/2000/svg' width='72' height='72' viewBox='0 0 72 72'>"
+               "<rect x='2' y='2' width='68' height='68' rx='24' fill='#ffffff' stroke='#264653' "
+               "stroke-width='4'/></svg>";
+        std::ofstream(Dir / "star.svg")
+            << "<svg xmlns='http://www.w3.org/2000/svg' width='64' height='64' viewBox='0 0 64 64'>"
+               "<path d='M32 4 L40 24 L62 24 L44 38 L50 60 L32 46 L14 60 L20 38 L2 24 L24 24 Z' fill='#f4a261'/></svg>";
         Renderer = renderer ? std::move(renderer) : std::move(*SdlRenderer::CreateOffscreen(720, 1280));
         Host = std::make_unique<HeadlessHost>(Dir);
         UI = std::make_unique<UISystem>(Host->GetWorld(), Renderer.get());
@@ -100,7 +104,8 @@ struct BusyForm {
             name->Rect().sizeDelta = {-140, -20};
             name->Rect().anchoredPosition = {50, 0};
             auto* t = name->AddComponent<Text>();
-            t->SetText("第" + std::to_string(i + 1) + "课 四分音符 Quarter notes " + std::to_string(i * 7 % 100) + "分");
+            t->SetText("第" + std::to_string(i + 1) + "课 四分音符 Quarter notes " + std::to_string(i * 7 % 100) +
+                       "分");
             t->FontSize = 30;
             t->Alignment = TextAnchor::MiddleLeft;
             t->SetColor(Color::White());
@@ -133,9 +138,10 @@ struct BusyForm {
             d->AddComponent<Image>()->SetColor(Color(0, 0, 0, 0.5f));
         }
         Host->Step(1.f / 60);
-        UI->Render();  // warm the caches
+        UI->Render(); // warm the caches
     }
-    ~BusyForm() {
+    ~BusyForm()
+    {
         Host->GetWorld().Shutdown();
         UI.reset();
         Host.reset();
@@ -144,14 +150,16 @@ struct BusyForm {
     }
 };
 
-void BM_SteadyFrameBusyForm(benchmark::State& state) {
+void BM_SteadyFrameBusyForm(benchmark::State& state)
+{
     BusyForm f;
     for (auto _ : state) f.UI->Render();
     state.counters["draw_calls"] = static_cast<double>(f.Renderer->DrawCalls());
 }
 BENCHMARK(BM_SteadyFrameBusyForm)->Unit(benchmark::kMillisecond);
 
-void BM_SteadyFrameBusyFormWithDim(benchmark::State& state) {
+void BM_SteadyFrameBusyFormWithDim(benchmark::State& state)
+{
     BusyForm f(true);
     for (auto _ : state) f.UI->Render();
     state.counters["draw_calls"] = static_cast<double>(f.Renderer->DrawCalls());
@@ -161,7 +169,8 @@ BENCHMARK(BM_SteadyFrameBusyFormWithDim)->Unit(benchmark::kMillisecond);
 // The busy form in a 720x1280 window on the X11 display in DISPLAY (an Xvfb will do), presented
 // every frame. First arg 0: the software renderer; 1: what CreateWindow picks. Second arg 0: a
 // steady frame; 1: every frame changes one label; 2: under the dim.
-void BM_WindowFrameBusyForm(benchmark::State& state) {
+void BM_WindowFrameBusyForm(benchmark::State& state)
+{
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) {
         state.SkipWithError("no DISPLAY (start Xvfb :N and set DISPLAY=:N)");
@@ -197,7 +206,8 @@ void BM_WindowFrameBusyForm(benchmark::State& state) {
 BENCHMARK(BM_WindowFrameBusyForm)->ArgsProduct({{0, 1}, {0, 1, 2}})->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The same frames offscreen, for comparison.
-void BM_OffscreenFrameBusyForm(benchmark::State& state) {
+void BM_OffscreenFrameBusyForm(benchmark::State& state)
+{
     BusyForm f(state.range(0) == 2);
     int n = 0;
     for (auto _ : state) {
@@ -207,13 +217,15 @@ void BM_OffscreenFrameBusyForm(benchmark::State& state) {
 }
 BENCHMARK(BM_OffscreenFrameBusyForm)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
-void BM_LayoutPass(benchmark::State& state) {
+void BM_LayoutPass(benchmark::State& state)
+{
     BusyForm f;
     for (auto _ : state) f.UI->UpdateLayout();
 }
 BENCHMARK(BM_LayoutPass)->Unit(benchmark::kMicrosecond);
 
-void BM_FrameWithOneTextChange(benchmark::State& state) {
+void BM_FrameWithOneTextChange(benchmark::State& state)
+{
     BusyForm f;
     int n = 0;
     for (auto _ : state) {
@@ -223,7 +235,8 @@ void BM_FrameWithOneTextChange(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithOneTextChange)->Unit(benchmark::kMillisecond);
 
-void BM_ClickRouting(benchmark::State& state) {
+void BM_ClickRouting(benchmark::State& state)
+{
     BusyForm f;
     Vector2 p{360, 1280 - 65};
     for (auto _ : state) {
@@ -233,10 +246,11 @@ void BM_ClickRouting(benchmark::State& state) {
 }
 BENCHMARK(BM_ClickRouting)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+} // namespace
 
 // The floor: clearing and finishing a 720x1280 frame with nothing on it.
-void BM_EmptyFrame(benchmark::State& state) {
+void BM_EmptyFrame(benchmark::State& state)
+{
     auto r = std::move(*SdlRenderer::CreateOffscreen(720, 1280));
     for (auto _ : state) {
         r->BeginFrame(Color::Black());
@@ -246,7 +260,8 @@ void BM_EmptyFrame(benchmark::State& state) {
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond);
 
 // One full-screen opaque fill and one full-screen blended fill.
-void BM_FullScreenFills(benchmark::State& state) {
+void BM_FullScreenFills(benchmark::State& state)
+{
     auto r = std::move(*SdlRenderer::CreateOffscreen(720, 1280));
     for (auto _ : state) {
         r->BeginFrame(Color::Black());

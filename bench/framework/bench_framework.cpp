@@ -27,8 +27,7 @@ struct Listener {
     int64_t Sum = 0;
     void On(const EventUserData& data)
     {
-        if (BaseParams* p = data.Params())
-            Sum += p->IntParam1;
+        if (BaseParams* p = data.Params()) Sum += p->IntParam1;
     }
 };
 
@@ -37,12 +36,10 @@ void BM_DispatchTenListeners(benchmark::State& state)
 {
     CommonEvent events;
     std::vector<Listener> listeners(10);
-    for (auto& l : listeners)
-        events.AddEventListener(UIEventId::UpdateTotalScore, &l, &Listener::On);
+    for (auto& l : listeners) events.AddEventListener(UIEventId::UpdateTotalScore, &l, &Listener::On);
     BaseParams params;
     params.SetInt(3);
-    for (auto _ : state)
-        events.Dispatch(UIEventId::UpdateTotalScore, &params);
+    for (auto _ : state) events.Dispatch(UIEventId::UpdateTotalScore, &params);
     benchmark::DoNotOptimize(listeners[9].Sum);
     state.SetItemsProcessed(state.iterations() * 10);
 }
@@ -53,8 +50,7 @@ void BM_DispatchWithAddAndRemove(benchmark::State& state)
 {
     CommonEvent events;
     std::vector<Listener> listeners(10);
-    for (size_t i = 0; i < 9; ++i)
-        events.AddEventListener(UIEventId::UpdateTotalScore, &listeners[i], &Listener::On);
+    for (size_t i = 0; i < 9; ++i) events.AddEventListener(UIEventId::UpdateTotalScore, &listeners[i], &Listener::On);
     BaseParams params;
     for (auto _ : state) {
         events.AddEventListener(UIEventId::UpdateTotalScore, &listeners[9], &Listener::On);
@@ -69,8 +65,7 @@ BENCHMARK(BM_DispatchWithAddAndRemove);
 void BM_ClassPoolDequeueEnqueue(benchmark::State& state)
 {
     static ClassObjectPool pool;
-    if (state.thread_index() == 0)
-        pool.Enqueue(pool.Dequeue<BaseParams>());
+    if (state.thread_index() == 0) pool.Enqueue(pool.Dequeue<BaseParams>());
     for (auto _ : state) {
         BaseParams* p = pool.Dequeue<BaseParams>();
         benchmark::DoNotOptimize(p);
@@ -110,8 +105,7 @@ void BM_MusicClockRead(benchmark::State& state)
 {
     MusicClock clock(44100, SDL_GetPerformanceFrequency());
     clock.OnFrames(1024, SDL_GetPerformanceCounter());
-    for (auto _ : state)
-        benchmark::DoNotOptimize(clock.Seconds(SDL_GetPerformanceCounter()));
+    for (auto _ : state) benchmark::DoNotOptimize(clock.Seconds(SDL_GetPerformanceCounter()));
 }
 BENCHMARK(BM_MusicClockRead);
 
@@ -129,11 +123,29 @@ void BM_SdlMusicClockTracking(benchmark::State& state)
     std::vector<uint8_t> wav;
     {
         const uint32_t frames = 44100 * 4, data = frames * 4;
-        auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) wav.push_back(uint8_t(v >> (8 * i))); };
-        auto u16 = [&](uint16_t v) { wav.push_back(uint8_t(v)); wav.push_back(uint8_t(v >> 8)); };
-        auto tag = [&](const char* t) { for (int i = 0; i < 4; ++i) wav.push_back(uint8_t(t[i])); };
-        tag("RIFF"); u32(36 + data); tag("WAVE"); tag("fmt "); u32(16); u16(1); u16(2); u32(44100);
-        u32(44100 * 4); u16(4); u16(16); tag("data"); u32(data);
+        auto u32 = [&](uint32_t v) {
+            for (int i = 0; i < 4; ++i) wav.push_back(uint8_t(v >> (8 * i)));
+        };
+        auto u16 = [&](uint16_t v) {
+            wav.push_back(uint8_t(v));
+            wav.push_back(uint8_t(v >> 8));
+        };
+        auto tag = [&](const char* t) {
+            for (int i = 0; i < 4; ++i) wav.push_back(uint8_t(t[i]));
+        };
+        tag("RIFF");
+        u32(36 + data);
+        tag("WAVE");
+        tag("fmt ");
+        u32(16);
+        u16(1);
+        u16(2);
+        u32(44100);
+        u32(44100 * 4);
+        u16(4);
+        u16(16);
+        tag("data");
+        u32(data);
         wav.resize(wav.size() + data, 0);
     }
     auto clip = service->Decode("silence", wav);
@@ -147,11 +159,9 @@ void BM_SdlMusicClockTracking(benchmark::State& state)
         double last = 0;
         while (true) {
             double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            if (wall > 2.0)
-                break;
+            if (wall > 2.0) break;
             double pos = source->Time();
-            if (pos > 0.05)
-                samples.emplace_back(wall, pos);
+            if (pos > 0.05) samples.emplace_back(wall, pos);
             maxBackMs = std::max(maxBackMs, (last - pos) * 1000);
             last = pos;
             std::this_thread::sleep_for(std::chrono::microseconds(700));
@@ -159,7 +169,10 @@ void BM_SdlMusicClockTracking(benchmark::State& state)
         // Least-squares line through (wall, position); the residuals are the tracking error.
         double n = double(samples.size()), sx = 0, sy = 0, sxx = 0, sxy = 0;
         for (auto [x, y] : samples) {
-            sx += x; sy += y; sxx += x * x; sxy += x * y;
+            sx += x;
+            sy += y;
+            sxx += x * x;
+            sxy += x * y;
         }
         slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);
         double icept = (sy - slope * sx) / n, ss = 0, lo = 0, hi = 0;
@@ -188,7 +201,10 @@ Spread SpreadAboutLine(const std::vector<std::pair<double, double>>& xy)
 {
     double n = double(xy.size()), sx = 0, sy = 0, sxx = 0, sxy = 0;
     for (auto [x, y] : xy) {
-        sx += x; sy += y; sxx += x * x; sxy += x * y;
+        sx += x;
+        sy += y;
+        sxx += x * x;
+        sxy += x * y;
     }
     Spread s;
     s.Slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);
@@ -255,20 +271,16 @@ void BM_MusicClockOnSdlCallbacks(benchmark::State& state)
         double last = 0;
         while (true) {
             const uint64_t now = SDL_GetPerformanceCounter();
-            if (double(now - start) / freq > 2.0)
-                break;
+            if (double(now - start) / freq > 2.0) break;
             const double pos = feed.Clock.Seconds(now);
-            if (pos < last)
-                ++backwards;
+            if (pos < last) ++backwards;
             last = pos;
-            if (pos > 0.25)
-                reads.emplace_back(now, pos);
+            if (pos > 0.25) reads.emplace_back(now, pos);
             std::this_thread::sleep_for(std::chrono::microseconds(700));
         }
         SDL_PauseAudioDevice(dev, 1);
         std::vector<std::pair<double, double>> byWall, byCallbacks;
-        for (auto [tick, pos] : reads)
-            byWall.emplace_back(double(tick - start) / freq, pos);
+        for (auto [tick, pos] : reads) byWall.emplace_back(double(tick - start) / freq, pos);
         {
             std::lock_guard lock(feed.Mutex);
             for (auto [tick, frames] : feed.Callbacks)
@@ -279,12 +291,12 @@ void BM_MusicClockOnSdlCallbacks(benchmark::State& state)
         const Spread cb = SpreadAboutLine(byCallbacks);
         double n = double(byCallbacks.size()), sx = 0, sy = 0;
         for (auto [x, y] : byCallbacks) {
-            sx += x; sy += y;
+            sx += x;
+            sy += y;
         }
         const double icept = (sy - cb.Slope * sx) / n;
         std::vector<std::pair<double, double>> offTruth;
-        for (auto [x, y] : byWall)
-            offTruth.emplace_back(x, y - (icept + cb.Slope * x));
+        for (auto [x, y] : byWall) offTruth.emplace_back(x, y - (icept + cb.Slope * x));
         double lo = 1e9, hi = -1e9, sum = 0;
         for (auto [x, r] : offTruth) {
             lo = std::min(lo, r);
@@ -330,11 +342,9 @@ void BM_MusicClockSimulated(benchmark::State& state)
                 nextAt = 0.1 + next * buffer / rate + jitter();
             }
             const double pos = clock.Seconds(uint64_t(now * kTicks));
-            if (pos < last)
-                ++backwards;
+            if (pos < last) ++backwards;
             last = pos;
-            if (now < 1.1)
-                continue;
+            if (now < 1.1) continue;
             const double err = pos - (now - 0.1) * rate;
             lo = std::min(lo, err);
             hi = std::max(hi, err);

@@ -51,8 +51,7 @@ struct Level {
         Node::Create("AlienGameManager")->AddComponent<AlienGameManager>();
         Player = Node::Create("NotationPlayer")->AddComponent<NotationPlayer>();
         auto templates = NoteTemplates::LoadFolder(std::string(RP_CONTENT_DIR) + "/game/notes");
-        if (templates)
-            Player->templates = *templates;
+        if (templates) Player->templates = *templates;
         if (everyVisual) {
             // The whole score at once, as the player built it before it had a window.
             Player->WindowBehind = std::numeric_limits<float>::infinity();
@@ -77,7 +76,7 @@ void BM_LevelStart10kNotes(benchmark::State& state)
         level.Player->ClearNotation();
         level.Player->CreateNotation(data);
         state.PauseTiming();
-        level.Host.Step(1.0f / 60);  // the old visuals go at the end of the frame
+        level.Host.Step(1.0f / 60); // the old visuals go at the end of the frame
         state.ResumeTiming();
     }
     state.counters["visuals"] = double(level.Player->LiveVisuals());
@@ -92,8 +91,7 @@ void BM_WorstFrame10kNotes(benchmark::State& state)
     level.Player->Play();
     float last = 0;
     for (const auto& item : data->noteList)
-        if (item)
-            last = item->time;
+        if (item) last = item->time;
     const auto& notes = level.Player->AllHits();
     for (auto _ : state) {
         double worst = 0, total = 0;
@@ -125,11 +123,26 @@ std::vector<uint8_t> SilentWav(uint32_t seconds)
     const uint32_t rate = 22050, bytes = rate * 2 * seconds;
     std::vector<uint8_t> w;
     auto text = [&](const char* t) { w.insert(w.end(), t, t + 4); };
-    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) w.push_back(uint8_t(v >> (8 * i))); };
-    auto u16 = [&](uint16_t v) { w.push_back(uint8_t(v)); w.push_back(uint8_t(v >> 8)); };
-    text("RIFF"); u32(36 + bytes); text("WAVE"); text("fmt ");
-    u32(16); u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
-    text("data"); u32(bytes);
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) w.push_back(uint8_t(v >> (8 * i)));
+    };
+    auto u16 = [&](uint16_t v) {
+        w.push_back(uint8_t(v));
+        w.push_back(uint8_t(v >> 8));
+    };
+    text("RIFF");
+    u32(36 + bytes);
+    text("WAVE");
+    text("fmt ");
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    text("data");
+    u32(bytes);
     w.resize(w.size() + bytes, 0);
     return w;
 }
@@ -154,8 +167,7 @@ void BM_StrokeTimingOnTheSdlClock(benchmark::State& state)
     GameEntry::Audio = audio;
     auto* player = Node::Create("NotationPlayer")->AddComponent<NotationPlayer>();
     auto templates = NoteTemplates::LoadFolder(std::string(RP_CONTENT_DIR) + "/game/notes");
-    if (templates)
-        player->templates = *templates;
+    if (templates) player->templates = *templates;
     world.Frame();
     player->CreateNotation(LongScore());
     const auto wav = SilentWav(40);
@@ -177,7 +189,7 @@ void BM_StrokeTimingOnTheSdlClock(benchmark::State& state)
             if (state.range(0) == 0)
                 player->QueueStroke(world.GetClock().Now());
             else
-                player->QueueStroke();  // judged at the frame's song time, as before strokes were stamped
+                player->QueueStroke(); // judged at the frame's song time, as before strokes were stamped
             std::this_thread::sleep_until(frameStart + std::chrono::microseconds(16667));
             world.Frame();
             const double error = std::fabs(double(judged) - truth);

@@ -37,7 +37,8 @@ public:
     void SetKeepAwake(bool) override {}
 };
 
-const std::string kReply = R"({"HasError":false,"ErrorCode":0,"Value":"{\"InnerVersion\":3,\"ServerTime\":1700000000}"})";
+const std::string kReply =
+    R"({"HasError":false,"ErrorCode":0,"Value":"{\"InnerVersion\":3,\"ServerTime\":1700000000}"})";
 
 class Server {
 public:
@@ -47,16 +48,19 @@ public:
         mServer.set_keep_alive_max_count(1 << 30);
         // A type the server library does not compress, so the figures show the client's side;
         // "/json" is compressed as the reference server's replies are.
-        mServer.Post("/json", [](const httplib::Request&, httplib::Response& res) { res.set_content(kReply, "application/json"); });
-        mServer.Post(".*", [](const httplib::Request&, httplib::Response& res) { res.set_content(kReply, "application/x-rp-reply"); });
+        mServer.Post("/json", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(kReply, "application/json");
+        });
+        mServer.Post(".*", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(kReply, "application/x-rp-reply");
+        });
         // A song's audio, as the loading screen downloads it to a file.
         mServer.Get("/song.mp3", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(6 << 20, 's'), "audio/mpeg");
         });
         mPort = mServer.bind_to_any_port("127.0.0.1");
         mThread = std::thread([this] { mServer.listen_after_bind(); });
-        while (!mServer.is_running())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (!mServer.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~Server()
     {
@@ -102,8 +106,7 @@ void BM_BareCurlPost(benchmark::State& state)
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     for (auto _ : state) {
         reply.clear();
-        if (curl_easy_perform(easy) != CURLE_OK)
-            state.SkipWithError("request failed");
+        if (curl_easy_perform(easy) != CURLE_OK) state.SkipWithError("request failed");
         benchmark::DoNotOptimize(reply.data());
     }
     curl_slist_free_all(headers);
@@ -132,11 +135,9 @@ void BM_BareMultiPost(benchmark::State& state)
         curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
         curl_multi_add_handle(multi, easy);
         int running = 1;
-        while (running)
-            curl_multi_perform(multi, &running);
+        while (running) curl_multi_perform(multi, &running);
         int left = 0;
-        while (curl_multi_info_read(multi, &left)) {
-        }
+        while (curl_multi_info_read(multi, &left)) {}
         curl_multi_remove_handle(multi, easy);
         curl_easy_cleanup(easy);
     }
@@ -158,10 +159,8 @@ void BM_ClientPost(benchmark::State& state)
                    "0123456789ABCDEF0123456789ABCDEF&t=1700000000";
     for (auto _ : state) {
         auto op = client.Send(request);
-        while (!op.IsDone())
-            client.Poll();
-        if (op.Result().HasError)
-            state.SkipWithError("request failed");
+        while (!op.IsDone()) client.Poll();
+        if (op.Result().HasError) state.SkipWithError("request failed");
     }
 }
 BENCHMARK(BM_ClientPost)->UseRealTime()->ArgName("compressed")->Arg(0)->Arg(1);
@@ -171,7 +170,8 @@ BENCHMARK(BM_ClientPost)->UseRealTime()->ArgName("compressed")->Arg(0)->Arg(1);
 void BM_DownloadLongestPoll(benchmark::State& state)
 {
     CurlHttpClient client;
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("rp-bench-download-" + std::to_string(::getpid()));
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("rp-bench-download-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     HttpRequest request;
     request.Url = SharedServer().Base() + "/song.mp3";
@@ -184,10 +184,10 @@ void BM_DownloadLongestPoll(benchmark::State& state)
         while (!op.IsDone()) {
             const auto start = std::chrono::steady_clock::now();
             client.Poll();
-            mine = std::max(mine, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            mine = std::max(
+                mine, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }
-        if (op.Result().HasError)
-            state.SkipWithError("download failed");
+        if (op.Result().HasError) state.SkipWithError("download failed");
         longest = std::max(longest, mine);
         sum += mine;
     }
@@ -231,14 +231,13 @@ public:
 
     // Sends InitProto and steps frames, each after `beforeFrame`, until its handler ran; returns
     // the frames it took.
-    template <typename BeforeFrame>
+    template<typename BeforeFrame>
     int64_t Call(benchmark::State& state, BeforeFrame beforeFrame)
     {
         bool done = false;
         mProto.Send([&](HttpCallBackArgs& args) {
             done = true;
-            if (args.HasError)
-                state.SkipWithError("request failed");
+            if (args.HasError) state.SkipWithError("request failed");
         });
         int64_t frames = 0;
         while (!done) {
@@ -259,8 +258,7 @@ void BM_PipelinePost(benchmark::State& state)
 {
     PipelineHost pipeline;
     int64_t frames = 0;
-    for (auto _ : state)
-        frames += pipeline.Call(state, [] {});
+    for (auto _ : state) frames += pipeline.Call(state, [] {});
     state.counters["frames/request"] = benchmark::Counter(double(frames) / double(state.iterations()));
 }
 BENCHMARK(BM_PipelinePost)->UseRealTime();
@@ -289,10 +287,9 @@ BENCHMARK(BM_PipelinePostAt60Hz)->UseRealTime()->Iterations(30)->Unit(benchmark:
 // A game message with text fields, as compressible as the channel's real traffic.
 std::vector<uint8_t> Message(size_t size)
 {
-    std::vector<uint8_t> m{0x15, 0x27};  // message code 10005, little-endian
+    std::vector<uint8_t> m{0x15, 0x27}; // message code 10005, little-endian
     const std::string text = R"({"UserId":1024,"MusicId":7,"Score":98765,"Hits":[1,0,1,1,2,1,0,1]})";
-    while (m.size() < size)
-        m.push_back(uint8_t(text[m.size() % text.size()]));
+    while (m.size() < size) m.push_back(uint8_t(text[m.size() % text.size()]));
     return m;
 }
 
@@ -325,8 +322,7 @@ void BM_MakeFrameFreshStream(benchmark::State& state)
         } else {
             payload.assign(message.begin(), message.end());
         }
-        for (size_t i = 0; i < payload.size(); ++i)
-            payload[i] ^= kKey[i % kKey.size()];
+        for (size_t i = 0; i < payload.size(); ++i) payload[i] ^= kKey[i % kKey.size()];
         const uint16_t crc = CrcField(payload);
         std::vector<uint8_t> frame;
         frame.reserve(payload.size() + 5);
@@ -371,8 +367,7 @@ BENCHMARK(BM_Zlib1)->Arg(180)->Arg(4096)->Arg(32768);
 void BM_Crc16Modbus(benchmark::State& state)
 {
     const auto bytes = Message(size_t(state.range(0)));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(Crc16Modbus(bytes));
+    for (auto _ : state) benchmark::DoNotOptimize(Crc16Modbus(bytes));
     state.SetBytesProcessed(int64_t(state.iterations()) * state.range(0));
 }
 BENCHMARK(BM_Crc16Modbus)->Arg(64)->Arg(65532);

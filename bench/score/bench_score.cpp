@@ -81,12 +81,10 @@ void BM_PlayerFrame(benchmark::State& state)
 
     float last = 0;
     for (const auto& item : data->noteList)
-        if (item)
-            last = item->time;
+        if (item) last = item->time;
     songTime = 0.5 + last * state.range(0) / 10.0;
     // Notes already due are missed one a frame; let that settle first.
-    for (int i = 0; i < kNotes + 20; ++i)
-        player->Step();
+    for (int i = 0; i < kNotes + 20; ++i) player->Step();
 
     for (auto _ : state) {
         player->QueueStroke();
@@ -116,7 +114,7 @@ void BM_CreateNotation10kNotes(benchmark::State& state)
     auto data = Json2Notation::JsonToData(Score());
     for (auto _ : state) {
         player->ClearNotation();
-        host.Step(0.01f);  // the old visuals go at the end of the frame
+        host.Step(0.01f); // the old visuals go at the end of the frame
         player->CreateNotation(data);
     }
     host.GetWorld().Shutdown();
@@ -134,10 +132,8 @@ void BM_MidiImportWithATempoChangePerStroke(benchmark::State& state)
         uint8_t buf[5];
         int n = 0;
         buf[n++] = v & 0x7f;
-        while (v >>= 7)
-            buf[n++] = 0x80 | (v & 0x7f);
-        while (n)
-            track.push_back(buf[--n]);
+        while (v >>= 7) buf[n++] = 0x80 | (v & 0x7f);
+        while (n) track.push_back(buf[--n]);
     };
     for (int i = 0; i < strokes; ++i) {
         const uint32_t micros = 400000 + (i % 200) * 1000;

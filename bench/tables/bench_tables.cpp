@@ -25,13 +25,15 @@ namespace {
 
 const std::filesystem::path kData = RP_BUILD_DATA;
 
-std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {
+std::vector<uint8_t> ReadFile(const std::filesystem::path& path)
+{
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // Parsing the nine start-up files from memory into their models.
-void BM_ParseNineTables(benchmark::State& state) {
+void BM_ParseNineTables(benchmark::State& state)
+{
     DataTableManager probe;
     std::vector<std::vector<uint8_t>> files;
     size_t bytes = 0;
@@ -50,7 +52,8 @@ void BM_ParseNineTables(benchmark::State& state) {
 BENCHMARK(BM_ParseNineTables);
 
 // The whole start-up load: nine file reads on the frame loop, parsing and the 1103 events.
-void BM_LoadNineTablesFromDataFolder(benchmark::State& state) {
+void BM_LoadNineTablesFromDataFolder(benchmark::State& state)
+{
     Log::SetStderr(false);
     int64_t frames = 0;
     for (auto _ : state) {
@@ -92,7 +95,8 @@ BENCHMARK(BM_LoadNineTablesFromDataFolder)->Unit(benchmark::kMicrosecond);
 
 constexpr int kValues = 4096;
 
-void BM_MSUtilWriteInt(benchmark::State& state) {
+void BM_MSUtilWriteInt(benchmark::State& state)
+{
     MSUtil ms;
     for (auto _ : state) {
         (void)ms.Clear();
@@ -103,7 +107,8 @@ void BM_MSUtilWriteInt(benchmark::State& state) {
 }
 BENCHMARK(BM_MSUtilWriteInt);
 
-void BM_MSUtilReadInt(benchmark::State& state) {
+void BM_MSUtilReadInt(benchmark::State& state)
+{
     MSUtil src;
     for (int i = 0; i < kValues; ++i) (void)src.WriteInt(i);
     const auto bytes = src.ToArray();
@@ -117,8 +122,9 @@ void BM_MSUtilReadInt(benchmark::State& state) {
 }
 BENCHMARK(BM_MSUtilReadInt);
 
-void BM_MSUtilWriteText(benchmark::State& state) {
-    const std::string text = "点击屏幕或敲击鼓垫，小鸟就会起跳";  // a typical table text
+void BM_MSUtilWriteText(benchmark::State& state)
+{
+    const std::string text = "点击屏幕或敲击鼓垫，小鸟就会起跳"; // a typical table text
     MSUtil ms;
     for (auto _ : state) {
         (void)ms.Clear();
@@ -129,7 +135,8 @@ void BM_MSUtilWriteText(benchmark::State& state) {
 }
 BENCHMARK(BM_MSUtilWriteText);
 
-void BM_MSUtilReadText(benchmark::State& state) {
+void BM_MSUtilReadText(benchmark::State& state)
+{
     const std::string text = "点击屏幕或敲击鼓垫，小鸟就会起跳";
     MSUtil src;
     for (int i = 0; i < 1024; ++i) (void)src.WriteUTF8String(text);
@@ -144,7 +151,7 @@ void BM_MSUtilReadText(benchmark::State& state) {
 }
 BENCHMARK(BM_MSUtilReadText);
 
-}  // namespace
-}  // namespace rp
+} // namespace
+} // namespace rp
 
 BENCHMARK_MAIN();

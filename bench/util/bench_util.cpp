@@ -66,7 +66,7 @@ void BM_PreferencesSave(benchmark::State& state)
 }
 BENCHMARK(BM_PreferencesSave)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
-}  // namespace rp
+} // namespace
+} // namespace rp
 
 BENCHMARK_MAIN();

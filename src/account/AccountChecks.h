@@ -14,8 +14,9 @@ constexpr size_t kPasswordMinLength = 6;
 bool MobileLongEnough(const std::string& mobile);
 
 std::optional<std::string> CheckPhoneLogOn(const std::string& mobile, const std::string& pwd);
-std::optional<std::string> CheckRegistration(const std::string& mobile, const std::string& nick, const std::string& code,
-                                             const std::string& pwd, const std::string& verify);
+std::optional<std::string> CheckRegistration(const std::string& mobile, const std::string& nick,
+                                             const std::string& code, const std::string& pwd,
+                                             const std::string& verify);
 std::optional<std::string> CheckReset(const std::string& mobile, const std::string& code, const std::string& pwd,
                                       const std::string& verify);
 

@@ -24,23 +24,20 @@ namespace {
 
 void Tip(const char* text)
 {
-    if (GameEntry::UI)
-        GameEntry::UI->OpenTipForm(text, 1.f);
+    if (GameEntry::UI) GameEntry::UI->OpenTipForm(text, 1.f);
 }
 
 void TipCode(int32_t code)
 {
-    if (GameEntry::UI)
-        GameEntry::UI->OpenTipFormBySysCode(code, 1.f);
+    if (GameEntry::UI) GameEntry::UI->OpenTipFormBySysCode(code, 1.f);
 }
 
 void CloseDialog(const Ref<UIDialogForm>& dialog)
 {
-    if (dialog && dialog->Owner())
-        dialog->Owner()->CloseUIForm(dialog.Get());
+    if (dialog && dialog->Owner()) dialog->Owner()->CloseUIForm(dialog.Get());
 }
 
-template <class Reply>
+template<class Reply>
 void Send(const WebProto& proto, const char* name, std::function<void(const Reply&)> onReply)
 {
     if (!GameEntry::Http) {
@@ -54,15 +51,13 @@ void Send(const WebProto& proto, const char* name, std::function<void(const Repl
 
 void BindStep(UIDialogForm& form, const std::string& input)
 {
-    if (input.empty())
-        return Tip(CommonConst::BingTip);
+    if (input.empty()) return Tip(CommonConst::BingTip);
     UserBindProto proto;
     proto.UserId = AccountSession::UserId();
     proto.Code = input;
     Ref<UIDialogForm> dialog(&form);
     Send<RetUserBindProto>(proto, "RetUserBindProto", [dialog, input](const RetUserBindProto& reply) {
-        if (!reply.IsSuccess)
-            return TipCode(reply.MsgCode);
+        if (!reply.IsSuccess) return TipCode(reply.MsgCode);
         Tip(CommonConst::BingSuccess);
         if (AccountEntity* account = AccountSession::Account()) {
             account->IsBind = true;
@@ -75,18 +70,15 @@ void BindStep(UIDialogForm& form, const std::string& input)
 
 void ChangeNickStep(UIDialogForm& form, const std::string& input)
 {
-    if (input.empty())
-        return Tip(CommonConst::NickTip);
+    if (input.empty()) return Tip(CommonConst::NickTip);
     UserUpdateinfoProto proto;
     proto.UserId = AccountSession::UserId();
     proto.NickName = input;
     Ref<UIDialogForm> dialog(&form);
     Send<RetUserUpdateinfoProto>(proto, "RetUserUpdateinfoProto", [dialog, input](const RetUserUpdateinfoProto& reply) {
-        if (!reply.IsSuccess)
-            return TipCode(reply.MsgCode);
+        if (!reply.IsSuccess) return TipCode(reply.MsgCode);
         Tip(CommonConst::ChangeNickSuccess);
-        if (AccountEntity* account = AccountSession::Account())
-            account->NickName = input;
+        if (AccountEntity* account = AccountSession::Account()) account->NickName = input;
         RaiseCommonEvent(UIEventId::UserSettingSuccess);
         CloseDialog(dialog);
     });
@@ -98,13 +90,11 @@ void LogOutStep(UIDialogForm&, const std::string& input)
     AccountDeleteProto proto;
     proto.UserId = AccountSession::UserId();
     if (!apple) {
-        if (input.empty())
-            return Tip(CommonConst::PwdTip);
+        if (input.empty()) return Tip(CommonConst::PwdTip);
         proto.Pwd = input;
     }
     Send<RetAccountDeleteProto>(proto, "RetAccountDeleteProto", [](const RetAccountDeleteProto& reply) {
-        if (!reply.IsSuccess)
-            return TipCode(reply.MsgCode);
+        if (!reply.IsSuccess) return TipCode(reply.MsgCode);
         // The account is gone: its stored keys, the session and every screen of it go too.
         AccountSession::LogOut();
     });

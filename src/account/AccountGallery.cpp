@@ -14,19 +14,21 @@ namespace rp {
 
 namespace {
 
-void Open(UIComponent& ui, int32_t id) { ui.OpenUIForm(id); }
+void Open(UIComponent& ui, int32_t id)
+{
+    ui.OpenUIForm(id);
+}
 
 // A sample pupil who is not signed in, so nothing is asked of the web API.
 void SamplePupil()
 {
-    if (!GameEntry::Data || !GameEntry::Data->User())
-        return;
+    if (!GameEntry::Data || !GameEntry::Data->User()) return;
     AccountEntity& account = GameEntry::Data->User()->AccountEntity;
     account.NickName = "小鼓手";
     account.OpenId = "100001";
 }
 
-template <class F>
+template<class F>
 F* OpenForm(UIComponent& ui, int32_t id)
 {
     return dynamic_cast<F*>(ui.Manager().GetOpenForm(id));
@@ -36,8 +38,9 @@ F* OpenForm(UIComponent& ui, int32_t id)
 
 void AddAccountGalleryEntries()
 {
-    for (auto [name, id] : {std::pair{"UILogOnForm", UIFormId::UILogOn}, std::pair{"UIPhoneLogOnForm", UIFormId::UIPhoneLogOn},
-                            std::pair{"UIRegForm", UIFormId::UIReg}, std::pair{"UIForgetForm", UIFormId::UIForget}})
+    for (auto [name, id] :
+         {std::pair{"UILogOnForm", UIFormId::UILogOn}, std::pair{"UIPhoneLogOnForm", UIFormId::UIPhoneLogOn},
+          std::pair{"UIRegForm", UIFormId::UIReg}, std::pair{"UIForgetForm", UIFormId::UIForget}})
         UIGallery::Add({name, id, [id = id](UIComponent& ui) { Open(ui, id); }, nullptr});
 
     // The ways in once the agreement was accepted.
@@ -53,8 +56,7 @@ void AddAccountGalleryEntries()
                     },
                     [](UIComponent& ui) {
                         auto* form = OpenForm<UIUserInfoForm>(ui, UIFormId::UIUserInfo);
-                        if (!form)
-                            return;
+                        if (!form) return;
                         RetMessageContactwayProto contacts;
                         contacts.Count = 3;
                         contacts.ContactwayItemList = std::vector<RetMessageContactwayProto::Contactway>{
@@ -68,8 +70,7 @@ void AddAccountGalleryEntries()
                     },
                     [](UIComponent& ui) {
                         auto* form = OpenForm<UIHomeSettingForm>(ui, UIFormId::UIHomeSetting);
-                        if (!form)
-                            return;
+                        if (!form) return;
                         RetUserPackageProto package;
                         std::vector<RetUserPackageProto::GoodsItem> goods;
                         for (int i = 1; i <= 4; ++i) {

@@ -18,27 +18,25 @@ namespace {
 
 void SetAppleLogOn(bool apple)
 {
-    if (GameEntry::Data && GameEntry::Data->Cache())
-        GameEntry::Data->Cache()->AppleLogOn = apple;
+    if (GameEntry::Data && GameEntry::Data->Cache()) GameEntry::Data->Cache()->AppleLogOn = apple;
 }
 
 void OnLogOn(const RetAccountLogonProto& reply, bool apple, const std::string& sentMobile, const std::string& sentPwd)
 {
     if (!reply.IsSuccess) {
-        if (GameEntry::UI)
-            GameEntry::UI->OpenTipFormBySysCode(reply.MsgCode);
+        if (GameEntry::UI) GameEntry::UI->OpenTipFormBySysCode(reply.MsgCode);
         return;
     }
     bool kept = false;
     if (apple) {
-        kept = reply.AppleId && !reply.AppleId->empty() && AccountStore::SetString(CommonConst::AppleId, *reply.AppleId);
+        kept =
+            reply.AppleId && !reply.AppleId->empty() && AccountStore::SetString(CommonConst::AppleId, *reply.AppleId);
     } else {
         // The password is the one that was sent: a reply need not carry it back.
         const std::string mobile = reply.Mobile && !reply.Mobile->empty() ? *reply.Mobile : sentMobile;
         kept = AccountStore::SaveMobileLogOn(mobile, sentPwd);
     }
-    if (!kept)
-        GameEntry::LogError("登录信息未能保存，下次启动需要重新登录");
+    if (!kept) GameEntry::LogError("登录信息未能保存，下次启动需要重新登录");
     AccountSession::ApplyLogOn(reply);
     AccountSession::TipThen(AccountTexts::LogOnSuccess, [] { AccountSession::EnterWorldMap(); });
 }

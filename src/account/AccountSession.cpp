@@ -32,8 +32,7 @@ AccountEntity* AccountSession::Account()
 void AccountSession::ApplyLogOn(const RetAccountLogonProto& r)
 {
     UserData* user = CurrentUser();
-    if (!user)
-        return;
+    if (!user) return;
     user->AccountId = r.UserId;
     user->AccountEntity.Update(r.UserId, r.OpenId, r.Mobile, r.NickName, r.ImgHead, r.Score, r.IsBind, r.DeviceId,
                                r.ImgBg, r.ImgPet);
@@ -42,8 +41,7 @@ void AccountSession::ApplyLogOn(const RetAccountLogonProto& r)
 void AccountSession::ApplyRegistration(const RetAccoutRegProto& r)
 {
     UserData* user = CurrentUser();
-    if (!user)
-        return;
+    if (!user) return;
     user->AccountId = r.UserId;
     user->AccountEntity.Update(r.UserId, r.OpenId, r.Mobile, r.NickName, r.ImgHead, r.Score, r.IsBind, r.DeviceId,
                                r.ImgBg, r.ImgPet);
@@ -53,10 +51,8 @@ void AccountSession::TipThen(const std::string& text, BaseAction<> then)
 {
     UIComponent* ui = GameEntry::UI;
     if (!ui || ui->Manager().IsOpen(UIFormId::UITip) || ui->Manager().IsLoading(UIFormId::UITip)) {
-        if (ui)
-            ui->OpenTipForm(text);
-        if (then)
-            then();
+        if (ui) ui->OpenTipForm(text);
+        if (then) then();
         return;
     }
     ui->OpenTipForm(text, 1.f, std::move(then));
@@ -64,32 +60,24 @@ void AccountSession::TipThen(const std::string& text, BaseAction<> then)
 
 void AccountSession::EnterWorldMap()
 {
-    if (GameEntry::Procedure)
-        GameEntry::Procedure->ChangeState(ProcedureState::WorldMap);
-    if (GameEntry::UI)
-        GameEntry::UI->OpenUIForm(UIFormId::UIMain);
+    if (GameEntry::Procedure) GameEntry::Procedure->ChangeState(ProcedureState::WorldMap);
+    if (GameEntry::UI) GameEntry::UI->OpenUIForm(UIFormId::UIMain);
 }
 
 void AccountSession::LogOut()
 {
     const bool apple = GameEntry::Data && GameEntry::Data->Cache() && GameEntry::Data->Cache()->AppleLogOn;
-    if (!AccountStore::ForgetLogOn(apple))
-        GameEntry::LogError("登录信息未能删除");
-    if (GameEntry::UI)
-        GameEntry::UI->CloseAllForm();
-    if (GameEntry::Data && GameEntry::Data->Cache())
-        GameEntry::Data->Cache()->Clear();
+    if (!AccountStore::ForgetLogOn(apple)) GameEntry::LogError("登录信息未能删除");
+    if (GameEntry::UI) GameEntry::UI->CloseAllForm();
+    if (GameEntry::Data && GameEntry::Data->Cache()) GameEntry::Data->Cache()->Clear();
     // Nobody is signed in any more: the next screens must not show or send this account.
-    if (UserData* user = CurrentUser())
-        user->Clear();
-    if (GameEntry::Procedure)
-        GameEntry::Procedure->ChangeState(ProcedureState::LogOn);
+    if (UserData* user = CurrentUser()) user->Clear();
+    if (GameEntry::Procedure) GameEntry::Procedure->ChangeState(ProcedureState::LogOn);
 }
 
 void AccountSession::OpenWebPage(const char* path)
 {
-    if (!GameEntry::Http)
-        return;
+    if (!GameEntry::Http) return;
     const std::string url = GameEntry::Http->RealWebAccount() + path;
     if (ISystem* system = Platform::Get().System.get())
         system->OpenUrl(url);

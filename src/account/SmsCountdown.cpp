@@ -18,16 +18,17 @@ Text* LabelOf(Button* button)
 
 } // namespace
 
-bool SmsCountdown::Running() const { return mAction != nullptr; }
+bool SmsCountdown::Running() const
+{
+    return mAction != nullptr;
+}
 
 void SmsCountdown::Start(Button* button, std::function<void()> send)
 {
-    if (Running() || !GameEntry::Time)
-        return;
+    if (Running() || !GameEntry::Time) return;
     mButton = button;
     // Not clickable from this press on, and the code is asked for at once.
-    if (mButton)
-        mButton->SetInteractable(false);
+    if (mButton) mButton->SetInteractable(false);
     ShowCount(kTicks);
     mAction = GameEntry::Time->CreateTimeAction();
     mAction->Init(
@@ -37,23 +38,23 @@ void SmsCountdown::Start(Button* button, std::function<void()> send)
             Restore();
         });
     mAction->Run();
-    if (send)
-        send();
+    if (send) send();
 }
 
-void SmsCountdown::ShowCount(int32_t left) { MethodExtensionForScene::SetText(LabelOf(mButton.Get()), left); }
+void SmsCountdown::ShowCount(int32_t left)
+{
+    MethodExtensionForScene::SetText(LabelOf(mButton.Get()), left);
+}
 
 void SmsCountdown::Restore()
 {
     MethodExtensionForScene::SetText(LabelOf(mButton.Get()), AccountTexts::SendCode);
-    if (mButton)
-        mButton->SetInteractable(true);
+    if (mButton) mButton->SetInteractable(true);
 }
 
 void SmsCountdown::Stop()
 {
-    if (!mAction)
-        return;
+    if (!mAction) return;
     mAction->Stop();
     mAction.reset();
     Restore();

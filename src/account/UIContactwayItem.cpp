@@ -11,17 +11,19 @@ namespace rp {
 const char* UIContactwayItem::TypeLabel(int32_t type)
 {
     switch (static_cast<ContactType>(type)) {
-    case ContactType::Mobile: return "手机：";
-    case ContactType::Wechat: return "微信：";
-    case ContactType::Email: return "邮箱：";
+        case ContactType::Mobile:
+            return "手机：";
+        case ContactType::Wechat:
+            return "微信：";
+        case ContactType::Email:
+            return "邮箱：";
     }
     return nullptr;
 }
 
 void UIContactwayItem::Init(const RetMessageContactwayProto::Contactway& item)
 {
-    if (const char* label = TypeLabel(item.Type))
-        MethodExtensionForScene::SetText(TxtType.Get(), label);
+    if (const char* label = TypeLabel(item.Type)) MethodExtensionForScene::SetText(TxtType.Get(), label);
     MethodExtensionForScene::SetText(TxtValue.Get(), item.Contact);
 }
 
@@ -30,18 +32,16 @@ void UIContactwayItem::OnBtnClick()
     UIItemBase::OnBtnClick();
     Ref<UIContactwayItem> self(this);
     AccountSession::TipThen(AccountTexts::Copied, [self] {
-        if (!self || !self->TxtValue)
-            return;
-        if (ISystem* system = Platform::Get().System.get())
-            system->SetClipboardText(self->TxtValue->GetText());
+        if (!self || !self->TxtValue) return;
+        if (ISystem* system = Platform::Get().System.get()) system->SetClipboardText(self->TxtValue->GetText());
     });
 }
 
 void UIContactwayItem::Register(ComponentRegistry& registry)
 {
     registry.Register<UIContactwayItem>("UIContactwayItem", FieldBinder<UIContactwayItem>{}
-        .Ref("TxtType", &UIContactwayItem::TxtType)
-        .Ref("TxtValue", &UIContactwayItem::TxtValue));
+                                                                .Ref("TxtType", &UIContactwayItem::TxtType)
+                                                                .Ref("TxtValue", &UIContactwayItem::TxtValue));
 }
 
 } // namespace rp

@@ -13,7 +13,10 @@
 
 namespace rp {
 
-void UIForgetForm::SendSms(const std::string& mobile) { SendSmsRequest<SmsSendEditPWProto>(mobile); }
+void UIForgetForm::SendSms(const std::string& mobile)
+{
+    SendSmsRequest<SmsSendEditPWProto>(mobile);
+}
 
 void UIForgetForm::Confirm()
 {
@@ -24,8 +27,7 @@ void UIForgetForm::Confirm()
         Tip(*tip);
         return;
     }
-    if (!GameEntry::Http)
-        return;
+    if (!GameEntry::Http) return;
     AccountResetProto proto;
     proto.Mobile = mobile;
     proto.SmsCode = code;
@@ -34,13 +36,11 @@ void UIForgetForm::Confirm()
     GameEntry::Http->SendProto(proto, [self](HttpCallBackArgs& args) {
         OnWebReply<RetAccountResetProto>(args, "RetAccountResetProto", [&](const RetAccountResetProto& reply) {
             if (!reply.IsSuccess) {
-                if (GameEntry::UI)
-                    GameEntry::UI->OpenTipFormBySysCode(reply.MsgCode);
+                if (GameEntry::UI) GameEntry::UI->OpenTipFormBySysCode(reply.MsgCode);
                 return;
             }
             AccountSession::TipThen(AccountTexts::ResetSuccess, [self] {
-                if (self && self->Owner())
-                    self->Owner()->CloseUIForm(self.Get());
+                if (self && self->Owner()) self->Owner()->CloseUIForm(self.Get());
             });
         });
     });

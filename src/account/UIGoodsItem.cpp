@@ -15,12 +15,14 @@ namespace rp {
 bool UIGoodsItem::Selected() const
 {
     const AccountEntity* account = AccountSession::Account();
-    if (!account || !item.GoodsImg || item.GoodsImg->empty())
-        return false;
+    if (!account || !item.GoodsImg || item.GoodsImg->empty()) return false;
     return item.GoodsImg == account->ImgBg || item.GoodsImg == account->ImgPet;
 }
 
-void UIGoodsItem::RefreshSelect() { MethodExtensionForScene::SetActive(GoSelect.Get(), Selected()); }
+void UIGoodsItem::RefreshSelect()
+{
+    MethodExtensionForScene::SetActive(GoSelect.Get(), Selected());
+}
 
 void UIGoodsItem::Init(const GoodsItem& goods, BaseAction<GoodsItem> click)
 {
@@ -28,35 +30,39 @@ void UIGoodsItem::Init(const GoodsItem& goods, BaseAction<GoodsItem> click)
     onClick = std::move(click);
     RefreshSelect();
     if (GameEntry::Event && GameEntry::Event->CommonEvent && !mListening) {
-        GameEntry::Event->CommonEvent->AddEventListener(UIEventId::UserSettingSuccess, this, &UIGoodsItem::OnUserSetting);
+        GameEntry::Event->CommonEvent->AddEventListener(UIEventId::UserSettingSuccess, this,
+                                                        &UIGoodsItem::OnUserSetting);
         mListening = true;
     }
     if (ImgItem && goods.GoodsThumb && !goods.GoodsThumb->empty())
         LoadSprite(ImgItem, *goods.GoodsThumb, StretchType::None);
 }
 
-void UIGoodsItem::OnUserSetting(const EventUserData&) { RefreshSelect(); }
+void UIGoodsItem::OnUserSetting(const EventUserData&)
+{
+    RefreshSelect();
+}
 
 void UIGoodsItem::OnBtnClick()
 {
     UIItemBase::OnBtnClick();
-    if (onClick)
-        onClick(item);
+    if (onClick) onClick(item);
 }
 
 void UIGoodsItem::OnBeforeDestroy()
 {
     if (mListening && GameEntry::Event && GameEntry::Event->CommonEvent)
-        GameEntry::Event->CommonEvent->RemoveEventListenr(UIEventId::UserSettingSuccess, this, &UIGoodsItem::OnUserSetting);
+        GameEntry::Event->CommonEvent->RemoveEventListenr(UIEventId::UserSettingSuccess, this,
+                                                          &UIGoodsItem::OnUserSetting);
     mListening = false;
     onClick = nullptr;
 }
 
 void UIGoodsItem::Register(ComponentRegistry& registry)
 {
-    registry.Register<UIGoodsItem>("UIGoodsItem", FieldBinder<UIGoodsItem>{}
-        .Ref("ImgItem", &UIGoodsItem::ImgItem)
-        .Ref("GoSelect", &UIGoodsItem::GoSelect));
+    registry.Register<UIGoodsItem>(
+        "UIGoodsItem",
+        FieldBinder<UIGoodsItem>{}.Ref("ImgItem", &UIGoodsItem::ImgItem).Ref("GoSelect", &UIGoodsItem::GoSelect));
 }
 
 } // namespace rp

@@ -25,8 +25,7 @@ namespace {
 
 void Show(const Ref<Image>& image, const std::optional<std::string>& url)
 {
-    if (image && url && !url->empty())
-        LoadSprite(image, *url, StretchType::None);
+    if (image && url && !url->empty()) LoadSprite(image, *url, StretchType::None);
 }
 
 } // namespace
@@ -34,7 +33,8 @@ void Show(const Ref<Image>& image, const std::optional<std::string>& url)
 std::vector<UIHomeSettingForm::GoodsItem> UIHomeSettingForm::OfType(const std::vector<GoodsItem>& goods, int32_t type)
 {
     std::vector<GoodsItem> out;
-    std::copy_if(goods.begin(), goods.end(), std::back_inserter(out), [type](const GoodsItem& g) { return g.GoodsType == type; });
+    std::copy_if(goods.begin(), goods.end(), std::back_inserter(out),
+                 [type](const GoodsItem& g) { return g.GoodsType == type; });
     std::stable_partition(out.begin(), out.end(), [](const GoodsItem& g) { return g.GoodsOwned; });
     return out;
 }
@@ -49,8 +49,7 @@ void UIHomeSettingForm::OnInit(BaseParams*)
 
 void UIHomeSettingForm::OnOpen(BaseParams*)
 {
-    if (AccountSession::UserId() == 0)
-        return;
+    if (AccountSession::UserId() == 0) return;
     UserPackageProto proto;
     proto.UserId = AccountSession::UserId();
     SendForReply<RetUserPackageProto>(proto, this, &UIHomeSettingForm::ShowPackage);
@@ -58,15 +57,12 @@ void UIHomeSettingForm::OnOpen(BaseParams*)
 
 void UIHomeSettingForm::ShowPackage(const RetUserPackageProto& reply)
 {
-    if (reply.GoodsCount <= 0 || !reply.GoodsList)
-        return;
+    if (reply.GoodsCount <= 0 || !reply.GoodsList) return;
     lstBg = OfType(*reply.GoodsList, kBgType);
     lstPet = OfType(*reply.GoodsList, kPetType);
-    if (!lstBg.empty())
-        Fill("UIBgItem", ContainerBg, std::move(lstBg), true);
+    if (!lstBg.empty()) Fill("UIBgItem", ContainerBg, std::move(lstBg), true);
     lstBg.clear();
-    if (!lstPet.empty())
-        Fill("UIPetItem", ContainerPet, std::move(lstPet), false);
+    if (!lstPet.empty()) Fill("UIPetItem", ContainerPet, std::move(lstPet), false);
     lstPet.clear();
 }
 
@@ -76,8 +72,7 @@ void UIHomeSettingForm::Fill(const char* itemName, Ref<Node> container, std::vec
     Ref<UIHomeSettingForm> self(this);
     const std::string name = itemName;
     LoadItem(name, [self, name, container, list = std::move(list), background](std::shared_ptr<Template> tmpl) {
-        if (!self)
-            return;
+        if (!self) return;
         if (!tmpl) {
             GameEntry::LogError("item " + name + " 不存在");
             return;
@@ -86,13 +81,11 @@ void UIHomeSettingForm::Fill(const char* itemName, Ref<Node> container, std::vec
         for (const GoodsItem& goods : list) {
             Node* node = self->CreateItem(*tmpl, container.Get());
             auto* item = node ? node->GetComponent<UIGoodsItem>() : nullptr;
-            if (!item)
-                continue;
+            if (!item) continue;
             // Scripts and tests name a goods item by its id.
             node->Name = "Goods" + std::to_string(goods.GoodsId);
             item->Init(goods, [self](UIGoodsItem::GoodsItem tapped) {
-                if (self)
-                    self->OnGoodsClick(tapped);
+                if (self) self->OnGoodsClick(tapped);
             });
             if (account && goods.GoodsImg && goods.GoodsImg == (background ? account->ImgBg : account->ImgPet))
                 (background ? self->itemBg : self->itemPet) = goods;
@@ -114,20 +107,17 @@ void UIHomeSettingForm::OnGoodsClick(const GoodsItem& goods)
 void UIHomeSettingForm::OnBtnClick(Node* go)
 {
     UIFormBase::OnBtnClick(go);
-    if (go->Name == "BtnConfirm")
-        Save();
+    if (go->Name == "BtnConfirm") Save();
 }
 
 void UIHomeSettingForm::Save()
 {
     const AccountEntity* account = AccountSession::Account();
-    if (!account)
-        return;
+    if (!account) return;
     // A kind with nothing chosen stays as it is saved.
     const bool bgChanged = itemBg && itemBg->GoodsImg != account->ImgBg;
     const bool petChanged = itemPet && itemPet->GoodsImg != account->ImgPet;
-    if (!bgChanged && !petChanged)
-        return;
+    if (!bgChanged && !petChanged) return;
     mSentBg = itemBg;
     mSentPet = itemPet;
     UserUpdateinfoProto proto;
@@ -140,32 +130,29 @@ void UIHomeSettingForm::Save()
 void UIHomeSettingForm::OnSaved(const RetUserUpdateinfoProto& reply)
 {
     if (!reply.IsSuccess) {
-        if (Owner())
-            Owner()->OpenTipFormBySysCode(reply.MsgCode);
+        if (Owner()) Owner()->OpenTipFormBySysCode(reply.MsgCode);
         return;
     }
     if (AccountEntity* account = AccountSession::Account()) {
-        if (mSentBg)
-            account->ImgBg = mSentBg->GoodsImg;
-        if (mSentPet)
-            account->ImgPet = mSentPet->GoodsImg;
+        if (mSentBg) account->ImgBg = mSentBg->GoodsImg;
+        if (mSentPet) account->ImgPet = mSentPet->GoodsImg;
     }
     auto params = PoolLease<BaseParams>::Take();
     params->IntParam1 = mSentBg ? mSentBg->GoodsId : 0;
     params->IntParam2 = mSentPet ? mSentPet->GoodsId : 0;
     if (GameEntry::Event && GameEntry::Event->CommonEvent)
         GameEntry::Event->CommonEvent->Dispatch(UIEventId::UserSettingSuccess, params.Get());
-    if (Owner())
-        Owner()->OpenTipForm(AccountTexts::HomeSaved);
+    if (Owner()) Owner()->OpenTipForm(AccountTexts::HomeSaved);
 }
 
 void UIHomeSettingForm::Register(ComponentRegistry& registry)
 {
-    registry.Register<UIHomeSettingForm>("UIHomeSettingForm", UIFormFields<UIHomeSettingForm>()
-        .Ref("ImgBg", &UIHomeSettingForm::ImgBg)
-        .Ref("ImgPet", &UIHomeSettingForm::ImgPet)
-        .Ref("ContainerBg", &UIHomeSettingForm::ContainerBg)
-        .Ref("ContainerPet", &UIHomeSettingForm::ContainerPet));
+    registry.Register<UIHomeSettingForm>("UIHomeSettingForm",
+                                         UIFormFields<UIHomeSettingForm>()
+                                             .Ref("ImgBg", &UIHomeSettingForm::ImgBg)
+                                             .Ref("ImgPet", &UIHomeSettingForm::ImgPet)
+                                             .Ref("ContainerBg", &UIHomeSettingForm::ContainerBg)
+                                             .Ref("ContainerPet", &UIHomeSettingForm::ContainerPet));
 }
 
 } // namespace rp

@@ -40,10 +40,8 @@ void UILogOnForm::OnOpen(BaseParams*)
 
 bool UILogOnForm::AgreementCheck()
 {
-    if (TgAgree && TgAgree->IsOn())
-        return true;
-    if (Owner())
-        Owner()->OpenTipForm(AccountTexts::AgreeFirst);
+    if (TgAgree && TgAgree->IsOn()) return true;
+    if (Owner()) Owner()->OpenTipForm(AccountTexts::AgreeFirst);
     return false;
 }
 
@@ -53,22 +51,18 @@ void UILogOnForm::OnBtnClick(Node* go)
     const std::string& name = go->Name;
     UIComponent* ui = Owner();
     if (name == "BtnLogOn") {
-        if (AgreementCheck() && ui)
-            ui->OpenUIForm(UIFormId::UIPhoneLogOn);
+        if (AgreementCheck() && ui) ui->OpenUIForm(UIFormId::UIPhoneLogOn);
     } else if (name == "BtnReg") {
-        if (AgreementCheck() && ui)
-            ui->OpenUIForm(UIFormId::UIReg);
+        if (AgreementCheck() && ui) ui->OpenUIForm(UIFormId::UIReg);
     } else if (name == "BtnApple") {
         // Only an id kept from an earlier platform sign-in can be used here.
-        if (AgreementCheck())
-            GameEntry::LogError("Apple 登录不存在");
+        if (AgreementCheck()) GameEntry::LogError("Apple 登录不存在");
     } else if (name == "BtnAgreement") {
         AccountSession::OpenWebPage("/api_v2/app/agreement");
     } else if (name == "BtnPrivacy") {
         AccountSession::OpenWebPage("/api_v2/app/privacy");
     } else if (name == "BtnSure") {
-        if (!AccountStore::SetDealAccepted())
-            GameEntry::LogError("ShowDealForm 未能保存");
+        if (!AccountStore::SetDealAccepted()) GameEntry::LogError("ShowDealForm 未能保存");
         ShowDeal(false);
         Focus(BtnLogOn.Get());
     } else if (name == "BtnDealClose") {
@@ -78,23 +72,25 @@ void UILogOnForm::OnBtnClick(Node* go)
     }
 }
 
-void UILogOnForm::ShowDeal(bool shown) { MethodExtensionForScene::SetActive(GoDeal.Get(), shown); }
+void UILogOnForm::ShowDeal(bool shown)
+{
+    MethodExtensionForScene::SetActive(GoDeal.Get(), shown);
+}
 
 void UILogOnForm::Focus(Button* button)
 {
-    if (UISystem* ui = UISystem::Current(); ui && button)
-        ui->Events().SetSelected(button->GetNode());
+    if (UISystem* ui = UISystem::Current(); ui && button) ui->Events().SetSelected(button->GetNode());
 }
 
 void UILogOnForm::Register(ComponentRegistry& registry)
 {
     registry.Register<UILogOnForm>("UILogOnForm", UIFormFields<UILogOnForm>()
-        .Ref("TgAgree", &UILogOnForm::TgAgree)
-        .Ref("GoDeal", &UILogOnForm::GoDeal)
-        .Ref("TxtDeal", &UILogOnForm::TxtDeal)
-        .Ref("BtnApple", &UILogOnForm::BtnApple)
-        .Ref("BtnSure", &UILogOnForm::BtnSure)
-        .Ref("BtnLogOn", &UILogOnForm::BtnLogOn));
+                                                      .Ref("TgAgree", &UILogOnForm::TgAgree)
+                                                      .Ref("GoDeal", &UILogOnForm::GoDeal)
+                                                      .Ref("TxtDeal", &UILogOnForm::TxtDeal)
+                                                      .Ref("BtnApple", &UILogOnForm::BtnApple)
+                                                      .Ref("BtnSure", &UILogOnForm::BtnSure)
+                                                      .Ref("BtnLogOn", &UILogOnForm::BtnLogOn));
 }
 
 } // namespace rp

@@ -10,28 +10,28 @@
 namespace rp {
 
 namespace {
-std::string TextOf(const Ref<InputField>& input) { return input ? input->GetText() : std::string(); }
+std::string TextOf(const Ref<InputField>& input)
+{
+    return input ? input->GetText() : std::string();
+}
 } // namespace
 
 void UIPhoneLogOnForm::OnClose()
 {
     // A closed form is kept for later: it does not keep the password with it.
-    if (InputPwd)
-        InputPwd->SetTextWithoutNotify(std::string());
+    if (InputPwd) InputPwd->SetTextWithoutNotify(std::string());
 }
 
 void UIPhoneLogOnForm::OnBtnClick(Node* go)
 {
     UIFormBase::OnBtnClick(go);
     if (go->Name == "BtnForget") {
-        if (Owner())
-            Owner()->OpenUIForm(UIFormId::UIForget);
+        if (Owner()) Owner()->OpenUIForm(UIFormId::UIForget);
     } else if (go->Name == "BtnConfirm") {
         const std::string mobile = TextOf(InputPhone);
         const std::string pwd = TextOf(InputPwd);
         if (auto tip = CheckPhoneLogOn(mobile, pwd)) {
-            if (Owner())
-                Owner()->OpenTipForm(*tip);
+            if (Owner()) Owner()->OpenTipForm(*tip);
             return;
         }
         AccountLogOn::SendMobile(mobile, pwd);
@@ -41,8 +41,8 @@ void UIPhoneLogOnForm::OnBtnClick(Node* go)
 void UIPhoneLogOnForm::Register(ComponentRegistry& registry)
 {
     registry.Register<UIPhoneLogOnForm>("UIPhoneLogOnForm", UIFormFields<UIPhoneLogOnForm>()
-        .Ref("InputPhone", &UIPhoneLogOnForm::InputPhone)
-        .Ref("InputPwd", &UIPhoneLogOnForm::InputPwd));
+                                                                .Ref("InputPhone", &UIPhoneLogOnForm::InputPhone)
+                                                                .Ref("InputPwd", &UIPhoneLogOnForm::InputPwd));
 }
 
 } // namespace rp

@@ -17,7 +17,10 @@
 
 namespace rp {
 
-void UIRegForm::SendSms(const std::string& mobile) { SendSmsRequest<SmsSendProto>(mobile); }
+void UIRegForm::SendSms(const std::string& mobile)
+{
+    SendSmsRequest<SmsSendProto>(mobile);
+}
 
 void UIRegForm::Confirm()
 {
@@ -29,8 +32,7 @@ void UIRegForm::Confirm()
         Tip(*tip);
         return;
     }
-    if (!GameEntry::Http || !GameEntry::Data)
-        return;
+    if (!GameEntry::Http || !GameEntry::Data) return;
     AccountRegProto proto;
     proto.ChannelId = GameEntry::Data->Sys() ? GameEntry::Data->Sys()->CurrChannelConfig().ChannelId : 0;
     proto.Mobile = mobile;
@@ -40,15 +42,13 @@ void UIRegForm::Confirm()
     GameEntry::Http->SendProto(proto, [mobile, pwd](HttpCallBackArgs& args) {
         OnWebReply<RetAccoutRegProto>(args, "RetAccoutRegProto", [&](const RetAccoutRegProto& reply) {
             if (!reply.IsSuccess) {
-                if (GameEntry::UI)
-                    GameEntry::UI->OpenTipFormBySysCode(reply.MsgCode);
+                if (GameEntry::UI) GameEntry::UI->OpenTipFormBySysCode(reply.MsgCode);
                 return;
             }
             const std::string kept = reply.Mobile && !reply.Mobile->empty() ? *reply.Mobile : mobile;
             if (!AccountStore::SaveMobileLogOn(kept, pwd))
                 GameEntry::LogError("登录信息未能保存，下次启动需要重新登录");
-            if (GameEntry::Data && GameEntry::Data->Cache())
-                GameEntry::Data->Cache()->AppleLogOn = false;
+            if (GameEntry::Data && GameEntry::Data->Cache()) GameEntry::Data->Cache()->AppleLogOn = false;
             AccountSession::ApplyRegistration(reply);
             AccountSession::TipThen(AccountTexts::RegSuccess, [] { AccountSession::EnterWorldMap(); });
         });
@@ -57,8 +57,7 @@ void UIRegForm::Confirm()
 
 void UIRegForm::Register(ComponentRegistry& registry)
 {
-    registry.Register<UIRegForm>("UIRegForm", SmsCodeFormFields<UIRegForm>()
-        .Ref("InputNick", &UIRegForm::InputNick));
+    registry.Register<UIRegForm>("UIRegForm", SmsCodeFormFields<UIRegForm>().Ref("InputNick", &UIRegForm::InputNick));
 }
 
 } // namespace rp

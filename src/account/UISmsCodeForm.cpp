@@ -10,8 +10,7 @@ namespace {
 
 void Clear(Ref<InputField>& input)
 {
-    if (input)
-        input->SetTextWithoutNotify(std::string());
+    if (input) input->SetTextWithoutNotify(std::string());
 }
 
 } // namespace
@@ -34,15 +33,13 @@ void UISmsCodeForm::OnBtnClick(Node* go)
 
 void UISmsCodeForm::Tip(const std::string& text)
 {
-    if (Owner())
-        Owner()->OpenTipForm(text);
+    if (Owner()) Owner()->OpenTipForm(text);
 }
 
 void UISmsCodeForm::SendCode()
 {
     const std::string mobile = TextOf(InputPhone);
-    if (!MobileLongEnough(mobile))
-        return Tip(AccountTexts::MobileTip);
+    if (!MobileLongEnough(mobile)) return Tip(AccountTexts::MobileTip);
     action.Start(BtnSend.Get(), [this, mobile] { SendSms(mobile); });
 }
 

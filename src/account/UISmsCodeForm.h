@@ -36,18 +36,16 @@ protected:
     virtual void Confirm() = 0;
 
     // Sends the code request; a refusal shows its tip while the countdown runs on.
-    template <class Proto>
+    template<class Proto>
     static void SendSmsRequest(const std::string& mobile)
     {
         using Reply = typename Proto::Reply;
-        if (!GameEntry::Http)
-            return;
+        if (!GameEntry::Http) return;
         Proto proto;
         proto.Mobile = mobile;
         GameEntry::Http->SendProto(proto, [](HttpCallBackArgs& args) {
             OnWebReply<Reply>(args, "sms code", [](const Reply& reply) {
-                if (!reply.IsSuccess && GameEntry::UI)
-                    GameEntry::UI->OpenTipFormBySysCode(reply.MsgCode);
+                if (!reply.IsSuccess && GameEntry::UI) GameEntry::UI->OpenTipFormBySysCode(reply.MsgCode);
             });
         });
     }
@@ -60,7 +58,7 @@ private:
 };
 
 // The template fields the two forms share, for their registration.
-template <class T>
+template<class T>
 FieldBinder<T> SmsCodeFormFields()
 {
     FieldBinder<T> b = UIFormFields<T>();

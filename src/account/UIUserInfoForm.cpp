@@ -27,12 +27,12 @@ void UIUserInfoForm::OnInit(BaseParams*)
 {
     RefreshUser();
     if (GameEntry::Event && GameEntry::Event->CommonEvent && !mListening) {
-        GameEntry::Event->CommonEvent->AddEventListener(UIEventId::UserSettingSuccess, this, &UIUserInfoForm::OnUserSetting);
+        GameEntry::Event->CommonEvent->AddEventListener(UIEventId::UserSettingSuccess, this,
+                                                        &UIUserInfoForm::OnUserSetting);
         mListening = true;
     }
     // Nobody signed in (the gallery's sample): there is nothing to ask for.
-    if (AccountSession::UserId() == 0)
-        return;
+    if (AccountSession::UserId() == 0) return;
     MessageContactwayProto proto;
     proto.UserId = AccountSession::UserId();
     SendForReply<RetMessageContactwayProto>(proto, this, &UIUserInfoForm::ShowContacts);
@@ -41,32 +41,31 @@ void UIUserInfoForm::OnInit(BaseParams*)
 void UIUserInfoForm::RefreshUser()
 {
     const AccountEntity* account = AccountSession::Account();
-    if (!account)
-        return;
+    if (!account) return;
     MethodExtensionForScene::SetText(TxtNick.Get(), account->NickName);
     if (ImgHead && account->ImgHead && !account->ImgHead->empty())
         LoadSprite(ImgHead, *account->ImgHead, StretchType::None);
 }
 
-void UIUserInfoForm::OnUserSetting(const EventUserData&) { RefreshUser(); }
+void UIUserInfoForm::OnUserSetting(const EventUserData&)
+{
+    RefreshUser();
+}
 
 void UIUserInfoForm::ShowContacts(const RetMessageContactwayProto& reply)
 {
-    if (reply.Count <= 0 || !reply.ContactwayItemList)
-        return;
+    if (reply.Count <= 0 || !reply.ContactwayItemList) return;
     RemoveAllChild(Container.Get());
     Ref<UIUserInfoForm> self(this);
     LoadItem(kContactItem, [self, list = *reply.ContactwayItemList](std::shared_ptr<Template> tmpl) {
-        if (!self)
-            return;
+        if (!self) return;
         if (!tmpl) {
             GameEntry::LogError("item UIContactwayItem 不存在");
             return;
         }
         for (const auto& contact : list) {
             Node* node = self->CreateItem(*tmpl, self->Container.Get());
-            if (auto* row = node ? node->GetComponent<UIContactwayItem>() : nullptr)
-                row->Init(contact);
+            if (auto* row = node ? node->GetComponent<UIContactwayItem>() : nullptr) row->Init(contact);
         }
     });
 }
@@ -76,15 +75,14 @@ void UIUserInfoForm::UploadHead(const std::string& path)
     std::error_code ec;
     const uintmax_t size = std::filesystem::file_size(path, ec);
     if (ec || size == 0 || size > kMaxHeadBytes) {
-        GameEntry::LogError("head picture " + path + " refused: " + (ec ? ec.message() : std::to_string(size) + " bytes"));
-        if (Owner())
-            Owner()->OpenTipFormBySysCode(kPictureInvalidCode);
+        GameEntry::LogError("head picture " + path +
+                            " refused: " + (ec ? ec.message() : std::to_string(size) + " bytes"));
+        if (Owner()) Owner()->OpenTipFormBySysCode(kPictureInvalidCode);
         return;
     }
     // The file goes as it is: no scaling, no recompression.
     const std::string base64 = StringUtil::Texture2D2Base64String(path);
-    if (base64.empty())
-        return;
+    if (base64.empty()) return;
     UserUpdateinfoProto proto;
     proto.UserId = AccountSession::UserId();
     proto.ImgHead = base64;
@@ -94,14 +92,11 @@ void UIUserInfoForm::UploadHead(const std::string& path)
 void UIUserInfoForm::OnHeadReply(const RetUserUpdateinfoProto& reply)
 {
     if (!reply.IsSuccess) {
-        if (Owner())
-            Owner()->OpenTipFormBySysCode(reply.MsgCode);
+        if (Owner()) Owner()->OpenTipFormBySysCode(reply.MsgCode);
         return;
     }
-    if (AccountEntity* account = AccountSession::Account())
-        account->ImgHead = reply.ImgHead;
-    if (ImgHead && reply.ImgHead && !reply.ImgHead->empty())
-        LoadSprite(ImgHead, *reply.ImgHead, StretchType::None);
+    if (AccountEntity* account = AccountSession::Account()) account->ImgHead = reply.ImgHead;
+    if (ImgHead && reply.ImgHead && !reply.ImgHead->empty()) LoadSprite(ImgHead, *reply.ImgHead, StretchType::None);
     if (GameEntry::Event && GameEntry::Event->CommonEvent)
         GameEntry::Event->CommonEvent->Dispatch(UIEventId::UserSettingSuccess);
 }
@@ -115,18 +110,15 @@ void UIUserInfoForm::OnBtnClick(Node* go)
         if (GameGallery* gallery = GameGallery::Instance()) {
             Ref<UIUserInfoForm> self(this);
             gallery->GetImageFile([self](std::string path) {
-                if (self)
-                    self->UploadHead(path);
+                if (self) self->UploadHead(path);
             });
         } else {
             GameEntry::LogError("GameGallery 不存在");
         }
     } else if (name == "BtnChangeNick") {
-        if (ui)
-            ui->OpenDialogForm(DialogFormType::ChangeNick, "");
+        if (ui) ui->OpenDialogForm(DialogFormType::ChangeNick, "");
     } else if (name == "BtnDelete") {
-        if (ui)
-            ui->OpenDialogForm(DialogFormType::LogOut, "");
+        if (ui) ui->OpenDialogForm(DialogFormType::LogOut, "");
     } else if (name == "BtnLogOut") {
         if (ui)
             ui->OpenDialogForm(DialogFormType::Confirm, AccountTexts::LogOutAsk, CommonConst::Dialog,
@@ -141,7 +133,8 @@ void UIUserInfoForm::OnBtnClick(Node* go)
 void UIUserInfoForm::OnBeforeDestroy()
 {
     if (mListening && GameEntry::Event && GameEntry::Event->CommonEvent)
-        GameEntry::Event->CommonEvent->RemoveEventListenr(UIEventId::UserSettingSuccess, this, &UIUserInfoForm::OnUserSetting);
+        GameEntry::Event->CommonEvent->RemoveEventListenr(UIEventId::UserSettingSuccess, this,
+                                                          &UIUserInfoForm::OnUserSetting);
     mListening = false;
     ImgHead = {};
     TxtNick = {};
@@ -151,9 +144,9 @@ void UIUserInfoForm::OnBeforeDestroy()
 void UIUserInfoForm::Register(ComponentRegistry& registry)
 {
     registry.Register<UIUserInfoForm>("UIUserInfoForm", UIFormFields<UIUserInfoForm>()
-        .Ref("ImgHead", &UIUserInfoForm::ImgHead)
-        .Ref("TxtNick", &UIUserInfoForm::TxtNick)
-        .Ref("Container", &UIUserInfoForm::Container));
+                                                            .Ref("ImgHead", &UIUserInfoForm::ImgHead)
+                                                            .Ref("TxtNick", &UIUserInfoForm::TxtNick)
+                                                            .Ref("Container", &UIUserInfoForm::Container));
 }
 
 } // namespace rp

@@ -19,8 +19,7 @@ namespace {
 std::string TypeNameOf(const Component& c)
 {
     std::string name = detail::DemangledName(typeid(c).name());
-    if (auto colons = name.rfind("::"); colons != std::string::npos)
-        name = name.substr(colons + 2);
+    if (auto colons = name.rfind("::"); colons != std::string::npos) name = name.substr(colons + 2);
     return name;
 }
 
@@ -29,30 +28,26 @@ std::string TypeNameOf(const Component& c)
 tl::expected<nlohmann::json, std::string> ReadAppConfig(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return tl::unexpected("cannot read the config file " + file.string());
+    if (!in) return tl::unexpected("cannot read the config file " + file.string());
     std::stringstream text;
     text << in.rdbuf();
     nlohmann::json config = nlohmann::json::parse(text.str(), nullptr, false);
-    if (config.is_discarded())
-        return tl::unexpected("the config file " + file.string() + " is not JSON");
+    if (config.is_discarded()) return tl::unexpected("the config file " + file.string() + " is not JSON");
     if (!config.is_object())
         return tl::unexpected("the config file " + file.string() + " must hold an object of node names");
     return config;
 }
 
-tl::expected<void, std::string> ApplyAppConfig(Node& entry, const nlohmann::json& config, const ComponentRegistry& registry)
+tl::expected<void, std::string> ApplyAppConfig(Node& entry, const nlohmann::json& config,
+                                               const ComponentRegistry& registry)
 {
-    if (!config.is_object())
-        return tl::unexpected(std::string("the config must be an object of node names"));
+    if (!config.is_object()) return tl::unexpected(std::string("the config must be an object of node names"));
     // Every value is checked before the first one is set.
     std::vector<std::function<void()>> sets;
     for (const auto& [nodePath, fields] : config.items()) {
         Node* node = entry.Find(nodePath);
-        if (!node)
-            return tl::unexpected("config: the scene has no node " + nodePath);
-        if (!fields.is_object())
-            return tl::unexpected("config: " + nodePath + " must hold an object of fields");
+        if (!node) return tl::unexpected("config: the scene has no node " + nodePath);
+        if (!fields.is_object()) return tl::unexpected("config: " + nodePath + " must hold an object of fields");
         for (const auto& [fieldName, value] : fields.items()) {
             Component* target = nullptr;
             const detail::FieldEntry* field = nullptr;
@@ -65,10 +60,10 @@ tl::expected<void, std::string> ApplyAppConfig(Node& entry, const nlohmann::json
                 }
             }
             const std::string where = nodePath + "." + fieldName;
-            if (!field)
-                return tl::unexpected("config: no component of " + nodePath + " has the field " + fieldName);
+            if (!field) return tl::unexpected("config: no component of " + nodePath + " has the field " + fieldName);
             if (field->IsRef || !field->Set)
-                return tl::unexpected("config: " + where + " refers to scene objects and cannot be set from the config");
+                return tl::unexpected("config: " + where +
+                                      " refers to scene objects and cannot be set from the config");
             // A trial on a fresh instance finds a bad value before anything changes.
             if (const ComponentType* type = registry.Find(TypeNameOf(*target)); type && type->Create) {
                 auto trial = type->Create();
@@ -81,8 +76,7 @@ tl::expected<void, std::string> ApplyAppConfig(Node& entry, const nlohmann::json
             sets.push_back([field, target, value] { field->Set(*target, value); });
         }
     }
-    for (auto& set : sets)
-        set();
+    for (auto& set : sets) set();
     return {};
 }
 

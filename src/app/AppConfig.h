@@ -20,6 +20,7 @@ class Node;
 
 // Sets every field or changes nothing: an unknown node or field, a reference field or a value of
 // the wrong type is an error naming it.
-[[nodiscard]] tl::expected<void, std::string> ApplyAppConfig(Node& entry, const nlohmann::json& config, const ComponentRegistry& registry);
+[[nodiscard]] tl::expected<void, std::string> ApplyAppConfig(Node& entry, const nlohmann::json& config,
+                                                             const ComponentRegistry& registry);
 
 } // namespace rp

@@ -15,9 +15,9 @@ namespace rp {
 
 namespace {
 
-constexpr int kOpenFrames = 600;     // a form that is not open after this many frames is a failure
-constexpr int kSettleFrames = 30;    // lets the show-style tween finish before the picture
-constexpr int kWindowFrames = 180;   // about three seconds a form in a window
+constexpr int kOpenFrames = 600;   // a form that is not open after this many frames is a failure
+constexpr int kSettleFrames = 30;  // lets the show-style tween finish before the picture
+constexpr int kWindowFrames = 180; // about three seconds a form in a window
 
 // False when the window was closed.
 bool Frames(AppRunner& app, int frames)
@@ -25,8 +25,7 @@ bool Frames(AppRunner& app, int frames)
     for (int i = 0; i < frames; ++i) {
         if (app.HasWindow()) {
             app.PumpEvents();
-            if (app.QuitRequested())
-                return false;
+            if (app.QuitRequested()) return false;
         }
         app.StepFrame();
     }
@@ -44,13 +43,11 @@ bool FormTableLoaded(const AppRunner& app)
 bool LoadFormTable(AppRunner& app)
 {
     for (int i = 0; i < kOpenFrames && !FormTableLoaded(app) && !app.LaunchFailed(); ++i)
-        if (!Frames(app, 1))
-            return false;
+        if (!Frames(app, 1)) return false;
     if (!FormTableLoaded(app) && GameEntry::DataTable && GameEntry::DataTable->DataTableManager)
         GameEntry::DataTable->DataTableManager->LoadDataTable();
     for (int i = 0; i < kOpenFrames && !FormTableLoaded(app); ++i)
-        if (!Frames(app, 1))
-            return false;
+        if (!Frames(app, 1)) return false;
     return FormTableLoaded(app);
 }
 
@@ -72,13 +69,11 @@ int RunGallery(AppRunner& app, const std::filesystem::path& screenshotDir)
     int failures = 0;
     for (const UIGalleryEntry& entry : UIGallery::Entries()) {
         ui.CloseAllForm();
-        if (!Frames(app, 1))
-            break;
+        if (!Frames(app, 1)) break;
         entry.Open(ui);
         int waited = 0;
         while (!IsFormOpen(entry.FormId) && waited < kOpenFrames) {
-            if (!Frames(app, 1))
-                return failures ? 1 : 0;
+            if (!Frames(app, 1)) return failures ? 1 : 0;
             ++waited;
         }
         if (!IsFormOpen(entry.FormId)) {
@@ -87,16 +82,13 @@ int RunGallery(AppRunner& app, const std::filesystem::path& screenshotDir)
             continue;
         }
         Frames(app, 1);
-        if (entry.Fill)
-            entry.Fill(ui);
-        if (!Frames(app, kSettleFrames))
-            break;
+        if (entry.Fill) entry.Fill(ui);
+        if (!Frames(app, kSettleFrames)) break;
         // The gallery runs without a web API, so a form that asks it on opening gets a failure
         // tip over its sample contents; the picture is of the form, not of that tip.
         if (entry.FormId != UIFormId::UITip && IsFormOpen(UIFormId::UITip)) {
             ui.HideUIForm(UIFormId::UITip);
-            if (!Frames(app, 1))
-                break;
+            if (!Frames(app, 1)) break;
         }
         if (!screenshotDir.empty()) {
             auto saved = app.SaveScreenshot(screenshotDir / (entry.Name + ".png"));
@@ -107,8 +99,7 @@ int RunGallery(AppRunner& app, const std::filesystem::path& screenshotDir)
                 ++failures;
             }
         }
-        if (app.HasWindow() && !Frames(app, kWindowFrames))
-            break;
+        if (app.HasWindow() && !Frames(app, kWindowFrames)) break;
     }
     return failures ? 1 : 0;
 }

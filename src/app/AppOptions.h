@@ -8,17 +8,17 @@ namespace rp {
 // What one run of the app is told by its command line and its user config file.
 struct AppOptions {
     bool Headless = true;
-    bool RealTime = false;                  // frames on the machine clock instead of a virtual one
-    int Frames = 1200;                      // most frames a headless run steps before it exits
+    bool RealTime = false; // frames on the machine clock instead of a virtual one
+    int Frames = 1200;     // most frames a headless run steps before it exits
     float FrameSeconds = 1.f / 60.f;
-    std::filesystem::path DataDir;          // read-only content (built tables, scenes, templates)
-    std::filesystem::path UserDir;          // preferences, credentials, cache, songs, the log file
-    std::filesystem::path ConfigFile;       // optional JSON overrides of deployment values
+    std::filesystem::path DataDir;    // read-only content (built tables, scenes, templates)
+    std::filesystem::path UserDir;    // preferences, credentials, cache, songs, the log file
+    std::filesystem::path ConfigFile; // optional JSON overrides of deployment values
     std::string MainScene = "scenes/Main.json";
     // Headless runs draw into an offscreen surface when set, so that screenshots can be taken.
     bool Pictures = false;
-    std::filesystem::path ScreenshotDir;    // where screenshots with a relative name go
-    std::string AudioBackend = "virtual";   // "sdl" with a window
+    std::filesystem::path ScreenshotDir;  // where screenshots with a relative name go
+    std::string AudioBackend = "virtual"; // "sdl" with a window
     // Tests: a window on SDL's offscreen video driver counts as a window.
     bool HiddenWindowOk = false;
     // Seconds a script's wait-form waits before it fails.

@@ -51,15 +51,24 @@ constexpr int32_t kDrumVelocity = 100;
 int32_t DrumNoteOf(SDL_Keycode key)
 {
     switch (key) {
-    case SDLK_f: return 36;         // bass drum
-    case SDLK_j: return 38;         // snare
-    case SDLK_k: return 42;         // closed hi-hat
-    case SDLK_l: return 46;         // open hi-hat
-    case SDLK_d: return 45;         // low tom
-    case SDLK_s: return 50;         // high tom
-    case SDLK_a: return 49;         // crash
-    case SDLK_SEMICOLON: return 51; // ride
-    default: return -1;
+        case SDLK_f:
+            return 36; // bass drum
+        case SDLK_j:
+            return 38; // snare
+        case SDLK_k:
+            return 42; // closed hi-hat
+        case SDLK_l:
+            return 46; // open hi-hat
+        case SDLK_d:
+            return 45; // low tom
+        case SDLK_s:
+            return 50; // high tom
+        case SDLK_a:
+            return 49; // crash
+        case SDLK_SEMICOLON:
+            return 51; // ride
+        default:
+            return -1;
     }
 }
 
@@ -67,7 +76,10 @@ int32_t DrumNoteOf(SDL_Keycode key)
 
 AppRunner::AppRunner(AppOptions options) : mOptions(std::move(options)) {}
 
-AppRunner::~AppRunner() { Stop(); }
+AppRunner::~AppRunner()
+{
+    Stop();
+}
 
 bool AppRunner::OpenWindow()
 {
@@ -118,23 +130,19 @@ bool AppRunner::OpenWindow()
 
 tl::expected<void, std::string> AppRunner::Start()
 {
-    if (mOptions.DataDir.empty())
-        mOptions.DataDir = DefaultDataDir();
-    if (mOptions.UserDir.empty())
-        mOptions.UserDir = DefaultUserDir();
+    if (mOptions.DataDir.empty()) mOptions.DataDir = DefaultDataDir();
+    if (mOptions.UserDir.empty()) mOptions.UserDir = DefaultUserDir();
 
     std::error_code ec;
     std::filesystem::create_directories(mOptions.UserDir, ec);
-    if (ec)
-        return tl::unexpected("cannot create the user folder " + mOptions.UserDir.string() + ": " + ec.message());
+    if (ec) return tl::unexpected("cannot create the user folder " + mOptions.UserDir.string() + ": " + ec.message());
     Log::OpenFile(mOptions.UserDir / "logs" / "rhythmpad.log");
 
     // The config is read first: a bad file stops the run before anything starts.
     nlohmann::json config;
     if (!mOptions.ConfigFile.empty()) {
         auto read = ReadAppConfig(mOptions.ConfigFile);
-        if (!read)
-            return tl::unexpected(read.error());
+        if (!read) return tl::unexpected(read.error());
         config = std::move(*read);
     }
 
@@ -145,8 +153,7 @@ tl::expected<void, std::string> AppRunner::Start()
     if (!mRenderer) {
         if (mOptions.Pictures) {
             auto offscreen = SdlRenderer::CreateOffscreen(720, 1280);
-            if (!offscreen)
-                return tl::unexpected("cannot draw offscreen: " + offscreen.error());
+            if (!offscreen) return tl::unexpected("cannot draw offscreen: " + offscreen.error());
             mRenderer = std::move(*offscreen);
         } else {
             mRenderer = std::make_unique<NullRenderer>(720, 1280);
@@ -162,7 +169,8 @@ tl::expected<void, std::string> AppRunner::Start()
     Platform::Install(std::move(services));
     AudioService::Install(CreateAudioService(mOptions.AudioBackend));
     // A headless run that draws no pictures has nothing to show a video on.
-    VideoService::Install({mOptions.Headless && !mOptions.Pictures ? "null" : "mpv", mOptions.AudioBackend != "virtual"});
+    VideoService::Install(
+        {mOptions.Headless && !mOptions.Pictures ? "null" : "mpv", mOptions.AudioBackend != "virtual"});
 
     GameEntry::ResetForTests();
     InstallProcedures();
@@ -179,8 +187,7 @@ tl::expected<void, std::string> AppRunner::Start()
     AddFeatureGalleries();
     BindGameEntryProperties();
 
-    if (auto loaded = LoadScene(); !loaded)
-        return loaded;
+    if (auto loaded = LoadScene(); !loaded) return loaded;
     if (!config.is_null()) {
         if (auto applied = ApplyAppConfig(*mEntry, config, world.Registry()); !applied)
             return tl::unexpected(applied.error());
@@ -199,11 +206,9 @@ tl::expected<void, std::string> AppRunner::Start()
 tl::expected<void, std::string> AppRunner::LoadScene()
 {
     auto scene = GetWorld().Assets().LoadTemplate(mOptions.MainScene);
-    if (!scene)
-        return tl::unexpected(scene.error());
+    if (!scene) return tl::unexpected(scene.error());
     auto entry = scene->Instantiate();
-    if (!entry)
-        return tl::unexpected(entry.error());
+    if (!entry) return tl::unexpected(entry.error());
     mEntry = *entry;
     // Downloads live in the run's user folder (a --user-dir profile keeps its own cache).
     if (Node* cacheNode = mEntry->Find("Cache"))
@@ -216,8 +221,7 @@ void AppRunner::ListenToTheLaunch()
 {
     // The hub's properties are only filled on the first frame, so the component is found in the scene.
     auto* events = mEntry ? mEntry->GetComponentInChildren<EventComponent>(true) : nullptr;
-    if (!events || !events->CommonEvent)
-        return;
+    if (!events || !events->CommonEvent) return;
     mEvents = events;
     events->CommonEvent->AddEventListener(SysEventId::LoadOneDataTabelComplete, this, &AppRunner::OnTableLoaded);
     events->CommonEvent->AddEventListener(SysEventId::LaunchError, this, &AppRunner::OnLaunchError);
@@ -226,15 +230,12 @@ void AppRunner::ListenToTheLaunch()
 void AppRunner::Listen()
 {
     // The hub's properties are filled on the first frame.
-    if (mListening || !GameEntry::Event || !GameEntry::Event->CommonEvent)
-        return;
+    if (mListening || !GameEntry::Event || !GameEntry::Event->CommonEvent) return;
     if (GameEntry::Audio)
         GameEntry::Audio->Manager().SetSoundLookup([](int32_t id) -> std::optional<SoundEntry> {
-            if (!GameEntry::DataTable || !GameEntry::DataTable->DataTableManager)
-                return std::nullopt;
+            if (!GameEntry::DataTable || !GameEntry::DataTable->DataTableManager) return std::nullopt;
             const Sys_SoundEntity* row = GameEntry::DataTable->DataTableManager->Sys_Sound().Get(id);
-            if (!row)
-                return std::nullopt;
+            if (!row) return std::nullopt;
             return SoundEntry{row->Name, row->Is3D == 1, row->Volume};
         });
     if (mWindow && GameEntry::UI) {
@@ -245,7 +246,10 @@ void AppRunner::Listen()
     mListening = true;
 }
 
-World& AppRunner::GetWorld() { return mRealtime ? mRealtime->GetWorld() : mHost->GetWorld(); }
+World& AppRunner::GetWorld()
+{
+    return mRealtime ? mRealtime->GetWorld() : mHost->GetWorld();
+}
 
 void AppRunner::StepFrame()
 {
@@ -258,8 +262,7 @@ void AppRunner::StepFrame()
 
 void AppRunner::StepFrames(int frames)
 {
-    for (int i = 0; i < frames; ++i)
-        StepFrame();
+    for (int i = 0; i < frames; ++i) StepFrame();
 }
 
 tl::expected<std::filesystem::path, std::string> AppRunner::SaveScreenshot(const std::filesystem::path& file)
@@ -267,19 +270,14 @@ tl::expected<std::filesystem::path, std::string> AppRunner::SaveScreenshot(const
     if (!mRenderer || mRenderer->Kind() == RendererKind::Null)
         return tl::unexpected(std::string("this run draws no pictures"));
     std::filesystem::path target = file;
-    if (target.is_relative() && !mOptions.ScreenshotDir.empty())
-        target = mOptions.ScreenshotDir / target;
+    if (target.is_relative() && !mOptions.ScreenshotDir.empty()) target = mOptions.ScreenshotDir / target;
     std::error_code ec;
-    if (target.has_parent_path())
-        std::filesystem::create_directories(target.parent_path(), ec);
-    if (mWindow)
-        mWindow->CaptureFrames = true;
+    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
+    if (mWindow) mWindow->CaptureFrames = true;
     mUi->Render();
     const bool saved = mRenderer->SaveScreenshot(target);
-    if (mWindow)
-        mWindow->CaptureFrames = false;
-    if (!saved)
-        return tl::unexpected("cannot write " + target.string());
+    if (mWindow) mWindow->CaptureFrames = false;
+    if (!saved) return tl::unexpected("cannot write " + target.string());
     return target;
 }
 
@@ -295,8 +293,7 @@ bool AppRunner::DrumKey(int key, bool down)
     if (key == SDLK_SPACE) {
         // In a level the space key is a stroke, like a touch on the play area.
         if (AlienGameManager* level = AlienGameManager::Instance()) {
-            if (down)
-                level->TouchBegan();
+            if (down) level->TouchBegan();
             return true;
         }
         if (down && !(GameEntry::Bluetooth && GameEntry::Bluetooth->SimPadStroke()))
@@ -304,8 +301,7 @@ bool AppRunner::DrumKey(int key, bool down)
         return true;
     }
     const int32_t note = DrumNoteOf(key);
-    if (note < 0)
-        return false;
+    if (note < 0) return false;
     if (down)
         VirtualMidiInput::Shared().NoteOnAt(kDrumChannel, note, kDrumVelocity,
                                             World::Current() ? World::Current()->GetClock().Now() : 0.0);
@@ -316,8 +312,7 @@ bool AppRunner::DrumKey(int key, bool down)
 
 void AppRunner::OnResize()
 {
-    if (!mWindow || !GameEntry::UI)
-        return;
+    if (!mWindow || !GameEntry::UI) return;
     int w = 0, h = 0;
     SDL_GetWindowSize(mWindow->Window(), &w, &h);
     GameEntry::UI->SetScreenSize(static_cast<float>(w), static_cast<float>(h));
@@ -326,39 +321,36 @@ void AppRunner::OnResize()
 
 void AppRunner::PumpEvents()
 {
-    if (!mWindow)
-        return;
+    if (!mWindow) return;
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
         switch (ev.type) {
-        case SDL_QUIT:
-            mQuit = true;
-            continue;
-        case SDL_WINDOWEVENT:
-            if (ev.window.event == SDL_WINDOWEVENT_CLOSE)
+            case SDL_QUIT:
                 mQuit = true;
-            else if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                OnResize();
-            continue;
-        case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            if (ev.key.keysym.sym == SDLK_F12) {
-                if (ev.type == SDL_KEYDOWN && ev.key.repeat == 0)
-                    KeyScreenshot();
                 continue;
-            }
-            // Drum keys play unless a text field is being typed into; held keys do not repeat.
-            if (!TextInputFocused() && (ev.key.keysym.sym == SDLK_SPACE || DrumNoteOf(ev.key.keysym.sym) >= 0)) {
-                if (ev.key.repeat == 0)
-                    DrumKey(ev.key.keysym.sym, ev.type == SDL_KEYDOWN);
+            case SDL_WINDOWEVENT:
+                if (ev.window.event == SDL_WINDOWEVENT_CLOSE)
+                    mQuit = true;
+                else if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    OnResize();
                 continue;
-            }
-            break;
-        case SDL_TEXTINPUT:
-            if (!TextInputFocused())
-                continue;
-            break;
-        default: break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (ev.key.keysym.sym == SDLK_F12) {
+                    if (ev.type == SDL_KEYDOWN && ev.key.repeat == 0) KeyScreenshot();
+                    continue;
+                }
+                // Drum keys play unless a text field is being typed into; held keys do not repeat.
+                if (!TextInputFocused() && (ev.key.keysym.sym == SDLK_SPACE || DrumNoteOf(ev.key.keysym.sym) >= 0)) {
+                    if (ev.key.repeat == 0) DrumKey(ev.key.keysym.sym, ev.type == SDL_KEYDOWN);
+                    continue;
+                }
+                break;
+            case SDL_TEXTINPUT:
+                if (!TextInputFocused()) continue;
+                break;
+            default:
+                break;
         }
         // Mouse positions are in window points; the output may have more pixels (high DPI).
         int ww = 0, wh = 0;
@@ -366,8 +358,7 @@ void AppRunner::PumpEvents()
         const int ow = mRenderer->OutputWidth(), oh = mRenderer->OutputHeight();
         const float sx = ww > 0 ? static_cast<float>(ow) / static_cast<float>(ww) : 1.f;
         const float sy = wh > 0 ? static_cast<float>(oh) / static_cast<float>(wh) : 1.f;
-        if (auto e = TranslateSdlEvent(ev, ow, oh, sx, sy))
-            mUi->Feed(*e);
+        if (auto e = TranslateSdlEvent(ev, ow, oh, sx, sy)) mUi->Feed(*e);
     }
 }
 
@@ -386,28 +377,29 @@ void AppRunner::RunWindow()
 {
     while (!mQuit) {
         PumpEvents();
-        if (mQuit)
-            break;
+        if (mQuit) break;
         StepFrame();
     }
 }
 
 void AppRunner::OnTableLoaded(const EventUserData& data)
 {
-    if (const std::string* name = data.Text())
-        mLoadedTables.push_back(*name);
+    if (const std::string* name = data.Text()) mLoadedTables.push_back(*name);
 }
 
-void AppRunner::OnLaunchError(const EventUserData&) { mLaunchFailed = true; }
+void AppRunner::OnLaunchError(const EventUserData&)
+{
+    mLaunchFailed = true;
+}
 
 void AppRunner::Stop()
 {
-    if (!mHost && !mRealtime)
-        return;
+    if (!mHost && !mRealtime) return;
     if (EventComponent* events = mEvents.Get(); events && events->CommonEvent) {
         events->CommonEvent->RemoveEventListener(SysEventId::LoadOneDataTabelComplete,
                                                  CommonEvent::HandlerType(this, &AppRunner::OnTableLoaded));
-        events->CommonEvent->RemoveEventListener(SysEventId::LaunchError, CommonEvent::HandlerType(this, &AppRunner::OnLaunchError));
+        events->CommonEvent->RemoveEventListener(SysEventId::LaunchError,
+                                                 CommonEvent::HandlerType(this, &AppRunner::OnLaunchError));
     }
     mEvents.Reset();
     mListening = false;

@@ -37,28 +37,55 @@ namespace {
 using Result = AutomationDriver::Result;
 using Args = std::vector<std::string>;
 
-[[nodiscard]] Result Fail(std::string text) { return tl::unexpected(std::move(text)); }
+[[nodiscard]] Result Fail(std::string text)
+{
+    return tl::unexpected(std::move(text));
+}
 
 // The names of UIFormId, by id.
 constexpr std::array<const char*, 35> kFormNames = {
-    "Test",         "UILoading",       "UINetLoading",  "UITip",
-    "UIDialog",     "UILaunch",        "UILogOn",       "UIWeb",
-    "UIPhoneLogOn", "UIReg",           "UIForget",      "UIMain",
-    "UIRanking",    "UIBluetooth",     "UIContact",     "UIHelp",
-    "UIUserInfo",   "UIVideo",         "UIRecord",      "UIMetronome",
-    "UIMetronomePause", "UIMetronomeSetting", "UIGrowthProcess", "UIGameList",
-    "UIWork",       "UIStore",         "UIHomeSetting", "UIAlienStart",
-    "UIAlienTalk",  "UIAlienMask",     "UIAlienMain",   "UISignalConditioning",
-    "UIGameResult", "UICourseSelect",  "UIGameLoading",
+    "Test",
+    "UILoading",
+    "UINetLoading",
+    "UITip",
+    "UIDialog",
+    "UILaunch",
+    "UILogOn",
+    "UIWeb",
+    "UIPhoneLogOn",
+    "UIReg",
+    "UIForget",
+    "UIMain",
+    "UIRanking",
+    "UIBluetooth",
+    "UIContact",
+    "UIHelp",
+    "UIUserInfo",
+    "UIVideo",
+    "UIRecord",
+    "UIMetronome",
+    "UIMetronomePause",
+    "UIMetronomeSetting",
+    "UIGrowthProcess",
+    "UIGameList",
+    "UIWork",
+    "UIStore",
+    "UIHomeSetting",
+    "UIAlienStart",
+    "UIAlienTalk",
+    "UIAlienMask",
+    "UIAlienMain",
+    "UISignalConditioning",
+    "UIGameResult",
+    "UICourseSelect",
+    "UIGameLoading",
 };
 
 bool AnyActiveForm(Node* node, int32_t id)
 {
-    if (!node || !node->ActiveInHierarchy())
-        return false;
+    if (!node || !node->ActiveInHierarchy()) return false;
     for (UIFormBase* form : node->GetComponentsInChildren<UIFormBase>(false))
-        if (form->FormId() == id && form->GetNode()->ActiveInHierarchy() && form->Enabled())
-            return true;
+        if (form->FormId() == id && form->GetNode()->ActiveInHierarchy() && form->Enabled()) return true;
     return false;
 }
 
@@ -66,8 +93,7 @@ bool AnyActiveForm(Node* node, int32_t id)
 
 bool WebIdle()
 {
-    if (!GameEntry::Http || !GameEntry::Http->Manager())
-        return true;
+    if (!GameEntry::Http || !GameEntry::Http->Manager()) return true;
     const HttpManager& manager = *GameEntry::Http->Manager();
     const HttpRoutine* current = manager.CurrentRoutine();
     return manager.QueuedCount() == 0 && (!current || !current->IsBusy()) && !IsFormOpen(UIFormId::UINetLoading);
@@ -91,21 +117,17 @@ std::optional<int32_t> ParseFormId(std::string_view text)
 
 std::string FormIdName(int32_t id)
 {
-    if (id >= 0 && static_cast<size_t>(id) < kFormNames.size())
-        return kFormNames[static_cast<size_t>(id)];
+    if (id >= 0 && static_cast<size_t>(id) < kFormNames.size()) return kFormNames[static_cast<size_t>(id)];
     return std::to_string(id);
 }
 
 bool IsFormOpen(int32_t id)
 {
-    if (GameEntry::UI && GameEntry::UI->Manager().IsOpen(id))
-        return true;
+    if (GameEntry::UI && GameEntry::UI->Manager().IsOpen(id)) return true;
     World* world = World::Current();
-    if (!world)
-        return false;
+    if (!world) return false;
     for (Node* root : world->Roots())
-        if (AnyActiveForm(root, id))
-            return true;
+        if (AnyActiveForm(root, id)) return true;
     return false;
 }
 
@@ -115,29 +137,24 @@ void RegisterAppVerbs(AutomationDriver& driver, std::filesystem::path screenshot
     RegisterProgramVerbs(driver);
     RegisterDesktopVerbs(driver);
     driver.RegisterVerb("wait-form", [&driver, waitFormSeconds](const Args& args) -> Result {
-        if (args.empty() || args.size() > 2)
-            return Fail("usage: wait-form ID [SECONDS]");
+        if (args.empty() || args.size() > 2) return Fail("usage: wait-form ID [SECONDS]");
         const auto id = ParseFormId(args[0]);
-        if (!id)
-            return Fail("wait-form: no form " + args[0]);
+        if (!id) return Fail("wait-form: no form " + args[0]);
         float timeout = waitFormSeconds;
         if (args.size() == 2) {
             try {
                 size_t used = 0;
                 timeout = std::stof(args[1], &used);
-                if (used != args[1].size() || !(timeout >= 0))
-                    throw std::invalid_argument(args[1]);
+                if (used != args[1].size() || !(timeout >= 0)) throw std::invalid_argument(args[1]);
             } catch (const std::exception&) {
                 return Fail("wait-form: seconds must be a number of 0 or more, not " + args[1]);
             }
         }
-        if (driver.Host().RunUntil([&] { return IsFormOpen(*id); }, timeout, driver.FrameStep))
-            return {};
+        if (driver.Host().RunUntil([&] { return IsFormOpen(*id); }, timeout, driver.FrameStep)) return {};
         std::string requested = "it was never asked for";
         if (GameEntry::UI)
             for (int32_t asked : GameEntry::UI->RequestedForms())
-                if (asked == *id)
-                    requested = "it was asked for but did not come up (see the log)";
+                if (asked == *id) requested = "it was asked for but did not come up (see the log)";
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(timeout));
         return Fail("wait-form: " + FormIdName(*id) + " (" + std::to_string(*id) + ") is not open after " + seconds +
@@ -145,11 +162,9 @@ void RegisterAppVerbs(AutomationDriver& driver, std::filesystem::path screenshot
     });
     // A back button's form goes with its closing style: frames until it is no longer open.
     driver.RegisterVerb("wait-form-closed", [&driver, waitFormSeconds](const Args& args) -> Result {
-        if (args.empty() || args.size() > 2)
-            return Fail("usage: wait-form-closed ID [SECONDS]");
+        if (args.empty() || args.size() > 2) return Fail("usage: wait-form-closed ID [SECONDS]");
         const auto id = ParseFormId(args[0]);
-        if (!id)
-            return Fail("wait-form-closed: no form " + args[0]);
+        if (!id) return Fail("wait-form-closed: no form " + args[0]);
         float timeout = waitFormSeconds;
         if (args.size() == 2) {
             char* end = nullptr;
@@ -157,16 +172,14 @@ void RegisterAppVerbs(AutomationDriver& driver, std::filesystem::path screenshot
             if (end != args[1].c_str() + args[1].size() || !(timeout >= 0))
                 return Fail("wait-form-closed: seconds must be a number of 0 or more, not " + args[1]);
         }
-        if (driver.Host().RunUntil([&] { return !IsFormOpen(*id); }, timeout, driver.FrameStep))
-            return {};
+        if (driver.Host().RunUntil([&] { return !IsFormOpen(*id); }, timeout, driver.FrameStep)) return {};
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(timeout));
         return Fail("wait-form-closed: " + FormIdName(*id) + " (" + std::to_string(*id) + ") is still open after " +
                     seconds + " s");
     });
     driver.RegisterVerb("wait-idle", [&driver, waitFormSeconds](const Args& args) -> Result {
-        if (args.size() > 1)
-            return Fail("usage: wait-idle [SECONDS]");
+        if (args.size() > 1) return Fail("usage: wait-idle [SECONDS]");
         float timeout = waitFormSeconds;
         if (args.size() == 1) {
             char* end = nullptr;
@@ -193,8 +206,7 @@ void RegisterAppVerbs(AutomationDriver& driver, std::filesystem::path screenshot
         float seconds = -1;
         try {
             size_t used = 0;
-            if (args.size() == 1)
-                seconds = std::stof(args[0], &used);
+            if (args.size() == 1) seconds = std::stof(args[0], &used);
             if (args.size() != 1 || used != args[0].size() || !(seconds >= 0) || seconds > 600)
                 throw std::invalid_argument("seconds");
         } catch (const std::exception&) {
@@ -204,35 +216,29 @@ void RegisterAppVerbs(AutomationDriver& driver, std::filesystem::path screenshot
         const int frames = static_cast<int>(std::lround(seconds / driver.FrameStep));
         for (int i = 1; i <= frames; ++i) {
             driver.Host().Step(driver.FrameStep);
-            std::this_thread::sleep_until(start + std::chrono::duration<double>(i * static_cast<double>(driver.FrameStep)));
+            std::this_thread::sleep_until(start +
+                                          std::chrono::duration<double>(i * static_cast<double>(driver.FrameStep)));
         }
         return {};
     });
     driver.RegisterVerb("open-form", [](const Args& args) -> Result {
-        if (args.size() != 1)
-            return Fail("usage: open-form ID");
+        if (args.size() != 1) return Fail("usage: open-form ID");
         const auto id = ParseFormId(args[0]);
-        if (!id)
-            return Fail("open-form: no form " + args[0]);
-        if (!GameEntry::UI)
-            return Fail("open-form: the UI component is not running yet (step a frame first)");
+        if (!id) return Fail("open-form: no form " + args[0]);
+        if (!GameEntry::UI) return Fail("open-form: the UI component is not running yet (step a frame first)");
         GameEntry::UI->OpenUIForm(*id);
         return {};
     });
     driver.RegisterVerb("screenshot", [&driver, dir = std::move(screenshotDir)](const Args& args) -> Result {
-        if (args.size() != 1)
-            return Fail("usage: screenshot FILE");
+        if (args.size() != 1) return Fail("usage: screenshot FILE");
         std::filesystem::path file = args[0];
-        if (file.extension().empty())
-            file += ".png";
-        if (file.is_relative() && !dir.empty())
-            file = dir / file;
+        if (file.extension().empty()) file += ".png";
+        if (file.is_relative() && !dir.empty()) file = dir / file;
         IRenderer* renderer = driver.UI().Renderer();
         if (!renderer || renderer->Kind() == RendererKind::Null)
             return Fail("screenshot: this run draws no pictures (give --screenshot DIR)");
         std::error_code ec;
-        if (file.has_parent_path())
-            std::filesystem::create_directories(file.parent_path(), ec);
+        if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
         return driver.Screenshot(file);
     });
 }
@@ -243,10 +249,8 @@ tl::expected<void, ScriptFailure> RunScript(AutomationDriver& driver, std::istre
     int number = 0;
     while (std::getline(lines, line)) {
         ++number;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (auto done = driver.RunLine(line); !done)
-            return tl::unexpected(ScriptFailure{number, line, done.error()});
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (auto done = driver.RunLine(line); !done) return tl::unexpected(ScriptFailure{number, line, done.error()});
     }
     return {};
 }

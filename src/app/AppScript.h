@@ -17,8 +17,8 @@ class AutomationDriver;
 
 // Where a script stopped.
 struct ScriptFailure {
-    int Line = 0;          // 1-based
-    std::string Text;      // the line as written
+    int Line = 0;     // 1-based
+    std::string Text; // the line as written
     std::string Message;
 };
 

@@ -55,27 +55,22 @@ void RemoveScriptedPicker()
 void RegisterDesktopVerbs(AutomationDriver& driver)
 {
     driver.RegisterVerb("pick-file", [](const std::vector<std::string>& args) -> AutomationDriver::Result {
-        if (args.size() > 1)
-            return tl::unexpected(std::string("usage: pick-file [FILE]"));
+        if (args.size() > 1) return tl::unexpected(std::string("usage: pick-file [FILE]"));
         if (args.empty()) {
             Picks().push_back(std::string());
             return {};
         }
         std::error_code ec;
         const auto path = std::filesystem::absolute(args[0], ec);
-        if (ec || !std::filesystem::is_regular_file(path))
-            return tl::unexpected("pick-file: no file " + args[0]);
+        if (ec || !std::filesystem::is_regular_file(path)) return tl::unexpected("pick-file: no file " + args[0]);
         Picks().push_back(path.string());
         return {};
     });
     driver.RegisterVerb("expect-opened-url", [](const std::vector<std::string>& args) -> AutomationDriver::Result {
-        if (args.size() != 1)
-            return tl::unexpected(std::string("usage: expect-opened-url URL"));
+        if (args.size() != 1) return tl::unexpected(std::string("usage: expect-opened-url URL"));
         auto* system = dynamic_cast<FakeSystem*>(Platform::Get().System.get());
-        if (!system)
-            return tl::unexpected(std::string("expect-opened-url: this run opens a real browser"));
-        if (system->OpenedUrls.empty())
-            return tl::unexpected("expect-opened-url: nothing was opened, not " + args[0]);
+        if (!system) return tl::unexpected(std::string("expect-opened-url: this run opens a real browser"));
+        if (system->OpenedUrls.empty()) return tl::unexpected("expect-opened-url: nothing was opened, not " + args[0]);
         if (system->OpenedUrls.back() != args[0])
             return tl::unexpected("expect-opened-url: " + system->OpenedUrls.back() + " was opened, not " + args[0]);
         return {};

@@ -16,6 +16,7 @@ void RegisterProgramVerbs(AutomationDriver& driver);
 
 // The program's standard output; an error when it cannot start, runs longer than
 // `timeoutSeconds` (it is then killed) or does not exit with 0.
-[[nodiscard]] tl::expected<std::string, std::string> RunProgramOutput(const std::vector<std::string>& argv, double timeoutSeconds);
+[[nodiscard]] tl::expected<std::string, std::string> RunProgramOutput(const std::vector<std::string>& argv,
+                                                                      double timeoutSeconds);
 
 } // namespace rp

@@ -34,8 +34,7 @@ void PrintSummary(const rp::AppRunner& app)
     std::printf("rhythmpad: %zu per-frame and %zu fixed-step objects\n", rp::GameEntry::UpdateComponentCount(),
                 rp::GameEntry::FixedUpdateComponentCount());
     std::printf("rhythmpad: %zu tables loaded from %s:\n", app.LoadedTables().size(), app.Options().DataDir.c_str());
-    for (const auto& t : app.LoadedTables())
-        std::printf("  %s\n", t.c_str());
+    for (const auto& t : app.LoadedTables()) std::printf("  %s\n", t.c_str());
 }
 
 bool ReachedLogOn()
@@ -46,8 +45,7 @@ bool ReachedLogOn()
 // The last picture of a run that draws them.
 void FinalScreenshot(rp::AppRunner& app)
 {
-    if (app.Options().ScreenshotDir.empty())
-        return;
+    if (app.Options().ScreenshotDir.empty()) return;
     if (auto saved = app.SaveScreenshot("final.png"))
         std::printf("rhythmpad: screenshot %s\n", saved->c_str());
     else
@@ -62,19 +60,17 @@ int RunHeadless(rp::AppRunner& app)
     while (frames < app.Options().Frames) {
         app.StepFrame();
         ++frames;
-        if (app.LaunchFailed() || ReachedLogOn() || app.QuitRequested())
-            break;
+        if (app.LaunchFailed() || ReachedLogOn() || app.QuitRequested()) break;
     }
     PrintSummary(app);
     if (app.LaunchFailed())
         std::printf("rhythmpad: the web API at %s did not initialise the app (is rhythmpad-server running?)\n",
                     rp::GameEntry::Http ? rp::GameEntry::Http->RealWebAccount().c_str() : "?");
     else
-        std::printf("rhythmpad: start-up %s after %d frames\n", ReachedLogOn() ? "reached the log-on form" : "still running",
-                    frames);
+        std::printf("rhythmpad: start-up %s after %d frames\n",
+                    ReachedLogOn() ? "reached the log-on form" : "still running", frames);
     FinalScreenshot(app);
-    if (app.LaunchFailed())
-        return kLaunchFailed;
+    if (app.LaunchFailed()) return kLaunchFailed;
     // Out of frames before the log-on form is not a finished start-up.
     return ReachedLogOn() || app.QuitRequested() ? 0 : kStillStarting;
 }
@@ -115,7 +111,8 @@ int main(int argc, char** argv)
     bool gallery = false;
     std::string dataDir, userDir, config, screenshotDir, script;
     cli.add_flag("--headless", headless, "run without a window");
-    cli.add_option("--frames", options.Frames, "most frames a headless run steps before it exits")->check(CLI::PositiveNumber);
+    cli.add_option("--frames", options.Frames, "most frames a headless run steps before it exits")
+        ->check(CLI::PositiveNumber);
     cli.add_option("--data-dir", dataDir, "read-only data folder (built tables, scenes, templates)");
     cli.add_option("--user-dir", userDir, "folder for preferences, credentials, cache and logs");
     cli.add_option("--config", config, "JSON file of deployment overrides: {\"Http\": {\"WebAccountUrl\": \"...\"}}")

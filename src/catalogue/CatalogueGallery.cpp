@@ -12,7 +12,7 @@ namespace rp {
 
 namespace {
 
-template <class F>
+template<class F>
 F* OpenForm(UIComponent& ui, int32_t id)
 {
     UIFormBase* form = ui.Manager().GetOpenForm(id);
@@ -68,16 +68,17 @@ BaseParams& LevelParams()
 
 void AddCourseGallery()
 {
-    UIGallery::Add({"UICourseSelect", UIFormId::UICourseSelect,
-                    [](UIComponent& ui) { ui.OpenUIForm(UIFormId::UICourseSelect); },
-                    [](UIComponent& ui) {
-                        if (auto* form = OpenForm<UICourseSelect>(ui, UIFormId::UICourseSelect)) {
-                            RetCourseLevelProto r;
-                            r.Size = 4;
-                            r.CourseList = std::vector<RetCourseLevelProto::MusicItem>{{1, true}, {2, true}, {3, false}, {4, false}};
-                            form->OnCourseLevel(r);
-                        }
-                    }});
+    UIGallery::Add(
+        {"UICourseSelect", UIFormId::UICourseSelect, [](UIComponent& ui) { ui.OpenUIForm(UIFormId::UICourseSelect); },
+         [](UIComponent& ui) {
+             if (auto* form = OpenForm<UICourseSelect>(ui, UIFormId::UICourseSelect)) {
+                 RetCourseLevelProto r;
+                 r.Size = 4;
+                 r.CourseList =
+                     std::vector<RetCourseLevelProto::MusicItem>{{1, true}, {2, true}, {3, false}, {4, false}};
+                 form->OnCourseLevel(r);
+             }
+         }});
     UIGallery::Add({"UIGameListForm", UIFormId::UIGameList,
                     [](UIComponent& ui) { ui.OpenUIForm(UIFormId::UIGameList, &LevelParams()); },
                     [](UIComponent& ui) {

@@ -19,11 +19,16 @@ enum class CourseLevel : int32_t {
 inline std::optional<std::string> CourseTitle(CourseLevel level)
 {
     switch (level) {
-    case CourseLevel::Initiation: return "启蒙-教材曲目";
-    case CourseLevel::Primary: return "初级-教材曲目";
-    case CourseLevel::Middle: return "中级-教材曲目";
-    case CourseLevel::High: return "高级-教材曲目";
-    case CourseLevel::None: break;
+        case CourseLevel::Initiation:
+            return "启蒙-教材曲目";
+        case CourseLevel::Primary:
+            return "初级-教材曲目";
+        case CourseLevel::Middle:
+            return "中级-教材曲目";
+        case CourseLevel::High:
+            return "高级-教材曲目";
+        case CourseLevel::None:
+            break;
     }
     return std::nullopt;
 }

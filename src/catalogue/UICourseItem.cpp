@@ -16,8 +16,7 @@ void UICourseItem::Init(const CourseItem& entry, BaseAction<CourseItem> click)
     item = entry;
     onClick = std::move(click);
     MethodExtensionForScene::SetText(TxtValue.Get(), entry.courseName);
-    if (Node* lock = UILock.Get())
-        lock->SetActive(!entry.canPlay);
+    if (Node* lock = UILock.Get()) lock->SetActive(!entry.canPlay);
     if (!mListening && GameEntry::Event && GameEntry::Event->CommonEvent) {
         GameEntry::Event->CommonEvent->AddEventListener(UIEventId::CourseClick, this, &UICourseItem::OnCourseClick);
         mListening = true;
@@ -27,15 +26,13 @@ void UICourseItem::Init(const CourseItem& entry, BaseAction<CourseItem> click)
 void UICourseItem::OnCourseClick(const EventUserData& data)
 {
     const BaseParams* p = data.Params();
-    if (Node* mark = GoSelect.Get())
-        mark->SetActive(p && p->IntParam1 == item.courseId);
+    if (Node* mark = GoSelect.Get()) mark->SetActive(p && p->IntParam1 == item.courseId);
 }
 
 void UICourseItem::OnBtnClick()
 {
     UIItemBase::OnBtnClick();
-    if (onClick)
-        onClick(item);
+    if (onClick) onClick(item);
 }
 
 void UICourseItem::OnBeforeDestroy()

@@ -23,32 +23,37 @@ void UICourseSelect::OnOpen(BaseParams*)
 
 void UICourseSelect::OnCourseLevel(const RetCourseLevelProto& reply)
 {
-    if (!reply.CourseList)
-        return;
+    if (!reply.CourseList) return;
     const auto& list = *reply.CourseList;
     const size_t count = std::min<size_t>(reply.Size > 0 ? size_t(reply.Size) : 0, list.size());
     for (size_t i = 0; i < count; ++i) {
         Node* lock = nullptr;
         switch (static_cast<CourseLevel>(list[i].levelId)) {
-        case CourseLevel::Initiation: lock = ImgLockInitiation.Get(); break;
-        case CourseLevel::Primary: lock = ImgLockPrimary.Get(); break;
-        case CourseLevel::Middle: lock = ImgMiddle.Get(); break;
-        case CourseLevel::High: lock = ImgHigh.Get(); break;
-        case CourseLevel::None: break;
+            case CourseLevel::Initiation:
+                lock = ImgLockInitiation.Get();
+                break;
+            case CourseLevel::Primary:
+                lock = ImgLockPrimary.Get();
+                break;
+            case CourseLevel::Middle:
+                lock = ImgMiddle.Get();
+                break;
+            case CourseLevel::High:
+                lock = ImgHigh.Get();
+                break;
+            case CourseLevel::None:
+                break;
         }
-        if (lock)
-            lock->SetActive(!list[i].unlock);
+        if (lock) lock->SetActive(!list[i].unlock);
     }
 }
 
 void UICourseSelect::OpenLevel(int32_t level)
 {
-    if (GameEntry::Data && GameEntry::Data->Cache())
-        GameEntry::Data->Cache()->CourseLevelId = level;
+    if (GameEntry::Data && GameEntry::Data->Cache()) GameEntry::Data->Cache()->CourseLevelId = level;
     mListParams.Reset();
     mListParams.IntParam1 = level;
-    if (GameEntry::UI)
-        GameEntry::UI->OpenUIForm(UIFormId::UIGameList, &mListParams);
+    if (GameEntry::UI) GameEntry::UI->OpenUIForm(UIFormId::UIGameList, &mListParams);
 }
 
 void UICourseSelect::OnBtnClick(Node* go)
@@ -69,11 +74,12 @@ void UICourseSelect::OnBtnClick(Node* go)
 
 void UICourseSelect::Register(ComponentRegistry& registry)
 {
-    registry.Register<UICourseSelect>("UICourseSelect", UIFormFields<UICourseSelect>()
-                                                            .Ref("ImgLockInitiation", &UICourseSelect::ImgLockInitiation)
-                                                            .Ref("ImgLockPrimary", &UICourseSelect::ImgLockPrimary)
-                                                            .Ref("ImgMiddle", &UICourseSelect::ImgMiddle)
-                                                            .Ref("ImgHigh", &UICourseSelect::ImgHigh));
+    registry.Register<UICourseSelect>("UICourseSelect",
+                                      UIFormFields<UICourseSelect>()
+                                          .Ref("ImgLockInitiation", &UICourseSelect::ImgLockInitiation)
+                                          .Ref("ImgLockPrimary", &UICourseSelect::ImgLockPrimary)
+                                          .Ref("ImgMiddle", &UICourseSelect::ImgMiddle)
+                                          .Ref("ImgHigh", &UICourseSelect::ImgHigh));
 }
 
 } // namespace rp

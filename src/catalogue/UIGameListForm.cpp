@@ -43,23 +43,19 @@ bool SameSong(const MusicItem& a, const MusicItem& b)
            a.musicName == b.musicName && a.sort == b.sort && a.pass == b.pass && a.unlock == b.unlock;
 }
 
-template <class T, class Same>
+template<class T, class Same>
 bool SameList(const std::vector<T>& a, const std::vector<T>& b, Same same)
 {
-    if (a.size() != b.size())
-        return false;
+    if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (!same(a[i], b[i]))
-            return false;
+        if (!same(a[i], b[i])) return false;
     return true;
 }
 
 void ShowSprite(Button* button, const std::string& sprite)
 {
-    if (!button || sprite.empty())
-        return;
-    if (Image* image = button->GetNode()->GetComponent<Image>())
-        image->Sprite = sprite;
+    if (!button || sprite.empty()) return;
+    if (Image* image = button->GetNode()->GetComponent<Image>()) image->Sprite = sprite;
 }
 
 } // namespace
@@ -71,10 +67,8 @@ void UIGameListForm::OnOpen(BaseParams* userData)
         mJoined = true;
     }
     courseLevel = static_cast<CourseLevel>(userData ? userData->IntParam1 : 0);
-    if (courseLevel == CourseLevel::None)
-        return;
-    if (auto title = CourseTitle(courseLevel))
-        MethodExtensionForScene::SetText(TxtTitle.Get(), *title);
+    if (courseLevel == CourseLevel::None) return;
+    if (auto title = CourseTitle(courseLevel)) MethodExtensionForScene::SetText(TxtTitle.Get(), *title);
     if (!mListening && GameEntry::Event && GameEntry::Event->CommonEvent) {
         GameEntry::Event->CommonEvent->AddEventListener(UIEventId::UpdateCourse, this, &UIGameListForm::OnUpdateCourse);
         mListening = true;
@@ -82,14 +76,13 @@ void UIGameListForm::OnOpen(BaseParams* userData)
     LoadCourseList();
 }
 
-void UIGameListForm::OnClose()
-{
-}
+void UIGameListForm::OnClose() {}
 
 void UIGameListForm::OnBeforeDestroy()
 {
     if (mListening && GameEntry::Event && GameEntry::Event->CommonEvent)
-        GameEntry::Event->CommonEvent->RemoveEventListener(UIEventId::UpdateCourse, this, &UIGameListForm::OnUpdateCourse);
+        GameEntry::Event->CommonEvent->RemoveEventListener(UIEventId::UpdateCourse, this,
+                                                           &UIGameListForm::OnUpdateCourse);
     mListening = false;
 }
 
@@ -108,8 +101,7 @@ void UIGameListForm::SelectTab(MusicType type)
 void UIGameListForm::LoadCourseList()
 {
     CacheData* cache = CurrentCache();
-    if (!cache || !cache->IsReturn)
-        SelectTab(MusicType::Basic);
+    if (!cache || !cache->IsReturn) SelectTab(MusicType::Basic);
     CourseListProto proto;
     proto.UserId = AccountId();
     proto.CourseLevelId = static_cast<int32_t>(courseLevel);
@@ -121,30 +113,26 @@ void UIGameListForm::OnCourseList(const RetCourseListPackageProto& reply)
     if (reply.Size <= 0 || !reply.CourseList || reply.CourseList->empty()) {
         RemoveAllChild(ContainerCourse.Get());
         CourseList.clear();
-        if (GameEntry::UI)
-            GameEntry::UI->OpenTipForm("暂无数据", 1.f);
+        if (GameEntry::UI) GameEntry::UI->OpenTipForm("暂无数据", 1.f);
         return;
     }
     std::vector<CourseItem> list = *reply.CourseList;
     Ref<UIGameListForm> self(this);
     LoadItem(UIItemId::CourseItem, [self, list = std::move(list)](std::shared_ptr<Template> tmpl) {
         UIGameListForm* form = self.Get();
-        if (!form)
-            return;
+        if (!form) return;
         if (!tmpl) {
             GameEntry::LogError("item UICourseItem 不存在");
             return;
         }
         const bool same = SameList(form->CourseList, list, SameCourse);
         form->CourseList = list;
-        if (!same)
-            form->BuildCourseRows(tmpl);
+        if (!same) form->BuildCourseRows(tmpl);
         const CourseItem* chosen = &form->CourseList.front();
         const int32_t cached = CurrentCache() ? CurrentCache()->CourseId : 0;
         if (cached > 0)
             for (const CourseItem& c : form->CourseList)
-                if (c.courseId == cached)
-                    chosen = &c;
+                if (c.courseId == cached) chosen = &c;
         form->ChooseCourse(*chosen);
     });
 }
@@ -156,20 +144,17 @@ void UIGameListForm::BuildCourseRows(const std::shared_ptr<Template>& tmpl)
     ++mCourseBuilds;
     for (const CourseItem& entry : CourseList) {
         Node* row = CreateItem(*tmpl, container);
-        if (!row)
-            continue;
+        if (!row) continue;
         if (auto* item = row->GetComponent<UICourseItem>())
             item->Init(entry, [self = Ref<UIGameListForm>(this)](CourseItem c) {
-                if (UIGameListForm* form = self.Get())
-                    form->OnCourseClick(c);
+                if (UIGameListForm* form = self.Get()) form->OnCourseClick(c);
             });
     }
 }
 
 void UIGameListForm::OnCourseClick(const CourseItem& item)
 {
-    if (CacheData* cache = CurrentCache())
-        cache->IsReturn = false;
+    if (CacheData* cache = CurrentCache()) cache->IsReturn = false;
     SelectTab(MusicType::Basic);
     ChooseCourse(item);
 }
@@ -178,8 +163,7 @@ void UIGameListForm::ChooseCourse(const CourseItem& item)
 {
     canPlay = item.canPlay;
     courseId = item.courseId;
-    if (CacheData* cache = CurrentCache())
-        cache->CourseId = item.courseId;
+    if (CacheData* cache = CurrentCache()) cache->CourseId = item.courseId;
     RequestSongs();
     if (GameEntry::Event && GameEntry::Event->CommonEvent) {
         BaseParams p;
@@ -211,16 +195,14 @@ void UIGameListForm::OnMusicList(const RetMusicListPackageProto& reply)
     Ref<UIGameListForm> self(this);
     LoadItem(UIItemId::SongItem, [self, list = std::move(list)](std::shared_ptr<Template> tmpl) {
         UIGameListForm* form = self.Get();
-        if (!form)
-            return;
+        if (!form) return;
         if (!tmpl) {
             GameEntry::LogError("item UISongItem 不存在");
             return;
         }
         const bool same = SameList(form->MusicList, list, SameSong);
         form->MusicList = list;
-        if (same)
-            return;
+        if (same) return;
         form->BuildSongCards(tmpl);
     });
 }
@@ -233,12 +215,10 @@ void UIGameListForm::BuildSongCards(const std::shared_ptr<Template>& tmpl)
     ++mSongBuilds;
     for (const MusicItem& entry : MusicList) {
         Node* card = CreateItem(*tmpl, container);
-        if (!card)
-            continue;
+        if (!card) continue;
         if (auto* item = card->GetComponent<UISongItem>()) {
             item->Init(entry, [self = Ref<UIGameListForm>(this)](MusicItem m) {
-                if (UIGameListForm* form = self.Get())
-                    form->OnSongClick(m);
+                if (UIGameListForm* form = self.Get()) form->OnSongClick(m);
             });
             mCards.emplace_back(item);
         }
@@ -250,8 +230,7 @@ void UIGameListForm::ComputePositions()
 {
     std::vector<float> widths;
     for (const auto& card : mCards)
-        if (UISongItem* item = card.Get())
-            widths.push_back(item->GetNode()->Rect().sizeDelta.x);
+        if (UISongItem* item = card.Get()) widths.push_back(item->GetNode()->Rect().sizeDelta.x);
     float viewport = 720;
     if (ScrollRect* scroll = songScrollRect.Get()) {
         Node* view = scroll->Viewport ? scroll->Viewport.Get() : scroll->GetNode();
@@ -260,8 +239,7 @@ void UIGameListForm::ComputePositions()
     const float spacing = layoutGroup ? layoutGroup->Spacing : 0.f;
     childPos = SongCarousel::Positions(viewport, spacing, widths);
     // New cards start with the first one in the middle, where a pupil begins.
-    if (!childPos.empty())
-        SetContentX(childPos.front());
+    if (!childPos.empty()) SetContentX(childPos.front());
     targetPos = FindClosestPos(ContentX());
 }
 
@@ -273,8 +251,7 @@ float UIGameListForm::ContentX() const
 
 void UIGameListForm::SetContentX(float x)
 {
-    if (Node* content = ContainerSong.Get())
-        content->Rect().anchoredPosition.x = x;
+    if (Node* content = ContainerSong.Get()) content->Rect().anchoredPosition.x = x;
 }
 
 float UIGameListForm::FindClosestPos(float x)
@@ -294,14 +271,12 @@ void UIGameListForm::OnEndDrag()
 {
     targetPos = FindClosestPos(ContentX());
     centering = true;
-    if (ScrollRect* scroll = songScrollRect.Get())
-        scroll->StopMovement();
+    if (ScrollRect* scroll = songScrollRect.Get()) scroll->StopMovement();
 }
 
 void UIGameListForm::SetCenterChild(int32_t index)
 {
-    if (index < 0 || size_t(index) >= childPos.size())
-        return;
+    if (index < 0 || size_t(index) >= childPos.size()) return;
     curCenterChildIndex = index;
     targetPos = childPos[size_t(index)];
     centering = true;
@@ -309,18 +284,15 @@ void UIGameListForm::SetCenterChild(int32_t index)
 
 UISongItem* UIGameListForm::curCenterChildItem() const
 {
-    if (curCenterChildIndex < 0 || size_t(curCenterChildIndex) >= mCards.size())
-        return nullptr;
+    if (curCenterChildIndex < 0 || size_t(curCenterChildIndex) >= mCards.size()) return nullptr;
     return mCards[size_t(curCenterChildIndex)].Get();
 }
 
 void UIGameListForm::Update()
 {
-    if (!centering || childPos.empty())
-        return;
+    if (!centering || childPos.empty()) return;
     const float x = ContentX();
-    if (std::fabs(x - targetPos) < 0.01f)
-        return;
+    if (std::fabs(x - targetPos) < 0.01f) return;
     SetContentX(SongCarousel::Glide(x, targetPos, centerSpeed, Time::deltaTime()));
 }
 
@@ -328,13 +300,11 @@ void UIGameListForm::OnSongClick(const MusicItem& item)
 {
     UIComponent* ui = GameEntry::UI;
     if (!canPlay) {
-        if (ui)
-            ui->OpenTipForm("尚未解锁!", 1.f);
+        if (ui) ui->OpenTipForm("尚未解锁!", 1.f);
         return;
     }
     if (!item.unlock) {
-        if (ui)
-            ui->OpenTipForm("尚未解锁歌曲!", 1.f);
+        if (ui) ui->OpenTipForm("尚未解锁歌曲!", 1.f);
         return;
     }
     if (CacheData* cache = CurrentCache()) {
@@ -344,8 +314,7 @@ void UIGameListForm::OnSongClick(const MusicItem& item)
         cache->MusicName = item.musicName;
         cache->CurrGameItem = item;
     }
-    if (!ui)
-        return;
+    if (!ui) return;
     ui->HideUIForm(UIFormId::UIMain);
     ui->HideUIForm(UIFormId::UICourseSelect);
     ui->HideUIForm(UIFormId::UIGameList);

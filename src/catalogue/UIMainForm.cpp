@@ -34,8 +34,7 @@ namespace {
 
 void ShowPicture(Ref<Image> image, const std::optional<std::string>& url)
 {
-    if (image && url && !url->empty())
-        LoadSprite(image, *url, StretchType::None);
+    if (image && url && !url->empty()) LoadSprite(image, *url, StretchType::None);
 }
 
 } // namespace
@@ -43,11 +42,16 @@ void ShowPicture(Ref<Image> image, const std::optional<std::string>& url)
 int32_t UIMainForm::FormOf(const std::string& button)
 {
     static const std::map<std::string, int32_t> forms = {
-        {"BtnRanking", UIFormId::UIRanking},         {"BtnRecord", UIFormId::UIRecord},
-        {"BtnVideo", UIFormId::UIVideo},             {"BtnWork", UIFormId::UIWork},
-        {"BtnMetronome", UIFormId::UIMetronome},     {"BtnUser", UIFormId::UIUserInfo},
-        {"BtnStore", UIFormId::UIStore},             {"BtnCourse", UIFormId::UICourseSelect},
-        {"BtnDelaySetting", UIFormId::UISignalConditioning}, {"BtnBluetooth", UIFormId::UIBluetooth},
+        {"BtnRanking", UIFormId::UIRanking},
+        {"BtnRecord", UIFormId::UIRecord},
+        {"BtnVideo", UIFormId::UIVideo},
+        {"BtnWork", UIFormId::UIWork},
+        {"BtnMetronome", UIFormId::UIMetronome},
+        {"BtnUser", UIFormId::UIUserInfo},
+        {"BtnStore", UIFormId::UIStore},
+        {"BtnCourse", UIFormId::UICourseSelect},
+        {"BtnDelaySetting", UIFormId::UISignalConditioning},
+        {"BtnBluetooth", UIFormId::UIBluetooth},
         {"BtnHomeSetting", UIFormId::UIHomeSetting},
     };
     auto it = forms.find(button);
@@ -57,8 +61,10 @@ int32_t UIMainForm::FormOf(const std::string& button)
 void UIMainForm::OnInit(BaseParams*)
 {
     if (GameEntry::Event && GameEntry::Event->CommonEvent && !mListening) {
-        GameEntry::Event->CommonEvent->AddEventListener(UIEventId::UserSettingSuccess, this, &UIMainForm::OnUserSetting);
-        GameEntry::Event->CommonEvent->AddEventListener(GameEventId::GameMidiConnectCount, this, &UIMainForm::OnMidiCount);
+        GameEntry::Event->CommonEvent->AddEventListener(UIEventId::UserSettingSuccess, this,
+                                                        &UIMainForm::OnUserSetting);
+        GameEntry::Event->CommonEvent->AddEventListener(GameEventId::GameMidiConnectCount, this,
+                                                        &UIMainForm::OnMidiCount);
         mListening = true;
     }
     RefreshUser();
@@ -66,8 +72,7 @@ void UIMainForm::OnInit(BaseParams*)
 
 void UIMainForm::OnOpen(BaseParams*)
 {
-    if (rp::UserData* user = CurrentUser(); user && user->AccountId != mShownUserId)
-        RefreshUser();
+    if (rp::UserData* user = CurrentUser(); user && user->AccountId != mShownUserId) RefreshUser();
     RefreshBadge();
     FetchDelay();
     CheckVersion();
@@ -76,8 +81,7 @@ void UIMainForm::OnOpen(BaseParams*)
 void UIMainForm::RefreshUser()
 {
     rp::UserData* user = CurrentUser();
-    if (!user)
-        return;
+    if (!user) return;
     mShownUserId = user->AccountId;
     const AccountEntity& account = user->AccountEntity;
     MethodExtensionForScene::SetText(TxtId.Get(), "ID:" + account.OpenId.value_or(""));
@@ -91,60 +95,57 @@ void UIMainForm::RefreshBadge()
 {
     const int32_t count = GameEntry::UsbComponent ? GameEntry::UsbComponent->count : 0;
     MethodExtensionForScene::SetActive(ImgCorner.Get(), count != 0);
-    if (count != 0)
-        MethodExtensionForScene::SetText(TxtNumber.Get(), count);
+    if (count != 0) MethodExtensionForScene::SetText(TxtNumber.Get(), count);
 }
 
 void UIMainForm::FetchDelay()
 {
     rp::UserData* user = CurrentUser();
     // Nobody signed in (the gallery's sample): there is no delay to fetch.
-    if (!GameEntry::Http || !user || user->AccountId == 0)
-        return;
+    if (!GameEntry::Http || !user || user->AccountId == 0) return;
     MidiSettingGetProto proto;
     proto.UserId = user->AccountId;
     GameEntry::Http->SendProto(proto, [](HttpCallBackArgs& args) {
         OnWebReply<RetMidiSettingGetProto>(args, "RetMidiSettingGetProto", [](const RetMidiSettingGetProto& reply) {
-            if (GameEntry::Data && GameEntry::Data->Cache())
-                GameEntry::Data->Cache()->MidiDelay = reply.DelayValue;
+            if (GameEntry::Data && GameEntry::Data->Cache()) GameEntry::Data->Cache()->MidiDelay = reply.DelayValue;
         });
     });
 }
 
 void UIMainForm::CheckVersion()
 {
-    if (!GameEntry::Data || !GameEntry::Data->Sys() || !Owner())
-        return;
+    if (!GameEntry::Data || !GameEntry::Data->Sys() || !Owner()) return;
     const ChannelConfigEntity& config = GameEntry::Data->Sys()->CurrChannelConfig();
-    if (GameEntry::Data->InnerVersion >= config.InnerVersion)
-        return;
+    if (GameEntry::Data->InnerVersion >= config.InnerVersion) return;
     const std::string store = config.StoreAddress.value_or("");
     Owner()->OpenDialogForm(DialogFormType::Confirm, kUpdateAsk, CommonConst::Dialog, [store] {
-        if (ISystem* system = Platform::Get().System.get())
-            system->OpenUrl(store);
+        if (ISystem* system = Platform::Get().System.get()) system->OpenUrl(store);
     });
 }
 
-void UIMainForm::OnUserSetting(const EventUserData&) { RefreshUser(); }
+void UIMainForm::OnUserSetting(const EventUserData&)
+{
+    RefreshUser();
+}
 
-void UIMainForm::OnMidiCount(const EventUserData&) { RefreshBadge(); }
+void UIMainForm::OnMidiCount(const EventUserData&)
+{
+    RefreshBadge();
+}
 
 void UIMainForm::OnBtnClick(Node* go)
 {
     UIFormBase::OnBtnClick(go);
     UIComponent* ui = Owner();
-    if (!ui)
-        return;
+    if (!ui) return;
     if (go->Name == "BtnQuit") {
         ui->OpenDialogForm(DialogFormType::Confirm, kQuitAsk, CommonConst::Dialog, [] {
-            if (UILaunchForm::QuitApplication)
-                UILaunchForm::QuitApplication();
+            if (UILaunchForm::QuitApplication) UILaunchForm::QuitApplication();
         });
         return;
     }
     const int32_t form = FormOf(go->Name);
-    if (form < 0)
-        return;
+    if (form < 0) return;
     if (form == UIFormId::UIMetronome) {
         // The metronome form reads its mode when it opens; the record stays this form's.
         mMetronomeParams.Reset();
@@ -158,8 +159,10 @@ void UIMainForm::OnBtnClick(Node* go)
 void UIMainForm::OnBeforeDestroy()
 {
     if (mListening && GameEntry::Event && GameEntry::Event->CommonEvent) {
-        GameEntry::Event->CommonEvent->RemoveEventListenr(UIEventId::UserSettingSuccess, this, &UIMainForm::OnUserSetting);
-        GameEntry::Event->CommonEvent->RemoveEventListenr(GameEventId::GameMidiConnectCount, this, &UIMainForm::OnMidiCount);
+        GameEntry::Event->CommonEvent->RemoveEventListenr(UIEventId::UserSettingSuccess, this,
+                                                          &UIMainForm::OnUserSetting);
+        GameEntry::Event->CommonEvent->RemoveEventListenr(GameEventId::GameMidiConnectCount, this,
+                                                          &UIMainForm::OnMidiCount);
     }
     mListening = false;
     TxtNick = {};
@@ -175,14 +178,14 @@ void UIMainForm::OnBeforeDestroy()
 void UIMainForm::Register(ComponentRegistry& registry)
 {
     registry.Register<UIMainForm>("UIMainForm", UIFormFields<UIMainForm>()
-        .Ref("TxtNick", &UIMainForm::TxtNick)
-        .Ref("TxtId", &UIMainForm::TxtId)
-        .Ref("ImgHead", &UIMainForm::ImgHead)
-        .Ref("ImgBg", &UIMainForm::ImgBg)
-        .Ref("ImgPet", &UIMainForm::ImgPet)
-        .Ref("ImgCorner", &UIMainForm::ImgCorner)
-        .Ref("TxtNumber", &UIMainForm::TxtNumber)
-        .Ref("BtnQuit", &UIMainForm::BtnQuit));
+                                                    .Ref("TxtNick", &UIMainForm::TxtNick)
+                                                    .Ref("TxtId", &UIMainForm::TxtId)
+                                                    .Ref("ImgHead", &UIMainForm::ImgHead)
+                                                    .Ref("ImgBg", &UIMainForm::ImgBg)
+                                                    .Ref("ImgPet", &UIMainForm::ImgPet)
+                                                    .Ref("ImgCorner", &UIMainForm::ImgCorner)
+                                                    .Ref("TxtNumber", &UIMainForm::TxtNumber)
+                                                    .Ref("BtnQuit", &UIMainForm::BtnQuit));
 }
 
 void UIMainForm::AddGallery()
@@ -190,8 +193,7 @@ void UIMainForm::AddGallery()
     // A sample pupil who is not signed in, so nothing is asked of the web API.
     UIGallery::Add({"UIMainForm", UIFormId::UIMain, [](UIComponent& ui) { ui.OpenUIForm(UIFormId::UIMain); },
                     [](UIComponent&) {
-                        if (!GameEntry::Data || !GameEntry::Data->User())
-                            return;
+                        if (!GameEntry::Data || !GameEntry::Data->User()) return;
                         AccountEntity& account = GameEntry::Data->User()->AccountEntity;
                         account.NickName = "小鼓手";
                         account.OpenId = "100001";

@@ -10,18 +10,15 @@ void UISongItem::Init(const MusicItem& entry, BaseAction<MusicItem> click)
 {
     item = entry;
     onClick = std::move(click);
-    if (Node* pass = TxtPass.Get())
-        pass->SetActive(entry.pass);
-    if (Node* lock = ImageLock.Get())
-        lock->SetActive(!entry.unlock);
+    if (Node* pass = TxtPass.Get()) pass->SetActive(entry.pass);
+    if (Node* lock = ImageLock.Get()) lock->SetActive(!entry.unlock);
     MethodExtensionForScene::SetText(TxtSong.Get(), entry.musicName);
 }
 
 void UISongItem::OnBtnClick()
 {
     UIItemBase::OnBtnClick();
-    if (onClick)
-        onClick(item);
+    if (onClick) onClick(item);
 }
 
 void UISongItem::Register(ComponentRegistry& registry)

@@ -10,8 +10,7 @@ namespace rp {
 void UISongListForm::OnStart()
 {
     ScrollRect* scroll = GetNode()->GetComponent<ScrollRect>();
-    if (!scroll)
-        return;
+    if (!scroll) return;
     mScroll = scroll;
     scroll->OnDragEvent.Add({this, &UISongListForm::OnDrag});
     scroll->OnEndDragEvent.Add({this, &UISongListForm::OnEndDrag});
@@ -27,20 +26,18 @@ void UISongListForm::OnBeforeDestroy()
 
 void UISongListForm::OnDrag(PointerEventData&)
 {
-    if (UIGameListForm* form = gameListForm.Get())
-        form->OnDrag();
+    if (UIGameListForm* form = gameListForm.Get()) form->OnDrag();
 }
 
 void UISongListForm::OnEndDrag(PointerEventData&)
 {
-    if (UIGameListForm* form = gameListForm.Get())
-        form->OnEndDrag();
+    if (UIGameListForm* form = gameListForm.Get()) form->OnEndDrag();
 }
 
 void UISongListForm::Register(ComponentRegistry& registry)
 {
-    registry.Register<UISongListForm>("UISongListForm", FieldBinder<UISongListForm>{}.Ref(
-                                                            "gameListForm", &UISongListForm::gameListForm));
+    registry.Register<UISongListForm>("UISongListForm",
+                                      FieldBinder<UISongListForm>{}.Ref("gameListForm", &UISongListForm::gameListForm));
 }
 
 } // namespace rp

@@ -15,10 +15,8 @@ namespace {
 // "auto" is BlueZ where a system bus exists to reach it (or a bus is named), else the sim pad.
 std::string ChooseBackend(const BleBackendSettings& settings)
 {
-    if (settings.Backend != "auto")
-        return settings.Backend;
-    if (!settings.BusAddress.empty() || std::getenv("DBUS_SYSTEM_BUS_ADDRESS"))
-        return "bluez";
+    if (settings.Backend != "auto") return settings.Backend;
+    if (!settings.BusAddress.empty() || std::getenv("DBUS_SYSTEM_BUS_ADDRESS")) return "bluez";
     std::error_code error;
     if (std::filesystem::exists("/run/dbus/system_bus_socket", error) ||
         std::filesystem::exists("/var/run/dbus/system_bus_socket", error))
@@ -55,8 +53,7 @@ MadeBleCentral MakeBleCentral(const BleBackendSettings& settings, std::function<
         made.Central = std::move(central);
         return made;
     }
-    if (backend != "bluez")
-        GameEntry::LogError("BLE backend \"" + settings.Backend + "\" is unknown; using bluez");
+    if (backend != "bluez") GameEntry::LogError("BLE backend \"" + settings.Backend + "\" is unknown; using bluez");
     made.Central = std::make_unique<BlueZBleCentral>(settings.BusAddress);
     return made;
 }

@@ -17,7 +17,7 @@ struct BleBackendSettings {
     std::string BusAddress;        // empty: the system bus
     double PupilSpreadMs = 25.0;   // below 0: no scripted pupil on the sim pad
     double PupilMissProbability = 0.05;
-    double OnTimeMs = 50.0;        // the sim pad's grading tolerances
+    double OnTimeMs = 50.0; // the sim pad's grading tolerances
     double GradeWindowMs = 150.0;
 };
 

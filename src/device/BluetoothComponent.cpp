@@ -29,12 +29,27 @@ BluetoothComponent::BluetoothComponent() : mCacheWriter(&StoreMetronomeSettings)
 
 BluetoothComponent::~BluetoothComponent() = default;
 
-std::string_view BluetoothComponent::BluetoothService() { return kPadServiceUuid; }
-std::string_view BluetoothComponent::BluetoothSendCharacteristic() { return kPadSendCharacteristicUuid; }
-std::string_view BluetoothComponent::BluetoothReceiveCharacteristic() { return kPadReceiveCharacteristicUuid; }
-std::string_view BluetoothComponent::FliterName() { return kPadNameFilter; }
+std::string_view BluetoothComponent::BluetoothService()
+{
+    return kPadServiceUuid;
+}
+std::string_view BluetoothComponent::BluetoothSendCharacteristic()
+{
+    return kPadSendCharacteristicUuid;
+}
+std::string_view BluetoothComponent::BluetoothReceiveCharacteristic()
+{
+    return kPadReceiveCharacteristicUuid;
+}
+std::string_view BluetoothComponent::FliterName()
+{
+    return kPadNameFilter;
+}
 
-void BluetoothComponent::SetCentralFactory(CentralFactory factory) { Factory() = std::move(factory); }
+void BluetoothComponent::SetCentralFactory(CentralFactory factory)
+{
+    Factory() = std::move(factory);
+}
 
 void BluetoothComponent::OnAwake()
 {
@@ -84,7 +99,7 @@ std::unique_ptr<IBleCentral> BluetoothComponent::MakeCentral()
 void BluetoothComponent::Scan(BaseAction<std::string, std::string> action)
 {
     if (!mBluetoothManager) return;
-    mBluetoothManager->ScanBluetoothDevice(std::move(action), std::vector<std::string> {std::string(kPadNameFilter)});
+    mBluetoothManager->ScanBluetoothDevice(std::move(action), std::vector<std::string>{std::string(kPadNameFilter)});
 }
 
 void BluetoothComponent::StopScan()
@@ -97,16 +112,17 @@ void BluetoothComponent::Connect(BaseAction<std::string, std::string> action)
     GameEntry::LogError("-------- 0");
     if (IsConnected || !mBluetoothManager) return;
     GameEntry::LogError("-------- 1");
-    mBluetoothManager->ConnectCurrentSearchedBluetoothDevice(BluetoothAddress,
+    mBluetoothManager->ConnectCurrentSearchedBluetoothDevice(
+        BluetoothAddress,
         [this, action = std::move(action)](std::string address, std::string service, std::string characteristic) {
             StopScan();
             if (action) action(BluetoothName, BluetoothAddress);
             GameEntry::LogError(service + "||||" + characteristic);
-            if (!service.empty() && !characteristic.empty()
-                && UuidEquals(characteristic, kPadReceiveCharacteristicUuid)) {
+            if (!service.empty() && !characteristic.empty() &&
+                UuidEquals(characteristic, kPadReceiveCharacteristicUuid)) {
                 GameEntry::LogError("-------- 3");
-                mBluetoothManager->SubscribeBluetoothCharacteristicWithDeviceAddress(address, service, characteristic,
-                    [this](std::vector<uint8_t> data) { OnReceive(data); });
+                mBluetoothManager->SubscribeBluetoothCharacteristicWithDeviceAddress(
+                    address, service, characteristic, [this](std::vector<uint8_t> data) { OnReceive(data); });
             }
         });
 }
@@ -128,7 +144,8 @@ void BluetoothComponent::Send(std::vector<uint8_t> data, bool withResponse, Base
         return;
     }
     mBluetoothManager->WriteCharacteristic(BluetoothAddress, std::string(kPadServiceUuid),
-        std::string(kPadSendCharacteristicUuid), std::move(data), withResponse, std::move(action));
+                                           std::string(kPadSendCharacteristicUuid), std::move(data), withResponse,
+                                           std::move(action));
 }
 
 void BluetoothComponent::MetronomeCtrl(ConrolByte conrol, BaseAction<> action, bool withResponse)
@@ -139,15 +156,15 @@ void BluetoothComponent::MetronomeCtrl(ConrolByte conrol, BaseAction<> action, b
 }
 
 void BluetoothComponent::MetronomeSet(rp::Meter meter, rp::Note note, int32_t bpm, BaseAction<> action,
-    bool withResponse)
+                                      bool withResponse)
 {
     Send(BuildSettingFrame(meter, note, bpm), withResponse,
-        [this, meter, note, bpm, action = std::move(action)](std::string) {
-            if (mCacheWriter) mCacheWriter(meter, note, bpm);
-            if (action) action();
-            if (GameEntry::Event && GameEntry::Event->BluetoothEvent)
-                GameEntry::Event->BluetoothEvent->Dispatch(kSettingsWrittenKey);
-        });
+         [this, meter, note, bpm, action = std::move(action)](std::string) {
+             if (mCacheWriter) mCacheWriter(meter, note, bpm);
+             if (action) action();
+             if (GameEntry::Event && GameEntry::Event->BluetoothEvent)
+                 GameEntry::Event->BluetoothEvent->Dispatch(kSettingsWrittenKey);
+         });
 }
 
 void BluetoothComponent::OnReceive(const std::vector<uint8_t>& data)
@@ -193,8 +210,7 @@ void BluetoothComponent::OnLinkLost(const std::string& address)
     if (!IsConnected || !UuidEquals(address, BluetoothAddress) || mShuttingDown) return;
     IsConnected = false;
     GameEntry::LogError("设备连接已断开：" + address);
-    if (GameEntry::Event && GameEntry::Event->BluetoothEvent)
-        GameEntry::Event->BluetoothEvent->Dispatch(kLinkLostKey);
+    if (GameEntry::Event && GameEntry::Event->BluetoothEvent) GameEntry::Event->BluetoothEvent->Dispatch(kLinkLostKey);
 }
 
 } // namespace rp

@@ -17,7 +17,8 @@
 namespace rp {
 
 // The one log line of writes that were not sent because no pad is connected.
-inline constexpr std::string_view kNoPadLogText = "BLE write: no pad is connected; frames for the pad are not sent until one is";
+inline constexpr std::string_view kNoPadLogText =
+    "BLE write: no pad is connected; frames for the pad are not sent until one is";
 
 class BluetoothManager;
 class PadPeripheral;

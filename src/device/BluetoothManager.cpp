@@ -21,49 +21,56 @@ BluetoothManager::~BluetoothManager() = default;
 void BluetoothManager::InitBluetooth()
 {
     mCentral->Initialize([] { GameEntry::Log(LogCategory::NORMAL, "蓝牙初始化成功"); },
-        [](const std::string& error) { GameEntry::LogError("蓝牙初始化失败 Error : " + error); });
+                         [](const std::string& error) { GameEntry::LogError("蓝牙初始化失败 Error : " + error); });
 }
 
-void BluetoothManager::ScanBluetoothDevice(ScanedAction scanedAction, std::optional<std::vector<std::string>> fliterNames,
-    std::optional<std::vector<std::string>> serviceUUIDs)
+void BluetoothManager::ScanBluetoothDevice(ScanedAction scanedAction,
+                                           std::optional<std::vector<std::string>> fliterNames,
+                                           std::optional<std::vector<std::string>> serviceUUIDs)
 {
-    std::vector<std::string> names = fliterNames ? std::move(*fliterNames) : std::vector<std::string> {""};
-    mCentral->StartScan([names = std::move(names), scanedAction = std::move(scanedAction)](
-                            const std::string& address, const std::string& name) {
+    std::vector<std::string> names = fliterNames ? std::move(*fliterNames) : std::vector<std::string>{""};
+    mCentral->StartScan([names = std::move(names), scanedAction = std::move(scanedAction)](const std::string& address,
+                                                                                           const std::string& name) {
         if (!FliterName(name, names)) return;
         if (scanedAction) scanedAction(address, name);
     });
 }
 
-void BluetoothManager::StopScan() { mCentral->StopScan(); }
-
-void BluetoothManager::ConnectBluetoothDevice(const std::string& bluetoothAddress, BaseAction<> connectAction,
-    BaseAction<> serviceAction, CharacteristicAction characteristicAction, const std::string& bluetoothName)
+void BluetoothManager::StopScan()
 {
-    if (mOwner.IsConnected) return;
-    mCentral->Connect(bluetoothAddress, [characteristicAction = std::move(characteristicAction)](
-                                            const std::string& address, const std::string& service,
-                                            const std::string& characteristic) {
-        if (characteristicAction) characteristicAction(address, service, characteristic);
-    });
+    mCentral->StopScan();
 }
 
-void BluetoothManager::ConnectCurrentSearchedBluetoothDevice(const std::string& connectAddress, CharacteristicAction action)
+void BluetoothManager::ConnectBluetoothDevice(const std::string& bluetoothAddress, BaseAction<> connectAction,
+                                              BaseAction<> serviceAction, CharacteristicAction characteristicAction,
+                                              const std::string& bluetoothName)
 {
-    mCentral->Connect(connectAddress, [this, action = std::move(action)](const std::string& address,
-                                          const std::string& service, const std::string& characteristic) {
-        if (action) action(address, service, characteristic);
-        mOwner.IsConnected = true;
-    });
+    if (mOwner.IsConnected) return;
+    mCentral->Connect(bluetoothAddress,
+                      [characteristicAction = std::move(characteristicAction)](
+                          const std::string& address, const std::string& service, const std::string& characteristic) {
+                          if (characteristicAction) characteristicAction(address, service, characteristic);
+                      });
+}
+
+void BluetoothManager::ConnectCurrentSearchedBluetoothDevice(const std::string& connectAddress,
+                                                             CharacteristicAction action)
+{
+    mCentral->Connect(connectAddress,
+                      [this, action = std::move(action)](const std::string& address, const std::string& service,
+                                                         const std::string& characteristic) {
+                          if (action) action(address, service, characteristic);
+                          mOwner.IsConnected = true;
+                      });
 }
 
 void BluetoothManager::DisconnectBluetoothDevice(const std::string& bluetoothAddress, MessageAction disconnectAction)
 {
-    mCentral->Disconnect(bluetoothAddress, [this, disconnectAction = std::move(disconnectAction)](
-                                               const std::string& message) {
-        if (disconnectAction) disconnectAction(message);
-        mOwner.IsConnected = false;
-    });
+    mCentral->Disconnect(bluetoothAddress,
+                         [this, disconnectAction = std::move(disconnectAction)](const std::string& message) {
+                             if (disconnectAction) disconnectAction(message);
+                             mOwner.IsConnected = false;
+                         });
 }
 
 void BluetoothManager::DisconnectCurrentBluetooth(MessageAction action)
@@ -75,7 +82,9 @@ void BluetoothManager::DisconnectCurrentBluetooth(MessageAction action)
 }
 
 void BluetoothManager::SubscribeBluetoothCharacteristicWithDeviceAddress(const std::string& address,
-    const std::string& service, const std::string& characteristic, DataAction action)
+                                                                         const std::string& service,
+                                                                         const std::string& characteristic,
+                                                                         DataAction action)
 {
     mCentral->Subscribe(
         address, service, characteristic,
@@ -90,19 +99,20 @@ void BluetoothManager::SubscribeBluetoothCharacteristicWithDeviceAddress(const s
 void BluetoothManager::UnSubscribeCurrentBluetoothCharacteristic(MessageAction unSubAction)
 {
     mCentral->Unsubscribe(mOwner.BluetoothAddress, std::string(BluetoothComponent::BluetoothService()),
-        std::string(BluetoothComponent::BluetoothReceiveCharacteristic()),
-        [unSubAction = std::move(unSubAction)](const std::string& message) {
-            if (unSubAction) unSubAction(message);
-        });
+                          std::string(BluetoothComponent::BluetoothReceiveCharacteristic()),
+                          [unSubAction = std::move(unSubAction)](const std::string& message) {
+                              if (unSubAction) unSubAction(message);
+                          });
 }
 
 void BluetoothManager::WriteCharacteristic(const std::string& address, const std::string& service,
-    const std::string& characteristic, std::vector<uint8_t> data, bool withResponse, MessageAction action)
+                                           const std::string& characteristic, std::vector<uint8_t> data,
+                                           bool withResponse, MessageAction action)
 {
     mCentral->Write(address, service, characteristic, std::move(data), withResponse,
-        [action = std::move(action)](const std::string& message) {
-            if (action) action(message);
-        });
+                    [action = std::move(action)](const std::string& message) {
+                        if (action) action(message);
+                    });
 }
 
 bool BluetoothManager::FliterName(const std::string& name, const std::vector<std::string>& targetNames)
@@ -130,6 +140,9 @@ void BluetoothManager::Dispose(double maxSeconds)
     }
 }
 
-void BluetoothManager::Pump() { mCentral->Pump(); }
+void BluetoothManager::Pump()
+{
+    mCentral->Pump();
+}
 
 } // namespace rp

@@ -18,7 +18,7 @@ class BluetoothComponent;
 
 class BluetoothManager : public ManagerBase {
 public:
-    using ScanedAction = BaseAction<std::string, std::string>; // address, name
+    using ScanedAction = BaseAction<std::string, std::string>;                      // address, name
     using CharacteristicAction = BaseAction<std::string, std::string, std::string>; // address, service, characteristic
     using MessageAction = BaseAction<std::string>;
     using DataAction = BaseAction<std::vector<uint8_t>>;
@@ -33,21 +33,22 @@ public:
     // No list means one empty filter, which every name contains. Scanning takes no service
     // filter: `serviceUUIDs` is accepted and not passed on.
     void ScanBluetoothDevice(ScanedAction scanedAction, std::optional<std::vector<std::string>> fliterNames = {},
-        std::optional<std::vector<std::string>> serviceUUIDs = {});
+                             std::optional<std::vector<std::string>> serviceUUIDs = {});
     void StopScan();
     // Only the characteristic callback reaches the layer; the name is not used.
     void ConnectBluetoothDevice(const std::string& bluetoothAddress, BaseAction<> connectAction,
-        BaseAction<> serviceAction, CharacteristicAction characteristicAction, const std::string& bluetoothName);
+                                BaseAction<> serviceAction, CharacteristicAction characteristicAction,
+                                const std::string& bluetoothName);
     // Each characteristic reported calls `action`, then marks the pad connected.
     void ConnectCurrentSearchedBluetoothDevice(const std::string& connectAddress, CharacteristicAction action);
     void DisconnectBluetoothDevice(const std::string& bluetoothAddress, MessageAction disconnectAction);
     // When connected: unsubscribe the receive characteristic, then disconnect.
     void DisconnectCurrentBluetooth(MessageAction action);
     void SubscribeBluetoothCharacteristicWithDeviceAddress(const std::string& address, const std::string& service,
-        const std::string& characteristic, DataAction action);
+                                                           const std::string& characteristic, DataAction action);
     void UnSubscribeCurrentBluetoothCharacteristic(MessageAction unSubAction);
-    void WriteCharacteristic(const std::string& address, const std::string& service,
-        const std::string& characteristic, std::vector<uint8_t> data, bool withResponse, MessageAction action);
+    void WriteCharacteristic(const std::string& address, const std::string& service, const std::string& characteristic,
+                             std::vector<uint8_t> data, bool withResponse, MessageAction action);
     static bool FliterName(const std::string& name, const std::vector<std::string>& targetNames);
 
     // Disconnects as DisconnectCurrentBluetooth does, without a callback, and runs the layer

@@ -13,7 +13,10 @@ BridgeMidiAndroid::BridgeMidiAndroid(IMidiEventHandler* handler)
     }
 }
 
-BridgeMidiAndroid::~BridgeMidiAndroid() { destroy(); }
+BridgeMidiAndroid::~BridgeMidiAndroid()
+{
+    destroy();
+}
 
 const UsbMidiControllerClass* BridgeMidiAndroid::PluginClass()
 {
@@ -34,7 +37,10 @@ UsbMidiController* BridgeMidiAndroid::PluginInstance()
     return _pluginInstance;
 }
 
-int32_t BridgeMidiAndroid::getDeviceCount() { return _pluginInstance ? _pluginInstance->getDeviceCount() : 0; }
+int32_t BridgeMidiAndroid::getDeviceCount()
+{
+    return _pluginInstance ? _pluginInstance->getDeviceCount() : 0;
+}
 
 void BridgeMidiAndroid::destroy()
 {

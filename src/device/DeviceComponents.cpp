@@ -12,8 +12,9 @@ namespace rp {
 
 void RegisterDeviceComponents(ComponentRegistry& registry)
 {
-    registry.Register<BluetoothComponent>("BluetoothComponent",
-        FieldBinder<BluetoothComponent> {}
+    registry.Register<BluetoothComponent>(
+        "BluetoothComponent",
+        FieldBinder<BluetoothComponent>{}
             .Field("Backend", &BluetoothComponent::Backend, FieldTextRule{{"auto", "sim", "bluez"}})
             .Field("BusAddress", &BluetoothComponent::BusAddress, FieldTextRule{})
             .Field("SimPupilSpreadMs", &BluetoothComponent::SimPupilSpreadMs)
@@ -21,8 +22,8 @@ void RegisterDeviceComponents(ComponentRegistry& registry)
             .Field("SimOnTimeMs", &BluetoothComponent::SimOnTimeMs)
             .Field("SimGradeWindowMs", &BluetoothComponent::SimGradeWindowMs));
     registry.Register<UsbComponent>(
-        "UsbComponent", FieldBinder<UsbComponent> {}.Field("MidiBackend", &UsbComponent::MidiBackend,
-                                                             FieldTextRule{{"auto", "alsa", "jack", "virtual"}}));
+        "UsbComponent", FieldBinder<UsbComponent>{}.Field("MidiBackend", &UsbComponent::MidiBackend,
+                                                          FieldTextRule{{"auto", "alsa", "jack", "virtual"}}));
     registry.Register<UsbDeviceScript>("UsbDeviceScript");
     registry.Register<MidiManager>("MidiManager");
     registry.Register<UsbMidiAndroid>("UsbMidiAndroid");

@@ -15,7 +15,10 @@ namespace {
 using Result = AutomationDriver::Result;
 using Args = std::vector<std::string>;
 
-[[nodiscard]] Result Fail(std::string text) { return tl::unexpected(std::move(text)); }
+[[nodiscard]] Result Fail(std::string text)
+{
+    return tl::unexpected(std::move(text));
+}
 
 bool ToInt(const std::string& text, int lo, int hi, int32_t& out)
 {

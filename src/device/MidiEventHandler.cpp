@@ -6,15 +6,16 @@ namespace rp {
 
 void MidiEventHandler::noteOn(int32_t channel, int32_t note, int32_t velocity, int64_t timestamp)
 {
-    GameEntry::Log(LogCategory::NORMAL, "Channel = " + std::to_string(channel) + ", NoteOn = " + std::to_string(note)
-            + ", velocity = " + std::to_string(velocity) + ", timestamp = " + std::to_string(timestamp));
+    GameEntry::Log(LogCategory::NORMAL, "Channel = " + std::to_string(channel) + ", NoteOn = " + std::to_string(note) +
+                                            ", velocity = " + std::to_string(velocity) +
+                                            ", timestamp = " + std::to_string(timestamp));
     if (noteOnActionMethod) noteOnActionMethod(channel, note, velocity, timestamp);
 }
 
 void MidiEventHandler::noteOff(int32_t channel, int32_t note, int64_t timestamp)
 {
-    GameEntry::Log(LogCategory::NORMAL, "Channel = " + std::to_string(channel) + ", NoteOff = " + std::to_string(note)
-            + ", timestamp = " + std::to_string(timestamp));
+    GameEntry::Log(LogCategory::NORMAL, "Channel = " + std::to_string(channel) + ", NoteOff = " + std::to_string(note) +
+                                            ", timestamp = " + std::to_string(timestamp));
 }
 
 void MidiEventHandler::deviceAttached(const std::string& name)

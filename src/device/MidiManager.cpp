@@ -2,7 +2,10 @@
 
 namespace rp {
 
-void MidiManager::Awake() { Instance = this; }
+void MidiManager::Awake()
+{
+    Instance = this;
+}
 
 void MidiManager::OnDestroy()
 {
@@ -16,14 +19,20 @@ void MidiManager::RegisterEventHandler(IMidiEventHandler* handler)
     _midiAndroid = std::make_unique<BridgeMidiAndroid>(handler);
 }
 
-int32_t MidiManager::getDeviceCount() { return _midiAndroid ? _midiAndroid->getDeviceCount() : 0; }
+int32_t MidiManager::getDeviceCount()
+{
+    return _midiAndroid ? _midiAndroid->getDeviceCount() : 0;
+}
 
 void MidiManager::destroy()
 {
     if (_midiAndroid) _midiAndroid->destroy();
 }
 
-void MidiManager::Dispose() { destroy(); }
+void MidiManager::Dispose()
+{
+    destroy();
+}
 
 void MidiManager::Poll()
 {

@@ -46,7 +46,7 @@ void InstallLibrary(const std::string& backend)
     // The virtual input stays available beside the instruments (keyboard, automation driver).
     std::shared_ptr<UsbMidiController> virtualInput(&VirtualMidiInput::Shared(), [](UsbMidiController*) {});
     auto controller = std::make_shared<CombinedMidiController>(
-        std::vector<std::shared_ptr<UsbMidiController>> {std::make_shared<RtMidiController>(api), virtualInput});
+        std::vector<std::shared_ptr<UsbMidiController>>{std::make_shared<RtMidiController>(api), virtualInput});
     UsbMidiLibrary::Install(BridgeMidiAndroid::PluginName, [controller] { return controller.get(); });
 }
 

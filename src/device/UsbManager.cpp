@@ -4,12 +4,24 @@
 
 namespace rp {
 
-UsbManager::UsbManager() { UsbHardwareInterface::Initialize(); }
+UsbManager::UsbManager()
+{
+    UsbHardwareInterface::Initialize();
+}
 
-void UsbManager::InitUsb() { UsbHardwareInterface::Initialize(); }
+void UsbManager::InitUsb()
+{
+    UsbHardwareInterface::Initialize();
+}
 
-void UsbManager::DisconnectCurrentUsb() { UsbHardwareInterface::DeInitialize(); }
+void UsbManager::DisconnectCurrentUsb()
+{
+    UsbHardwareInterface::DeInitialize();
+}
 
-void UsbManager::Dispose() { UsbHardwareInterface::DeInitialize(); }
+void UsbManager::Dispose()
+{
+    UsbHardwareInterface::DeInitialize();
+}
 
 } // namespace rp

@@ -22,8 +22,7 @@ void Raise(uint16_t id, int32_t p1, int32_t p2 = 0, int32_t p3 = 0, std::optiona
     if (!GameEntry::Event || !GameEntry::Event->CommonEvent) return;
     PoolLease<BaseParams> params = PoolLease<BaseParams>::Take();
     params->SetInt(p1, p2, p3);
-    if (stampMicros)
-        StrokeStamp::Set(*params, static_cast<double>(*stampMicros) / 1e6);
+    if (stampMicros) StrokeStamp::Set(*params, static_cast<double>(*stampMicros) / 1e6);
     GameEntry::Event->CommonEvent->Dispatch(id, EventUserData(params.Get()));
 }
 
@@ -56,8 +55,8 @@ void UsbMidiAndroid::Start()
         Raise(GameEventId::GameMidiConnectCount, 0);
     };
     MidiEventHandler::noteOnActionMethod = [](int32_t channel, int32_t note, int32_t velocity, int64_t timestamp) {
-        GameEntry::Log(LogCategory::NORMAL, "channel = " + std::to_string(channel) + ", note = " + std::to_string(note)
-                + ", velocity = " + std::to_string(velocity));
+        GameEntry::Log(LogCategory::NORMAL, "channel = " + std::to_string(channel) + ", note = " +
+                                                std::to_string(note) + ", velocity = " + std::to_string(velocity));
         Raise(GameEventId::GameMidiEventNoteOn, channel, note, velocity, timestamp);
     };
 }

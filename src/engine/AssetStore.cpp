@@ -11,9 +11,13 @@ namespace fs = std::filesystem;
 
 AssetStore::AssetStore(fs::path dataDir) : mDataDir(std::move(dataDir)) {}
 
-void AssetStore::SetDataDir(fs::path dataDir) { mDataDir = std::move(dataDir); }
+void AssetStore::SetDataDir(fs::path dataDir)
+{
+    mDataDir = std::move(dataDir);
+}
 
-tl::expected<fs::path, std::string> AssetStore::Resolve(std::string_view relPath) const {
+tl::expected<fs::path, std::string> AssetStore::Resolve(std::string_view relPath) const
+{
     auto refuse = [&](const char* why) {
         return tl::unexpected("asset path '" + std::string(relPath) + "' refused: " + why);
     };
@@ -38,13 +42,15 @@ tl::expected<fs::path, std::string> AssetStore::Resolve(std::string_view relPath
     return full;
 }
 
-bool AssetStore::Exists(std::string_view relPath) const {
+bool AssetStore::Exists(std::string_view relPath) const
+{
     auto full = Resolve(relPath);
     std::error_code ec;
     return full && fs::is_regular_file(*full, ec);
 }
 
-std::optional<std::vector<uint8_t>> AssetStore::ReadBytes(std::string_view relPath) const {
+std::optional<std::vector<uint8_t>> AssetStore::ReadBytes(std::string_view relPath) const
+{
     auto full = Resolve(relPath);
     if (!full) {
         Log::Error(full.error());
@@ -59,13 +65,15 @@ std::optional<std::vector<uint8_t>> AssetStore::ReadBytes(std::string_view relPa
     return bytes;
 }
 
-std::optional<std::string> AssetStore::ReadText(std::string_view relPath) const {
+std::optional<std::string> AssetStore::ReadText(std::string_view relPath) const
+{
     auto bytes = ReadBytes(relPath);
     if (!bytes) return std::nullopt;
     return std::string(bytes->begin(), bytes->end());
 }
 
-tl::expected<Template, std::string> AssetStore::LoadTemplate(std::string_view relPath) const {
+tl::expected<Template, std::string> AssetStore::LoadTemplate(std::string_view relPath) const
+{
     auto full = Resolve(relPath);
     if (!full) return tl::unexpected(full.error());
     auto text = ReadText(relPath);
@@ -73,27 +81,34 @@ tl::expected<Template, std::string> AssetStore::LoadTemplate(std::string_view re
     return Template::Load(*text, std::string(relPath));
 }
 
-void AssetStore::Queue(std::function<void()> run) { mPending.push_back({mFrame, std::move(run)}); }
+void AssetStore::Queue(std::function<void()> run)
+{
+    mPending.push_back({mFrame, std::move(run)});
+}
 
-AsyncOp<std::optional<std::vector<uint8_t>>> AssetStore::ReadBytesAsync(std::string_view relPath) {
+AsyncOp<std::optional<std::vector<uint8_t>>> AssetStore::ReadBytesAsync(std::string_view relPath)
+{
     AsyncOp<std::optional<std::vector<uint8_t>>> op;
     Queue([this, op, path = std::string(relPath)]() mutable { op.Complete(ReadBytes(path)); });
     return op;
 }
 
-AsyncOp<std::optional<std::string>> AssetStore::ReadTextAsync(std::string_view relPath) {
+AsyncOp<std::optional<std::string>> AssetStore::ReadTextAsync(std::string_view relPath)
+{
     AsyncOp<std::optional<std::string>> op;
     Queue([this, op, path = std::string(relPath)]() mutable { op.Complete(ReadText(path)); });
     return op;
 }
 
-AsyncOp<tl::expected<Template, std::string>> AssetStore::LoadTemplateAsync(std::string_view relPath) {
+AsyncOp<tl::expected<Template, std::string>> AssetStore::LoadTemplateAsync(std::string_view relPath)
+{
     AsyncOp<tl::expected<Template, std::string>> op;
     Queue([this, op, path = std::string(relPath)]() mutable { op.Complete(LoadTemplate(path)); });
     return op;
 }
 
-void AssetStore::Pump(uint64_t frame) {
+void AssetStore::Pump(uint64_t frame)
+{
     mFrame = frame;
     // Reads queued while these run (from their callbacks) wait for the next frame.
     while (!mPending.empty() && mPending.front().QueuedFrame < frame) {
@@ -108,4 +123,4 @@ void AssetStore::Pump(uint64_t frame) {
     }
 }
 
-}  // namespace rp
+} // namespace rp

@@ -55,4 +55,4 @@ private:
     uint64_t mFrame = 0;
 };
 
-}  // namespace rp
+} // namespace rp

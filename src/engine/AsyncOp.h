@@ -15,24 +15,25 @@ struct AsyncStateBase {
     float Progress = 0;
 };
 
-template <class T>
+template<class T>
 struct AsyncState : AsyncStateBase {
     std::optional<T> Value;
     std::vector<std::function<void(const T&)>> Callbacks;
 };
-}  // namespace detail
+} // namespace detail
 
 class Routine;
 
 // A result that arrives on a later frame (file reads, loads, HTTP requests). Copies share one
 // state. Completed on the frame loop; callbacks run there too. Awaitable inside a Routine:
 // `auto bytes = co_await store.ReadBytesAsync("a.bin");`.
-template <class T>
+template<class T>
 class AsyncOp {
 public:
     AsyncOp() : mState(std::make_shared<detail::AsyncState<T>>()) {}
 
-    static AsyncOp Completed(T value) {
+    static AsyncOp Completed(T value)
+    {
         AsyncOp op;
         op.Complete(std::move(value));
         return op;
@@ -47,7 +48,8 @@ public:
     T& Result() { return *mState->Value; }
 
     // Stores the result and runs the callbacks. A second Complete is ignored.
-    void Complete(T value) {
+    void Complete(T value)
+    {
         if (mState->Done) return;
         mState->Value.emplace(std::move(value));
         mState->Done = true;
@@ -56,9 +58,12 @@ public:
     }
 
     // Runs fn with the result when it arrives, or at once when it already has.
-    void Then(std::function<void(const T&)> fn) {
-        if (mState->Done) fn(*mState->Value);
-        else mState->Callbacks.push_back(std::move(fn));
+    void Then(std::function<void(const T&)> fn)
+    {
+        if (mState->Done)
+            fn(*mState->Value);
+        else
+            mState->Callbacks.push_back(std::move(fn));
     }
 
     const std::shared_ptr<detail::AsyncState<T>>& State() const { return mState; }
@@ -67,4 +72,4 @@ private:
     std::shared_ptr<detail::AsyncState<T>> mState;
 };
 
-}  // namespace rp
+} // namespace rp

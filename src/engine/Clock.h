@@ -16,7 +16,8 @@ public:
 class RealClock : public Clock {
 public:
     RealClock() : mStart(std::chrono::steady_clock::now()) {}
-    double Now() const override {
+    double Now() const override
+    {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - mStart).count();
     }
 
@@ -29,7 +30,8 @@ class VirtualClock : public Clock {
 public:
     double Now() const override { return mNow; }
     // Negative amounts are ignored: time never goes backwards.
-    void Advance(double seconds) {
+    void Advance(double seconds)
+    {
         if (seconds > 0) mNow += seconds;
     }
 
@@ -37,4 +39,4 @@ private:
     double mNow = 0;
 };
 
-}  // namespace rp
+} // namespace rp

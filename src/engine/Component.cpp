@@ -10,7 +10,8 @@
 
 namespace rp {
 
-Component::~Component() {
+Component::~Component()
+{
     if (mWorld) {
         mWorld->UpdateList().Leave(this);
         mWorld->FixedList().Leave(this);
@@ -19,31 +20,41 @@ Component::~Component() {
     }
 }
 
-void Component::SetEnabled(bool enabled) {
+void Component::SetEnabled(bool enabled)
+{
     if (mEnabled == enabled) return;
     mEnabled = enabled;
     if (mNode) Node::RefreshComponent(*this);
 }
 
-void Component::JoinFrameList() {
-    if (mWorld) mWorld->UpdateList().Join(this);
-    else Log::Error("JoinFrameList: the component is not on a node");
+void Component::JoinFrameList()
+{
+    if (mWorld)
+        mWorld->UpdateList().Join(this);
+    else
+        Log::Error("JoinFrameList: the component is not on a node");
 }
 
-void Component::LeaveFrameList() {
+void Component::LeaveFrameList()
+{
     if (mWorld) mWorld->UpdateList().Leave(this);
 }
 
-void Component::JoinFixedList() {
-    if (mWorld) mWorld->FixedList().Join(this);
-    else Log::Error("JoinFixedList: the component is not on a node");
+void Component::JoinFixedList()
+{
+    if (mWorld)
+        mWorld->FixedList().Join(this);
+    else
+        Log::Error("JoinFixedList: the component is not on a node");
 }
 
-void Component::LeaveFixedList() {
+void Component::LeaveFixedList()
+{
     if (mWorld) mWorld->FixedList().Leave(this);
 }
 
-RoutineHandle Component::StartRoutine(Routine routine) {
+RoutineHandle Component::StartRoutine(Routine routine)
+{
     if (!mWorld || !mNode || !mNode->ActiveInHierarchy() || IsDestroyed()) {
         Log::Error("StartRoutine: the node " + (mNode ? "'" + mNode->Path() + "'" : std::string("(none)")) +
                    " is not active, so the routine does not run");
@@ -52,33 +63,52 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return mWorld->Routines().Start(std::move(routine), this);
 }
 
-void Component::StopRoutine(const RoutineHandle& handle) {
+void Component::StopRoutine(const RoutineHandle& handle)
+{
     auto s = handle.State().lock();
     if (s && s->Owner == this && mWorld) mWorld->Routines().Stop(handle);
 }
 
-void Component::StopAllRoutines() {
+void Component::StopAllRoutines()
+{
     if (mWorld && mRoutineCount > 0) mWorld->Routines().StopAllOf(this);
 }
 
 namespace {
-const char* HookName(int hook) {
-    static const char* const kNames[] = {"Awake", "OnEnable", "Start", "Update", "FixedUpdate", "OnDisable", "OnDestroy"};
+const char* HookName(int hook)
+{
+    static const char* const kNames[] = {"Awake",       "OnEnable",  "Start",    "Update",
+                                         "FixedUpdate", "OnDisable", "OnDestroy"};
     return kNames[hook];
 }
-}  // namespace
+} // namespace
 
-void Component::RunHook(Hook hook) noexcept {
+void Component::RunHook(Hook hook) noexcept
+{
     std::string what;
     try {
         switch (hook) {
-            case Hook::Awake: Awake(); return;
-            case Hook::OnEnable: OnEnable(); return;
-            case Hook::Start: Start(); return;
-            case Hook::Update: Update(); return;
-            case Hook::FixedUpdate: FixedUpdate(); return;
-            case Hook::OnDisable: OnDisable(); return;
-            case Hook::OnDestroy: OnDestroy(); return;
+            case Hook::Awake:
+                Awake();
+                return;
+            case Hook::OnEnable:
+                OnEnable();
+                return;
+            case Hook::Start:
+                Start();
+                return;
+            case Hook::Update:
+                Update();
+                return;
+            case Hook::FixedUpdate:
+                FixedUpdate();
+                return;
+            case Hook::OnDisable:
+                OnDisable();
+                return;
+            case Hook::OnDestroy:
+                OnDestroy();
+                return;
         }
     } catch (const std::exception& e) {
         what = e.what();
@@ -89,8 +119,7 @@ void Component::RunHook(Hook hook) noexcept {
         std::string type = detail::DemangledName(typeid(*this).name());
         std::string where = mNode ? " on '" + mNode->Path() + "'" : std::string();
         Log::Error(type + where + ": " + HookName(static_cast<int>(hook)) + " threw: " + what);
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
-}  // namespace rp
+} // namespace rp

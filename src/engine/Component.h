@@ -80,12 +80,12 @@ private:
     bool mAwoken = false;
     bool mStarted = false;
     bool mStartQueued = false;
-    bool mStartInBatch = false;  // queued in the batch being started, not the pending list
-    int32_t mStartSlot = -1;     // index in that list, so forgetting it costs nothing
+    bool mStartInBatch = false; // queued in the batch being started, not the pending list
+    int32_t mStartSlot = -1;    // index in that list, so forgetting it costs nothing
     bool mDestroyCalled = false;
     int32_t mFrameSlot = -1;
     int32_t mFixedSlot = -1;
     int32_t mRoutineCount = 0;
 };
 
-}  // namespace rp
+} // namespace rp

@@ -12,7 +12,8 @@
 namespace rp {
 
 namespace detail {
-std::string DemangledName(const char* mangled) {
+std::string DemangledName(const char* mangled)
+{
     int status = 0;
     char* out = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
     std::string name = (status == 0 && out) ? out : mangled;
@@ -28,18 +29,21 @@ std::string DemangledName(const char* mangled) {
 }
 
 namespace {
-std::string NumberText(double v) {
+std::string NumberText(double v)
+{
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.15g", v);
     return buf;
 }
-}  // namespace
+} // namespace
 
-std::string RangeText(const FieldRange& range) {
+std::string RangeText(const FieldRange& range)
+{
     return "from " + NumberText(range.Min) + " to " + NumberText(range.Max);
 }
 
-std::string CheckText(const FieldTextRule& allowed, const std::string& text) {
+std::string CheckText(const FieldTextRule& allowed, const std::string& text)
+{
     if (!allowed.OneOf.empty()) {
         if (std::find(allowed.OneOf.begin(), allowed.OneOf.end(), text) != allowed.OneOf.end()) return {};
         std::string names;
@@ -51,45 +55,53 @@ std::string CheckText(const FieldTextRule& allowed, const std::string& text) {
             if (ch < 0x20 || ch == 0x7f) return "must not hold control characters";
     return {};
 }
-}  // namespace detail
+} // namespace detail
 
-const detail::FieldEntry* ComponentType::FindField(std::string_view name) const {
+const detail::FieldEntry* ComponentType::FindField(std::string_view name) const
+{
     for (auto& f : Fields)
         if (f.Name == name) return &f;
     return nullptr;
 }
 
 namespace {
-uint64_t NextVersion() {
+uint64_t NextVersion()
+{
     static std::atomic<uint64_t> counter{0};
     return ++counter;
 }
-}  // namespace
+} // namespace
 
-ComponentRegistry::ComponentRegistry(const ComponentRegistry* fallback) : mFallback(fallback), mVersion(NextVersion()) {}
+ComponentRegistry::ComponentRegistry(const ComponentRegistry* fallback) : mFallback(fallback), mVersion(NextVersion())
+{}
 
-uint64_t ComponentRegistry::Version() const {
+uint64_t ComponentRegistry::Version() const
+{
     return mFallback ? std::max(mVersion, mFallback->Version()) : mVersion;
 }
 
-ComponentRegistry& ComponentRegistry::Shared() {
+ComponentRegistry& ComponentRegistry::Shared()
+{
     static ComponentRegistry shared;
     return shared;
 }
 
-void ComponentRegistry::Add(ComponentType type) {
+void ComponentRegistry::Add(ComponentType type)
+{
     std::string name = type.Name;
     mTypes.insert_or_assign(std::move(name), std::move(type));
     mVersion = NextVersion();
 }
 
-const ComponentType* ComponentRegistry::Find(std::string_view typeName) const {
+const ComponentType* ComponentRegistry::Find(std::string_view typeName) const
+{
     auto it = mTypes.find(typeName);
     if (it != mTypes.end()) return &it->second;
     return mFallback ? mFallback->Find(typeName) : nullptr;
 }
 
-std::vector<std::string> ComponentRegistry::TypeNames() const {
+std::vector<std::string> ComponentRegistry::TypeNames() const
+{
     std::vector<std::string> out;
     if (mFallback) out = mFallback->TypeNames();
     for (auto& [name, _] : mTypes)
@@ -98,4 +110,4 @@ std::vector<std::string> ComponentRegistry::TypeNames() const {
     return out;
 }
 
-}  // namespace rp
+} // namespace rp

@@ -37,15 +37,18 @@ struct FieldEntry {
     std::function<std::shared_ptr<const void>(const nlohmann::json&)> Convert;
     std::function<void(Component&, const void*)> Store;
     bool IsRef = false;
-    bool Many = false;  // a list of references
+    bool Many = false; // a list of references
 };
 
-template <class U>
-U* RefTargetOf(Node* node) {
-    if constexpr (std::is_same_v<U, Node>) return node;
-    else return node ? node->GetComponent<U>() : nullptr;
+template<class U>
+U* RefTargetOf(Node* node)
+{
+    if constexpr (std::is_same_v<U, Node>)
+        return node;
+    else
+        return node ? node->GetComponent<U>() : nullptr;
 }
-}  // namespace detail
+} // namespace detail
 
 // Allowed values of a number field, both ends included.
 struct FieldRange {
@@ -64,7 +67,7 @@ namespace detail {
 std::string RangeText(const FieldRange& range);
 // What is wrong with the text, or "" when it may be set.
 std::string CheckText(const FieldTextRule& allowed, const std::string& text);
-}  // namespace detail
+} // namespace detail
 
 // Names the settable fields of component type T, as a template's "fields" object sets them:
 //   FieldBinder<PoolComponent>{}
@@ -74,16 +77,15 @@ std::string CheckText(const FieldTextRule& allowed, const std::string& text);
 // types, structs with from_json). Ref takes {"ref": "Path/From/Root"}: the path is relative to the
 // template's root and resolved after the whole tree is built; Ref<Node> gets the node, Ref<C> that
 // node's first C. Refs takes a list of such objects.
-template <class T>
+template<class T>
 class FieldBinder {
 public:
-    template <class V>
-    FieldBinder& Field(std::string name, V T::*member) {
+    template<class V>
+    FieldBinder& Field(std::string name, V T::*member)
+    {
         detail::FieldEntry f;
         f.Name = std::move(name);
-        f.Set = [member](Component& c, const nlohmann::json& j) {
-            static_cast<T&>(c).*member = j.get<V>();
-        };
+        f.Set = [member](Component& c, const nlohmann::json& j) { static_cast<T&>(c).*member = j.get<V>(); };
         if constexpr (std::is_copy_assignable_v<V>) {
             f.Convert = [](const nlohmann::json& j) -> std::shared_ptr<const void> {
                 return std::make_shared<const V>(j.get<V>());
@@ -96,8 +98,9 @@ public:
 
     // A number that must lie in the range: anything outside (or not a whole number for an
     // integer field) is refused with the allowed range, before it is narrowed to the field's type.
-    template <class V>
-    FieldBinder& Field(std::string name, V T::*member, FieldRange range) {
+    template<class V>
+    FieldBinder& Field(std::string name, V T::*member, FieldRange range)
+    {
         static_assert(std::is_arithmetic_v<V>, "a range needs a number field");
         detail::FieldEntry f;
         f.Name = std::move(name);
@@ -119,12 +122,14 @@ public:
     }
 
     // A string with the allowed texts.
-    FieldBinder& Field(std::string name, std::string T::*member, FieldTextRule allowed) {
+    FieldBinder& Field(std::string name, std::string T::*member, FieldTextRule allowed)
+    {
         detail::FieldEntry f;
         f.Name = std::move(name);
         auto convert = [allowed = std::move(allowed)](const nlohmann::json& j) {
             std::string text = j.get<std::string>();
-            if (std::string error = detail::CheckText(allowed, text); !error.empty()) throw std::invalid_argument(error);
+            if (std::string error = detail::CheckText(allowed, text); !error.empty())
+                throw std::invalid_argument(error);
             return text;
         };
         f.Set = [member, convert](Component& c, const nlohmann::json& j) { static_cast<T&>(c).*member = convert(j); };
@@ -138,8 +143,9 @@ public:
         return *this;
     }
 
-    template <class U>
-    FieldBinder& Ref(std::string name, rp::Ref<U> T::*member) {
+    template<class U>
+    FieldBinder& Ref(std::string name, rp::Ref<U> T::*member)
+    {
         detail::FieldEntry f;
         f.Name = std::move(name);
         f.IsRef = true;
@@ -157,8 +163,9 @@ public:
         return *this;
     }
 
-    template <class U>
-    FieldBinder& Refs(std::string name, std::vector<rp::Ref<U>> T::*member) {
+    template<class U>
+    FieldBinder& Refs(std::string name, std::vector<rp::Ref<U>> T::*member)
+    {
         detail::FieldEntry f;
         f.Name = std::move(name);
         f.IsRef = true;
@@ -178,7 +185,8 @@ public:
     }
 
     // Any other conversion; fn may throw std::exception with a readable message.
-    FieldBinder& Custom(std::string name, std::function<void(T&, const nlohmann::json&)> fn) {
+    FieldBinder& Custom(std::string name, std::function<void(T&, const nlohmann::json&)> fn)
+    {
         detail::FieldEntry f;
         f.Name = std::move(name);
         f.Set = [fn = std::move(fn)](Component& c, const nlohmann::json& j) { fn(static_cast<T&>(c), j); };
@@ -213,8 +221,9 @@ public:
     static ComponentRegistry& Shared();
 
     // Registering a name again replaces the earlier entry.
-    template <class T>
-    void Register(std::string typeName, FieldBinder<T> fields = {}) {
+    template<class T>
+    void Register(std::string typeName, FieldBinder<T> fields = {})
+    {
         static_assert(std::is_base_of_v<Component, T> && std::is_default_constructible_v<T>,
                       "a registered component needs a default constructor");
         ComponentType type;
@@ -240,4 +249,4 @@ private:
     uint64_t mVersion;
 };
 
-}  // namespace rp
+} // namespace rp

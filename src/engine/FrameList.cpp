@@ -4,9 +4,13 @@
 
 namespace rp {
 
-int32_t& FrameList::SlotOf(Component* c) const { return mKind == Kind::Frame ? c->mFrameSlot : c->mFixedSlot; }
+int32_t& FrameList::SlotOf(Component* c) const
+{
+    return mKind == Kind::Frame ? c->mFrameSlot : c->mFixedSlot;
+}
 
-void FrameList::Join(Component* c) {
+void FrameList::Join(Component* c)
+{
     int32_t& slot = SlotOf(c);
     if (slot >= 0) return;
     slot = static_cast<int32_t>(mEntries.size());
@@ -14,7 +18,8 @@ void FrameList::Join(Component* c) {
     ++mCount;
 }
 
-void FrameList::Leave(Component* c) {
+void FrameList::Leave(Component* c)
+{
     int32_t& slot = SlotOf(c);
     if (slot < 0) return;
     mEntries[slot] = nullptr;
@@ -23,7 +28,8 @@ void FrameList::Leave(Component* c) {
     mHoles = true;
 }
 
-void FrameList::Run() {
+void FrameList::Run()
+{
     if (mPassDepth == 0 && mHoles) Sweep();
     ++mPassDepth;
     // Index loop: members that join during the pass are appended and reached here.
@@ -35,14 +41,17 @@ void FrameList::Run() {
             c->RunHook(Component::Hook::Start);
             if (mEntries[i] != c || !c->mActiveState) continue;
         }
-        if (mKind == Kind::Frame) c->RunHook(Component::Hook::Update);
-        else c->RunHook(Component::Hook::FixedUpdate);
+        if (mKind == Kind::Frame)
+            c->RunHook(Component::Hook::Update);
+        else
+            c->RunHook(Component::Hook::FixedUpdate);
     }
     --mPassDepth;
     if (mPassDepth == 0 && mHoles) Sweep();
 }
 
-void FrameList::Sweep() {
+void FrameList::Sweep()
+{
     size_t out = 0;
     for (size_t i = 0; i < mEntries.size(); ++i) {
         Component* c = mEntries[i];
@@ -54,7 +63,8 @@ void FrameList::Sweep() {
     mHoles = false;
 }
 
-std::vector<Component*> FrameList::Members() const {
+std::vector<Component*> FrameList::Members() const
+{
     std::vector<Component*> out;
     out.reserve(mCount);
     for (Component* c : mEntries)
@@ -62,7 +72,8 @@ std::vector<Component*> FrameList::Members() const {
     return out;
 }
 
-void FrameList::Clear() {
+void FrameList::Clear()
+{
     for (Component* c : mEntries)
         if (c) SlotOf(c) = -1;
     mEntries.clear();
@@ -70,4 +81,4 @@ void FrameList::Clear() {
     mHoles = false;
 }
 
-}  // namespace rp
+} // namespace rp

@@ -34,10 +34,10 @@ private:
     void Sweep();
 
     Kind mKind;
-    std::vector<Component*> mEntries;  // null = left
+    std::vector<Component*> mEntries; // null = left
     size_t mCount = 0;
     int mPassDepth = 0;
     bool mHoles = false;
 };
 
-}  // namespace rp
+} // namespace rp

@@ -19,27 +19,30 @@ struct HandlerToken {
     constexpr bool operator==(const HandlerToken&) const = default;
 };
 
-template <class Sig>
+template<class Sig>
 class Handler;
 
 // A listener with identity, so Remove(key, Handler(this, &Form::OnX)) removes exactly what
 // Add added. Made from (target, member function): equal when both target and member function
 // match. Made from a free function: equal when it is the same function. Made from any other
 // callable with an explicit HandlerToken: equal when the tokens match.
-template <class R, class... A>
+template<class R, class... A>
 class Handler<R(A...)> {
 public:
     Handler() = default;
 
-    template <class T, class C, class = std::enable_if_t<std::is_convertible_v<T*, C*>>>
-    Handler(T* target, R (C::*method)(A...)) {
+    template<class T, class C, class = std::enable_if_t<std::is_convertible_v<T*, C*>>>
+    Handler(T* target, R (C::*method)(A...))
+    {
         BindMember<C>(static_cast<C*>(target), method);
     }
-    template <class T, class C, class = std::enable_if_t<std::is_convertible_v<const T*, const C*>>>
-    Handler(const T* target, R (C::*method)(A...) const) {
+    template<class T, class C, class = std::enable_if_t<std::is_convertible_v<const T*, const C*>>>
+    Handler(const T* target, R (C::*method)(A...) const)
+    {
         BindMember<const C>(static_cast<const C*>(target), method);
     }
-    Handler(R (*fn)(A...)) {
+    Handler(R (*fn)(A...))
+    {
         if (!fn) return;
         mKind = Kind::Function;
         mTarget = reinterpret_cast<const void*>(fn);
@@ -47,18 +50,22 @@ public:
             return reinterpret_cast<R (*)(A...)>(const_cast<void*>(h.mTarget))(std::forward<A>(a)...);
         };
     }
-    template <class F, class = std::enable_if_t<std::is_invocable_r_v<R, F&, A...>>>
-    Handler(HandlerToken token, F&& fn) : mFn(std::forward<F>(fn)) {
+    template<class F, class = std::enable_if_t<std::is_invocable_r_v<R, F&, A...>>>
+    Handler(HandlerToken token, F&& fn) : mFn(std::forward<F>(fn))
+    {
         mKind = Kind::Token;
         mTarget = reinterpret_cast<const void*>(token.Value);
         mInvoke = [](const Handler& h, A... a) -> R { return h.mFn(std::forward<A>(a)...); };
     }
 
     // An empty handler does nothing (and gives a default-made result).
-    R operator()(A... a) const {
+    R operator()(A... a) const
+    {
         if (!mInvoke) {
-            if constexpr (std::is_void_v<R>) return;
-            else return R{};
+            if constexpr (std::is_void_v<R>)
+                return;
+            else
+                return R{};
         }
         return mInvoke(*this, std::forward<A>(a)...);
     }
@@ -67,7 +74,8 @@ public:
     // The object a member handler calls (or the token / function address); for diagnostics.
     const void* Target() const { return mTarget; }
 
-    bool operator==(const Handler& o) const {
+    bool operator==(const Handler& o) const
+    {
         if (mKind != o.mKind || mTarget != o.mTarget) return false;
         if (mKind == Kind::Member) return mTypeKey == o.mTypeKey && mMethod == o.mMethod;
         return true;
@@ -78,14 +86,16 @@ private:
     struct Probe {};
     using Storage = std::array<std::byte, sizeof(void (Probe::*)()) * 2>;
 
-    template <class T>
-    static const void* TypeKey() {
+    template<class T>
+    static const void* TypeKey()
+    {
         static const char key = 0;
         return &key;
     }
 
-    template <class T, class M>
-    void BindMember(T* target, M method) {
+    template<class T, class M>
+    void BindMember(T* target, M method)
+    {
         static_assert(sizeof(M) <= sizeof(Storage), "member function pointer too large");
         if (!target || !method) return;
         mKind = Kind::Member;
@@ -107,4 +117,4 @@ private:
     std::function<R(A...)> mFn;
 };
 
-}  // namespace rp
+} // namespace rp

@@ -4,7 +4,8 @@
 
 namespace rp {
 
-HeadlessHost::HeadlessHost(std::filesystem::path dataDir, TimeSettings time) {
+HeadlessHost::HeadlessHost(std::filesystem::path dataDir, TimeSettings time)
+{
     auto clock = std::make_unique<VirtualClock>();
     mClock = clock.get();
     WorldOptions options;
@@ -16,16 +17,19 @@ HeadlessHost::HeadlessHost(std::filesystem::path dataDir, TimeSettings time) {
 
 HeadlessHost::~HeadlessHost() = default;
 
-void HeadlessHost::Step(float seconds) {
+void HeadlessHost::Step(float seconds)
+{
     mClock->Advance(seconds);
     mWorld->Frame();
 }
 
-void HeadlessHost::StepFrames(int frames, float dt) {
+void HeadlessHost::StepFrames(int frames, float dt)
+{
     for (int i = 0; i < frames; ++i) Step(dt);
 }
 
-void HeadlessHost::RunFor(float seconds, float dt) {
+void HeadlessHost::RunFor(float seconds, float dt)
+{
     if (dt <= 0) return;
     double remaining = seconds;
     while (remaining > 1e-6) {
@@ -35,7 +39,8 @@ void HeadlessHost::RunFor(float seconds, float dt) {
     }
 }
 
-bool HeadlessHost::RunUntil(const std::function<bool()>& done, float timeout, float dt) {
+bool HeadlessHost::RunUntil(const std::function<bool()>& done, float timeout, float dt)
+{
     if (done()) return true;
     if (dt <= 0) return false;
     // Counted in frames, so float steps that do not add up exactly cannot run one frame over.
@@ -47,4 +52,4 @@ bool HeadlessHost::RunUntil(const std::function<bool()>& done, float timeout, fl
     return false;
 }
 
-}  // namespace rp
+} // namespace rp

@@ -33,4 +33,4 @@ private:
     std::unique_ptr<World> mWorld;
 };
 
-}  // namespace rp
+} // namespace rp

@@ -23,33 +23,49 @@ struct LogState {
     std::vector<Log::Capture*> Captures;
 };
 
-LogState& State() {
-    static LogState* s = new LogState();  // never destroyed: logging may happen during exit
+LogState& State()
+{
+    static LogState* s = new LogState(); // never destroyed: logging may happen during exit
     return *s;
 }
 
 // Asked on every line, so a stderr redirected while the app runs is followed at once.
-bool StderrIsColourTerminal() {
+bool StderrIsColourTerminal()
+{
     if (!::isatty(STDERR_FILENO)) return false;
     const char* term = std::getenv("TERM");
     return !std::getenv("NO_COLOR") && !(term && std::strcmp(term, "dumb") == 0);
 }
-}  // namespace
+} // namespace
 
-const char* LogLevelName(LogLevel level) {
+const char* LogLevelName(LogLevel level)
+{
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
 
-void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Log::Info(std::string_view text)
+{
+    Write(LogLevel::Info, text);
+}
+void Log::Warning(std::string_view text)
+{
+    Write(LogLevel::Warning, text);
+}
+void Log::Error(std::string_view text)
+{
+    Write(LogLevel::Error, text);
+}
 
-void Log::Write(LogLevel level, std::string_view text) {
+void Log::Write(LogLevel level, std::string_view text)
+{
     auto& s = State();
     std::lock_guard lock(s.Lock);
     if (level < s.MinLevel) return;
@@ -57,7 +73,10 @@ void Log::Write(LogLevel level, std::string_view text) {
     if (s.Stderr) {
         const bool ansi = StderrIsColourTerminal();
         const std::string shown = RenderLogMarkup(text, ansi);
-        const char* tagColour = !ansi ? "" : level == LogLevel::Error ? "\x1b[31m" : level == LogLevel::Warning ? "\x1b[33m" : "";
+        const char* tagColour = !ansi                        ? ""
+                                : level == LogLevel::Error   ? "\x1b[31m"
+                                : level == LogLevel::Warning ? "\x1b[33m"
+                                                             : "";
         std::fprintf(stderr, "%s[%s]%s %s\n", tagColour, tag, *tagColour ? "\x1b[39m" : "", shown.c_str());
     }
     if (s.File.is_open()) {
@@ -67,13 +86,15 @@ void Log::Write(LogLevel level, std::string_view text) {
     for (Capture* c : s.Captures) c->mLines.push_back({level, std::string(text)});
 }
 
-bool Log::Takes(LogLevel level) {
+bool Log::Takes(LogLevel level)
+{
     auto& s = State();
     std::lock_guard lock(s.Lock);
     return level >= s.MinLevel && (s.Stderr || s.File.is_open() || !s.Captures.empty());
 }
 
-bool Log::OpenFile(const std::filesystem::path& path) {
+bool Log::OpenFile(const std::filesystem::path& path)
+{
     auto& s = State();
     std::lock_guard lock(s.Lock);
     if (s.File.is_open()) s.File.close();
@@ -92,42 +113,49 @@ bool Log::OpenFile(const std::filesystem::path& path) {
     return true;
 }
 
-void Log::CloseFile() {
+void Log::CloseFile()
+{
     auto& s = State();
     std::lock_guard lock(s.Lock);
     if (s.File.is_open()) s.File.close();
 }
 
-void Log::SetStderr(bool enabled) {
+void Log::SetStderr(bool enabled)
+{
     auto& s = State();
     std::lock_guard lock(s.Lock);
     s.Stderr = enabled;
 }
 
-void Log::SetMinLevel(LogLevel level) {
+void Log::SetMinLevel(LogLevel level)
+{
     auto& s = State();
     std::lock_guard lock(s.Lock);
     s.MinLevel = level;
 }
 
-Log::Capture::Capture() {
+Log::Capture::Capture()
+{
     auto& s = State();
     std::lock_guard lock(s.Lock);
     s.Captures.push_back(this);
 }
 
-Log::Capture::~Capture() {
+Log::Capture::~Capture()
+{
     auto& s = State();
     std::lock_guard lock(s.Lock);
     std::erase(s.Captures, this);
 }
 
-std::vector<LogLine> Log::Capture::Lines() const {
+std::vector<LogLine> Log::Capture::Lines() const
+{
     std::lock_guard lock(State().Lock);
     return mLines;
 }
 
-std::vector<std::string> Log::Capture::Texts(LogLevel level) const {
+std::vector<std::string> Log::Capture::Texts(LogLevel level) const
+{
     std::lock_guard lock(State().Lock);
     std::vector<std::string> out;
     for (auto& l : mLines)
@@ -135,30 +163,34 @@ std::vector<std::string> Log::Capture::Texts(LogLevel level) const {
     return out;
 }
 
-bool Log::Capture::Contains(std::string_view text) const {
+bool Log::Capture::Contains(std::string_view text) const
+{
     std::lock_guard lock(State().Lock);
     for (auto& l : mLines)
         if (l.Text.find(text) != std::string::npos) return true;
     return false;
 }
 
-bool Log::Capture::Contains(LogLevel level, std::string_view text) const {
+bool Log::Capture::Contains(LogLevel level, std::string_view text) const
+{
     std::lock_guard lock(State().Lock);
     for (auto& l : mLines)
         if (l.Level == level && l.Text.find(text) != std::string::npos) return true;
     return false;
 }
 
-size_t Log::Capture::Count(LogLevel level) const {
+size_t Log::Capture::Count(LogLevel level) const
+{
     std::lock_guard lock(State().Lock);
     size_t n = 0;
     for (auto& l : mLines) n += l.Level == level;
     return n;
 }
 
-void Log::Capture::Clear() {
+void Log::Capture::Clear()
+{
     std::lock_guard lock(State().Lock);
     mLines.clear();
 }
 
-}  // namespace rp
+} // namespace rp

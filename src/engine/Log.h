@@ -55,8 +55,8 @@ public:
 
     private:
         friend class Log;
-        std::vector<LogLine> mLines;  // guarded by the log's lock
+        std::vector<LogLine> mLines; // guarded by the log's lock
     };
 };
 
-}  // namespace rp
+} // namespace rp

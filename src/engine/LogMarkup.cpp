@@ -8,7 +8,8 @@
 namespace rp {
 namespace {
 
-std::optional<Color> MarkupColour(std::string_view value) {
+std::optional<Color> MarkupColour(std::string_view value)
+{
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         value = value.substr(1, value.size() - 2);
     Color c;
@@ -16,18 +17,23 @@ std::optional<Color> MarkupColour(std::string_view value) {
     return std::nullopt;
 }
 
-int Byte(float channel) { return static_cast<int>(math::Clamp01(channel) * 255.f + 0.5f); }
+int Byte(float channel)
+{
+    return static_cast<int>(math::Clamp01(channel) * 255.f + 0.5f);
+}
 
 // 24-bit foreground, or the terminal's own when there is none.
-std::string Escape(const std::optional<Color>& c) {
+std::string Escape(const std::optional<Color>& c)
+{
     if (!c) return "\x1b[39m";
     return "\x1b[38;2;" + std::to_string(Byte(c->r)) + ";" + std::to_string(Byte(c->g)) + ";" +
            std::to_string(Byte(c->b)) + "m";
 }
 
-}  // namespace
+} // namespace
 
-std::string RenderLogMarkup(std::string_view s, bool ansi) {
+std::string RenderLogMarkup(std::string_view s, bool ansi)
+{
     std::string out;
     out.reserve(s.size() + 16);
     // The colour in force at each open tag; a tag with a bad value keeps the one around it.
@@ -63,4 +69,4 @@ std::string RenderLogMarkup(std::string_view s, bool ansi) {
     return out;
 }
 
-}  // namespace rp
+} // namespace rp

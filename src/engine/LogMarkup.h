@@ -12,4 +12,4 @@ namespace rp {
 // included, stays as written.
 std::string RenderLogMarkup(std::string_view line, bool ansi);
 
-}  // namespace rp
+} // namespace rp

@@ -17,4 +17,4 @@ void from_json(const nlohmann::json& j, Vector3& v);
 void to_json(nlohmann::json& j, const Color& c);
 void from_json(const nlohmann::json& j, Color& c);
 
-}  // namespace rp
+} // namespace rp

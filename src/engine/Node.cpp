@@ -9,22 +9,26 @@
 namespace rp {
 
 namespace {
-bool Dead(const std::shared_ptr<detail::AliveBlock>& alive) {
+bool Dead(const std::shared_ptr<detail::AliveBlock>& alive)
+{
     return alive->state == detail::AliveBlock::State::Dead;
 }
-bool Dying(const std::shared_ptr<detail::AliveBlock>& alive) {
+bool Dying(const std::shared_ptr<detail::AliveBlock>& alive)
+{
     return alive->state != detail::AliveBlock::State::Alive;
 }
 
-void CollectSubtree(Node* n, std::vector<Ref<Node>>& out) {
+void CollectSubtree(Node* n, std::vector<Ref<Node>>& out)
+{
     out.emplace_back(n);
     for (Node* c : n->Children()) CollectSubtree(c, out);
 }
-}  // namespace
+} // namespace
 
 Node::Node(std::string name, World* world) : Name(std::move(name)), mWorld(world) {}
 
-Node::~Node() {
+Node::~Node()
+{
     MarkDestroying();
     // Callbacks have run (DestroyImmediate) or are not wanted (the World's hidden root); this
     // only frees memory, children first.
@@ -36,7 +40,8 @@ Node::~Node() {
     mComponents.clear();
 }
 
-Node* Node::Create(std::string name, Node* parent) {
+Node* Node::Create(std::string name, Node* parent)
+{
     World* world = parent ? parent->mWorld : World::Current();
     if (!world) {
         Log::Error("Node::Create('" + name + "'): there is no World");
@@ -49,29 +54,39 @@ Node* Node::Create(std::string name, Node* parent) {
     return n;
 }
 
-bool Node::IsSceneRoot() const { return mWorld && mWorld->mSceneRoot.get() == this; }
+bool Node::IsSceneRoot() const
+{
+    return mWorld && mWorld->mSceneRoot.get() == this;
+}
 
-Node* Node::GetParent() const { return (mParent && mParent->IsSceneRoot()) ? nullptr : mParent; }
+Node* Node::GetParent() const
+{
+    return (mParent && mParent->IsSceneRoot()) ? nullptr : mParent;
+}
 
-bool Node::IsDescendantOf(const Node* other) const {
+bool Node::IsDescendantOf(const Node* other) const
+{
     for (const Node* n = mParent; n; n = n->mParent)
         if (n == other) return true;
     return false;
 }
 
-void Node::AttachChild(Node* child, int index) {
+void Node::AttachChild(Node* child, int index)
+{
     index = std::clamp(index, 0, ChildCount());
     mChildren.insert(mChildren.begin() + index, child);
     child->mParent = this;
 }
 
-void Node::DetachChild(Node* child) {
+void Node::DetachChild(Node* child)
+{
     auto it = std::find(mChildren.begin(), mChildren.end(), child);
     if (it != mChildren.end()) mChildren.erase(it);
     child->mParent = nullptr;
 }
 
-void Node::SetParent(Node* parent, bool /*worldPositionStays*/) {
+void Node::SetParent(Node* parent, bool /*worldPositionStays*/)
+{
     if (IsSceneRoot()) return;
     Node* target = parent ? parent : mWorld->mSceneRoot.get();
     if (target == mParent) return;
@@ -93,27 +108,37 @@ void Node::SetParent(Node* parent, bool /*worldPositionStays*/) {
     RefreshActive();
 }
 
-Node* Node::GetChild(int index) const {
+Node* Node::GetChild(int index) const
+{
     return index >= 0 && index < ChildCount() ? mChildren[index] : nullptr;
 }
 
-int Node::GetSiblingIndex() const {
+int Node::GetSiblingIndex() const
+{
     if (!mParent) return 0;
     auto& sib = mParent->mChildren;
     return static_cast<int>(std::find(sib.begin(), sib.end(), this) - sib.begin());
 }
 
-void Node::SetSiblingIndex(int index) {
+void Node::SetSiblingIndex(int index)
+{
     if (!mParent) return;
     Node* p = mParent;
     p->DetachChild(this);
     p->AttachChild(this, index);
 }
 
-void Node::SetAsFirstSibling() { SetSiblingIndex(0); }
-void Node::SetAsLastSibling() { SetSiblingIndex(mParent ? mParent->ChildCount() : 0); }
+void Node::SetAsFirstSibling()
+{
+    SetSiblingIndex(0);
+}
+void Node::SetAsLastSibling()
+{
+    SetSiblingIndex(mParent ? mParent->ChildCount() : 0);
+}
 
-Node* Node::Find(std::string_view path) const {
+Node* Node::Find(std::string_view path) const
+{
     const Node* cur = this;
     while (cur && !path.empty()) {
         size_t slash = path.find('/');
@@ -135,26 +160,30 @@ Node* Node::Find(std::string_view path) const {
     return const_cast<Node*>(cur);
 }
 
-std::string Node::Path() const {
+std::string Node::Path() const
+{
     if (IsSceneRoot()) return {};
     std::string out = Name;
     for (const Node* n = GetParent(); n; n = n->GetParent()) out = n->Name + "/" + out;
     return out;
 }
 
-void Node::SetActive(bool active) {
+void Node::SetActive(bool active)
+{
     if (mActiveSelf == active || IsSceneRoot()) return;
     mActiveSelf = active;
     RefreshActive();
 }
 
-void Node::RefreshActive() {
+void Node::RefreshActive()
+{
     // First the flags of the whole subtree, so hooks see a consistent hierarchy, then the hooks.
     bool parentActive = !mParent || mParent->mActiveInHierarchy;
     bool now = mActiveSelf && parentActive;
     if (now == mActiveInHierarchy) return;
     struct Local {
-        static void Mark(Node* n, bool parentActive) {
+        static void Mark(Node* n, bool parentActive)
+        {
             n->mActiveInHierarchy = n->mActiveSelf && parentActive;
             for (Node* c : n->mChildren) Mark(c, n->mActiveInHierarchy);
         }
@@ -163,7 +192,8 @@ void Node::RefreshActive() {
     RunActivationCallbacks();
 }
 
-void Node::RunActivationCallbacks() {
+void Node::RunActivationCallbacks()
+{
     std::vector<Ref<Node>> nodes;
     CollectSubtree(this, nodes);
     for (auto& ref : nodes) {
@@ -177,7 +207,8 @@ void Node::RunActivationCallbacks() {
     }
 }
 
-void Node::RefreshComponent(Component& c) {
+void Node::RefreshComponent(Component& c)
+{
     Node* node = c.mNode;
     if (!node || node->mDestroying || c.IsDestroyed()) return;
     auto alive = c.AliveBlock();
@@ -200,7 +231,8 @@ void Node::RefreshComponent(Component& c) {
     if (!node->mActiveInHierarchy && c.mRoutineCount > 0) c.StopAllRoutines();
 }
 
-Component* Node::AttachComponent(std::unique_ptr<Component> component) {
+Component* Node::AttachComponent(std::unique_ptr<Component> component)
+{
     if (!component) return nullptr;
     if (component->mNode) {
         Log::Error("AttachComponent: the component is already on a node");
@@ -215,11 +247,14 @@ Component* Node::AttachComponent(std::unique_ptr<Component> component) {
     return Dead(alive) ? nullptr : raw;
 }
 
-void Node::Destroy(Object* object) {
+void Node::Destroy(Object* object)
+{
     if (!object || object->IsDestroyed()) return;
     World* world = nullptr;
-    if (auto* n = dynamic_cast<Node*>(object)) world = n->mWorld;
-    else if (auto* c = dynamic_cast<Component*>(object)) world = c->mWorld;
+    if (auto* n = dynamic_cast<Node*>(object))
+        world = n->mWorld;
+    else if (auto* c = dynamic_cast<Component*>(object))
+        world = c->mWorld;
     if (!world) {
         DestroyImmediate(object);
         return;
@@ -227,7 +262,8 @@ void Node::Destroy(Object* object) {
     world->QueueDestroy(object);
 }
 
-void Node::DestroyImmediate(Object* object) {
+void Node::DestroyImmediate(Object* object)
+{
     if (!object || object->IsDestroyed()) return;
     if (auto* n = dynamic_cast<Node*>(object)) {
         if (n->IsSceneRoot()) return;
@@ -237,7 +273,8 @@ void Node::DestroyImmediate(Object* object) {
     }
 }
 
-void Node::RunDestroyCallbacks(Component& c) {
+void Node::RunDestroyCallbacks(Component& c)
+{
     if (c.mDestroyCalled) return;
     c.mDestroyCalled = true;
     auto alive = c.AliveBlock();
@@ -257,7 +294,8 @@ void Node::RunDestroyCallbacks(Component& c) {
     }
 }
 
-void Node::DestroyComponentNow(Component* c) {
+void Node::DestroyComponentNow(Component* c)
+{
     Node* node = c->mNode;
     if (!node) {
         // Never attached: whoever made it owns it, so it is left alone.
@@ -272,7 +310,8 @@ void Node::DestroyComponentNow(Component* c) {
     if (it != list.end()) list.erase(it);
 }
 
-void Node::DestroyNodeNow(Node* node) {
+void Node::DestroyNodeNow(Node* node)
+{
     if (node->mDestroying) return;
     auto alive = node->AliveBlock();
     // Parent first, in hierarchy order. Callbacks may add nodes or components to the dying
@@ -309,4 +348,4 @@ void Node::DestroyNodeNow(Node* node) {
     delete node;
 }
 
-}  // namespace rp
+} // namespace rp

@@ -63,8 +63,9 @@ public:
     RectTransform& Rect() { return mRect; }
     const RectTransform& Rect() const { return mRect; }
 
-    template <class T, class... A>
-    T* AddComponent(A&&... args) {
+    template<class T, class... A>
+    T* AddComponent(A&&... args)
+    {
         static_assert(std::is_base_of_v<Component, T>);
         auto owned = std::make_unique<T>(std::forward<A>(args)...);
         T* raw = owned.get();
@@ -74,14 +75,16 @@ public:
     // Null when it could not be attached or was destroyed at once by its own Awake/OnEnable.
     Component* AttachComponent(std::unique_ptr<Component> component);
 
-    template <class T>
-    T* GetComponent() const {
+    template<class T>
+    T* GetComponent() const
+    {
         for (auto& c : mComponents)
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
-    template <class T>
-    std::vector<T*> GetComponents() const {
+    template<class T>
+    std::vector<T*> GetComponents() const
+    {
         std::vector<T*> out;
         for (auto& c : mComponents)
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
@@ -89,22 +92,25 @@ public:
     }
     // This node first, then its descendants depth-first in child order. Inactive nodes are
     // skipped unless asked for.
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const {
+    template<class T>
+    T* GetComponentInChildren(bool includeInactive = false) const
+    {
         if (!includeInactive && !mActiveInHierarchy) return nullptr;
         if (auto* t = GetComponent<T>()) return t;
         for (Node* child : mChildren)
             if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
-    template <class T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    template<class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const
+    {
         std::vector<T*> out;
         CollectInChildren(out, includeInactive);
         return out;
     }
-    template <class T>
-    T* GetComponentInParent() const {
+    template<class T>
+    T* GetComponentInParent() const
+    {
         for (const Node* n = this; n; n = n->GetParent())
             if (auto* t = n->GetComponent<T>()) return t;
         return nullptr;
@@ -119,8 +125,9 @@ private:
 
     Node(std::string name, World* world);
 
-    template <class T>
-    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    template<class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const
+    {
         if (!includeInactive && !mActiveInHierarchy) return;
         for (auto& c : mComponents)
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
@@ -142,7 +149,7 @@ private:
 
     World* mWorld = nullptr;
     Node* mParent = nullptr;
-    std::vector<Node*> mChildren;  // owned
+    std::vector<Node*> mChildren; // owned
     std::vector<std::unique_ptr<Component>> mComponents;
     RectTransform mRect;
     bool mActiveSelf = true;
@@ -150,4 +157,4 @@ private:
     bool mDestroying = false;
 };
 
-}  // namespace rp
+} // namespace rp

@@ -11,7 +11,7 @@ struct AliveBlock {
     enum class State : uint8_t { Alive, Destroying, Dead };
     State state = State::Alive;
 };
-}  // namespace detail
+} // namespace detail
 
 // Base of everything that lives in a World (nodes and components). The identifier comes from a
 // process-wide counter at construction, so a larger id means created later.
@@ -41,4 +41,4 @@ private:
     std::shared_ptr<detail::AliveBlock> mAlive;
 };
 
-}  // namespace rp
+} // namespace rp

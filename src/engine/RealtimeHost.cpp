@@ -6,15 +6,20 @@
 namespace rp {
 
 namespace {
-void SleepFor(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
-}  // namespace
+void SleepFor(double seconds)
+{
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+} // namespace
 
 RealtimeHost::RealtimeHost(std::filesystem::path dataDir, TimeSettings time)
-    : RealtimeHost(std::make_unique<RealClock>(), SleepFor, std::move(dataDir), time) {}
+    : RealtimeHost(std::make_unique<RealClock>(), SleepFor, std::move(dataDir), time)
+{}
 
 RealtimeHost::RealtimeHost(std::unique_ptr<Clock> clock, Sleeper sleeper, std::filesystem::path dataDir,
                            TimeSettings time)
-    : mClock(clock.get()), mSleep(sleeper ? std::move(sleeper) : Sleeper(SleepFor)) {
+    : mClock(clock.get()), mSleep(sleeper ? std::move(sleeper) : Sleeper(SleepFor))
+{
     WorldOptions options;
     options.WorldClock = std::move(clock);
     options.DataDir = std::move(dataDir);
@@ -24,9 +29,13 @@ RealtimeHost::RealtimeHost(std::unique_ptr<Clock> clock, Sleeper sleeper, std::f
 
 RealtimeHost::~RealtimeHost() = default;
 
-void RealtimeHost::SetTargetFrameRate(int framesPerSecond) { mFrameRate = framesPerSecond < 0 ? 0 : framesPerSecond; }
+void RealtimeHost::SetTargetFrameRate(int framesPerSecond)
+{
+    mFrameRate = framesPerSecond < 0 ? 0 : framesPerSecond;
+}
 
-void RealtimeHost::Frame() {
+void RealtimeHost::Frame()
+{
     if (mSlotStart < 0) mSlotStart = mClock->Now();
     mWorld->Frame();
     if (mFrameRate <= 0) {
@@ -43,4 +52,4 @@ void RealtimeHost::Frame() {
     }
 }
 
-}  // namespace rp
+} // namespace rp

@@ -38,4 +38,4 @@ private:
     double mSlotStart = -1;
 };
 
-}  // namespace rp
+} // namespace rp

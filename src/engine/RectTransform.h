@@ -62,7 +62,7 @@ struct RectTransform {
     Vector2 sizeDelta{100, 100};
     Vector3 localPosition{0, 0, 0};
     Vector3 localScale{1, 1, 1};
-    Vector3 localRotation{0, 0, 0};  // Euler angles in degrees; only z turns a UI element
+    Vector3 localRotation{0, 0, 0}; // Euler angles in degrees; only z turns a UI element
 
     bool operator==(const RectTransform&) const = default;
 
@@ -85,4 +85,4 @@ struct RectTransform {
     void SetCornerIn(const Rect& parentRect, Vector2 corner);
 };
 
-}  // namespace rp
+} // namespace rp

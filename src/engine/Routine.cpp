@@ -10,31 +10,42 @@ namespace rp {
 
 namespace detail {
 
-RoutineState::~RoutineState() {
+RoutineState::~RoutineState()
+{
     if (Root) Root.destroy();
 }
 
-uint64_t RoutineFrame(const RoutineState& s) { return s.OwnerWorld ? s.OwnerWorld->Times().FrameCount : 0; }
+uint64_t RoutineFrame(const RoutineState& s)
+{
+    return s.OwnerWorld ? s.OwnerWorld->Times().FrameCount : 0;
+}
 
-double RoutineGameTime(const RoutineState& s) { return s.OwnerWorld ? s.OwnerWorld->Times().Time : 0.0; }
+double RoutineGameTime(const RoutineState& s)
+{
+    return s.OwnerWorld ? s.OwnerWorld->Times().Time : 0.0;
+}
 
-double RoutineRealTime(const RoutineState& s) { return s.OwnerWorld ? s.OwnerWorld->GetClock().Now() : 0.0; }
+double RoutineRealTime(const RoutineState& s)
+{
+    return s.OwnerWorld ? s.OwnerWorld->GetClock().Now() : 0.0;
+}
 
-void RoutineFailed(RoutineState* s, std::exception_ptr e) {
+void RoutineFailed(RoutineState* s, std::exception_ptr e)
+{
     std::string what = "unknown exception";
     try {
         std::rethrow_exception(e);
     } catch (const std::exception& ex) {
         what = ex.what();
-    } catch (...) {
-    }
+    } catch (...) {}
     Log::Error("routine stopped by an exception: " + what);
     if (s) s->Stopped = true;
 }
 
-}  // namespace detail
+} // namespace detail
 
-std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept
+{
     auto& p = h.promise();
     auto* s = p.State;
     if (p.Continuation && s && !s->Stopped) {
@@ -45,4 +56,4 @@ std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept 
     return std::noop_coroutine();
 }
 
-}  // namespace rp
+} // namespace rp

@@ -23,10 +23,10 @@ struct RoutineState {
     enum class WaitKind : uint8_t { None, NextFrame, GameTime, RealTime, Predicate, Async };
 
     World* OwnerWorld = nullptr;
-    Component* Owner = nullptr;  // null for routines started on the World itself
+    Component* Owner = nullptr; // null for routines started on the World itself
     uint64_t Id = 0;
-    std::coroutine_handle<> Root;  // owned: destroyed with the state
-    std::coroutine_handle<> Leaf;  // the innermost routine, resumed when the wait is over
+    std::coroutine_handle<> Root; // owned: destroyed with the state
+    std::coroutine_handle<> Leaf; // the innermost routine, resumed when the wait is over
 
     WaitKind Kind = WaitKind::None;
     uint64_t SuspendFrame = 0;
@@ -46,7 +46,7 @@ double RoutineGameTime(const RoutineState& s);
 double RoutineRealTime(const RoutineState& s);
 void RoutineFailed(RoutineState* s, std::exception_ptr e);
 
-}  // namespace detail
+} // namespace detail
 
 // Coroutine return type of everything that runs over several frames:
 //   Routine Blink() { co_await Seconds{0.5f}; co_await NextFrame{}; co_return; }
@@ -75,13 +75,14 @@ public:
 
         // Lets `co_await job` wait for anything with `bool IsDone() const` (an object, a pointer
         // or a shared_ptr to one); awaitables pass through unchanged.
-        template <class T>
+        template<class T>
         decltype(auto) await_transform(T&& value);
     };
 
     Routine() = default;
     Routine(Routine&& o) noexcept : mHandle(std::exchange(o.mHandle, {})) {}
-    Routine& operator=(Routine&& o) noexcept {
+    Routine& operator=(Routine&& o) noexcept
+    {
         if (this != &o) {
             if (mHandle) mHandle.destroy();
             mHandle = std::exchange(o.mHandle, {});
@@ -90,7 +91,8 @@ public:
     }
     Routine(const Routine&) = delete;
     Routine& operator=(const Routine&) = delete;
-    ~Routine() {
+    ~Routine()
+    {
         if (mHandle) mHandle.destroy();
     }
 
@@ -100,11 +102,13 @@ public:
 
     struct NestedAwaiter {
         Handle Child;
-        ~NestedAwaiter() {
+        ~NestedAwaiter()
+        {
             if (Child) Child.destroy();
         }
         bool await_ready() const noexcept { return !Child; }
-        std::coroutine_handle<> await_suspend(Handle parent) noexcept {
+        std::coroutine_handle<> await_suspend(Handle parent) noexcept
+        {
             auto& cp = Child.promise();
             cp.State = parent.promise().State;
             cp.Continuation = parent;
@@ -123,7 +127,8 @@ private:
 // Waits until the routine phase of the next frame.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const noexcept {
+    void await_suspend(Routine::Handle h) const noexcept
+    {
         auto* s = h.promise().State;
         s->Leaf = h;
         s->Kind = detail::RoutineState::WaitKind::NextFrame;
@@ -137,7 +142,8 @@ struct NextFrame {
 struct Seconds {
     float Value = 0;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const noexcept {
+    void await_suspend(Routine::Handle h) const noexcept
+    {
         auto* s = h.promise().State;
         s->Leaf = h;
         s->Kind = detail::RoutineState::WaitKind::GameTime;
@@ -151,7 +157,8 @@ struct Seconds {
 struct SecondsRealtime {
     float Value = 0;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const noexcept {
+    void await_suspend(Routine::Handle h) const noexcept
+    {
         auto* s = h.promise().State;
         s->Leaf = h;
         s->Kind = detail::RoutineState::WaitKind::RealTime;
@@ -166,7 +173,8 @@ struct SecondsRealtime {
 struct Until {
     std::function<bool()> Predicate;
     bool await_ready() const { return !Predicate || Predicate(); }
-    void await_suspend(Routine::Handle h) {
+    void await_suspend(Routine::Handle h)
+    {
         auto* s = h.promise().State;
         s->Leaf = h;
         s->Kind = detail::RoutineState::WaitKind::Predicate;
@@ -178,42 +186,50 @@ struct Until {
 
 // Waits for any object with `bool IsDone() const`. The object must outlive the wait; pass a
 // shared_ptr to let the wait keep it alive.
-template <class T>
-Until Wait(const T& obj) {
+template<class T>
+Until Wait(const T& obj)
+{
     return Until{[p = &obj] { return p->IsDone(); }};
 }
-template <class T>
-Until Wait(std::shared_ptr<T> obj) {
+template<class T>
+Until Wait(std::shared_ptr<T> obj)
+{
     return Until{[p = std::move(obj)] { return !p || p->IsDone(); }};
 }
 
 namespace detail {
-template <class T, bool Move>
+template<class T, bool Move>
 struct AsyncAwaiter {
     AsyncOp<T> Op;
     bool await_ready() const noexcept { return Op.IsDone(); }
-    void await_suspend(Routine::Handle h) const noexcept {
+    void await_suspend(Routine::Handle h) const noexcept
+    {
         auto* s = h.promise().State;
         s->Leaf = h;
         s->Kind = RoutineState::WaitKind::Async;
         s->SuspendFrame = RoutineFrame(*s);
         s->Op = Op.State();
     }
-    decltype(auto) await_resume() {
-        if constexpr (Move) return T(std::move(Op.Result()));
-        else return static_cast<const T&>(Op.Result());
+    decltype(auto) await_resume()
+    {
+        if constexpr (Move)
+            return T(std::move(Op.Result()));
+        else
+            return static_cast<const T&>(Op.Result());
     }
 };
-}  // namespace detail
+} // namespace detail
 
 // `co_await op` on a held AsyncOp gives a const reference to its result; on a temporary it
 // gives the result by value.
-template <class T>
-detail::AsyncAwaiter<T, false> operator co_await(const AsyncOp<T>& op) {
+template<class T>
+detail::AsyncAwaiter<T, false> operator co_await(const AsyncOp<T>& op)
+{
     return {op};
 }
-template <class T>
-detail::AsyncAwaiter<T, true> operator co_await(AsyncOp<T>&& op) {
+template<class T>
+detail::AsyncAwaiter<T, true> operator co_await(AsyncOp<T>&& op)
+{
     return {std::move(op)};
 }
 
@@ -223,14 +239,16 @@ class RoutineHandle {
 public:
     RoutineHandle() = default;
     explicit RoutineHandle(std::weak_ptr<detail::RoutineState> s) : mState(std::move(s)) {}
-    bool IsRunning() const {
+    bool IsRunning() const
+    {
         auto s = mState.lock();
         return s && !s->Finished && !s->Stopped;
     }
     bool IsDone() const { return !IsRunning(); }
     explicit operator bool() const { return !mState.expired(); }
     const std::weak_ptr<detail::RoutineState>& State() const { return mState; }
-    bool operator==(const RoutineHandle& o) const {
+    bool operator==(const RoutineHandle& o) const
+    {
         return !mState.owner_before(o.mState) && !o.mState.owner_before(mState);
     }
 
@@ -239,23 +257,36 @@ private:
 };
 
 namespace detail {
-template <class T>
-concept HasIsDone = requires(const T& t) {
-    { t.IsDone() } -> std::convertible_to<bool>;
+template<class T>
+concept HasIsDone = requires(const T& t)
+{
+    {
+        t.IsDone()
+        } -> std::convertible_to<bool>;
 };
-template <class T>
-concept DirectlyAwaitable = requires(T&& t) { t.await_ready(); } ||
-                            requires(T&& t) { std::forward<T>(t).operator co_await(); } ||
-                            requires(T&& t) { operator co_await(std::forward<T>(t)); };
-template <class T>
+template<class T>
+concept DirectlyAwaitable = requires(T&& t)
+{
+    t.await_ready();
+}
+|| requires(T&& t)
+{
+    std::forward<T>(t).operator co_await();
+}
+|| requires(T&& t)
+{
+    operator co_await(std::forward<T>(t));
+};
+template<class T>
 struct SharedIsDone : std::false_type {};
-template <class T>
-    requires HasIsDone<T>
+template<class T>
+requires HasIsDone<T>
 struct SharedIsDone<std::shared_ptr<T>> : std::true_type {};
-}  // namespace detail
+} // namespace detail
 
-template <class T>
-decltype(auto) Routine::promise_type::await_transform(T&& value) {
+template<class T>
+decltype(auto) Routine::promise_type::await_transform(T&& value)
+{
     using V = std::remove_cvref_t<T>;
     if constexpr (detail::DirectlyAwaitable<T>) {
         return std::forward<T>(value);
@@ -271,4 +302,4 @@ decltype(auto) Routine::promise_type::await_transform(T&& value) {
     }
 }
 
-}  // namespace rp
+} // namespace rp

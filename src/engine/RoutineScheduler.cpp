@@ -10,9 +10,13 @@ namespace rp {
 
 using detail::RoutineState;
 
-RoutineScheduler::~RoutineScheduler() { StopAll(); }
+RoutineScheduler::~RoutineScheduler()
+{
+    StopAll();
+}
 
-RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
+RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner)
+{
     if (!routine.Valid()) return {};
     auto s = std::make_shared<RoutineState>();
     s->OwnerWorld = &mWorld;
@@ -29,7 +33,8 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
 }
 
 // The state stays alive during the call: states are only swept between passes.
-void RoutineScheduler::Run(RoutineState& s) {
+void RoutineScheduler::Run(RoutineState& s)
+{
     s.Kind = RoutineState::WaitKind::None;
     s.SuspendFrame = mWorld.Times().FrameCount;
     s.Predicate = nullptr;
@@ -40,7 +45,8 @@ void RoutineScheduler::Run(RoutineState& s) {
     if (s.Finished || s.Stopped) Finish(s);
 }
 
-void RoutineScheduler::Finish(RoutineState& s) {
+void RoutineScheduler::Finish(RoutineState& s)
+{
     if (!s.Root) return;
     if (!s.Finished) s.Stopped = true;
     auto root = std::exchange(s.Root, {});
@@ -56,14 +62,16 @@ void RoutineScheduler::Finish(RoutineState& s) {
     mDirty = true;
 }
 
-void RoutineScheduler::Stop(const RoutineHandle& handle) {
+void RoutineScheduler::Stop(const RoutineHandle& handle)
+{
     auto s = handle.State().lock();
     if (!s || s->OwnerWorld != &mWorld || !s->Root) return;
     s->Stopped = true;
     if (!s->Running) Finish(*s);
 }
 
-void RoutineScheduler::StopAllOf(Component* owner) {
+void RoutineScheduler::StopAllOf(Component* owner)
+{
     if (!owner) return;
     for (size_t i = 0; i < mRoutines.size() && owner->mRoutineCount > 0; ++i) {
         auto s = mRoutines[i];
@@ -79,7 +87,8 @@ void RoutineScheduler::StopAllOf(Component* owner) {
     }
 }
 
-void RoutineScheduler::StopAll() {
+void RoutineScheduler::StopAll()
+{
     for (size_t i = 0; i < mRoutines.size(); ++i) {
         auto keep = mRoutines[i];
         if (!keep->Root) continue;
@@ -88,22 +97,29 @@ void RoutineScheduler::StopAll() {
     }
 }
 
-bool RoutineScheduler::Ready(const RoutineState& s) const {
+bool RoutineScheduler::Ready(const RoutineState& s) const
+{
     using K = RoutineState::WaitKind;
     const auto& t = mWorld.Times();
     constexpr double kEps = 1e-6;
     switch (s.Kind) {
         case K::None:
-        case K::NextFrame: return t.FrameCount > s.SuspendFrame;
-        case K::GameTime: return t.FrameCount > s.SuspendFrame && t.Time + kEps >= s.WakeTime;
-        case K::RealTime: return t.FrameCount > s.SuspendFrame && mWorld.GetClock().Now() + kEps >= s.WakeTime;
-        case K::Predicate: return !s.Predicate || s.Predicate();
-        case K::Async: return !s.Op || s.Op->Done;
+        case K::NextFrame:
+            return t.FrameCount > s.SuspendFrame;
+        case K::GameTime:
+            return t.FrameCount > s.SuspendFrame && t.Time + kEps >= s.WakeTime;
+        case K::RealTime:
+            return t.FrameCount > s.SuspendFrame && mWorld.GetClock().Now() + kEps >= s.WakeTime;
+        case K::Predicate:
+            return !s.Predicate || s.Predicate();
+        case K::Async:
+            return !s.Op || s.Op->Done;
     }
     return true;
 }
 
-void RoutineScheduler::Resume() {
+void RoutineScheduler::Resume()
+{
     if (mPassDepth == 0 && mDirty) Sweep();
     ++mPassDepth;
     // Routines started during the pass already ran up to their first wait; they wait for the next.
@@ -126,14 +142,16 @@ void RoutineScheduler::Resume() {
     if (mPassDepth == 0 && mDirty) Sweep();
 }
 
-void RoutineScheduler::Sweep() {
+void RoutineScheduler::Sweep()
+{
     std::erase_if(mRoutines, [](const std::shared_ptr<RoutineState>& s) { return !s->Root; });
     mDirty = false;
 }
 
-size_t RoutineScheduler::Count() const {
-    return static_cast<size_t>(std::count_if(mRoutines.begin(), mRoutines.end(),
-                                             [](const std::shared_ptr<RoutineState>& s) { return s->Root != nullptr; }));
+size_t RoutineScheduler::Count() const
+{
+    return static_cast<size_t>(std::count_if(
+        mRoutines.begin(), mRoutines.end(), [](const std::shared_ptr<RoutineState>& s) { return s->Root != nullptr; }));
 }
 
-}  // namespace rp
+} // namespace rp

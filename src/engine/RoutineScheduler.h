@@ -37,10 +37,10 @@ private:
     void Sweep();
 
     World& mWorld;
-    std::vector<std::shared_ptr<detail::RoutineState>> mRoutines;  // start order
+    std::vector<std::shared_ptr<detail::RoutineState>> mRoutines; // start order
     uint64_t mNextId = 1;
     int mPassDepth = 0;
     bool mDirty = false;
 };
 
-}  // namespace rp
+} // namespace rp

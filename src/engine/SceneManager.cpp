@@ -8,14 +8,16 @@
 
 namespace rp {
 
-std::string SceneManager::PathOf(std::string_view name) const {
+std::string SceneManager::PathOf(std::string_view name) const
+{
     std::string path = mFolder;
     if (!path.empty() && path.back() != '/') path += '/';
     return path + std::string(name) + ".json";
 }
 
 Ref<Node> SceneManager::Instance(std::string_view name, const std::string& path,
-                                 const tl::expected<Template, std::string>& loaded) {
+                                 const tl::expected<Template, std::string>& loaded)
+{
     if (Node* existing = GetScene(name)) return Ref<Node>(existing);
     if (!loaded) {
         Log::Error("scene '" + std::string(name) + "' cannot be loaded: " + loaded.error());
@@ -31,7 +33,8 @@ Ref<Node> SceneManager::Instance(std::string_view name, const std::string& path,
     return root;
 }
 
-AsyncOp<Ref<Node>> SceneManager::LoadSceneAsync(std::string_view name) {
+AsyncOp<Ref<Node>> SceneManager::LoadSceneAsync(std::string_view name)
+{
     AsyncOp<Ref<Node>> op;
     std::string path = PathOf(name);
     mWorld.Assets().LoadTemplateAsync(path).Then(
@@ -41,12 +44,14 @@ AsyncOp<Ref<Node>> SceneManager::LoadSceneAsync(std::string_view name) {
     return op;
 }
 
-Ref<Node> SceneManager::LoadScene(std::string_view name) {
+Ref<Node> SceneManager::LoadScene(std::string_view name)
+{
     std::string path = PathOf(name);
     return Instance(name, path, mWorld.Assets().LoadTemplate(path));
 }
 
-AsyncOp<bool> SceneManager::UnloadSceneAsync(std::string_view name) {
+AsyncOp<bool> SceneManager::UnloadSceneAsync(std::string_view name)
+{
     AsyncOp<bool> op;
     Node* root = GetScene(name);
     if (root) {
@@ -64,18 +69,20 @@ AsyncOp<bool> SceneManager::UnloadSceneAsync(std::string_view name) {
     return op;
 }
 
-Node* SceneManager::GetScene(std::string_view name) const {
+Node* SceneManager::GetScene(std::string_view name) const
+{
     auto it = mScenes.find(name);
     if (it == mScenes.end()) return nullptr;
     Node* n = it->second.Get();
     return n && !n->IsDestroyPending() ? n : nullptr;
 }
 
-std::vector<std::string> SceneManager::LoadedScenes() const {
+std::vector<std::string> SceneManager::LoadedScenes() const
+{
     std::vector<std::string> out;
     for (auto& [name, root] : mScenes)
         if (GetScene(name)) out.push_back(name);
     return out;
 }
 
-}  // namespace rp
+} // namespace rp

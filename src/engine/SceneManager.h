@@ -56,4 +56,4 @@ private:
     std::map<std::string, Ref<Node>, std::less<>> mScenes;
 };
 
-}  // namespace rp
+} // namespace rp

@@ -19,7 +19,8 @@ namespace {
 constexpr int kMaxDepth = 256;
 
 // nlohmann messages start with "[json.exception.type_error.302] "; the rest reads well alone.
-std::string CleanMessage(std::string_view what) {
+std::string CleanMessage(std::string_view what)
+{
     if (!what.empty() && what[0] == '[') {
         size_t end = what.find("] ");
         if (end != std::string_view::npos) what.remove_prefix(end + 2);
@@ -27,9 +28,13 @@ std::string CleanMessage(std::string_view what) {
     return std::string(what);
 }
 
-std::string Quote(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string Quote(std::string_view s)
+{
+    return "'" + std::string(s) + "'";
+}
 
-std::string ChildPath(const std::string& parentPath, const json& node) {
+std::string ChildPath(const std::string& parentPath, const json& node)
+{
     std::string name = node.is_object() && node.contains("name") && node["name"].is_string()
                            ? node["name"].get<std::string>()
                            : std::string("?");
@@ -37,18 +42,20 @@ std::string ChildPath(const std::string& parentPath, const json& node) {
 }
 
 // A scale written with two values (or without "z") keeps a depth scale of 1, not 0.
-Vector3 ScaleOf(const json& v) {
+Vector3 ScaleOf(const json& v)
+{
     Vector3 s = v.get<Vector3>();
     if ((v.is_array() && v.size() == 2) || (v.is_object() && !v.contains("z"))) s.z = 1;
     return s;
 }
 
 // Checks the shape of a node tree, so instancing only meets errors that depend on the registry.
-std::string ValidateNode(const json& node, const std::string& path, int depth) {
+std::string ValidateNode(const json& node, const std::string& path, int depth)
+{
     if (depth > kMaxDepth) return "node " + Quote(path) + ": nested too deeply";
     if (!node.is_object()) return "node " + Quote(path) + ": a node must be an object";
     for (auto& [key, value] : node.items()) {
-        if (!key.empty() && key[0] == '_') continue;  // notes for authors
+        if (!key.empty() && key[0] == '_') continue; // notes for authors
         if (key == "name") {
             if (!value.is_string()) return "node " + Quote(path) + ": \"name\" must be a text";
         } else if (key == "active") {
@@ -58,15 +65,24 @@ std::string ValidateNode(const json& node, const std::string& path, int depth) {
             RectTransform r;
             for (auto& [rk, rv] : value.items()) {
                 try {
-                    if (rk == "anchorMin") r.anchorMin = rv.get<Vector2>();
-                    else if (rk == "anchorMax") r.anchorMax = rv.get<Vector2>();
-                    else if (rk == "pivot") r.pivot = rv.get<Vector2>();
-                    else if (rk == "anchoredPosition") r.anchoredPosition = rv.get<Vector2>();
-                    else if (rk == "sizeDelta") r.sizeDelta = rv.get<Vector2>();
-                    else if (rk == "localPosition") r.localPosition = rv.get<Vector3>();
-                    else if (rk == "localScale") r.localScale = ScaleOf(rv);
-                    else if (rk == "localRotation") r.localRotation = rv.get<Vector3>();
-                    else return "node " + Quote(path) + ": unknown rect value " + Quote(rk);
+                    if (rk == "anchorMin")
+                        r.anchorMin = rv.get<Vector2>();
+                    else if (rk == "anchorMax")
+                        r.anchorMax = rv.get<Vector2>();
+                    else if (rk == "pivot")
+                        r.pivot = rv.get<Vector2>();
+                    else if (rk == "anchoredPosition")
+                        r.anchoredPosition = rv.get<Vector2>();
+                    else if (rk == "sizeDelta")
+                        r.sizeDelta = rv.get<Vector2>();
+                    else if (rk == "localPosition")
+                        r.localPosition = rv.get<Vector3>();
+                    else if (rk == "localScale")
+                        r.localScale = ScaleOf(rv);
+                    else if (rk == "localRotation")
+                        r.localRotation = rv.get<Vector3>();
+                    else
+                        return "node " + Quote(path) + ": unknown rect value " + Quote(rk);
                 } catch (const std::exception& e) {
                     return "node " + Quote(path) + ": rect value " + Quote(rk) + ": " + CleanMessage(e.what());
                 }
@@ -105,38 +121,51 @@ std::string ValidateNode(const json& node, const std::string& path, int depth) {
     return {};
 }
 
-void ApplyRect(const json& node, RectTransform& r) {
+void ApplyRect(const json& node, RectTransform& r)
+{
     auto it = node.find("rect");
     if (it == node.end()) return;
     // The keys were checked on load, so each one is one of these.
     for (auto& [key, v] : it->items()) {
-        if (key == "anchorMin") r.anchorMin = v.get<Vector2>();
-        else if (key == "anchorMax") r.anchorMax = v.get<Vector2>();
-        else if (key == "pivot") r.pivot = v.get<Vector2>();
-        else if (key == "anchoredPosition") r.anchoredPosition = v.get<Vector2>();
-        else if (key == "sizeDelta") r.sizeDelta = v.get<Vector2>();
-        else if (key == "localPosition") r.localPosition = v.get<Vector3>();
-        else if (key == "localScale") r.localScale = ScaleOf(v);
-        else if (key == "localRotation") r.localRotation = v.get<Vector3>();
+        if (key == "anchorMin")
+            r.anchorMin = v.get<Vector2>();
+        else if (key == "anchorMax")
+            r.anchorMax = v.get<Vector2>();
+        else if (key == "pivot")
+            r.pivot = v.get<Vector2>();
+        else if (key == "anchoredPosition")
+            r.anchoredPosition = v.get<Vector2>();
+        else if (key == "sizeDelta")
+            r.sizeDelta = v.get<Vector2>();
+        else if (key == "localPosition")
+            r.localPosition = v.get<Vector3>();
+        else if (key == "localScale")
+            r.localScale = ScaleOf(v);
+        else if (key == "localRotation")
+            r.localRotation = v.get<Vector3>();
     }
 }
 
 // Parses {"ref": "A/B"} (or null) into a path; false when the value is neither.
-bool RefPath(const json& v, std::optional<std::string>& out) {
+bool RefPath(const json& v, std::optional<std::string>& out)
+{
     if (v.is_null()) {
         out.reset();
         return true;
     }
     if (v.is_object() && v.size() == 1 && v.contains("ref") && (v["ref"].is_string() || v["ref"].is_null())) {
-        if (v["ref"].is_null()) out.reset();
-        else out = v["ref"].get<std::string>();
+        if (v["ref"].is_null())
+            out.reset();
+        else
+            out = v["ref"].get<std::string>();
         return true;
     }
     return false;
 }
 
 // Registry-dependent checks of a whole tree, all before anything is made or converted.
-std::string CheckNode(const ComponentRegistry& registry, const json& node, const std::string& path) {
+std::string CheckNode(const ComponentRegistry& registry, const json& node, const std::string& path)
+{
     if (auto it = node.find("components"); it != node.end()) {
         for (size_t i = 0; i < it->size(); ++i) {
             const json& c = (*it)[i];
@@ -148,7 +177,8 @@ std::string CheckNode(const ComponentRegistry& registry, const json& node, const
             if (auto f = c.find("fields"); f != c.end()) {
                 for (auto& [name, value] : f->items()) {
                     if (!name.empty() && name[0] == '_') continue;
-                    if (!type->FindField(name)) return where() + " " + Quote(typeName) + ": unknown field " + Quote(name);
+                    if (!type->FindField(name))
+                        return where() + " " + Quote(typeName) + ": unknown field " + Quote(name);
                 }
             }
         }
@@ -162,42 +192,42 @@ std::string CheckNode(const ComponentRegistry& registry, const json& node, const
     return {};
 }
 
-}  // namespace
+} // namespace
 
 // Everything an instance needs, resolved once: building one walks this instead of the JSON.
 struct Template::Plan {
     struct Field {
         const detail::FieldEntry* Entry;
-        std::shared_ptr<const void> Value;  // converted; null when the entry reads the JSON each time
+        std::shared_ptr<const void> Value; // converted; null when the entry reads the JSON each time
         const json* Json;
         std::string Name;
     };
     struct Component {
         const ComponentType* Type;
-        int Enabled;  // -1: as the factory made it
+        int Enabled; // -1: as the factory made it
         std::vector<Field> Fields;
         bool HasRefs = false;
-        std::string Where;  // "node 'A/B', component #1 'Type'"
+        std::string Where; // "node 'A/B', component #1 'Type'"
     };
     struct Node {
         std::string Name;
-        int Active;  // -1: as created
+        int Active; // -1: as created
         bool HasRect = false;
         RectTransform Rect;
         std::vector<Component> Components;
         std::vector<Node> Children;
     };
     struct RefField {
-        size_t Component;  // in document order over the whole tree
+        size_t Component; // in document order over the whole tree
         const detail::FieldEntry* Entry;
-        std::vector<std::optional<std::string>> Paths;  // a null entry sets no target
+        std::vector<std::optional<std::string>> Paths; // a null entry sets no target
         // Per path, the child numbers from the root when the path stays inside the template (as
         // it is instanced, the tree is the plan's), so no names are compared per instance.
         std::vector<std::optional<std::vector<int>>> Steps;
         std::string Where;
     };
 
-    std::shared_ptr<const json> Tree;  // what the Json pointers point into
+    std::shared_ptr<const json> Tree; // what the Json pointers point into
     Node Root;
     std::vector<RefField> Refs;
     size_t ComponentCount = 0;
@@ -205,7 +235,8 @@ struct Template::Plan {
 
 namespace {
 // Follows a path as Node::Find would through the plan's tree; none when it leaves the template.
-std::optional<std::vector<int>> StepsOf(const Template::Plan::Node& root, std::string_view path) {
+std::optional<std::vector<int>> StepsOf(const Template::Plan::Node& root, std::string_view path)
+{
     std::vector<int> steps;
     const Template::Plan::Node* cur = &root;
     while (!path.empty()) {
@@ -226,7 +257,7 @@ std::optional<std::vector<int>> StepsOf(const Template::Plan::Node& root, std::s
     }
     return steps;
 }
-}  // namespace
+} // namespace
 
 struct Template::Compiled {
     std::mutex Mutex;
@@ -239,10 +270,13 @@ struct Template::Compiled {
 namespace {
 
 std::string CompileNode(const ComponentRegistry& registry, const json& node, const std::string& path,
-                        Template::Plan& plan, Template::Plan::Node& out) {
+                        Template::Plan& plan, Template::Plan::Node& out)
+{
     out.Name = node["name"].get<std::string>();
-    if (auto a = node.find("active"); a != node.end()) out.Active = a->get<bool>() ? 1 : 0;
-    else out.Active = -1;
+    if (auto a = node.find("active"); a != node.end())
+        out.Active = a->get<bool>() ? 1 : 0;
+    else
+        out.Active = -1;
     if (auto it = node.find("rect"); it != node.end()) {
         out.HasRect = true;
         try {
@@ -282,7 +316,8 @@ std::string CompileNode(const ComponentRegistry& registry, const json& node, con
                         }
                         for (const json* item : items) {
                             std::optional<std::string> p;
-                            if (!RefPath(*item, p)) return where + ": expected {\"ref\": \"path\"}, got " + item->dump();
+                            if (!RefPath(*item, p))
+                                return where + ": expected {\"ref\": \"path\"}, got " + item->dump();
                             ref.Paths.push_back(std::move(p));
                         }
                         plan.Refs.push_back(std::move(ref));
@@ -320,7 +355,8 @@ class Builder {
 public:
     explicit Builder(const Template::Plan& plan) : mPlan(plan) { mComponents.resize(plan.ComponentCount); }
 
-    std::string Build(const Template::Plan::Node& node, Node* n) {
+    std::string Build(const Template::Plan::Node& node, Node* n)
+    {
         if (node.HasRect) n->Rect() = node.Rect;
         for (const auto& c : node.Components) {
             std::unique_ptr<Component> made;
@@ -337,8 +373,10 @@ public:
             ++mNext;
             for (const auto& f : c.Fields) {
                 try {
-                    if (f.Value) f.Entry->Store(*comp, f.Value.get());
-                    else f.Entry->Set(*comp, *f.Json);
+                    if (f.Value)
+                        f.Entry->Store(*comp, f.Value.get());
+                    else
+                        f.Entry->Set(*comp, *f.Json);
                 } catch (const std::exception& e) {
                     return c.Where + ", field " + Quote(f.Name) + ": " + CleanMessage(e.what());
                 }
@@ -353,7 +391,8 @@ public:
         return {};
     }
 
-    std::string ResolveRefs(Node* root) {
+    std::string ResolveRefs(Node* root)
+    {
         std::vector<Node*> targets;
         for (const auto& r : mPlan.Refs) {
             Component* comp = mComponents[r.Component].Get();
@@ -387,7 +426,8 @@ private:
 };
 
 // Line and column (1-based) of a byte offset.
-std::pair<size_t, size_t> LineColumn(std::string_view text, size_t byte) {
+std::pair<size_t, size_t> LineColumn(std::string_view text, size_t byte)
+{
     size_t line = 1, col = 1;
     for (size_t i = 0; i < byte && i < text.size(); ++i) {
         if (text[i] == '\n') {
@@ -400,9 +440,10 @@ std::pair<size_t, size_t> LineColumn(std::string_view text, size_t byte) {
     return {line, col};
 }
 
-}  // namespace
+} // namespace
 
-tl::expected<Template, std::string> Template::Load(std::string_view jsonText, std::string source) {
+tl::expected<Template, std::string> Template::Load(std::string_view jsonText, std::string source)
+{
     json tree;
     try {
         tree = json::parse(jsonText, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
@@ -418,7 +459,8 @@ tl::expected<Template, std::string> Template::Load(std::string_view jsonText, st
     return FromJson(std::move(tree), std::move(source));
 }
 
-tl::expected<Template, std::string> Template::LoadFile(const std::filesystem::path& file) {
+tl::expected<Template, std::string> Template::LoadFile(const std::filesystem::path& file)
+{
     std::ifstream in(file, std::ios::binary);
     if (!in) return tl::unexpected(file.string() + ": cannot be read");
     std::ostringstream text;
@@ -427,22 +469,28 @@ tl::expected<Template, std::string> Template::LoadFile(const std::filesystem::pa
     return Load(text.str(), file.string());
 }
 
-tl::expected<Template, std::string> Template::FromJson(json tree, std::string source) {
+tl::expected<Template, std::string> Template::FromJson(json tree, std::string source)
+{
     std::string err = ValidateNode(tree, ChildPath("", tree), 0);
     if (!err.empty()) return tl::unexpected(source + ": " + err);
-    return Template(std::make_shared<const json>(std::move(tree)), std::make_shared<const std::string>(std::move(source)));
+    return Template(std::make_shared<const json>(std::move(tree)),
+                    std::make_shared<const std::string>(std::move(source)));
 }
 
-tl::expected<void, std::string> Template::Check(const ComponentRegistry& registry) const {
+tl::expected<void, std::string> Template::Check(const ComponentRegistry& registry) const
+{
     if (std::string err = CheckNode(registry, *mTree, ChildPath("", *mTree)); !err.empty())
         return tl::unexpected(Source() + ": " + err);
     return {};
 }
 
 Template::Template(std::shared_ptr<const nlohmann::json> tree, std::shared_ptr<const std::string> source)
-    : mTree(std::move(tree)), mSource(std::move(source)), mCompiled(std::make_shared<Compiled>()) {}
+    : mTree(std::move(tree)), mSource(std::move(source)), mCompiled(std::make_shared<Compiled>())
+{}
 
-tl::expected<std::shared_ptr<const Template::Plan>, std::string> Template::PlanFor(const ComponentRegistry& registry) const {
+tl::expected<std::shared_ptr<const Template::Plan>, std::string>
+Template::PlanFor(const ComponentRegistry& registry) const
+{
     const uint64_t version = registry.Version();
     std::lock_guard lock(mCompiled->Mutex);
     if (mCompiled->Registry != &registry || mCompiled->Version != version) {
@@ -458,8 +506,7 @@ tl::expected<std::shared_ptr<const Template::Plan>, std::string> Template::PlanF
             err = CompileNode(registry, *mTree, rootPath, *plan, plan->Root);
             if (err.empty()) {
                 for (auto& ref : plan->Refs)
-                    for (auto& path : ref.Paths)
-                        ref.Steps.push_back(path ? StepsOf(plan->Root, *path) : std::nullopt);
+                    for (auto& path : ref.Paths) ref.Steps.push_back(path ? StepsOf(plan->Root, *path) : std::nullopt);
                 mCompiled->Result = std::move(plan);
             }
         }
@@ -469,18 +516,24 @@ tl::expected<std::shared_ptr<const Template::Plan>, std::string> Template::PlanF
     return mCompiled->Result;
 }
 
-std::string Template::Name() const { return mTree->value("name", std::string()); }
+std::string Template::Name() const
+{
+    return mTree->value("name", std::string());
+}
 
-tl::expected<Node*, std::string> Template::Instantiate(Node* parent) const {
+tl::expected<Node*, std::string> Template::Instantiate(Node* parent) const
+{
     World* world = parent ? parent->GetWorld() : World::Current();
     if (!world) return tl::unexpected(Source() + ": cannot be instanced: there is no World");
     return Instantiate(parent, world->Registry());
 }
 
-tl::expected<Node*, std::string> Template::Instantiate(Node* parent, const ComponentRegistry& registry) const {
+tl::expected<Node*, std::string> Template::Instantiate(Node* parent, const ComponentRegistry& registry) const
+{
     World* world = parent ? parent->GetWorld() : World::Current();
     if (!world) return tl::unexpected(Source() + ": cannot be instanced: there is no World");
-    if (parent && parent->IsDestroyed()) return tl::unexpected(Source() + ": cannot be instanced under a destroyed node");
+    if (parent && parent->IsDestroyed())
+        return tl::unexpected(Source() + ": cannot be instanced under a destroyed node");
     auto plan = PlanFor(registry);
     if (!plan) return tl::unexpected(plan.error());
     const Plan& p = **plan;
@@ -501,4 +554,4 @@ tl::expected<Node*, std::string> Template::Instantiate(Node* parent, const Compo
     return root;
 }
 
-}  // namespace rp
+} // namespace rp

@@ -24,9 +24,11 @@ class ComponentRegistry;
 // node path and component or field otherwise).
 class Template {
 public:
-    [[nodiscard]] static tl::expected<Template, std::string> Load(std::string_view jsonText, std::string source = "<memory>");
+    [[nodiscard]] static tl::expected<Template, std::string> Load(std::string_view jsonText,
+                                                                  std::string source = "<memory>");
     [[nodiscard]] static tl::expected<Template, std::string> LoadFile(const std::filesystem::path& file);
-    [[nodiscard]] static tl::expected<Template, std::string> FromJson(nlohmann::json tree, std::string source = "<memory>");
+    [[nodiscard]] static tl::expected<Template, std::string> FromJson(nlohmann::json tree,
+                                                                      std::string source = "<memory>");
 
     // Builds a copy of the tree under `parent` (a scene root of the parent's World, or of
     // World::Current(), when null): every node and component is created in document order, the
@@ -60,4 +62,4 @@ private:
     std::shared_ptr<Compiled> mCompiled;
 };
 
-}  // namespace rp
+} // namespace rp

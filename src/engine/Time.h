@@ -26,4 +26,4 @@ public:
     static TimeScaleProperty timeScale;
 };
 
-}  // namespace rp
+} // namespace rp

@@ -15,15 +15,15 @@ struct TimeSettings {
 
 // The time values of the current frame, as the World computed them.
 struct FrameTime {
-    double Time = 0;            // game time at the start of this frame
-    double DeltaTime = 0;       // game time since the previous frame
-    double UnscaledTime = 0;    // like Time, ignoring the time scale
+    double Time = 0;         // game time at the start of this frame
+    double DeltaTime = 0;    // game time since the previous frame
+    double UnscaledTime = 0; // like Time, ignoring the time scale
     double UnscaledDeltaTime = 0;
-    double FixedTime = 0;       // game time of the last fixed step
-    double Realtime = 0;        // real seconds since the World was made
-    unsigned long long FrameCount = 0;  // frames begun; 0 before the first Frame()
+    double FixedTime = 0;              // game time of the last fixed step
+    double Realtime = 0;               // real seconds since the World was made
+    unsigned long long FrameCount = 0; // frames begun; 0 before the first Frame()
     unsigned long long FixedStepCount = 0;
     bool InFixedStep = false;
 };
 
-}  // namespace rp
+} // namespace rp

@@ -18,14 +18,15 @@ World* gCurrent = nullptr;
 class CurrentScope {
 public:
     explicit CurrentScope(World* w) : mSaved(gCurrent) { gCurrent = w; }
-    ~CurrentScope() {
+    ~CurrentScope()
+    {
         if (std::find(gWorlds.begin(), gWorlds.end(), mSaved) != gWorlds.end()) gCurrent = mSaved;
     }
 
 private:
     World* mSaved;
 };
-}  // namespace
+} // namespace
 
 World::World() : World(WorldOptions{}) {}
 
@@ -35,7 +36,8 @@ World::World(WorldOptions options)
       mAssets(std::move(options.DataDir)),
       mRegistry(&ComponentRegistry::Shared()),
       mTweens(std::make_unique<TweenManager>(*this)),
-      mScenes(std::make_unique<SceneManager>(*this)) {
+      mScenes(std::make_unique<SceneManager>(*this))
+{
     mSceneRoot.reset(new Node("", this));
     mLastClock = mClock->Now();
     mTime.Realtime = mLastClock;
@@ -43,7 +45,8 @@ World::World(WorldOptions options)
     gCurrent = this;
 }
 
-World::~World() {
+World::~World()
+{
     {
         CurrentScope scope(this);
         Shutdown();
@@ -54,15 +57,28 @@ World::~World() {
     if (gCurrent == this) gCurrent = gWorlds.empty() ? nullptr : gWorlds.back();
 }
 
-World* World::Current() { return gCurrent; }
+World* World::Current()
+{
+    return gCurrent;
+}
 
-void World::MakeCurrent() { gCurrent = this; }
+void World::MakeCurrent()
+{
+    gCurrent = this;
+}
 
-const std::vector<Node*>& World::Roots() const { return mSceneRoot->Children(); }
+const std::vector<Node*>& World::Roots() const
+{
+    return mSceneRoot->Children();
+}
 
-Node* World::Find(std::string_view path) const { return path.empty() ? nullptr : mSceneRoot->Find(path); }
+Node* World::Find(std::string_view path) const
+{
+    return path.empty() ? nullptr : mSceneRoot->Find(path);
+}
 
-void World::Shutdown() {
+void World::Shutdown()
+{
     if (mShuttingDown) return;
     mShuttingDown = true;
     CurrentScope scope(this);
@@ -80,7 +96,8 @@ void World::Shutdown() {
     mShuttingDown = false;
 }
 
-void World::AdvanceTime() {
+void World::AdvanceTime()
+{
     double now = mClock->Now();
     double raw = std::max(0.0, now - mLastClock);
     mLastClock = now;
@@ -94,7 +111,8 @@ void World::AdvanceTime() {
     ++mTime.FrameCount;
 }
 
-void World::Frame() {
+void World::Frame()
+{
     CurrentScope scope(this);
     AdvanceTime();
     mAssets.Pump(mTime.FrameCount);
@@ -132,14 +150,16 @@ void World::Frame() {
     std::erase_if(mEndHooks, [](auto& h) { return !h.second; });
 }
 
-void World::QueueStart(Component* c) {
+void World::QueueStart(Component* c)
+{
     c->mStartQueued = true;
     c->mStartInBatch = false;
     c->mStartSlot = static_cast<int32_t>(mPendingStarts.size());
     mPendingStarts.push_back(c);
 }
 
-void World::ForgetComponent(Component* c) {
+void World::ForgetComponent(Component* c)
+{
     if (!c->mStartQueued) return;
     c->mStartQueued = false;
     auto& list = c->mStartInBatch ? mStartBatch : mPendingStarts;
@@ -148,7 +168,8 @@ void World::ForgetComponent(Component* c) {
     c->mStartSlot = -1;
 }
 
-void World::RunPendingStarts() {
+void World::RunPendingStarts()
+{
     for (int round = 0; round < 64 && !mPendingStarts.empty(); ++round) {
         mStartBatch.swap(mPendingStarts);
         std::erase(mStartBatch, nullptr);
@@ -170,7 +191,8 @@ void World::RunPendingStarts() {
     }
 }
 
-void World::QueueDestroy(Object* object) {
+void World::QueueDestroy(Object* object)
+{
     if (mShuttingDown) {
         Node::DestroyImmediate(object);
         return;
@@ -180,7 +202,8 @@ void World::QueueDestroy(Object* object) {
     mPendingDestroys.emplace_back(object);
 }
 
-void World::RunDestroys() {
+void World::RunDestroys()
+{
     // Destroys asked for by OnDestroy callbacks run in the same frame, a bounded number of rounds.
     for (int round = 0; round < 8 && !mPendingDestroys.empty(); ++round) {
         mDestroyBatch.swap(mPendingDestroys);
@@ -190,17 +213,19 @@ void World::RunDestroys() {
     }
 }
 
-int World::AddEndOfFrameHook(std::function<void()> hook) {
+int World::AddEndOfFrameHook(std::function<void()> hook)
+{
     int id = mNextHookId++;
     mEndHooks.emplace_back(id, std::move(hook));
     return id;
 }
 
-void World::RemoveEndOfFrameHook(int id) {
+void World::RemoveEndOfFrameHook(int id)
+{
     // While the hooks run, a removed one is only blanked; the list is tidied after the pass.
     for (auto& h : mEndHooks)
         if (h.first == id) h.second = nullptr;
     if (!mInHooks) std::erase_if(mEndHooks, [](auto& h) { return !h.second; });
 }
 
-}  // namespace rp
+} // namespace rp

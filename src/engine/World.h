@@ -23,8 +23,8 @@ class TweenManager;
 class SceneManager;
 
 struct WorldOptions {
-    std::unique_ptr<Clock> WorldClock;           // a RealClock when null
-    std::filesystem::path DataDir;               // read-only data folder of the AssetStore
+    std::unique_ptr<Clock> WorldClock; // a RealClock when null
+    std::filesystem::path DataDir;     // read-only data folder of the AssetStore
     TimeSettings Time;
 };
 
@@ -109,7 +109,7 @@ private:
     std::unique_ptr<TweenManager> mTweens;
     std::unique_ptr<SceneManager> mScenes;
 
-    std::unique_ptr<Node> mSceneRoot;  // hidden parent of the scene roots
+    std::unique_ptr<Node> mSceneRoot; // hidden parent of the scene roots
     std::vector<Component*> mPendingStarts;
     std::vector<Component*> mStartBatch;
     std::vector<Ref<Object>> mPendingDestroys;
@@ -122,4 +122,4 @@ private:
     bool mInHooks = false;
 };
 
-}  // namespace rp
+} // namespace rp

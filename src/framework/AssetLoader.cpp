@@ -16,8 +16,7 @@ std::string LowerExtension(const std::string& path)
 {
     size_t dot = path.find_last_of('.');
     size_t slash = path.find_last_of('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return {};
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
     std::string ext = path.substr(dot);
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
     return ext;
@@ -32,8 +31,7 @@ bool HasExtension(const std::string& path, const std::array<std::string_view, N>
 
 bool StartsWith(const std::vector<uint8_t>& b, std::initializer_list<uint8_t> magic, size_t at = 0)
 {
-    if (b.size() < at + magic.size())
-        return false;
+    if (b.size() < at + magic.size()) return false;
     return std::equal(magic.begin(), magic.end(), b.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
@@ -63,8 +61,7 @@ std::shared_ptr<PictureBytes> AssetLoader<PictureBytes>::Decode(const std::strin
     bool svg = HasExtension(path, std::array<std::string_view, 1>{".svg"}) &&
                std::string_view(reinterpret_cast<const char*>(bytes.data()), std::min<size_t>(bytes.size(), 1024))
                        .find("<svg") != std::string_view::npos;
-    if (!png && !jpg && !svg)
-        return nullptr;
+    if (!png && !jpg && !svg) return nullptr;
     auto a = std::make_shared<PictureBytes>();
     a->Path = path;
     a->Bytes = std::move(bytes);
@@ -73,11 +70,11 @@ std::shared_ptr<PictureBytes> AssetLoader<PictureBytes>::Decode(const std::strin
 
 std::shared_ptr<AudioBytes> AssetLoader<AudioBytes>::Decode(const std::string& path, std::vector<uint8_t> bytes)
 {
-    bool mp3 = StartsWith(bytes, {'I', 'D', '3'}) || (bytes.size() >= 2 && bytes[0] == 0xFF && (bytes[1] & 0xE0) == 0xE0);
+    bool mp3 =
+        StartsWith(bytes, {'I', 'D', '3'}) || (bytes.size() >= 2 && bytes[0] == 0xFF && (bytes[1] & 0xE0) == 0xE0);
     bool ogg = StartsWith(bytes, {'O', 'g', 'g', 'S'});
     bool wav = StartsWith(bytes, {'R', 'I', 'F', 'F'}) && StartsWith(bytes, {'W', 'A', 'V', 'E'}, 8);
-    if (!mp3 && !ogg && !wav)
-        return nullptr;
+    if (!mp3 && !ogg && !wav) return nullptr;
     auto a = std::make_shared<AudioBytes>();
     a->Path = path;
     a->Bytes = std::move(bytes);

@@ -10,7 +10,10 @@
 namespace rp {
 
 namespace {
-float Lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.f, 1.f); }
+float Lerp(float a, float b, float t)
+{
+    return a + (b - a) * std::clamp(t, 0.f, 1.f);
+}
 } // namespace
 
 void AudioBackGround::OnAwake()
@@ -21,32 +24,34 @@ void AudioBackGround::OnAwake()
     mAudioSource->SetSpatialBlend(0);
 }
 
-bool AudioBackGround::IsPlaying() const { return mAudioSource && mAudioSource->IsPlaying(); }
+bool AudioBackGround::IsPlaying() const
+{
+    return mAudioSource && mAudioSource->IsPlaying();
+}
 
-float AudioBackGround::Time() const { return mAudioSource ? static_cast<float>(mAudioSource->Time()) : 0.f; }
+float AudioBackGround::Time() const
+{
+    return mAudioSource ? static_cast<float>(mAudioSource->Time()) : 0.f;
+}
 
 float AudioBackGround::Progress() const
 {
-    if (!mPrevAudioClip || mPrevAudioClip->Length() <= 0)
-        return 0;
+    if (!mPrevAudioClip || mPrevAudioClip->Length() <= 0) return 0;
     return static_cast<float>(Time() * 100.0 / mPrevAudioClip->Length());
 }
 
 void AudioBackGround::SetMute(bool mute)
 {
-    if (mAudioSource)
-        mAudioSource->SetMute(mute);
+    if (mAudioSource) mAudioSource->SetMute(mute);
 }
 
 void AudioBackGround::Play(std::shared_ptr<AudioClip> clip, float volume, std::string name)
 {
-    if (!clip || !mAudioSource)
-        return;
+    if (!clip || !mAudioSource) return;
     mPrevVolume = mCurrVolume;
     mCurrVolume = volume;
     mAudioName = std::move(name);
-    if (mAudioSource->IsPlaying() && mAudioSource->Clip() == clip)
-        return;
+    if (mAudioSource->IsPlaying() && mAudioSource->Clip() == clip) return;
     StartRoutine(PlaySequence(std::move(clip)));
 }
 
@@ -57,8 +62,7 @@ Routine AudioBackGround::FadeTo(float from, float to)
     for (;;) {
         co_await NextFrame{};
         t += rp::Time::deltaTime();
-        if (t > kFadeSeconds)
-            break;
+        if (t > kFadeSeconds) break;
         mAudioSource->SetVolume(Lerp(from, to, t / kFadeSeconds));
     }
     mAudioSource->SetVolume(to);
@@ -66,15 +70,17 @@ Routine AudioBackGround::FadeTo(float from, float to)
 
 Routine AudioBackGround::PlaySequence(std::shared_ptr<AudioClip> clip)
 {
-    if (mPrevAudioClip)
-        co_await FadeTo(mPrevVolume, 0);
+    if (mPrevAudioClip) co_await FadeTo(mPrevVolume, 0);
     mAudioSource->SetClip(clip);
     mPrevAudioClip = std::move(clip);
     mAudioSource->Play();
     co_await FadeTo(0, mCurrVolume);
 }
 
-Routine AudioBackGround::FadeToSilence() { co_await FadeTo(mAudioSource->Volume(), 0); }
+Routine AudioBackGround::FadeToSilence()
+{
+    co_await FadeTo(mAudioSource->Volume(), 0);
+}
 
 void AudioBackGround::Pause()
 {
@@ -87,23 +93,20 @@ void AudioBackGround::Pause()
 
 void AudioBackGround::Stop()
 {
-    if (!mAudioSource)
-        return;
+    if (!mAudioSource) return;
     StartRoutine(FadeToSilence());
     mPrevAudioClip.reset();
 }
 
 void AudioBackGround::SetNull()
 {
-    if (mAudioSource)
-        mAudioSource->SetClip(nullptr);
+    if (mAudioSource) mAudioSource->SetClip(nullptr);
 }
 
 void AudioBackGround::OnBeforeDestroy()
 {
     StopAllRoutines();
-    if (mAudioSource)
-        mAudioSource->Stop();
+    if (mAudioSource) mAudioSource->Stop();
     mAudioSource.reset();
     mPrevAudioClip.reset();
 }

@@ -12,31 +12,36 @@ void AudioManager::Init(Node* parent)
         mBackGround = node->AddComponent<AudioBackGround>();
         mBackGround->SetMute(mBgMute);
     }
-    if (Node* node = Node::Create("AudioEffect", parent))
-        mEffect = node->AddComponent<AudioEffect>();
+    if (Node* node = Node::Create("AudioEffect", parent)) mEffect = node->AddComponent<AudioEffect>();
 }
 
-bool AudioManager::IsBgPlaying() const { return mBackGround && mBackGround->IsPlaying(); }
-float AudioManager::BgTime() const { return mBackGround ? mBackGround->Time() : 0.f; }
-float AudioManager::BgProgress() const { return mBackGround ? mBackGround->Progress() : 0.f; }
+bool AudioManager::IsBgPlaying() const
+{
+    return mBackGround && mBackGround->IsPlaying();
+}
+float AudioManager::BgTime() const
+{
+    return mBackGround ? mBackGround->Time() : 0.f;
+}
+float AudioManager::BgProgress() const
+{
+    return mBackGround ? mBackGround->Progress() : 0.f;
+}
 
 void AudioManager::SetBgMute(bool mute)
 {
     mBgMute = mute;
-    if (mBackGround)
-        mBackGround->SetMute(mute);
+    if (mBackGround) mBackGround->SetMute(mute);
 }
 
 void AudioManager::SetEfMute(bool mute)
 {
-    if (mEffect)
-        mEffect->SetMute(mute);
+    if (mEffect) mEffect->SetMute(mute);
 }
 
 void AudioManager::PlayBGM(std::shared_ptr<AudioClip> clip, float volume)
 {
-    if (AudioBackGround* bg = mBackGround.Get())
-        bg->Play(std::move(clip), volume, bg->GetNode()->Name);
+    if (AudioBackGround* bg = mBackGround.Get()) bg->Play(std::move(clip), volume, bg->GetNode()->Name);
 }
 
 void AudioManager::PlayBGM(const AssetEntity& entity, float volume)
@@ -53,8 +58,7 @@ void AudioManager::PlayBGM(const AssetEntity& entity, float volume)
             GameEntry::LogError(failure);
             return;
         }
-        if (AudioBackGround* player = bg.Get())
-            player->Play(std::move(clip), volume, name);
+        if (AudioBackGround* player = bg.Get()) player->Play(std::move(clip), volume, name);
     });
 }
 
@@ -71,12 +75,14 @@ void AudioManager::PlayBGM(const std::string& name, float volume)
             GameEntry::LogError(failure);
             return;
         }
-        if (AudioBackGround* player = bg.Get())
-            player->Play(std::move(clip), volume, name);
+        if (AudioBackGround* player = bg.Get()) player->Play(std::move(clip), volume, name);
     });
 }
 
-void AudioManager::PlayBGM(int32_t id, float volume) { PlayBGM(std::to_string(id), volume); }
+void AudioManager::PlayBGM(int32_t id, float volume)
+{
+    PlayBGM(std::to_string(id), volume);
+}
 
 void AudioManager::PlayLocalBGM(const std::string& name, float volume)
 {
@@ -98,29 +104,28 @@ void AudioManager::PlayLocalBGM(const std::string& name, float volume)
 
 void AudioManager::PauseBGM()
 {
-    if (mBackGround)
-        mBackGround->Pause();
+    if (mBackGround) mBackGround->Pause();
 }
 
 void AudioManager::StopBGM()
 {
-    if (mBackGround)
-        mBackGround->Stop();
+    if (mBackGround) mBackGround->Stop();
 }
 
 void AudioManager::SetNull()
 {
-    if (mBackGround)
-        mBackGround->SetNull();
+    if (mBackGround) mBackGround->SetNull();
 }
 
 void AudioManager::PlayEFM(const std::string& name, Vector3 pos, bool is3D, float volume)
 {
-    if (mEffect)
-        mEffect->PlayAudioEffect(name, pos, is3D, volume);
+    if (mEffect) mEffect->PlayAudioEffect(name, pos, is3D, volume);
 }
 
-void AudioManager::PlayEFM(const std::string& name) { PlayEFM(name, Vector3::Zero(), false, 1.f); }
+void AudioManager::PlayEFM(const std::string& name)
+{
+    PlayEFM(name, Vector3::Zero(), false, 1.f);
+}
 
 void AudioManager::PlayEFM(int32_t id)
 {
@@ -134,8 +139,7 @@ void AudioManager::PlayEFM(int32_t id)
 
 void AudioManager::StopAllAudio()
 {
-    if (mEffect)
-        mEffect->StopAllAudio();
+    if (mEffect) mEffect->StopAllAudio();
 }
 
 void AudioManager::Dispose()

@@ -11,8 +11,7 @@
 namespace rp {
 
 template<class... T>
-    requires(sizeof...(T) <= 16)
-using BaseAction = std::function<void(T...)>;
+requires(sizeof...(T) <= 16) using BaseAction = std::function<void(T...)>;
 
 namespace detail {
 template<class Seq, class... T>
@@ -21,13 +20,13 @@ struct BaseFuncOf;
 template<std::size_t... I, class... T>
 struct BaseFuncOf<std::index_sequence<I...>, T...> {
     using Types = std::tuple<T...>;
-    using type = std::function<std::tuple_element_t<sizeof...(T) - 1, Types>(
-        std::tuple_element_t<I, Types>...)>;
+    using type = std::function<std::tuple_element_t<sizeof...(T) - 1, Types>(std::tuple_element_t<I, Types>...)>;
 };
 } // namespace detail
 
 template<class... T>
-    requires(sizeof...(T) >= 1 && sizeof...(T) <= 17)
-using BaseFunc = typename detail::BaseFuncOf<std::make_index_sequence<sizeof...(T) - 1>, T...>::type;
+requires(sizeof...(T) >= 1 &&
+         sizeof...(T) <=
+             17) using BaseFunc = typename detail::BaseFuncOf<std::make_index_sequence<sizeof...(T) - 1>, T...>::type;
 
 } // namespace rp

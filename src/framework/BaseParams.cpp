@@ -42,8 +42,7 @@ BaseParams& BaseParams::SetString(Text p1, Text p2, Text p3, Text p4, Text p5)
     return *this;
 }
 
-BaseParams& BaseParams::SetAction(BaseAction<> p1, BaseAction<> p2, BaseAction<> p3, BaseAction<> p4,
-                                  BaseAction<> p5)
+BaseParams& BaseParams::SetAction(BaseAction<> p1, BaseAction<> p2, BaseAction<> p3, BaseAction<> p4, BaseAction<> p5)
 {
     ActionParam1 = std::move(p1);
     ActionParam2 = std::move(p2);

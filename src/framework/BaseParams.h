@@ -22,14 +22,12 @@ public:
 
     // Each setter overwrites its whole group; arguments left out become 0 or null.
     BaseParams& SetInt(int32_t p1 = 0, int32_t p2 = 0, int32_t p3 = 0, int32_t p4 = 0, int32_t p5 = 0);
-    BaseParams& SetULong(uint64_t p1 = 0, uint64_t p2 = 0, uint64_t p3 = 0, uint64_t p4 = 0,
-                         uint64_t p5 = 0);
+    BaseParams& SetULong(uint64_t p1 = 0, uint64_t p2 = 0, uint64_t p3 = 0, uint64_t p4 = 0, uint64_t p5 = 0);
     BaseParams& SetFloat(float p1 = 0, float p2 = 0, float p3 = 0, float p4 = 0, float p5 = 0);
     BaseParams& SetString(Text p1 = std::nullopt, Text p2 = std::nullopt, Text p3 = std::nullopt,
                           Text p4 = std::nullopt, Text p5 = std::nullopt);
-    BaseParams& SetAction(BaseAction<> p1 = nullptr, BaseAction<> p2 = nullptr,
-                          BaseAction<> p3 = nullptr, BaseAction<> p4 = nullptr,
-                          BaseAction<> p5 = nullptr);
+    BaseParams& SetAction(BaseAction<> p1 = nullptr, BaseAction<> p2 = nullptr, BaseAction<> p3 = nullptr,
+                          BaseAction<> p4 = nullptr, BaseAction<> p5 = nullptr);
     BaseParams& Reset();
 };
 

@@ -73,8 +73,7 @@ public:
     {
         static_assert(!std::is_polymorphic_v<T> || std::has_virtual_destructor_v<T>,
                       "objects given back through a base pointer need a virtual destructor");
-        if (!obj)
-            return;
+        if (!obj) return;
         try {
             {
                 std::lock_guard lock(mLock);
@@ -110,8 +109,7 @@ public:
             {
                 std::lock_guard lock(mLock);
                 for (auto& q : mSlots) {
-                    if (!q)
-                        continue;
+                    if (!q) continue;
                     auto it = ClassObjectCount.find(q->Type);
                     size_t keep = it == ClassObjectCount.end() ? 0 : it->second;
                     while (q->Idle.size() > keep) {
@@ -120,8 +118,7 @@ public:
                     }
                 }
             }
-            for (auto [p, free] : freed)
-                free(p);
+            for (auto [p, free] : freed) free(p);
             ReclaimFreedMemory();
         } catch (const std::exception& e) {
             GameEntry::LogError(e.what());
@@ -142,8 +139,7 @@ public:
         }
         for (auto& q : slots)
             if (q)
-                for (void* p : q->Idle)
-                    q->Free(p);
+                for (void* p : q->Idle) q->Free(p);
     }
 
     size_t IdleCount(std::type_index type) const
@@ -207,8 +203,7 @@ private:
     Queue& QueueOf()
     {
         size_t slot = SlotOf<T>();
-        if (slot >= mSlots.size())
-            mSlots.resize(slot + 1);
+        if (slot >= mSlots.size()) mSlots.resize(slot + 1);
         if (!mSlots[slot]) {
             mSlots[slot] = std::make_unique<Queue>(std::type_index(typeid(T)));
             mSlots[slot]->Free = [](void* p) { delete static_cast<T*>(p); };

@@ -14,8 +14,7 @@ EventComponent::EventComponent() : mEventManager(std::make_unique<EventManager>(
 void EventComponent::OnAwake()
 {
     ZeltoBaseComponent::OnAwake();
-    if (GetNode())
-        FingerEvent = GetNode()->GetComponentInChildren<rp::FingerEvent>(true);
+    if (GetNode()) FingerEvent = GetNode()->GetComponentInChildren<rp::FingerEvent>(true);
 }
 
 } // namespace rp

@@ -24,8 +24,7 @@ public:
     void AddEventListener(uint16_t key, HandlerType handler)
     {
         auto& list = mDict[key];
-        if (!list)
-            list = std::make_unique<PassList<HandlerType>>();
+        if (!list) list = std::make_unique<PassList<HandlerType>>();
         list->Add(std::move(handler));
     }
 
@@ -39,11 +38,9 @@ public:
     void RemoveEventListener(uint16_t key, const HandlerType& handler)
     {
         auto it = mDict.find(key);
-        if (it == mDict.end())
-            return;
+        if (it == mDict.end()) return;
         it->second->Remove(handler);
-        if (it->second->Empty() && !it->second->InPass())
-            mDict.erase(it);
+        if (it->second->Empty() && !it->second->InPass()) mDict.erase(it);
     }
 
     template<class T, class C>
@@ -55,17 +52,14 @@ public:
     void Dispatch(uint16_t key, Payload data)
     {
         auto it = mDict.find(key);
-        if (it == mDict.end())
-            return;
+        if (it == mDict.end()) return;
         PassList<HandlerType>* list = it->second.get();
         list->ForEach([&](const HandlerType& h) {
-            if (h)
-                h(data);
+            if (h) h(data);
         });
         if (list->Empty() && !list->InPass()) {
             auto again = mDict.find(key);
-            if (again != mDict.end() && again->second.get() == list)
-                mDict.erase(again);
+            if (again != mDict.end() && again->second.get() == list) mDict.erase(again);
         }
     }
 
@@ -97,8 +91,7 @@ public:
     {
         size_t n = 0;
         for (const auto& [key, list] : mDict)
-            if (!list->Empty())
-                ++n;
+            if (!list->Empty()) ++n;
         return n;
     }
 

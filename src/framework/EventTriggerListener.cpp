@@ -4,10 +4,8 @@ namespace rp {
 
 EventTriggerListener* EventTriggerListener::Get(Node* element)
 {
-    if (!element)
-        return nullptr;
-    if (auto* relay = element->GetComponent<EventTriggerListener>())
-        return relay;
+    if (!element) return nullptr;
+    if (auto* relay = element->GetComponent<EventTriggerListener>()) return relay;
     return element->AddComponent<EventTriggerListener>();
 }
 

@@ -34,8 +34,7 @@ public:
 private:
     void Fire(TriggerSlot<Node*>& slot)
     {
-        if (slot)
-            slot.Invoke(GetNode());
+        if (slot) slot.Invoke(GetNode());
     }
 };
 

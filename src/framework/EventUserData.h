@@ -19,15 +19,13 @@ public:
     EventUserData(std::nullptr_t) {}
     EventUserData(BaseParams* params)
     {
-        if (params)
-            mValue = params;
+        if (params) mValue = params;
     }
     EventUserData(std::string text) : mValue(std::move(text)) {}
     EventUserData(std::string_view text) : mValue(std::string(text)) {}
     EventUserData(const char* text)
     {
-        if (text)
-            mValue = std::string(text);
+        if (text) mValue = std::string(text);
     }
 
     bool IsNull() const { return std::holds_alternative<std::monostate>(mValue); }

@@ -20,8 +20,7 @@ void FingerEvent::ForEachHandler(Fn&& fn)
 
 void FingerEvent::OnEnable()
 {
-    if (mSubscribed)
-        return;
+    if (mSubscribed) return;
     mSubscribed = true;
     ForEachHandler([this](FingerGesture g, void (FingerEvent::*m)(const FingerGestureData&)) {
         FingerGestures::Events().AddEventListener(static_cast<uint16_t>(g), this, m);
@@ -30,8 +29,7 @@ void FingerEvent::OnEnable()
 
 void FingerEvent::OnDisable()
 {
-    if (!mSubscribed)
-        return;
+    if (!mSubscribed) return;
     mSubscribed = false;
     ForEachHandler([this](FingerGesture g, void (FingerEvent::*m)(const FingerGestureData&)) {
         FingerGestures::Events().RemoveEventListener(static_cast<uint16_t>(g), this, m);

@@ -30,8 +30,7 @@ public:
             states.resize(256);
         }
         for (size_t i = 0; i < states.size(); ++i) {
-            if (!states[i])
-                continue;
+            if (!states[i]) continue;
             states[i]->CurrFsm = this;
             mStateDict[static_cast<uint8_t>(i)] = std::move(states[i]);
         }
@@ -55,23 +54,20 @@ public:
 
     void OnUpdate()
     {
-        if (mCurrState)
-            mCurrState->OnUpdate();
+        if (mCurrState) mCurrState->OnUpdate();
     }
 
     // Leaves the current state and enters `newState` at once; nothing when it is already current.
     // An index without a state is refused (logged) and the current state stays.
     void ChangeState(uint8_t newState)
     {
-        if (newState == mCurrStateType && mCurrState)
-            return;
+        if (newState == mCurrStateType && mCurrState) return;
         FsmState<T>* next = GetState(newState);
         if (!next) {
             Log::Error("Fsm: no state " + std::to_string(newState));
             return;
         }
-        if (mCurrState)
-            mCurrState->OnLeave();
+        if (mCurrState) mCurrState->OnLeave();
         mCurrStateType = newState;
         mCurrState = next;
         mCurrState->OnEnter();
@@ -101,8 +97,7 @@ public:
     TData GetData(const std::string& key) const
     {
         auto it = mParamsDict.find(key);
-        if (it == mParamsDict.end())
-            return TData{};
+        if (it == mParamsDict.end()) return TData{};
         auto* holder = dynamic_cast<const Variable<TData>*>(it->second.get());
         return holder ? holder->Value : TData{};
     }
@@ -112,14 +107,11 @@ public:
     // Leaves the current state, destroys every state in index order, empties both stores.
     void ShutDown() override
     {
-        if (mCurrState)
-            mCurrState->OnLeave();
-        for (auto& [index, state] : mStateDict)
-            state->OnDestroy();
+        if (mCurrState) mCurrState->OnLeave();
+        for (auto& [index, state] : mStateDict) state->OnDestroy();
         mCurrState = nullptr;
         // A state may be the caller; keep the objects until the machine itself goes.
-        for (auto& [index, state] : mStateDict)
-            mRetired.push_back(std::move(state));
+        for (auto& [index, state] : mStateDict) mRetired.push_back(std::move(state));
         mStateDict.clear();
         mParamsDict.clear();
     }

@@ -20,8 +20,7 @@ public:
         auto fsm = std::make_unique<Fsm<T>>(fsmId, owner, std::move(states));
         Fsm<T>* raw = fsm.get();
         auto& slot = mFsmDict[fsmId];
-        if (slot)
-            mRetired.push_back(std::move(slot));
+        if (slot) mRetired.push_back(std::move(slot));
         slot = std::move(fsm);
         return raw;
     }
@@ -30,8 +29,7 @@ public:
     void DestroyFsm(int32_t fsmId)
     {
         auto it = mFsmDict.find(fsmId);
-        if (it == mFsmDict.end())
-            return;
+        if (it == mFsmDict.end()) return;
         std::unique_ptr<FsmBase> fsm = std::move(it->second);
         mFsmDict.erase(it);
         fsm->ShutDown();

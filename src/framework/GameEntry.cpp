@@ -41,8 +41,8 @@ std::vector<GameEntry::Binder>& GameEntry::Binders()
 void GameEntry::AddBinder(const void* slot, Binder binder)
 {
     // The sixteen properties in the order InitBaseComponent fills them.
-    const void* const order[] = {&Audio, &Bluetooth, &UsbComponent, &Cache, &Data, &DataTable, &Event, &Fsm,
-                                 &Http, &Localization, &Pool, &Procedure, &Resource, &Socket, &Time, &UI};
+    const void* const order[] = {&Audio, &Bluetooth,    &UsbComponent, &Cache,     &Data,     &DataTable, &Event, &Fsm,
+                                 &Http,  &Localization, &Pool,         &Procedure, &Resource, &Socket,    &Time,  &UI};
     auto at = std::find(std::begin(order), std::end(order), slot);
     if (at == std::end(order)) {
         rp::Log::Error("GameEntry.BindProperty: not one of the hub's properties");
@@ -61,13 +61,11 @@ void GameEntry::AddBinder(const void* slot, Binder binder)
 
 void GameEntry::RegisterBaseComponent(ZeltoBaseComponent* component)
 {
-    if (!component)
-        return;
+    if (!component) return;
     std::type_index type(typeid(*component));
     for (const auto& ref : Hub().BaseComponents) {
         ZeltoBaseComponent* c = ref.Get();
-        if (c == component || (c && std::type_index(typeid(*c)) == type))
-            return;
+        if (c == component || (c && std::type_index(typeid(*c)) == type)) return;
     }
     Hub().BaseComponents.emplace_back(component);
 }
@@ -76,8 +74,7 @@ ZeltoBaseComponent* GameEntry::GetBaseComponent(std::type_index type)
 {
     for (const auto& ref : Hub().BaseComponents) {
         ZeltoBaseComponent* c = ref.Get();
-        if (c && std::type_index(typeid(*c)) == type)
-            return c;
+        if (c && std::type_index(typeid(*c)) == type) return c;
     }
     return nullptr;
 }
@@ -86,50 +83,57 @@ std::vector<ZeltoBaseComponent*> GameEntry::BaseComponents()
 {
     std::vector<ZeltoBaseComponent*> out;
     for (const auto& ref : Hub().BaseComponents)
-        if (ZeltoBaseComponent* c = ref.Get())
-            out.push_back(c);
+        if (ZeltoBaseComponent* c = ref.Get()) out.push_back(c);
     return out;
 }
 
 void GameEntry::InitBaseComponent()
 {
-    for (const auto& b : Binders())
-        b.Assign(GetBaseComponent(b.Type));
+    for (const auto& b : Binders()) b.Assign(GetBaseComponent(b.Type));
 }
 
 void GameEntry::RegisterUpdateComponent(IUpdateComponent* c)
 {
-    if (c)
-        Hub().UpdateList.Add(c);
+    if (c) Hub().UpdateList.Add(c);
 }
 
-void GameEntry::RemoveUpdateComponent(IUpdateComponent* c) { Hub().UpdateList.Remove(c); }
+void GameEntry::RemoveUpdateComponent(IUpdateComponent* c)
+{
+    Hub().UpdateList.Remove(c);
+}
 
 void GameEntry::RegisterFixedUpdateComponent(IFixedUpdateComponent* c)
 {
-    if (c)
-        Hub().FixedUpdateList.Add(c);
+    if (c) Hub().FixedUpdateList.Add(c);
 }
 
-void GameEntry::RemoveFixedUpdateComponent(IFixedUpdateComponent* c) { Hub().FixedUpdateList.Remove(c); }
+void GameEntry::RemoveFixedUpdateComponent(IFixedUpdateComponent* c)
+{
+    Hub().FixedUpdateList.Remove(c);
+}
 
-size_t GameEntry::UpdateComponentCount() { return Hub().UpdateList.Count(); }
-size_t GameEntry::FixedUpdateComponentCount() { return Hub().FixedUpdateList.Count(); }
+size_t GameEntry::UpdateComponentCount()
+{
+    return Hub().UpdateList.Count();
+}
+size_t GameEntry::FixedUpdateComponentCount()
+{
+    return Hub().FixedUpdateList.Count();
+}
 
 void GameEntry::Log(LogCategory category, std::string_view message, std::span<const FormatArg> args)
 {
     std::string text = Unescape(message);
-    if (!args.empty())
-        text = FormatComposite(text, args);
+    if (!args.empty()) text = FormatComposite(text, args);
     switch (category) {
-    case LogCategory::PROCEDURE:
-        text = FormatComposite(kProcedureFormat, {FormatArg(std::move(text))});
-        break;
-    case LogCategory::RESOURCE:
-        text = FormatComposite(kResourceFormat, {FormatArg(std::move(text))});
-        break;
-    default:
-        break;
+        case LogCategory::PROCEDURE:
+            text = FormatComposite(kProcedureFormat, {FormatArg(std::move(text))});
+            break;
+        case LogCategory::RESOURCE:
+            text = FormatComposite(kResourceFormat, {FormatArg(std::move(text))});
+            break;
+        default:
+            break;
     }
     rp::Log::Info(text);
 }
@@ -145,24 +149,27 @@ void GameEntry::LogError(std::string_view message, std::span<const FormatArg> ar
 void GameEntry::EnsureFirstFrame()
 {
     HubState& hub = Hub();
-    if (hub.FirstFrameDone || !hub.Entry)
-        return;
+    if (hub.FirstFrameDone || !hub.Entry) return;
     hub.FirstFrameDone = true;
     // The screen must not dim or sleep while a pupil plays along.
-    if (ISystem* system = Platform::Get().System.get())
-        system->SetKeepAwake(true);
+    if (ISystem* system = Platform::Get().System.get()) system->SetKeepAwake(true);
     InitBaseComponent();
 }
 
-bool GameEntry::FirstFrameDone() { return Hub().FirstFrameDone; }
+bool GameEntry::FirstFrameDone()
+{
+    return Hub().FirstFrameDone;
+}
 
-GameEntry* GameEntry::Instance() { return Hub().Entry.Get(); }
+GameEntry* GameEntry::Instance()
+{
+    return Hub().Entry.Get();
+}
 
 void GameEntry::ResetForTests()
 {
     HubState& hub = Hub();
-    for (const auto& b : Binders())
-        b.Assign(nullptr);
+    for (const auto& b : Binders()) b.Assign(nullptr);
     Binders().clear();
     hub.BaseComponents.clear();
     hub.UpdateList.Clear();
@@ -200,57 +207,50 @@ void GameEntry::Awake()
     JoinFixedList();
 }
 
-void GameEntry::Start() { EnsureFirstFrame(); }
+void GameEntry::Start()
+{
+    EnsureFirstFrame();
+}
 
 void GameEntry::Update()
 {
-    if (Instance() != this)
-        return;
+    if (Instance() != this) return;
     EnsureFirstFrame();
     Hub().UpdateList.ForEach([](IUpdateComponent* c) { c->OnUpdate(); });
 }
 
 void GameEntry::FixedUpdate()
 {
-    if (Instance() != this)
-        return;
+    if (Instance() != this) return;
     EnsureFirstFrame();
     Hub().FixedUpdateList.ForEach([](IFixedUpdateComponent* c) { c->OnUpdate(); });
 }
 
 void GameEntry::OnDestroy()
 {
-    if (Instance() != this)
-        return;
+    if (Instance() != this) return;
     // Copy first: a ShutDown may register or destroy others.
     std::vector<Ref<ZeltoBaseComponent>> components = Hub().BaseComponents;
     for (const auto& ref : components)
-        if (ZeltoBaseComponent* c = ref.Get())
-            c->RunShutDown();
+        if (ZeltoBaseComponent* c = ref.Get()) c->RunShutDown();
 }
 
 void GameEntry::ForgetComponent(ZeltoComponent* component)
 {
-    if (!component)
-        return;
-    if (auto* u = dynamic_cast<IUpdateComponent*>(component))
-        Hub().UpdateList.RemoveAll(u);
-    if (auto* f = dynamic_cast<IFixedUpdateComponent*>(component))
-        Hub().FixedUpdateList.RemoveAll(f);
+    if (!component) return;
+    if (auto* u = dynamic_cast<IUpdateComponent*>(component)) Hub().UpdateList.RemoveAll(u);
+    if (auto* f = dynamic_cast<IFixedUpdateComponent*>(component)) Hub().FixedUpdateList.RemoveAll(f);
     if (auto* b = dynamic_cast<ZeltoBaseComponent*>(component))
-        for (const auto& binder : Binders())
-            binder.ClearIf(b);
+        for (const auto& binder : Binders()) binder.ClearIf(b);
     ClearPropertiesOf(dynamic_cast<const void*>(component));
     ClearPropertiesOf(component);
 }
 
 void GameEntry::ClearPropertiesOf(const void* object)
 {
-    if (!object)
-        return;
+    if (!object) return;
     auto clear = [object](auto*& slot) {
-        if (static_cast<const void*>(slot) == object)
-            slot = nullptr;
+        if (static_cast<const void*>(slot) == object) slot = nullptr;
     };
     clear(Audio);
     clear(Bluetooth);

@@ -79,8 +79,7 @@ public:
                   Binder{std::type_index(typeid(T)),
                          [at](ZeltoBaseComponent* c) { *at = c ? dynamic_cast<T*>(c) : nullptr; },
                          [at](const ZeltoBaseComponent* c) {
-                             if (*at && static_cast<const ZeltoBaseComponent*>(*at) == c)
-                                 *at = nullptr;
+                             if (*at && static_cast<const ZeltoBaseComponent*>(*at) == c) *at = nullptr;
                          }});
     }
 
@@ -111,8 +110,8 @@ public:
     // RESOURCE lines in their colour tags and writes the information log.
     static void Log(LogCategory category, std::string_view message, std::span<const FormatArg> args = {});
     template<class... A>
-        requires(sizeof...(A) > 0 && (std::constructible_from<FormatArg, A> && ...))
-    static void Log(LogCategory category, std::string_view message, A&&... args)
+    requires(sizeof...(A) > 0 && (std::constructible_from<FormatArg, A> &&
+                                  ...)) static void Log(LogCategory category, std::string_view message, A&&... args)
     {
         const FormatArg list[] = {FormatArg(std::forward<A>(args))...};
         Log(category, message, std::span<const FormatArg>(list));
@@ -121,8 +120,8 @@ public:
     // Formats with `args` when there are any and writes the error log.
     static void LogError(std::string_view message, std::span<const FormatArg> args = {});
     template<class... A>
-        requires(sizeof...(A) > 0 && (std::constructible_from<FormatArg, A> && ...))
-    static void LogError(std::string_view message, A&&... args)
+    requires(sizeof...(A) > 0 &&
+             (std::constructible_from<FormatArg, A> && ...)) static void LogError(std::string_view message, A&&... args)
     {
         const FormatArg list[] = {FormatArg(std::forward<A>(args))...};
         LogError(message, std::span<const FormatArg>(list));

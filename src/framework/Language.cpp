@@ -17,10 +17,8 @@ std::optional<Language> LanguageFromDevice(std::string_view device)
     };
     // Language names as some systems report them ("Chinese", "ChineseSimplified", "English").
     auto named = [&](std::string_view word) { return lang.rfind(word, 0) == 0; };
-    if (is("zh") || named("chinese"))
-        return Language::Chinese;
-    if (is("en") || named("english"))
-        return Language::English;
+    if (is("zh") || named("chinese")) return Language::Chinese;
+    if (is("en") || named("english")) return Language::English;
     return std::nullopt;
 }
 
@@ -28,8 +26,7 @@ void from_json(const nlohmann::json& j, Language& language)
 {
     if (j.is_number_integer()) {
         int v = j.get<int>();
-        if (v != 0 && v != 1)
-            throw std::invalid_argument("Language must be 0 (Chinese) or 1 (English)");
+        if (v != 0 && v != 1) throw std::invalid_argument("Language must be 0 (Chinese) or 1 (English)");
         language = static_cast<Language>(v);
         return;
     }

@@ -27,8 +27,9 @@ public:
     // The key's text formatted with `args`, or null when the table has no such key.
     std::optional<std::string> GetString(std::string_view key, std::span<const FormatArg> args = {}) const;
     template<class... A>
-        requires(sizeof...(A) > 0 && (std::constructible_from<FormatArg, A> && ...))
-    std::optional<std::string> GetString(std::string_view key, A&&... args) const
+    requires(sizeof...(A) > 0 && (std::constructible_from<FormatArg, A> &&
+                                  ...)) std::optional<std::string> GetString(std::string_view key, A&&... args)
+    const
     {
         const FormatArg list[] = {FormatArg(std::forward<A>(args))...};
         return GetString(key, std::span<const FormatArg>(list));

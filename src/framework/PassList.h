@@ -40,8 +40,7 @@ public:
         for (size_t i = 0; i < mEntries.size(); ++i) {
             if (!mEntries[i].Removed && mEntries[i].Value == value) {
                 Drop(i);
-                if (mDepth == 0)
-                    --i;
+                if (mDepth == 0) --i;
                 ++n;
             }
         }
@@ -53,8 +52,7 @@ public:
         if (mDepth == 0) {
             mEntries.clear();
         } else {
-            for (auto& e : mEntries)
-                e.Removed = true;
+            for (auto& e : mEntries) e.Removed = true;
             mDirty = true;
         }
         mLive = 0;
@@ -71,8 +69,7 @@ public:
     {
         PassGuard guard(*this);
         for (size_t i = 0; i < mEntries.size(); ++i) {
-            if (mEntries[i].Removed)
-                continue;
+            if (mEntries[i].Removed) continue;
             fn(mEntries[i].Value); // deque: appends never move existing elements
         }
     }
@@ -81,8 +78,7 @@ public:
     void ForEachConst(Fn&& fn) const
     {
         for (const auto& e : mEntries)
-            if (!e.Removed)
-                fn(e.Value);
+            if (!e.Removed) fn(e.Value);
     }
 
 private:
@@ -95,8 +91,7 @@ private:
         explicit PassGuard(PassList& l) : List(l) { ++List.mDepth; }
         ~PassGuard()
         {
-            if (--List.mDepth == 0 && List.mDirty)
-                List.Compact();
+            if (--List.mDepth == 0 && List.mDirty) List.Compact();
         }
         PassList& List;
     };
@@ -116,8 +111,7 @@ private:
     {
         std::deque<Entry> kept;
         for (auto& e : mEntries)
-            if (!e.Removed)
-                kept.push_back(std::move(e));
+            if (!e.Removed) kept.push_back(std::move(e));
         mEntries.swap(kept);
         mDirty = false;
     }

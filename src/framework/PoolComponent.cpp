@@ -38,8 +38,7 @@ void PoolComponent::DeclareStartResideCount(std::type_index type, uint8_t count)
 
 void PoolComponent::OnStart()
 {
-    for (const auto& [type, count] : StartResideCounts())
-        mPoolManager->ClassObjectPool().SetResideCount(type, count);
+    for (const auto& [type, count] : StartResideCounts()) mPoolManager->ClassObjectPool().SetResideCount(type, count);
 }
 
 void PoolComponent::OnUpdate()
@@ -72,7 +71,10 @@ void PoolComponent::SceneObjectDespawn(uint8_t poolId, Node* instance)
     mPoolManager->SceneObjectPool().Despawn(poolId, instance);
 }
 
-void PoolComponent::InitSceneObjectPool() { StartRoutine(SetUpSceneObjectPools()); }
+void PoolComponent::InitSceneObjectPool()
+{
+    StartRoutine(SetUpSceneObjectPools());
+}
 
 Routine PoolComponent::SetUpSceneObjectPools()
 {
@@ -80,14 +82,12 @@ Routine PoolComponent::SetUpSceneObjectPools()
         if (SpawnPool* preset = SceneObjectPoolGroups[i].Pool.Get()) {
             Node::Destroy(preset->GetNode());
             co_await NextFrame{};
-            if (i >= SceneObjectPoolGroups.size())
-                co_return;
+            if (i >= SceneObjectPoolGroups.size()) co_return;
             SceneObjectPoolGroups[i].Pool.Reset();
         }
         SceneObjectPoolEntity& entity = SceneObjectPoolGroups[i];
         Node* group = Node::Create(entity.PoolName, GetNode());
-        if (!group)
-            co_return;
+        if (!group) co_return;
         group->Rect().localPosition = Vector3::Zero();
         SpawnPool* pool = group->AddComponent<SpawnPool>();
         pool->PoolName = entity.PoolName;

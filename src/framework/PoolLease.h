@@ -35,8 +35,7 @@ public:
     {
         PoolLease lease;
         lease.mObject = GameEntry::Pool ? GameEntry::Pool->DequeueClassObject<T>() : nullptr;
-        if (!lease.mObject)
-            lease.mObject = new T();
+        if (!lease.mObject) lease.mObject = new T();
         Clean(*lease.mObject);
         return lease;
     }
@@ -45,8 +44,7 @@ public:
     void Reset()
     {
         T* object = std::exchange(mObject, nullptr);
-        if (!object)
-            return;
+        if (!object) return;
         Clean(*object);
         if (GameEntry::Pool)
             GameEntry::Pool->EnqueueClassObject(object);
@@ -62,8 +60,7 @@ public:
 private:
     static void Clean(T& object)
     {
-        if constexpr (requires { object.Reset(); })
-            object.Reset();
+        if constexpr (requires { object.Reset(); }) object.Reset();
     }
 
     T* mObject = nullptr;

@@ -16,8 +16,7 @@ public:
     static Self* Alloc(T value)
     {
         Self* v = GameEntry::Pool ? GameEntry::Pool->template DequeueVarObject<Self>() : new Self();
-        if (!v)
-            return nullptr;
+        if (!v) return nullptr;
         v->Value = std::move(value);
         v->AddReference();
         return v;

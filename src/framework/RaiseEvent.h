@@ -10,8 +10,7 @@ namespace rp {
 // Dispatches id on the running app's common event bus; nothing while the bus is not up.
 inline void RaiseCommonEvent(uint16_t id)
 {
-    if (GameEntry::Event && GameEntry::Event->CommonEvent)
-        GameEntry::Event->CommonEvent->Dispatch(id);
+    if (GameEntry::Event && GameEntry::Event->CommonEvent) GameEntry::Event->CommonEvent->Dispatch(id);
 }
 
-}  // namespace rp
+} // namespace rp

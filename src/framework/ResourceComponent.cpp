@@ -8,13 +8,26 @@ std::string ResourceComponent::AssetPath(ResourceCategory category, std::string_
 {
     const std::string* prefix = nullptr;
     switch (category) {
-    case ResourceCategory::UIForm: prefix = &UIFormPath; break;
-    case ResourceCategory::UIItem: prefix = &UIItemPath; break;
-    case ResourceCategory::UISource: prefix = &UISourcePath; break;
-    case ResourceCategory::GameTemplate: prefix = &GameTemplatePath; break;
-    case ResourceCategory::AudioEf: prefix = &AudioEfPath; break;
-    case ResourceCategory::AudioBg: prefix = &AudioBgPath; break;
-    default: return {};
+        case ResourceCategory::UIForm:
+            prefix = &UIFormPath;
+            break;
+        case ResourceCategory::UIItem:
+            prefix = &UIItemPath;
+            break;
+        case ResourceCategory::UISource:
+            prefix = &UISourcePath;
+            break;
+        case ResourceCategory::GameTemplate:
+            prefix = &GameTemplatePath;
+            break;
+        case ResourceCategory::AudioEf:
+            prefix = &AudioEfPath;
+            break;
+        case ResourceCategory::AudioBg:
+            prefix = &AudioBgPath;
+            break;
+        default:
+            return {};
     }
     return *prefix + std::string(name);
 }
@@ -28,8 +41,7 @@ AssetStore* ResourceComponent::Store() const
 void ResourceLoaderRoutine::Lease::GiveBack()
 {
     ResourceLoaderRoutine* loader = mLoader;
-    if (!loader)
-        return;
+    if (!loader) return;
     mLoader = nullptr;
     if (GameEntry::Pool)
         GameEntry::Pool->EnqueueClassObject(loader);

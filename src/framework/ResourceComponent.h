@@ -38,8 +38,7 @@ public:
     {
         ResourceLoaderRoutine* loader =
             GameEntry::Pool ? GameEntry::Pool->DequeueClassObject<ResourceLoaderRoutine>() : nullptr;
-        if (!loader)
-            loader = new ResourceLoaderRoutine();
+        if (!loader) loader = new ResourceLoaderRoutine();
         StartRoutine(ResourceLoaderRoutine::Load<T>(ResourceLoaderRoutine::Lease(loader), Store(),
                                                     AssetPath(category, name), std::move(onComplete)));
     }

@@ -35,36 +35,29 @@ public:
     static std::vector<std::string> Candidates(const std::string& path)
     {
         std::vector<std::string> out;
-        if (path.empty())
-            return out;
-        for (std::string_view ext : AssetLoader<T>::Extensions)
-            out.push_back(path + std::string(ext));
+        if (path.empty()) return out;
+        for (std::string_view ext : AssetLoader<T>::Extensions) out.push_back(path + std::string(ext));
         out.push_back(path);
         return out;
     }
 
     template<class T>
-    static Routine Load(Lease lease, AssetStore* store, std::string path,
-                        BaseAction<std::shared_ptr<T>> onComplete)
+    static Routine Load(Lease lease, AssetStore* store, std::string path, BaseAction<std::shared_ptr<T>> onComplete)
     {
         std::shared_ptr<T> asset;
         bool read = false;
         if (store) {
             for (const std::string& candidate : Candidates<T>(path)) {
-                if (!store->Exists(candidate))
-                    continue;
+                if (!store->Exists(candidate)) continue;
                 std::optional<std::vector<uint8_t>> bytes = co_await store->ReadBytesAsync(candidate);
                 read = true;
-                if (bytes)
-                    asset = AssetLoader<T>::Decode(candidate, std::move(*bytes));
+                if (bytes) asset = AssetLoader<T>::Decode(candidate, std::move(*bytes));
                 break;
             }
         }
-        if (!read)
-            co_await NextFrame{}; // a miss also arrives on a later frame
+        if (!read) co_await NextFrame{}; // a miss also arrives on a later frame
         lease.GiveBack();
-        if (onComplete)
-            onComplete(std::move(asset));
+        if (onComplete) onComplete(std::move(asset));
     }
 };
 

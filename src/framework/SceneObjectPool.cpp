@@ -18,12 +18,9 @@ void SceneObjectPool::Spawn(uint8_t poolId, const Template& tmpl, const BaseActi
         GameEntry::LogError("对象池{0}不存在", static_cast<int32_t>(poolId));
         return;
     }
-    if (!pool->HasTemplate(tmpl))
-        pool->AddTemplate(tmpl, entity->CullSettings());
-    if (!onComponent)
-        return;
-    if (Node* instance = pool->Spawn(tmpl))
-        onComponent(instance);
+    if (!pool->HasTemplate(tmpl)) pool->AddTemplate(tmpl, entity->CullSettings());
+    if (!onComponent) return;
+    if (Node* instance = pool->Spawn(tmpl)) onComponent(instance);
 }
 
 bool SceneObjectPool::Despawn(uint8_t poolId, Node* instance)

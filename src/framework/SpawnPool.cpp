@@ -19,19 +19,20 @@ const SpawnPool::SubPool* SpawnPool::Find(const Template& tmpl) const
     return it == mPools.end() ? nullptr : &it->second;
 }
 
-bool SpawnPool::HasTemplate(const Template& tmpl) const { return Find(tmpl) != nullptr; }
+bool SpawnPool::HasTemplate(const Template& tmpl) const
+{
+    return Find(tmpl) != nullptr;
+}
 
 void SpawnPool::AddTemplate(const Template& tmpl, SpawnCullSettings settings)
 {
-    if (HasTemplate(tmpl))
-        return;
+    if (HasTemplate(tmpl)) return;
     mPools.emplace(KeyOf(tmpl), SubPool{tmpl, settings, {}, {}, -1});
 }
 
 Node* SpawnPool::Spawn(const Template& tmpl)
 {
-    if (!HasTemplate(tmpl))
-        AddTemplate(tmpl, {});
+    if (!HasTemplate(tmpl)) AddTemplate(tmpl, {});
     SubPool& pool = *Find(tmpl);
     while (!pool.Idle.empty()) {
         Ref<Node> ref = pool.Idle.front();
@@ -56,20 +57,16 @@ Node* SpawnPool::Spawn(const Template& tmpl)
 
 bool SpawnPool::Despawn(Node* instance)
 {
-    if (!instance)
-        return false;
+    if (!instance) return false;
     auto owner = mOwnerOf.find(instance->GetInstanceID());
-    if (owner == mOwnerOf.end())
-        return false;
+    if (owner == mOwnerOf.end()) return false;
     SubPool& pool = mPools.at(owner->second);
-    auto it = std::find_if(pool.Spawned.begin(), pool.Spawned.end(),
-                           [&](const Ref<Node>& r) { return r.Get() == instance; });
-    if (it == pool.Spawned.end())
-        return false; // already idle
+    auto it =
+        std::find_if(pool.Spawned.begin(), pool.Spawned.end(), [&](const Ref<Node>& r) { return r.Get() == instance; });
+    if (it == pool.Spawned.end()) return false; // already idle
     pool.Spawned.erase(it);
     instance->SetActive(false);
-    if (instance->GetParent() != GetNode())
-        instance->SetParent(GetNode());
+    if (instance->GetParent() != GetNode()) instance->SetParent(GetNode());
     pool.Idle.emplace_back(instance);
     return true;
 }
@@ -77,8 +74,7 @@ bool SpawnPool::Despawn(Node* instance)
 size_t SpawnPool::IdleCount(const Template& tmpl) const
 {
     const SubPool* pool = Find(tmpl);
-    if (!pool)
-        return 0;
+    if (!pool) return 0;
     return std::count_if(pool->Idle.begin(), pool->Idle.end(),
                          [](const Ref<Node>& r) { return r.Get() && !r->IsDestroyPending(); });
 }
@@ -86,8 +82,7 @@ size_t SpawnPool::IdleCount(const Template& tmpl) const
 size_t SpawnPool::SpawnedCount(const Template& tmpl) const
 {
     const SubPool* pool = Find(tmpl);
-    if (!pool)
-        return 0;
+    if (!pool) return 0;
     return std::count_if(pool->Spawned.begin(), pool->Spawned.end(),
                          [](const Ref<Node>& r) { return r.Get() != nullptr; });
 }
@@ -98,12 +93,9 @@ void SpawnPool::Cull(double now)
         // Forget instances destroyed by others.
         std::erase_if(pool.Spawned, [](const Ref<Node>& r) { return !r.Get(); });
         std::erase_if(pool.Idle, [](const Ref<Node>& r) { return !r.Get() || r->IsDestroyPending(); });
-        if (!pool.Settings.CullDespawned)
-            continue;
-        if (pool.NextCull < 0)
-            pool.NextCull = now + pool.Settings.CullDelay;
-        if (now < pool.NextCull)
-            continue;
+        if (!pool.Settings.CullDespawned) continue;
+        if (pool.NextCull < 0) pool.NextCull = now + pool.Settings.CullDelay;
+        if (now < pool.NextCull) continue;
         pool.NextCull = now + pool.Settings.CullDelay;
         int32_t above = static_cast<int32_t>(pool.Idle.size()) - std::max(0, pool.Settings.CullAbove);
         int32_t count = std::min(above, std::max(0, pool.Settings.CullMaxPerPass));
@@ -118,6 +110,9 @@ void SpawnPool::Cull(double now)
     }
 }
 
-void SpawnPool::Update() { Cull(Time::time()); }
+void SpawnPool::Update()
+{
+    Cull(Time::time());
+}
 
 } // namespace rp

@@ -19,8 +19,7 @@ inline void Set(BaseParams& params, double seconds)
 
 inline std::optional<double> Get(const BaseParams* params)
 {
-    if (!params || params->ULongParam2 != 1)
-        return std::nullopt;
+    if (!params || params->ULongParam2 != 1) return std::nullopt;
     return static_cast<double>(params->ULongParam1) / 1e6;
 }
 

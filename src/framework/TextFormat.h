@@ -25,20 +25,11 @@ public:
     FormatArg(bool v) : mValue(v) {}
     FormatArg(char c) : mValue(std::string(1, c)) {}
     template<std::signed_integral T>
-        requires(!std::same_as<T, char> && !std::same_as<T, bool>)
-    FormatArg(T v) : mValue(static_cast<int64_t>(v))
-    {
-    }
+    requires(!std::same_as<T, char> && !std::same_as<T, bool>) FormatArg(T v) : mValue(static_cast<int64_t>(v)) {}
     template<std::unsigned_integral T>
-        requires(!std::same_as<T, char> && !std::same_as<T, bool>)
-    FormatArg(T v) : mValue(static_cast<uint64_t>(v))
-    {
-    }
+    requires(!std::same_as<T, char> && !std::same_as<T, bool>) FormatArg(T v) : mValue(static_cast<uint64_t>(v)) {}
     template<class E>
-        requires std::is_enum_v<E>
-    FormatArg(E v) : FormatArg(static_cast<std::underlying_type_t<E>>(v))
-    {
-    }
+    requires std::is_enum_v<E> FormatArg(E v) : FormatArg(static_cast<std::underlying_type_t<E>>(v)) {}
     FormatArg(float v) : mValue(v) {}
     FormatArg(double v) : mValue(v) {}
     FormatArg(const char* v) : mValue(v) {}
@@ -55,7 +46,7 @@ private:
 // Formats `format` with `args`; an error text when the format is malformed, an index is out of
 // range or a format specifier does not suit its argument.
 [[nodiscard]] tl::expected<std::string, std::string> TryFormatComposite(std::string_view format,
-                                                          std::span<const FormatArg> args);
+                                                                        std::span<const FormatArg> args);
 
 // As above; on a mismatch it logs the error and returns `format` unformatted, never throwing.
 std::string FormatComposite(std::string_view format, std::span<const FormatArg> args);

@@ -30,23 +30,23 @@ TimeAction* TimeAction::Run()
     return this;
 }
 
-void TimeAction::Pause() { mRunning = false; }
+void TimeAction::Pause()
+{
+    mRunning = false;
+}
 
 void TimeAction::Stop()
 {
     mRunning = false;
-    if (GameEntry::Time)
-        GameEntry::Time->RemoveTimeAction(this);
+    if (GameEntry::Time) GameEntry::Time->RemoveTimeAction(this);
 }
 
 void TimeAction::Complete()
 {
     auto keep = weak_from_this().lock(); // the list may hold the last reference
-    if (mOnComplete)
-        mOnComplete();
+    if (mOnComplete) mOnComplete();
     mRunning = false;
-    if (GameEntry::Time)
-        GameEntry::Time->RemoveTimeAction(this);
+    if (GameEntry::Time) GameEntry::Time->RemoveTimeAction(this);
 }
 
 void TimeAction::OnUpdate()
@@ -56,35 +56,33 @@ void TimeAction::OnUpdate()
         if (now > mCurrRunTime + mDelayTime) {
             mRunning = true;
             mCurrRunTime = now;
-            if (mOnStart)
-                mOnStart();
+            if (mOnStart) mOnStart();
         }
-        if (!mRunning)
-            return;
+        if (!mRunning) return;
     }
     if (now > mCurrRunTime) {
         mCurrRunTime = now + mInterval;
-        if (mOnUpdate)
-            mOnUpdate(mLoop - mCurrLoop);
+        if (mOnUpdate) mOnUpdate(mLoop - mCurrLoop);
         if (mLoop >= 0) {
             ++mCurrLoop;
-            if (mCurrLoop >= mLoop)
-                Complete();
+            if (mCurrLoop >= mLoop) Complete();
         }
     }
 }
 
 void TimeManager::RegisterTimeAction(TimeAction* action)
 {
-    if (!action)
-        return;
+    if (!action) return;
     std::shared_ptr<TimeAction> owner = action->weak_from_this().lock();
     if (!owner) // not shared-owned (a timer on the stack): the list only points at it
         owner = std::shared_ptr<TimeAction>(std::shared_ptr<void>(), action);
     mTimeActions.Add(Entry{std::move(owner)});
 }
 
-void TimeManager::RemoveTimeAction(TimeAction* action) { mTimeActions.Remove(action); }
+void TimeManager::RemoveTimeAction(TimeAction* action)
+{
+    mTimeActions.Remove(action);
+}
 
 void TimeManager::OnUpdate()
 {
@@ -100,7 +98,10 @@ void TimeComponent::OnAwake()
     GameEntry::RegisterFixedUpdateComponent(this);
 }
 
-void TimeComponent::OnUpdate() { mTimeManager->OnUpdate(); }
+void TimeComponent::OnUpdate()
+{
+    mTimeManager->OnUpdate();
+}
 
 void TimeComponent::ShutDown()
 {
@@ -111,8 +112,7 @@ void TimeComponent::ShutDown()
 std::shared_ptr<TimeAction> TimeComponent::CreateTimeAction()
 {
     TimeAction* action = GameEntry::Pool ? GameEntry::Pool->DequeueClassObject<TimeAction>() : nullptr;
-    if (!action)
-        action = new TimeAction();
+    if (!action) action = new TimeAction();
     return std::shared_ptr<TimeAction>(action);
 }
 

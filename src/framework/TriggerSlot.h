@@ -17,8 +17,7 @@ public:
 
     void Add(HandlerType handler)
     {
-        if (handler)
-            mHandlers.Add(std::move(handler));
+        if (handler) mHandlers.Add(std::move(handler));
     }
     template<class T, class C>
     void Add(T* target, void (C::*method)(A...))
@@ -46,8 +45,7 @@ public:
     TriggerSlot& operator=(BaseAction<A...> fn)
     {
         mHandlers.Clear();
-        if (fn)
-            mHandlers.Add(HandlerType(HandlerToken{}, std::move(fn)));
+        if (fn) mHandlers.Add(HandlerType(HandlerToken{}, std::move(fn)));
         return *this;
     }
     TriggerSlot& operator=(std::nullptr_t)

@@ -17,7 +17,7 @@ std::string ValueText(const T& value)
 {
     if constexpr (std::constructible_from<FormatArg, const T&>) {
         return FormatValue(FormatArg(value));
-    } else if constexpr (requires(std::ostream& os) { os << value; }) {
+    } else if constexpr (requires(std::ostream & os) { os << value; }) {
         std::ostringstream os;
         os << value;
         return os.str();

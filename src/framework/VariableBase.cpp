@@ -5,9 +5,15 @@
 
 namespace rp {
 
-void VariableBase::AddReference() { ++mReferenceCount; }
+void VariableBase::AddReference()
+{
+    ++mReferenceCount;
+}
 
-void VariableBase::Retain() { ++mReferenceCount; }
+void VariableBase::Retain()
+{
+    ++mReferenceCount;
+}
 
 void VariableBase::Release()
 {

@@ -5,9 +5,15 @@
 
 namespace rp {
 
-ZeltoComponent::~ZeltoComponent() { GameEntry::ClearPropertiesOf(this); }
+ZeltoComponent::~ZeltoComponent()
+{
+    GameEntry::ClearPropertiesOf(this);
+}
 
-void ZeltoComponent::Awake() { OnAwake(); }
+void ZeltoComponent::Awake()
+{
+    OnAwake();
+}
 
 void ZeltoComponent::Start()
 {
@@ -21,16 +27,21 @@ void ZeltoComponent::OnDestroy()
     GameEntry::ForgetComponent(this);
 }
 
-void ZeltoBaseComponent::OnAwake() { GameEntry::RegisterBaseComponent(this); }
+void ZeltoBaseComponent::OnAwake()
+{
+    GameEntry::RegisterBaseComponent(this);
+}
 
 void ZeltoBaseComponent::RunShutDown()
 {
-    if (mShutDown)
-        return;
+    if (mShutDown) return;
     mShutDown = true;
     ShutDown();
 }
 
-void ZeltoBaseComponent::OnZeltoDestroy() { RunShutDown(); }
+void ZeltoBaseComponent::OnZeltoDestroy()
+{
+    RunShutDown();
+}
 
 } // namespace rp

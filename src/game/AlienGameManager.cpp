@@ -43,8 +43,7 @@ void AlienGameManager::OnStart()
 
 void AlienGameManager::SetProgress(int32_t value)
 {
-    if (progress == value)
-        return;
+    if (progress == value) return;
     progress = value;
     Raise(UIEventId::UpdateSongTime);
 }
@@ -82,21 +81,17 @@ void AlienGameManager::Update()
             if (step != progress) {
                 SetProgress(step);
                 const float bgTime = GameEntry::Audio->BgTime();
-                if (bgTime > 1.0f)
-                    time = bgTime;
+                if (bgTime > 1.0f) time = bgTime;
             }
         }
     }
-    if (level)
-        level->HandleLevelLogic();
+    if (level) level->HandleLevelLogic();
 }
 
 void AlienGameManager::OnBeforeDestroy()
 {
-    if (gInstance == this)
-        gInstance = nullptr;
-    if (IHitJudge::Current() == this)
-        IHitJudge::SetCurrent(nullptr);
+    if (gInstance == this) gInstance = nullptr;
+    if (IHitJudge::Current() == this) IHitJudge::SetCurrent(nullptr);
 }
 
 void AlienGameManager::AddMiss()
@@ -107,36 +102,32 @@ void AlienGameManager::AddMiss()
 
 HitLevel AlienGameManager::Judge(float delta) const
 {
-    if (delta < -NormalTime() || delta > NormalTime())
-        return HitLevel::Null;
-    if (-PerfectTime() < delta && delta < PerfectTime())
-        return HitLevel::Perfect;
-    if (-GoodTime() < delta && delta < GoodTime())
-        return HitLevel::Good;
+    if (delta < -NormalTime() || delta > NormalTime()) return HitLevel::Null;
+    if (-PerfectTime() < delta && delta < PerfectTime()) return HitLevel::Perfect;
+    if (-GoodTime() < delta && delta < GoodTime()) return HitLevel::Good;
     return HitLevel::Normal;
 }
 
 void AlienGameManager::AddHit(HitLevel level)
 {
     switch (level) {
-    case HitLevel::Perfect:
-        SetPerfectCount(perfectCount + 1);
-        break;
-    case HitLevel::Good:
-        SetGoodCount(goodCount + 1);
-        break;
-    case HitLevel::Normal:
-        SetNormalCount(normalCount + 1);
-        break;
-    case HitLevel::Null:
-        break;
+        case HitLevel::Perfect:
+            SetPerfectCount(perfectCount + 1);
+            break;
+        case HitLevel::Good:
+            SetGoodCount(goodCount + 1);
+            break;
+        case HitLevel::Normal:
+            SetNormalCount(normalCount + 1);
+            break;
+        case HitLevel::Null:
+            break;
     }
 }
 
 void AlienGameManager::Raise(uint16_t eventId)
 {
-    if (GameEntry::Event && GameEntry::Event->CommonEvent)
-        GameEntry::Event->CommonEvent->Dispatch(eventId);
+    if (GameEntry::Event && GameEntry::Event->CommonEvent) GameEntry::Event->CommonEvent->Dispatch(eventId);
 }
 
 void AlienGameManager::ExtendCombo()
@@ -186,8 +177,7 @@ float AlienGameManager::Score() const
 
 int32_t AlienGameManager::PassRate() const
 {
-    if (totalNodes == 0)
-        return 0;
+    if (totalNodes == 0) return 0;
     return static_cast<int32_t>(int64_t(HitedCount()) * 100 / totalNodes);
 }
 
@@ -214,18 +204,14 @@ void AlienGameManager::StartSong(int32_t totalHits)
 
 void AlienGameManager::OnBeatFrame()
 {
-    if (level)
-        level->OnBeatFrame();
-    if (BeatFrameHandler)
-        BeatFrameHandler();
+    if (level) level->OnBeatFrame();
+    if (BeatFrameHandler) BeatFrameHandler();
 }
 
 void AlienGameManager::PlayHurt()
 {
-    if (AlienPlayer* player = AlienPlayerRef.Get())
-        player->AnimHurt();
-    if (HurtHandler)
-        HurtHandler();
+    if (AlienPlayer* player = AlienPlayerRef.Get()) player->AnimHurt();
+    if (HurtHandler) HurtHandler();
 }
 
 } // namespace rp

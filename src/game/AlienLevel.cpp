@@ -42,13 +42,11 @@ AlienLevel::AlienLevel(AlienGameManager* manager) : GameManager(manager)
 void AlienLevel::HandleLevelLogic()
 {
     if (!HasEnter) {
-        if (!MusicPlaying())
-            return;
+        if (!MusicPlaying()) return;
         RaiseCommonEvent(UIEventId::SongStart);
         HasEnter = true;
     }
-    if (MusicPlaying())
-        return;
+    if (MusicPlaying()) return;
     HasEnter = false;
     Complete();
     GameEntry::Log(LogCategory::NORMAL, "game over");
@@ -56,22 +54,18 @@ void AlienLevel::HandleLevelLogic()
 
 void AlienLevel::OnBeatFrame()
 {
-    if (!HasEnter)
-        return;
+    if (!HasEnter) return;
     if (GameManager)
-        if (AlienPlayer* player = GameManager->AlienPlayerRef.Get())
-            player->AnimAttack();
+        if (AlienPlayer* player = GameManager->AlienPlayerRef.Get()) player->AnimAttack();
     RaiseCommonEvent(GameEventId::GameAlienLevelCheckNoteHit);
 }
 
 void AlienLevel::Complete()
 {
     // One record per level, whatever happens to the request.
-    if (mCompleted || !GameManager)
-        return;
+    if (mCompleted || !GameManager) return;
     mCompleted = true;
-    if (GameEntry::UI)
-        GameEntry::UI->OpenUIForm(UIFormId::UIGameResult, nullptr);
+    if (GameEntry::UI) GameEntry::UI->OpenUIForm(UIFormId::UIGameResult, nullptr);
 
     CacheData* cache = CurrentCache();
     MusicRecordingProto proto;
@@ -87,8 +81,7 @@ void AlienLevel::Complete()
     proto.PassRate = GameManager->PassRate();
     proto.Time = static_cast<int32_t>(GameManager->Time());
     proto.Hits = GameManager->HitedCount();
-    if (!GameEntry::Http)
-        return;
+    if (!GameEntry::Http) return;
     GameEntry::Http->SendProto(proto, [](HttpCallBackArgs& args) {
         try {
             RetValue::Pass(args, [](const std::optional<std::string>& value) {

@@ -14,44 +14,37 @@ void AlienPlayer::OnAwake()
     hop->SetEase(Ease::OutCubic).SetAutoKill(false);
     std::weak_ptr<Tween> weak = hop;
     hop->OnComplete([weak] {
-        if (auto t = weak.lock())
-            t->PlayBackwards();
+        if (auto t = weak.lock()) t->PlayBackwards();
     });
     mHop = hop;
 }
 
 void AlienPlayer::AnimAttack()
 {
-    if (SpriteSheetAnimator* anim = AnimPlayer.Get())
-        anim->SetTrigger("attack");
+    if (SpriteSheetAnimator* anim = AnimPlayer.Get()) anim->SetTrigger("attack");
 }
 
 void AlienPlayer::AnimHurt()
 {
-    if (SpriteSheetAnimator* anim = AnimPlayer.Get())
-        anim->SetTrigger("hurt");
+    if (SpriteSheetAnimator* anim = AnimPlayer.Get()) anim->SetTrigger("hurt");
 }
 
 void AlienPlayer::AnimJump()
 {
-    if (SpriteSheetAnimator* anim = AnimPlayer.Get())
-        anim->SetTrigger("jump");
-    if (mHop)
-        mHop->PlayForward();
+    if (SpriteSheetAnimator* anim = AnimPlayer.Get()) anim->SetTrigger("jump");
+    if (mHop) mHop->PlayForward();
 }
 
 void AlienPlayer::StartRun()
 {
     running = true;
-    if (SpriteSheetAnimator* anim = AnimPlayer.Get())
-        anim->SetBool("run", true);
+    if (SpriteSheetAnimator* anim = AnimPlayer.Get()) anim->SetBool("run", true);
 }
 
 void AlienPlayer::StopRun()
 {
     running = false;
-    if (SpriteSheetAnimator* anim = AnimPlayer.Get())
-        anim->SetBool("run", false);
+    if (SpriteSheetAnimator* anim = AnimPlayer.Get()) anim->SetBool("run", false);
 }
 
 void AlienPlayer::Register(ComponentRegistry& registry)

@@ -18,14 +18,15 @@ namespace rp {
 
 namespace {
 
-template <class F>
+template<class F>
 F* Opened(UIComponent& ui, int32_t id)
 {
     return dynamic_cast<F*>(ui.Manager().GetOpenForm(id));
 }
 
 // Two bars of a groove: eighths on the hi-hat hand, an accent and a roll.
-constexpr const char* kSampleScore = R"({"BPM": 96, "StartOffset": 0, "TimeSignature": {"Numerator": 4, "Denominator": 4},
+constexpr const char* kSampleScore =
+    R"({"BPM": 96, "StartOffset": 0, "TimeSignature": {"Numerator": 4, "Denominator": 4},
   "Notes": [{"Pitch": 15, "Duration": 240, "Time": 0}, {"Pitch": 13, "Duration": 240, "Time": 0.3125},
             {"Pitch": 14, "Duration": 480, "Time": 0.625}, {"Pitch": 15, "Duration": 240, "Time": 1.25},
             {"Pitch": 13, "Duration": 240, "Time": 1.5625}, {"Pitch": 37, "Duration": 480, "Time": 1.875},
@@ -50,8 +51,7 @@ BaseParams& TalkParams(int32_t closing, int32_t grade)
 void FillHud(UIComponent& ui)
 {
     auto* hud = Opened<UIAlienMainForm>(ui, UIFormId::UIAlienMain);
-    if (!hud)
-        return;
+    if (!hud) return;
     MethodExtensionForScene::SetText(hud->TxtSong.Get(), "四分音符");
     MethodExtensionForScene::SetText(hud->TxtBpm.Get(), 96);
     MethodExtensionForScene::SetText(hud->TxtCurrScore.Get(), 10.5);
@@ -60,8 +60,7 @@ void FillHud(UIComponent& ui)
     MethodExtensionForScene::SetText(hud->TxtGood.Get(), 1);
     MethodExtensionForScene::SetText(hud->TxtMiss.Get(), 1);
     MethodExtensionForScene::SetText(hud->TxtCombo.Get(), "X5");
-    if (hud->ImgProgress)
-        hud->ImgProgress->SetFillAmount(0.4f);
+    if (hud->ImgProgress) hud->ImgProgress->SetFillAmount(0.4f);
     hud->PerfectShowTime = hud->ComboShowTime = 60;
     if (NotationPlayer* player = hud->Player.Get()) {
         player->ClearNotation();
@@ -78,34 +77,32 @@ void AddPlayGallery()
                     [](UIComponent& ui) {
                         if (auto* loader = Opened<UIGameLoading>(ui, UIFormId::UIGameLoading)) {
                             MethodExtensionForScene::SetText(loader->TxtName.Get(), "四分音符");
-                            if (loader->TxtMessage)
-                                loader->TxtMessage->GetNode()->SetActive(false);
-                            if (Node* retry = loader->BtnRetry.Get())
-                                retry->SetActive(false);
+                            if (loader->TxtMessage) loader->TxtMessage->GetNode()->SetActive(false);
+                            if (Node* retry = loader->BtnRetry.Get()) retry->SetActive(false);
                             loader->ShowProgress(45);
                         }
                     }});
     // Without addresses the loader stops at once with its message and the retry.
     UIGallery::Add({"UIGameLoading-failed", UIFormId::UIGameLoading,
                     [](UIComponent& ui) { ui.OpenUIForm(UIFormId::UIGameLoading, &LoaderParams()); }, nullptr});
-    UIGallery::Add({"UIAlienMainForm", UIFormId::UIAlienMain, [](UIComponent& ui) { ui.OpenUIForm(UIFormId::UIAlienMain); },
-                    FillHud});
+    UIGallery::Add({"UIAlienMainForm", UIFormId::UIAlienMain,
+                    [](UIComponent& ui) { ui.OpenUIForm(UIFormId::UIAlienMain); }, FillHud});
     UIGallery::Add({"UIGameResultForm", UIFormId::UIGameResult,
                     [](UIComponent& ui) { ui.OpenUIForm(UIFormId::UIGameResult); },
                     [](UIComponent& ui) {
                         auto* form = Opened<UIGameResultForm>(ui, UIFormId::UIGameResult);
-                        if (!form)
-                            return;
+                        if (!form) return;
                         form->Show({30.5f, 36, 12, 14, 1, 3, 83});
                         RetMusicRankProto r;
                         r.Size = 4;
-                        r.RankList = std::vector<RetMusicRankProto::RankItem>{
-                            {false, "小明", 98, 1, 7, 36}, {false, "乐乐", 95, 2, 8, 34},
-                            {false, "豆豆", 90, 3, 9, 32}, {false, "我", 83, 7, 0, 30}};
+                        r.RankList = std::vector<RetMusicRankProto::RankItem>{{false, "小明", 98, 1, 7, 36},
+                                                                              {false, "乐乐", 95, 2, 8, 34},
+                                                                              {false, "豆豆", 90, 3, 9, 32},
+                                                                              {false, "我", 83, 7, 0, 30}};
                         form->OnRank(r);
                     }});
-    UIGallery::Add({"UIAlienStartForm", UIFormId::UIAlienStart, [](UIComponent& ui) { ui.OpenUIForm(UIFormId::UIAlienStart); },
-                    nullptr});
+    UIGallery::Add({"UIAlienStartForm", UIFormId::UIAlienStart,
+                    [](UIComponent& ui) { ui.OpenUIForm(UIFormId::UIAlienStart); }, nullptr});
     UIGallery::Add({"UIAlienTalkForm", UIFormId::UIAlienTalk,
                     [](UIComponent& ui) { ui.OpenUIForm(UIFormId::UIAlienTalk, &TalkParams(0, 0)); }, nullptr});
     UIGallery::Add({"UIAlienTalkForm-closing", UIFormId::UIAlienTalk,

@@ -24,8 +24,7 @@ void SpriteSheetAnimator::OnAwake()
 const SpriteSheetAnimator::Clip* SpriteSheetAnimator::Find(const std::string& name) const
 {
     for (const Clip& c : Clips)
-        if (c.Name == name)
-            return &c;
+        if (c.Name == name) return &c;
     return nullptr;
 }
 
@@ -39,26 +38,22 @@ void SpriteSheetAnimator::Play(const std::string& name)
 
 void SpriteSheetAnimator::SetTrigger(const std::string& name)
 {
-    if (Find(name))
-        Play(name);
+    if (Find(name)) Play(name);
 }
 
 void SpriteSheetAnimator::SetBool(const std::string& name, bool value)
 {
-    if (name != "run" || mRun == value)
-        return;
+    if (name != "run" || mRun == value) return;
     mRun = value;
     // A resting clip gives way at once; a triggered one finishes first.
-    if (mClip == "idle" || mClip == "run")
-        Play(mRun ? "run" : "idle");
+    if (mClip == "idle" || mClip == "run") Play(mRun ? "run" : "idle");
 }
 
 void SpriteSheetAnimator::Show()
 {
     const Clip* clip = Find(mClip);
     Node* sheet = Sheet.Get();
-    if (!clip || !sheet)
-        return;
+    if (!clip || !sheet) return;
     RectTransform& r = sheet->Rect();
     r.anchorMin = r.anchorMax = {0, 1};
     r.pivot = {0, 1};
@@ -68,8 +63,7 @@ void SpriteSheetAnimator::Show()
 void SpriteSheetAnimator::Update()
 {
     const Clip* clip = Find(mClip);
-    if (!clip || clip->Fps <= 0)
-        return;
+    if (!clip || clip->Fps <= 0) return;
     mElapsed += Time::deltaTime();
     const float frameTime = 1.0f / clip->Fps;
     while (mElapsed >= frameTime) {
@@ -88,11 +82,12 @@ void SpriteSheetAnimator::Update()
 
 void SpriteSheetAnimator::Register(ComponentRegistry& registry)
 {
-    registry.Register<SpriteSheetAnimator>("SpriteSheetAnimator", FieldBinder<SpriteSheetAnimator>{}
-                                                                      .Ref("Sheet", &SpriteSheetAnimator::Sheet)
-                                                                      .Field("FrameWidth", &SpriteSheetAnimator::FrameWidth)
-                                                                      .Field("FrameHeight", &SpriteSheetAnimator::FrameHeight)
-                                                                      .Field("Clips", &SpriteSheetAnimator::Clips));
+    registry.Register<SpriteSheetAnimator>("SpriteSheetAnimator",
+                                           FieldBinder<SpriteSheetAnimator>{}
+                                               .Ref("Sheet", &SpriteSheetAnimator::Sheet)
+                                               .Field("FrameWidth", &SpriteSheetAnimator::FrameWidth)
+                                               .Field("FrameHeight", &SpriteSheetAnimator::FrameHeight)
+                                               .Field("Clips", &SpriteSheetAnimator::Clips));
 }
 
 } // namespace rp

@@ -34,14 +34,12 @@ void UIAlienMainForm::OnInit(BaseParams*)
     JoinFrameList();
     Listen(true);
     if (Node* area = TouchArea.Get())
-        if (auto* relay = EventTriggerRelay::Attach(area))
-            relay->onDown.Add(this, &UIAlienMainForm::OnTouch);
+        if (auto* relay = EventTriggerRelay::Attach(area)) relay->onDown.Add(this, &UIAlienMainForm::OnTouch);
 }
 
 void UIAlienMainForm::Listen(bool on)
 {
-    if (mListening == on || !GameEntry::Event || !GameEntry::Event->CommonEvent)
-        return;
+    if (mListening == on || !GameEntry::Event || !GameEntry::Event->CommonEvent) return;
     static const Listener listeners[] = {
         {UIEventId::UpdateTotalScore, &UIAlienMainForm::OnTotalScore},
         {UIEventId::UpdatePerfectCount, &UIAlienMainForm::OnPerfect},
@@ -64,8 +62,7 @@ void UIAlienMainForm::Listen(bool on)
 
 void UIAlienMainForm::OnBeforeDestroy()
 {
-    if (NotationPlayer* player = Player.Get())
-        player->Pause();
+    if (NotationPlayer* player = Player.Get()) player->Pause();
     Listen(false);
     if (Node* area = TouchArea.Get())
         if (auto* relay = area->GetComponent<EventTriggerListener>())
@@ -76,10 +73,8 @@ void UIAlienMainForm::OnOpen(BaseParams*)
 {
     PerfectShowTime = ComboShowTime = GoodShowTime = 0;
     for (Node* badge : {Perfect.Get(), Good.Get(), Combo.Get()})
-        if (badge)
-            badge->SetActive(false);
-    if (!isInit && AlienGameManager::Instance())
-        Refresh();
+        if (badge) badge->SetActive(false);
+    if (!isInit && AlienGameManager::Instance()) Refresh();
 }
 
 void UIAlienMainForm::OnClose()
@@ -92,27 +87,22 @@ void UIAlienMainForm::Refresh()
     CacheData* cache = CurrentCache();
     AlienGameManager* manager = AlienGameManager::Instance();
     MethodExtensionForScene::SetText(TxtSong.Get(), cache ? cache->MusicName : std::nullopt);
-    if (cache && cache->CurrNoteData)
-        MethodExtensionForScene::SetText(TxtBpm.Get(), cache->CurrNoteData->bpm);
+    if (cache && cache->CurrNoteData) MethodExtensionForScene::SetText(TxtBpm.Get(), cache->CurrNoteData->bpm);
     if (manager) {
         MethodExtensionForScene::SetText(TxtCurrScore.Get(), manager->Score());
         MethodExtensionForScene::SetText(TxtTotalScore.Get(), manager->TotalScore());
         MethodExtensionForScene::SetText(TxtPerfect.Get(), manager->PerfectCount());
         MethodExtensionForScene::SetText(TxtGood.Get(), manager->GoodCount());
         MethodExtensionForScene::SetText(TxtMiss.Get(), manager->MissCount());
-        if (Image* bar = ImgProgress.Get())
-            bar->SetFillAmount(manager->Progress() / 100.0f);
+        if (Image* bar = ImgProgress.Get()) bar->SetFillAmount(manager->Progress() / 100.0f);
     }
-    if (isInit)
-        return;
+    if (isInit) return;
     isInit = true;
-    if (GameEntry::Audio && cache && cache->CurrClip)
-        GameEntry::Audio->PlayBGM(cache->CurrClip, 1.0f);
+    if (GameEntry::Audio && cache && cache->CurrClip) GameEntry::Audio->PlayBGM(cache->CurrClip, 1.0f);
     if (NotationPlayer* player = Player.Get()) {
         player->InputDelayMs = cache ? cache->MidiDelay : 0;
         player->ClearNotation();
-        if (cache)
-            player->CreateNotation(cache->CurrNoteData);
+        if (cache) player->CreateNotation(cache->CurrNoteData);
     }
 }
 
@@ -126,12 +116,10 @@ void UIAlienMainForm::OnSongStart(const EventUserData&)
     NotationPlayer* player = Player.Get();
     if (player) {
         // The delay the user set (main menu fetch, delay screen) applies from this song on.
-        if (CacheData* cache = CurrentCache())
-            player->InputDelayMs = cache->MidiDelay;
+        if (CacheData* cache = CurrentCache()) player->InputDelayMs = cache->MidiDelay;
         player->Play();
     }
-    if (AlienGameManager* manager = AlienGameManager::Instance())
-        manager->StartSong(player ? player->TotalHits() : 0);
+    if (AlienGameManager* manager = AlienGameManager::Instance()) manager->StartSong(player ? player->TotalHits() : 0);
 }
 
 void UIAlienMainForm::ShowScore()
@@ -143,12 +131,10 @@ void UIAlienMainForm::ShowScore()
 void UIAlienMainForm::ComboRule()
 {
     AlienGameManager* manager = AlienGameManager::Instance();
-    if (!manager || manager->ComboCount() < 2)
-        return;
+    if (!manager || manager->ComboCount() < 2) return;
     ComboShowTime = showTime;
     MethodExtensionForScene::SetText(TxtCombo.Get(), "X" + std::to_string(manager->ComboCount()));
-    if (Node* combo = Combo.Get())
-        combo->SetActive(true);
+    if (Node* combo = Combo.Get()) combo->SetActive(true);
 }
 
 void UIAlienMainForm::OnTotalScore(const EventUserData&)
@@ -164,10 +150,8 @@ void UIAlienMainForm::OnPerfect(const EventUserData&)
     ShowScore();
     PerfectShowTime = showTime;
     GoodShowTime = 0;
-    if (Node* badge = Perfect.Get())
-        badge->SetActive(true);
-    if (Node* badge = Good.Get())
-        badge->SetActive(false);
+    if (Node* badge = Perfect.Get()) badge->SetActive(true);
+    if (Node* badge = Good.Get()) badge->SetActive(false);
     ComboRule();
 }
 
@@ -178,10 +162,8 @@ void UIAlienMainForm::OnGood(const EventUserData&)
     ShowScore();
     GoodShowTime = showTime;
     PerfectShowTime = 0;
-    if (Node* badge = Good.Get())
-        badge->SetActive(true);
-    if (Node* badge = Perfect.Get())
-        badge->SetActive(false);
+    if (Node* badge = Good.Get()) badge->SetActive(true);
+    if (Node* badge = Perfect.Get()) badge->SetActive(false);
     ComboRule();
 }
 
@@ -191,10 +173,8 @@ void UIAlienMainForm::OnMiss(const EventUserData&)
         MethodExtensionForScene::SetText(TxtMiss.Get(), manager->MissCount());
     ShowScore();
     PerfectShowTime = GoodShowTime = 0;
-    if (Node* badge = Perfect.Get())
-        badge->SetActive(false);
-    if (Node* badge = Good.Get())
-        badge->SetActive(false);
+    if (Node* badge = Perfect.Get()) badge->SetActive(false);
+    if (Node* badge = Good.Get()) badge->SetActive(false);
 }
 
 void UIAlienMainForm::OnNormal(const EventUserData&)
@@ -206,20 +186,17 @@ void UIAlienMainForm::OnNormal(const EventUserData&)
 void UIAlienMainForm::OnSongTime(const EventUserData&)
 {
     if (AlienGameManager* manager = AlienGameManager::Instance())
-        if (Image* bar = ImgProgress.Get())
-            bar->SetFillAmount(manager->Progress() / 100.0f);
+        if (Image* bar = ImgProgress.Get()) bar->SetFillAmount(manager->Progress() / 100.0f);
 }
 
 void UIAlienMainForm::OnTouch(Node*)
 {
-    if (AlienGameManager* manager = AlienGameManager::Instance())
-        manager->TouchBegan();
+    if (AlienGameManager* manager = AlienGameManager::Instance()) manager->TouchBegan();
 }
 
 void UIAlienMainForm::Badge(Node* badge, float& time, float dt)
 {
-    if (!badge)
-        return;
+    if (!badge) return;
     if (time > 0) {
         badge->SetActive(true);
         time -= dt;
@@ -240,8 +217,7 @@ void UIAlienMainForm::OnBtnClick(Node* go)
 {
     UIFormBase::OnBtnClick(go);
     // Taking the clip off stops the music, which ends the level with the counts so far.
-    if (go->Name == "BtnBack" && GameEntry::Audio)
-        GameEntry::Audio->SetNull();
+    if (go->Name == "BtnBack" && GameEntry::Audio) GameEntry::Audio->SetNull();
 }
 
 void UIAlienMainForm::Register(ComponentRegistry& registry)

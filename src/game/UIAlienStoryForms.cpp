@@ -21,8 +21,7 @@ namespace {
 
 void ToWorldMap()
 {
-    if (GameEntry::Procedure)
-        GameEntry::Procedure->ChangeState(ProcedureState::WorldMap);
+    if (GameEntry::Procedure) GameEntry::Procedure->ChangeState(ProcedureState::WorldMap);
 }
 
 } // namespace
@@ -35,8 +34,7 @@ void UIAlienStartForm::OnBtnClick(Node* go)
         mMaskParams.Reset();
         mMaskParams.ActionParam1 = [self] {
             UIAlienStartForm* form = self.Get();
-            if (!form || !GameEntry::UI)
-                return;
+            if (!form || !GameEntry::UI) return;
             GameEntry::UI->CloseUIForm(form);
             form->mTalkParams.Reset();
             form->mTalkParams.IntParam1 = 0;
@@ -56,8 +54,7 @@ void UIAlienStartForm::Register(ComponentRegistry& registry)
 void UIAlienMaskForm::OnInit(BaseParams*)
 {
     Image* mask = ImgMask.Get();
-    if (!mask)
-        return;
+    if (!mask) return;
     Color clear = mask->GetColor();
     clear.a = 0;
     mask->SetColor(clear);
@@ -66,19 +63,14 @@ void UIAlienMaskForm::OnInit(BaseParams*)
     std::weak_ptr<Tween> weak = mFade;
     Ref<UIAlienMaskForm> self(this);
     mFade->OnComplete([weak, self] {
-        if (auto fade = weak.lock())
-            fade->PlayBackwards();
-        if (UIAlienMaskForm* form = self.Get(); form && form->onForward)
-            form->onForward();
+        if (auto fade = weak.lock()) fade->PlayBackwards();
+        if (UIAlienMaskForm* form = self.Get(); form && form->onForward) form->onForward();
     });
     mFade->OnRewind([self] {
         UIAlienMaskForm* form = self.Get();
-        if (!form)
-            return;
-        if (form->onBackwork)
-            form->onBackwork();
-        if (GameEntry::UI)
-            GameEntry::UI->CloseUIForm(form);
+        if (!form) return;
+        if (form->onBackwork) form->onBackwork();
+        if (GameEntry::UI) GameEntry::UI->CloseUIForm(form);
     });
 }
 
@@ -88,8 +80,7 @@ void UIAlienMaskForm::OnOpen(BaseParams* userData)
         onForward = userData->ActionParam1;
         onBackwork = userData->ActionParam2;
     }
-    if (mFade)
-        mFade->PlayForward();
+    if (mFade) mFade->PlayForward();
 }
 
 void UIAlienMaskForm::Register(ComponentRegistry& registry)
@@ -105,8 +96,7 @@ void UIAlienTalkForm::OnOpen(BaseParams* userData)
     score = userData ? userData->IntParam2 : 0;
     Node* evaluation = ImgEvaluation.Get();
     if (!isEnd) {
-        if (evaluation)
-            evaluation->SetActive(false);
+        if (evaluation) evaluation->SetActive(false);
         NextTalk();
         return;
     }
@@ -119,31 +109,25 @@ void UIAlienTalkForm::OnOpen(BaseParams* userData)
         MethodExtensionForScene::SetText(TxtScore.Get(), "平凡");
     else if (score == 0)
         MethodExtensionForScene::SetText(TxtScore.Get(), "不合格");
-    if (evaluation)
-        evaluation->SetActive(true);
+    if (evaluation) evaluation->SetActive(true);
 }
 
 void UIAlienTalkForm::NextTalk()
 {
-    if (isEnd)
-        return;
+    if (isEnd) return;
     if (talkIndex < 0 || size_t(talkIndex) >= talkStart.size()) {
-        if (GameEntry::UI)
-            GameEntry::UI->CloseUIForm(this);
+        if (GameEntry::UI) GameEntry::UI->CloseUIForm(this);
         RaiseCommonEvent(GameEventId::GameAlienLevelStart);
         return;
     }
     for (const auto& bubble : GoTalks)
-        if (Node* node = bubble.Get())
-            node->SetActive(false);
+        if (Node* node = bubble.Get()) node->SetActive(false);
     const size_t i = size_t(talkIndex);
     const int32_t bubble = i < orderLst.size() ? orderLst[i] : 0;
     if (bubble >= 0 && size_t(bubble) < GoTalks.size()) {
-        if (Node* node = GoTalks[size_t(bubble)].Get())
-            node->SetActive(true);
+        if (Node* node = GoTalks[size_t(bubble)].Get()) node->SetActive(true);
         if (size_t(bubble) < TxtTalks.size())
-            if (Text* text = TxtTalks[size_t(bubble)].Get())
-                Tweens::TypeText(text, talkStart[i], 0.5f)->PlayForward();
+            if (Text* text = TxtTalks[size_t(bubble)].Get()) Tweens::TypeText(text, talkStart[i], 0.5f)->PlayForward();
     }
     ++talkIndex;
 }
@@ -156,8 +140,7 @@ void UIAlienTalkForm::OnBtnClick(Node* go)
     } else if (go->Name == "BtnExit") {
         ToWorldMap();
     } else if (go->Name == "BtnGoOn") {
-        if (GameEntry::UI)
-            GameEntry::UI->CloseUIForm(this);
+        if (GameEntry::UI) GameEntry::UI->CloseUIForm(this);
         RaiseCommonEvent(GameEventId::GameAlienLevelEnter);
     }
 }

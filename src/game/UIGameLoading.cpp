@@ -32,16 +32,14 @@ int32_t gDownloads = 0;
 std::optional<std::string> ReadFile(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
+    if (!in) return std::nullopt;
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 bool HasNote(const NoteData& data)
 {
     for (const auto& item : data.noteList)
-        if (item && !item->isRest && item->length != LengthType::None)
-            return true;
+        if (item && !item->isRest && item->length != LengthType::None) return true;
     return false;
 }
 
@@ -54,7 +52,8 @@ int32_t UIGameLoading::DownloadCount()
 
 std::filesystem::path UIGameLoading::SongFolder()
 {
-    return GameEntry::Cache ? std::filesystem::path(GameEntry::Cache->SongPath()) : std::filesystem::path(".") / "music";
+    return GameEntry::Cache ? std::filesystem::path(GameEntry::Cache->SongPath())
+                            : std::filesystem::path(".") / "music";
 }
 
 void UIGameLoading::OnOpen(BaseParams* userData)
@@ -70,23 +69,18 @@ void UIGameLoading::OnOpen(BaseParams* userData)
 
 void UIGameLoading::OnClose()
 {
-    if (mRoutine)
-        StopRoutine(mRoutine);
+    if (mRoutine) StopRoutine(mRoutine);
     mRoutine = {};
-    if (mStage == Stage::Loading)
-        mStage = Stage::Idle;
+    if (mStage == Stage::Loading) mStage = Stage::Idle;
 }
 
 void UIGameLoading::Begin()
 {
-    if (mRoutine)
-        StopRoutine(mRoutine);
+    if (mRoutine) StopRoutine(mRoutine);
     mStage = Stage::Loading;
     mMessage.clear();
-    if (Node* message = TxtMessage ? TxtMessage->GetNode() : nullptr)
-        message->SetActive(false);
-    if (Node* retry = BtnRetry.Get())
-        retry->SetActive(false);
+    if (Node* message = TxtMessage ? TxtMessage->GetNode() : nullptr) message->SetActive(false);
+    if (Node* retry = BtnRetry.Get()) retry->SetActive(false);
     ShowProgress(0);
     mRoutine = StartRoutine(Load());
 }
@@ -103,17 +97,13 @@ void UIGameLoading::Fail(const std::string& message, bool dropFiles)
     mStage = Stage::Failed;
     mMessage = message;
     MethodExtensionForScene::SetText(TxtMessage.Get(), message);
-    if (Node* text = TxtMessage ? TxtMessage->GetNode() : nullptr)
-        text->SetActive(true);
-    if (Node* retry = BtnRetry.Get())
-        retry->SetActive(true);
+    if (Node* text = TxtMessage ? TxtMessage->GetNode() : nullptr) text->SetActive(true);
+    if (Node* retry = BtnRetry.Get()) retry->SetActive(true);
     if (dropFiles) {
         std::error_code ec;
         const auto folder = SongFolder();
-        if (!fileJson.empty())
-            std::filesystem::remove(folder / fileJson, ec);
-        if (!fileMp3.empty())
-            std::filesystem::remove(folder / fileMp3, ec);
+        if (!fileJson.empty()) std::filesystem::remove(folder / fileJson, ec);
+        if (!fileMp3.empty()) std::filesystem::remove(folder / fileMp3, ec);
     }
 }
 
@@ -140,8 +130,7 @@ Routine UIGameLoading::Load()
     if (!haveJson || !haveMp3) {
         bool ok = false;
         co_await Download(ok);
-        if (!ok)
-            co_return;
+        if (!ok) co_return;
     }
     co_await LocalLoad();
 }
@@ -160,8 +149,7 @@ Routine UIGameLoading::Download(bool& ok)
         std::string File;
     };
     std::vector<Part> parts{{urlJson, fileJson}};
-    if (!urlMp3.empty())
-        parts.push_back({urlMp3, fileMp3});
+    if (!urlMp3.empty()) parts.push_back({urlMp3, fileMp3});
     // Each part streams into a file of its own beside the song's, which appears only once its
     // transfer is complete: a failed or cut transfer (an error page, a short body) never becomes
     // the song. The parts take the song's names together once all are in, so a failure keeps the
@@ -169,8 +157,7 @@ Routine UIGameLoading::Download(bool& ok)
     std::vector<std::filesystem::path> staged;
     auto dropStaged = [&staged] {
         std::error_code ec;
-        for (const auto& file : staged)
-            std::filesystem::remove(file, ec);
+        for (const auto& file : staged) std::filesystem::remove(file, ec);
     };
     for (size_t i = 0; i < parts.size(); ++i) {
         const auto file = folder / ("." + parts[i].File + ".download");
@@ -185,13 +172,11 @@ Routine UIGameLoading::Download(bool& ok)
         AsyncOp<HttpResponse> op = GameEntry::Http->Client().Send(std::move(request));
         const bool audio = i == 1;
         while (!op.IsDone()) {
-            if (audio)
-                ShowProgress(op.State()->Progress * 90.0f);
+            if (audio) ShowProgress(op.State()->Progress * 90.0f);
             co_await NextFrame{};
         }
         const HttpResponse& response = op.Result();
-        if (!response.HasError)
-            staged.push_back(file);
+        if (!response.HasError) staged.push_back(file);
         if (response.SaveFailed) {
             dropStaged();
             GameEntry::LogError("歌曲保存失败 path=" + (folder / parts[i].File).string() + " " + response.ErrorText);
@@ -202,8 +187,8 @@ Routine UIGameLoading::Download(bool& ok)
         const bool empty = !response.HasError && std::filesystem::file_size(file, ec) == 0;
         if (response.HasError || empty) {
             dropStaged();
-            GameEntry::LogError("下载失败url=>" + parts[i].Url + " error=" +
-                                (response.HasError ? response.ErrorText : std::string("empty reply")));
+            GameEntry::LogError("下载失败url=>" + parts[i].Url +
+                                " error=" + (response.HasError ? response.ErrorText : std::string("empty reply")));
             Fail("下载失败，请检查网络后重试", false);
             co_return;
         }
@@ -249,8 +234,7 @@ Routine UIGameLoading::LocalLoad()
     std::shared_ptr<NoteData> data = *converted;
     CacheData* cache = CurrentCache();
     if (urlMp3.empty()) {
-        if (cache)
-            cache->CurrNoteData = data;
+        if (cache) cache->CurrNoteData = data;
         Enter();
         co_return;
     }
@@ -278,8 +262,7 @@ Routine UIGameLoading::LocalLoad()
 void UIGameLoading::Enter()
 {
     mStage = Stage::Done;
-    if (GameEntry::Procedure)
-        GameEntry::Procedure->ChangeState(ProcedureState::GameLevel);
+    if (GameEntry::Procedure) GameEntry::Procedure->ChangeState(ProcedureState::GameLevel);
     if (GameEntry::UI) {
         GameEntry::UI->CloseUIForm(UIFormId::UIGameLoading);
         GameEntry::UI->OpenUIForm(UIFormId::UIAlienMain);
@@ -296,8 +279,7 @@ void UIGameLoading::OnBtnClick(Node* go)
     UIFormBase::OnBtnClick(go);
     if (go->Name == "BtnClose" && GameEntry::UI) {
         // Back to the song list the song was picked from, on the same tab.
-        if (CacheData* cache = CurrentCache())
-            cache->IsReturn = true;
+        if (CacheData* cache = CurrentCache()) cache->IsReturn = true;
         mListParams.Reset();
         mListParams.IntParam1 = CurrentCache() ? CurrentCache()->CourseLevelId : 0;
         GameEntry::UI->OpenUIForm(UIFormId::UIGameList, &mListParams);

@@ -28,10 +28,8 @@ void UIGameResultForm::OnOpen(BaseParams*)
     // Leave the game scene: its music stops with the clip taken off, the display closes.
     if (World* world = GetWorld(); world && world->Scenes().IsLoaded("Scene_Alien1"))
         world->Scenes().UnloadSceneAsync("Scene_Alien1");
-    if (GameEntry::Audio)
-        GameEntry::Audio->SetNull();
-    if (GameEntry::UI)
-        GameEntry::UI->CloseUIForm(UIFormId::UIAlienMain);
+    if (GameEntry::Audio) GameEntry::Audio->SetNull();
+    if (GameEntry::UI) GameEntry::UI->CloseUIForm(UIFormId::UIAlienMain);
 
     Figures f;
     if (AlienGameManager* m = AlienGameManager::Instance()) {
@@ -52,8 +50,7 @@ void UIGameResultForm::OnOpen(BaseParams*)
     if (user && user->AccountEntity.ImgHead && !user->AccountEntity.ImgHead->empty())
         LoadSprite(Head, *user->AccountEntity.ImgHead, StretchType::None);
 
-    if (cache)
-        cache->IsReturn = true;
+    if (cache) cache->IsReturn = true;
     MusicRankProto proto;
     proto.UserId = user ? user->AccountId : 0;
     proto.MusicId = cache ? cache->MusicId : 0;
@@ -70,33 +67,28 @@ void UIGameResultForm::Show(const Figures& f)
     MethodExtensionForScene::SetText(TxtMiss.Get(), std::to_string(f.Miss));
     MethodExtensionForScene::SetText(Passrate.Get(), std::to_string(f.PassRate) + "%");
     const size_t title = f.PassRate >= 95 ? 0 : 1;
-    if (Image* image = ImgTitle.Get(); image && title < ListResult.size())
-        image->Sprite = ListResult[title];
+    if (Image* image = ImgTitle.Get(); image && title < ListResult.size()) image->Sprite = ListResult[title];
     mLitStars = 0;
     for (size_t i = 0; i < ListStar.size() && i < 5 && i < PassRates.size(); ++i) {
         const bool lit = f.PassRate >= PassRates[i];
         mLitStars += lit ? 1 : 0;
-        if (Image* star = ListStar[i].Get())
-            star->Sprite = lit ? ImgStarLight : ImgStarDark;
+        if (Image* star = ListStar[i].Get()) star->Sprite = lit ? ImgStarLight : ImgStarDark;
     }
 }
 
 void UIGameResultForm::OnRank(const RetMusicRankProto& reply)
 {
-    if (!GetNode()->ActiveInHierarchy())
-        return;
+    if (!GetNode()->ActiveInHierarchy()) return;
     RemoveAllChild(Container.Get());
     if (reply.Size <= 0 || !reply.RankList || reply.RankList->empty()) {
-        if (GameEntry::UI)
-            GameEntry::UI->OpenTipForm("排行榜数据为空", 1.f);
+        if (GameEntry::UI) GameEntry::UI->OpenTipForm("排行榜数据为空", 1.f);
         return;
     }
     std::vector<RetMusicRankProto::RankItem> list = *reply.RankList;
     Ref<UIGameResultForm> self(this);
     LoadItem(UIItemId::ResultRankingItem, [self, list = std::move(list)](std::shared_ptr<Template> tmpl) {
         UIGameResultForm* form = self.Get();
-        if (!form)
-            return;
+        if (!form) return;
         if (!tmpl) {
             GameEntry::LogError("item UIResultRankingItem 不存在");
             return;
@@ -104,10 +96,8 @@ void UIGameResultForm::OnRank(const RetMusicRankProto& reply)
         const int32_t me = CurrentUser() ? CurrentUser()->AccountId : 0;
         for (const auto& entry : list) {
             Node* row = form->CreateItem(*tmpl, form->Container.Get());
-            if (!row)
-                continue;
-            if (auto* item = row->GetComponent<UIResultRankingItem>())
-                item->Init(entry, entry.uid == me);
+            if (!row) continue;
+            if (auto* item = row->GetComponent<UIResultRankingItem>()) item->Init(entry, entry.uid == me);
         }
     });
 }
@@ -115,12 +105,9 @@ void UIGameResultForm::OnRank(const RetMusicRankProto& reply)
 void UIGameResultForm::OnBtnClick(Node* go)
 {
     UIFormBase::OnBtnClick(go);
-    if (go->Name != "BtnClose")
-        return;
-    if (GameEntry::UI)
-        GameEntry::UI->CloseUIForm(UIFormId::UIGameResult);
-    if (GameEntry::Procedure)
-        GameEntry::Procedure->ChangeState(ProcedureState::WorldMap);
+    if (go->Name != "BtnClose") return;
+    if (GameEntry::UI) GameEntry::UI->CloseUIForm(UIFormId::UIGameResult);
+    if (GameEntry::Procedure) GameEntry::Procedure->ChangeState(ProcedureState::WorldMap);
 }
 
 void UIGameResultForm::Register(ComponentRegistry& registry)

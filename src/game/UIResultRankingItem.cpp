@@ -9,27 +9,23 @@ namespace rp {
 void UIResultRankingItem::Init(const RetMusicRankProto::RankItem& item, bool isSelf)
 {
     auto sprite = [this](size_t i) {
-        if (Image* image = ImgRank.Get(); image && i < Sprites.size())
-            image->Sprite = Sprites[i];
+        if (Image* image = ImgRank.Get(); image && i < Sprites.size()) image->Sprite = Sprites[i];
     };
     Node* rank = TxtRank ? TxtRank->GetNode() : nullptr;
     if (isSelf) {
-        if (rank)
-            rank->SetActive(false);
+        if (rank) rank->SetActive(false);
         sprite(0);
         MethodExtensionForScene::SetText(TxtName.Get(), item.rankPosition == -1
-                                                             ? std::string("未上榜")
-                                                             : "第" + std::to_string(item.rankPosition) + "名");
+                                                            ? std::string("未上榜")
+                                                            : "第" + std::to_string(item.rankPosition) + "名");
     } else {
         MethodExtensionForScene::SetText(TxtName.Get(), item.name);
         if (item.rankPosition >= 1 && item.rankPosition <= 3) {
             sprite(size_t(item.rankPosition));
-            if (rank)
-                rank->SetActive(false);
+            if (rank) rank->SetActive(false);
         } else {
             sprite(4);
-            if (rank)
-                rank->SetActive(true);
+            if (rank) rank->SetActive(true);
             MethodExtensionForScene::SetText(TxtRank.Get(), std::to_string(item.rankPosition));
         }
     }
@@ -46,12 +42,13 @@ void UIResultRankingItem::OnBeforeDestroy()
 
 void UIResultRankingItem::Register(ComponentRegistry& registry)
 {
-    registry.Register<UIResultRankingItem>("UIResultRankingItem", FieldBinder<UIResultRankingItem>{}
-                                                                      .Ref("ImgRank", &UIResultRankingItem::ImgRank)
-                                                                      .Ref("TxtName", &UIResultRankingItem::TxtName)
-                                                                      .Ref("TxtPassRate", &UIResultRankingItem::TxtPassRate)
-                                                                      .Ref("TxtRank", &UIResultRankingItem::TxtRank)
-                                                                      .Field("Sprites", &UIResultRankingItem::Sprites));
+    registry.Register<UIResultRankingItem>("UIResultRankingItem",
+                                           FieldBinder<UIResultRankingItem>{}
+                                               .Ref("ImgRank", &UIResultRankingItem::ImgRank)
+                                               .Ref("TxtName", &UIResultRankingItem::TxtName)
+                                               .Ref("TxtPassRate", &UIResultRankingItem::TxtPassRate)
+                                               .Ref("TxtRank", &UIResultRankingItem::TxtRank)
+                                               .Field("Sprites", &UIResultRankingItem::Sprites));
 }
 
 } // namespace rp

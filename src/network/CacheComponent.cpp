@@ -25,10 +25,14 @@ namespace rp {
 std::string CategoryFolder(AssetCategory category)
 {
     switch (category) {
-    case AssetCategory::THUMB: return "thumb";
-    case AssetCategory::AUDIO: return "audio";
-    case AssetCategory::SCORE: return "score";
-    case AssetCategory::NONE: break;
+        case AssetCategory::THUMB:
+            return "thumb";
+        case AssetCategory::AUDIO:
+            return "audio";
+        case AssetCategory::SCORE:
+            return "score";
+        case AssetCategory::NONE:
+            break;
     }
     return "none";
 }
@@ -36,10 +40,14 @@ std::string CategoryFolder(AssetCategory category)
 std::string CategoryExtension(AssetCategory category)
 {
     switch (category) {
-    case AssetCategory::THUMB: return ".jpg";
-    case AssetCategory::AUDIO: return ".mp3";
-    case AssetCategory::SCORE: return ".json";
-    case AssetCategory::NONE: break;
+        case AssetCategory::THUMB:
+            return ".jpg";
+        case AssetCategory::AUDIO:
+            return ".mp3";
+        case AssetCategory::SCORE:
+            return ".json";
+        case AssetCategory::NONE:
+            break;
     }
     return "";
 }
@@ -49,8 +57,7 @@ CacheComponent::~CacheComponent() = default;
 
 std::string CacheComponent::RootPath() const
 {
-    if (!StorageRoot.empty())
-        return StorageRoot;
+    if (!StorageRoot.empty()) return StorageRoot;
     return PlatformPaths::FromEnvironment().DataFolder.generic_string();
 }
 
@@ -74,8 +81,7 @@ std::string CacheComponent::GetLocalPath(AssetCategory category) const
 bool CacheComponent::CheckCache(const AssetEntity& entity, std::string& path) const
 {
     path.clear();
-    if (entity.Category == AssetCategory::NONE || !CacheFiles::IsSafeName(entity.Name))
-        return false;
+    if (entity.Category == AssetCategory::NONE || !CacheFiles::IsSafeName(entity.Name)) return false;
     path = GetLocalPath(entity.Category) + "/" + entity.Name + CategoryExtension(entity.Category);
     std::error_code ec;
     return std::filesystem::is_regular_file(path, ec);
@@ -92,12 +98,12 @@ std::string CacheComponent::SpriteName(const AssetEntity& entity) const
     return "cache/" + CategoryFolder(entity.Category) + "/" + entity.Name;
 }
 
-void CacheComponent::CacheAsset(const AssetEntity& entity, BaseAction<float> onUpdate, BaseAction<CacheResult> onComplete)
+void CacheComponent::CacheAsset(const AssetEntity& entity, BaseAction<float> onUpdate,
+                                BaseAction<CacheResult> onComplete)
 {
     if (!mCacheManager) {
         GameEntry::LogError("CacheComponent.CacheAsset before the component woke: " + entity.Name);
-        if (onComplete)
-            onComplete(nullptr);
+        if (onComplete) onComplete(nullptr);
         return;
     }
     mCacheManager->CacheAsset(entity, std::move(onUpdate), std::move(onComplete));
@@ -111,10 +117,8 @@ void CacheComponent::CacheAudio(const std::string& name, BaseAction<std::shared_
     CacheAsset({name, GetCachePath(AssetCategory::AUDIO, name), AssetCategory::AUDIO}, nullptr,
                [name, source, onComplete](CacheResult result) {
                    std::shared_ptr<AudioClip> clip = result ? result->Clip : nullptr;
-                   if (!clip)
-                       GameEntry::LogError("声音资源不存在 name=" + name + " path=" + source);
-                   if (onComplete)
-                       onComplete(std::move(clip));
+                   if (!clip) GameEntry::LogError("声音资源不存在 name=" + name + " path=" + source);
+                   if (onComplete) onComplete(std::move(clip));
                });
 }
 
@@ -125,10 +129,8 @@ void CacheComponent::CacheSprite(const std::string& name, BaseAction<std::option
     CacheAsset({name, GetCachePath(AssetCategory::THUMB, name), AssetCategory::THUMB}, std::move(onUpdate),
                [name, source, onComplete](CacheResult result) {
                    std::optional<CachedSprite> sprite = result ? result->Picture : std::nullopt;
-                   if (!sprite)
-                       GameEntry::LogError("图片资源不存在 name=" + name + " path=" + source);
-                   if (onComplete)
-                       onComplete(std::move(sprite));
+                   if (!sprite) GameEntry::LogError("图片资源不存在 name=" + name + " path=" + source);
+                   if (onComplete) onComplete(std::move(sprite));
                });
 }
 
@@ -139,10 +141,8 @@ void CacheComponent::CacheScore(const std::string& name, BaseAction<std::optiona
     CacheAsset({name, GetCachePath(AssetCategory::SCORE, name), AssetCategory::SCORE}, std::move(onUpdate),
                [name, source, onComplete](CacheResult result) {
                    std::optional<std::string> text = result ? result->Text : std::nullopt;
-                   if (!text)
-                       GameEntry::LogError("曲谱资源不存在 name=" + name + " path=" + source);
-                   if (onComplete)
-                       onComplete(std::move(text));
+                   if (!text) GameEntry::LogError("曲谱资源不存在 name=" + name + " path=" + source);
+                   if (onComplete) onComplete(std::move(text));
                });
 }
 
@@ -150,36 +150,29 @@ void CacheComponent::ClearCache(const AssetEntity& entity)
 {
     std::string path;
     std::error_code ec;
-    if (CheckCache(entity, path))
-        std::filesystem::remove(path, ec);
-    if (ec)
-        GameEntry::LogError("缓存删除失败 path=" + path + " " + ec.message());
+    if (CheckCache(entity, path)) std::filesystem::remove(path, ec);
+    if (ec) GameEntry::LogError("缓存删除失败 path=" + path + " " + ec.message());
 }
 
 void CacheComponent::ClearCache(AssetCategory category)
 {
-    if (category == AssetCategory::NONE)
-        return;
+    if (category == AssetCategory::NONE) return;
     std::error_code ec;
     std::filesystem::remove_all(GetLocalPath(category), ec);
-    if (ec)
-        GameEntry::LogError("缓存删除失败 path=" + GetLocalPath(category) + " " + ec.message());
+    if (ec) GameEntry::LogError("缓存删除失败 path=" + GetLocalPath(category) + " " + ec.message());
 }
 
 void CacheComponent::ClearCache()
 {
     std::error_code ec;
     std::filesystem::remove_all(CachePath(), ec);
-    if (ec)
-        GameEntry::LogError("缓存删除失败 path=" + CachePath() + " " + ec.message());
+    if (ec) GameEntry::LogError("缓存删除失败 path=" + CachePath() + " " + ec.message());
 }
 
 IHttpClient& CacheComponent::Client()
 {
-    if (mOwnClient)
-        return *mOwnClient;
-    if (GameEntry::Http)
-        return GameEntry::Http->Client();
+    if (mOwnClient) return *mOwnClient;
+    if (GameEntry::Http) return GameEntry::Http->Client();
     mOwnClient = std::make_unique<CurlHttpClient>();
     return *mOwnClient;
 }
@@ -193,16 +186,14 @@ void CacheComponent::OnAwake()
     // The head picture is always fetched fresh, then kept.
     UserData::SetImageFetcher([self](const AssetEntity& asset, Ref<Image> image) {
         CacheComponent* cache = self.Get();
-        if (!cache)
-            return;
+        if (!cache) return;
         cache->ClearCache(asset);
         cache->CacheAsset(asset, nullptr, [image, name = asset.Name](CacheResult result) {
             if (!result || !result->Picture) {
                 GameEntry::LogError("图片资源不存在 name=" + name);
                 return;
             }
-            if (Image* target = image.Get())
-                target->Sprite = result->Picture->Sprite;
+            if (Image* target = image.Get()) target->Sprite = result->Picture->Sprite;
         });
     });
 }
@@ -211,20 +202,15 @@ size_t CacheComponent::RemoveStaleDownloads()
 {
     // Pictures of LoadSprite land in the root itself; the others in their own folders. Only these
     // folders are looked at, never below them: the root may be any folder the user named.
-    const std::vector<std::string> folders{RootPath(),
-                                           SongPath(),
-                                           GetLocalPath(AssetCategory::THUMB),
-                                           GetLocalPath(AssetCategory::AUDIO),
-                                           GetLocalPath(AssetCategory::SCORE)};
+    const std::vector<std::string> folders{RootPath(), SongPath(), GetLocalPath(AssetCategory::THUMB),
+                                           GetLocalPath(AssetCategory::AUDIO), GetLocalPath(AssetCategory::SCORE)};
     int stale = StaleDownloadSeconds;
-    if (GameEntry::Http)
-        stale = std::max(stale, 2 * GameEntry::Http->StallTimeoutSeconds);
+    if (GameEntry::Http) stale = std::max(stale, 2 * GameEntry::Http->StallTimeoutSeconds);
     size_t removed = 0;
     for (const std::string& folder : folders) {
         auto sweep = AtomicFileWriter::RemoveStaleTemporaries(folder, std::chrono::seconds(stale));
         removed += sweep.Removed;
-        for (const std::string& error : sweep.Errors)
-            GameEntry::LogError("缓存清理失败 " + error);
+        for (const std::string& error : sweep.Errors) GameEntry::LogError("缓存清理失败 " + error);
     }
     if (removed > 0)
         GameEntry::Log(LogCategory::RESOURCE, "removed " + std::to_string(removed) + " unfinished download file(s)");
@@ -236,8 +222,7 @@ void CacheComponent::OnStart()
     ZeltoBaseComponent::OnStart();
     // On the first frame: the storage root is set by then, and no download of this run has begun.
     RemoveStaleDownloads();
-    if (!GameEntry::Audio)
-        return;
+    if (!GameEntry::Audio) return;
     Ref<CacheComponent> self(this);
     AudioClipSource source;
     source.FetchAsset = [self](const AssetEntity& entity, AudioClipDone done) {
@@ -262,16 +247,14 @@ void CacheComponent::OnStart()
 void CacheComponent::OnUpdate()
 {
     // Only a client of our own needs polling; the HTTP component polls its own.
-    if (mOwnClient)
-        mOwnClient->Poll();
+    if (mOwnClient) mOwnClient->Poll();
 }
 
 void CacheComponent::ShutDown()
 {
     GameEntry::RemoveUpdateComponent(this);
     UserData::SetImageFetcher(nullptr);
-    if (GameEntry::Audio)
-        GameEntry::Audio->Manager().SetClipSource({});
+    if (GameEntry::Audio) GameEntry::Audio->Manager().SetClipSource({});
     StopAllRoutines();
     mOwnClient.reset();
     mCacheManager.reset();

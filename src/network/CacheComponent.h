@@ -54,7 +54,8 @@ public:
     {
         CacheAudio(std::to_string(id), std::move(onComplete), std::move(onUpdate));
     }
-    void CacheSprite(int32_t id, BaseAction<std::optional<CachedSprite>> onComplete, BaseAction<float> onUpdate = nullptr)
+    void CacheSprite(int32_t id, BaseAction<std::optional<CachedSprite>> onComplete,
+                     BaseAction<float> onUpdate = nullptr)
     {
         CacheSprite(std::to_string(id), std::move(onComplete), std::move(onUpdate));
     }

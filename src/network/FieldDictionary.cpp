@@ -11,7 +11,10 @@ namespace {
 constexpr const char* kMask = "******";
 
 // Fields that are secrets wherever they appear: the password and the one-time SMS code.
-bool IsPasswordKey(const std::string& key) { return key == "Pwd" || key == "SmsCode"; }
+bool IsPasswordKey(const std::string& key)
+{
+    return key == "Pwd" || key == "SmsCode";
+}
 
 void AppendEncoded(std::string& out, const std::string& text)
 {
@@ -37,11 +40,9 @@ bool MaskInsideText(nlohmann::ordered_json& j)
 {
     const std::string& text = j.get_ref<const std::string&>();
     const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos || (text[first] != '{' && text[first] != '['))
-        return false;
+    if (first == std::string::npos || (text[first] != '{' && text[first] != '[')) return false;
     auto inner = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (inner.is_discarded() || !MaskInPlace(inner))
-        return false;
+    if (inner.is_discarded() || !MaskInPlace(inner)) return false;
     j = inner.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return true;
 }
@@ -60,8 +61,7 @@ bool MaskInPlace(nlohmann::ordered_json& j)
             }
         }
     } else if (j.is_array()) {
-        for (auto& e : j)
-            masked |= MaskInPlace(e);
+        for (auto& e : j) masked |= MaskInPlace(e);
     } else if (j.is_string()) {
         masked = MaskInsideText(j);
     }
@@ -84,8 +84,7 @@ void FieldDictionary::Set(const std::string& key, FieldValue value)
 const FieldValue* FieldDictionary::Find(const std::string& key) const
 {
     for (const auto& [k, v] : mEntries)
-        if (k == key)
-            return &v;
+        if (k == key) return &v;
     return nullptr;
 }
 
@@ -114,10 +113,8 @@ std::string EncodeFormBody(const FieldDictionary& dict)
     std::string body;
     for (const auto& [key, value] : dict.Entries()) {
         auto text = FieldText(value);
-        if (!text)
-            continue;
-        if (!body.empty())
-            body += '&';
+        if (!text) continue;
+        if (!body.empty()) body += '&';
         AppendEncoded(body, key);
         body += '=';
         AppendEncoded(body, *text);
@@ -151,8 +148,7 @@ std::string FieldsForLog(const FieldDictionary& dict)
 std::string MaskPasswordsInJson(const std::string& jsonText)
 {
     auto j = nlohmann::ordered_json::parse(jsonText, nullptr, false);
-    if (j.is_discarded())
-        return jsonText;
+    if (j.is_discarded()) return jsonText;
     MaskInPlace(j);
     return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }

@@ -25,7 +25,10 @@ public:
     {
         Set(key, value ? FieldValue(*value) : FieldValue());
     }
-    void Set(const std::string& key, const char* value) { Set(key, value ? FieldValue(std::string(value)) : FieldValue()); }
+    void Set(const std::string& key, const char* value)
+    {
+        Set(key, value ? FieldValue(std::string(value)) : FieldValue());
+    }
     void Set(const std::string& key, std::string value) { Set(key, FieldValue(std::move(value))); }
     const FieldValue* Find(const std::string& key) const;
     const std::vector<std::pair<std::string, FieldValue>>& Entries() const { return mEntries; }

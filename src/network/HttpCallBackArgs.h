@@ -11,8 +11,8 @@ namespace rp {
 // request, so a handler takes what it needs before it returns.
 struct HttpCallBackArgs {
     bool HasError = false;
-    std::string Value;              // the reply text, or the client's error text
-    std::vector<uint8_t> Data;      // the reply bytes; empty on error
+    std::string Value;         // the reply text, or the client's error text
+    std::vector<uint8_t> Data; // the reply bytes; empty on error
 };
 
 using HttpSendDataCallBack = std::function<void(HttpCallBackArgs&)>;

@@ -39,10 +39,8 @@ void HttpComponent::OnUpdate()
 {
     // Replies are handled after the queue's turn, so a request queued by a handler starts on the
     // next frame at the earliest.
-    if (mHttpManager)
-        mHttpManager->OnUpdate();
-    if (mClient)
-        mClient->Poll();
+    if (mHttpManager) mHttpManager->OnUpdate();
+    if (mClient) mClient->Poll();
 }
 
 void HttpComponent::ShutDown()
@@ -63,6 +61,9 @@ void HttpComponent::SendData(const std::string& url, HttpSendDataCallBack callBa
     mHttpManager->SendData(url, std::move(callBack), isShowLoading, isPost, isGetData, std::move(dict));
 }
 
-void HttpComponent::SendProto(const WebProto& webProto, HttpSendDataCallBack callback) { webProto.Send(std::move(callback)); }
+void HttpComponent::SendProto(const WebProto& webProto, HttpSendDataCallBack callback)
+{
+    webProto.Send(std::move(callback));
+}
 
 } // namespace rp

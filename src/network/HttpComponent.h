@@ -31,7 +31,7 @@ public:
     int ConnectTimeoutSeconds = 10;
     int StallTimeoutSeconds = 30;
     int RequestTimeoutSeconds = 60;
-    int MaxReplyBytes = 4 << 20;  // decompressed; downloads have the cache component's cap
+    int MaxReplyBytes = 4 << 20; // decompressed; downloads have the cache component's cap
     std::string CaFile;
     // The tutorial video: an absolute URL of an MP4 file.
     std::string TutorialVideoUrl;

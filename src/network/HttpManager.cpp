@@ -21,18 +21,15 @@ void HttpManager::SendData(const std::string& url, HttpSendDataCallBack callBack
     // The in-flight marker is cleared before the handler runs, so a handler that queues a request
     // never waits behind the request that called it; the routine keeps itself until it is done.
     routine->mComplete = [this, callBack = std::move(callBack)](HttpCallBackArgs& args, HttpRoutine* done) {
-        if (done == mCurrRoutine.Get())
-            done->mFinishing = std::move(mCurrRoutine);
-        if (callBack)
-            callBack(args);
+        if (done == mCurrRoutine.Get()) done->mFinishing = std::move(mCurrRoutine);
+        if (callBack) callBack(args);
     };
     mHttpRoutineList.push_back(std::move(routine));
 }
 
 void HttpManager::OnUpdate()
 {
-    if (mHttpRoutineList.empty() || mCurrRoutine)
-        return;
+    if (mHttpRoutineList.empty() || mCurrRoutine) return;
     mCurrRoutine = std::move(mHttpRoutineList.front());
     mHttpRoutineList.pop_front();
     mCurrRoutine->SendData();

@@ -30,8 +30,7 @@ constexpr size_t kLogHeadBytes = 512;
 std::string LogHead(const std::string& text)
 {
     size_t cut = std::min(text.size(), kLogHeadBytes);
-    while (cut > 0 && cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-        --cut;
+    while (cut > 0 && cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string head;
     head.reserve(cut + 16);
@@ -45,8 +44,7 @@ std::string LogHead(const std::string& text)
             head += static_cast<char>(c);
         }
     }
-    if (cut < text.size())
-        head += "…(" + std::to_string(text.size()) + " bytes)";
+    if (cut < text.size()) head += "…(" + std::to_string(text.size()) + " bytes)";
     return head;
 }
 
@@ -62,19 +60,17 @@ std::string ResultForLog(const HttpCallBackArgs& args)
 
 void HttpRoutine::SendData()
 {
-    if (mIsBusy)
-        return;
+    if (mIsBusy) return;
     mIsBusy = true;
 
     HttpRequest request;
     request.Url = mUrl;
     if (mIsPost) {
         request.Verb = HttpRequest::Method::Post;
-        if (!mDict)
-            mDict = PoolLease<FieldDictionary>::Take();
+        if (!mDict) mDict = PoolLease<FieldDictionary>::Take();
         const std::string identifier = DeviceUtil::DeviceIdentifier();
         // Read once so that the signature and its time stamp agree.
-        const int64_t t = mOwner->ServerTime ? mOwner->ServerTime()
+        const int64_t t = mOwner->ServerTime                            ? mOwner->ServerTime()
                           : (GameEntry::Data && GameEntry::Data->Sys()) ? GameEntry::Data->Sys()->CurrServerTime()
                                                                         : NowSeconds();
         mDict->Set("deviceIdentifier", identifier);
@@ -140,15 +136,13 @@ void HttpRoutine::OnReply(const HttpResponse& response)
 
     // Clean-up runs even when the handler fails.
     try {
-        if (mComplete)
-            mComplete(args, this);
+        if (mComplete) mComplete(args, this);
     } catch (const std::exception& e) {
         GameEntry::LogError("HTTP handler of " + mUrl + " failed: " + e.what());
     } catch (...) {
         GameEntry::LogError("HTTP handler of " + mUrl + " failed");
     }
-    if (IsShowLoading && mOwner->CloseNetLoading)
-        mOwner->CloseNetLoading();
+    if (IsShowLoading && mOwner->CloseNetLoading) mOwner->CloseNetLoading();
     // Gives the routine back on the way out; nothing of it is touched after.
     PoolLease<HttpRoutine> finished = std::move(mFinishing);
 }

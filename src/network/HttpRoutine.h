@@ -25,7 +25,7 @@ public:
     HttpComponent* mOwner = nullptr;
     std::string mUrl;
     bool mIsPost = false;
-    PoolLease<FieldDictionary> mDict;   // given back once the body is built
+    PoolLease<FieldDictionary> mDict; // given back once the body is built
     bool IsShowLoading = false;
     bool mIsGetData = false;
     BaseAction<HttpCallBackArgs&, HttpRoutine*> mComplete;

@@ -12,9 +12,15 @@ PlatformServices& Services()
 }
 } // namespace
 
-PlatformServices& Platform::Get() { return Services(); }
+PlatformServices& Platform::Get()
+{
+    return Services();
+}
 
-void Platform::Install(PlatformServices services) { Services() = std::move(services); }
+void Platform::Install(PlatformServices services)
+{
+    Services() = std::move(services);
+}
 
 } // namespace rp
 
@@ -28,6 +34,9 @@ bool ISystem::OpenUrl(const std::string& url)
 
 void ISystem::SetClipboardText(const std::string&) {}
 
-std::string ISystem::ClipboardText() const { return {}; }
+std::string ISystem::ClipboardText() const
+{
+    return {};
+}
 
 } // namespace rp

@@ -34,4 +34,4 @@ PlatformServices MakeTestPlatform()
     return services;
 }
 
-}  // namespace rp
+} // namespace rp

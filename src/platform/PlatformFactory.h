@@ -14,4 +14,4 @@ PlatformServices MakeDefaultPlatform(const std::filesystem::path& userDir);
 // In-memory preferences and credentials and a fake system; nothing touches the disk.
 PlatformServices MakeTestPlatform();
 
-}  // namespace rp
+} // namespace rp

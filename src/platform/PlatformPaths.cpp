@@ -9,19 +9,23 @@ namespace {
 std::filesystem::path XdgFolder(const char* variable, const char* fallbackUnderHome)
 {
     const char* value = std::getenv(variable);
-    if (value && *value && std::filesystem::path(value).is_absolute()) return std::filesystem::path(value) / "rhythmpad";
+    if (value && *value && std::filesystem::path(value).is_absolute())
+        return std::filesystem::path(value) / "rhythmpad";
     const char* home = std::getenv("HOME");
     return std::filesystem::path(home && *home ? home : ".") / fallbackUnderHome / "rhythmpad";
 }
 
-}  // namespace
+} // namespace
 
 PlatformPaths PlatformPaths::FromEnvironment()
 {
     return {XdgFolder("XDG_CONFIG_HOME", ".config"), XdgFolder("XDG_DATA_HOME", ".local/share")};
 }
 
-PlatformPaths PlatformPaths::InFolder(const std::filesystem::path& folder) { return {folder, folder}; }
+PlatformPaths PlatformPaths::InFolder(const std::filesystem::path& folder)
+{
+    return {folder, folder};
+}
 
 PlatformPaths PlatformPaths::ForUserDir(const std::filesystem::path& userDir)
 {
@@ -33,4 +37,4 @@ PlatformPaths PlatformPaths::ForUserDir(const std::filesystem::path& userDir)
     return InFolder(userDir);
 }
 
-}  // namespace rp
+} // namespace rp

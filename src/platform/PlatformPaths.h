@@ -6,8 +6,8 @@ namespace rp {
 
 // Where the app keeps what belongs to the user.
 struct PlatformPaths {
-    std::filesystem::path ConfigFolder;  // preferences
-    std::filesystem::path DataFolder;    // credentials file and key, cache, songs, logs
+    std::filesystem::path ConfigFolder; // preferences
+    std::filesystem::path DataFolder;   // credentials file and key, cache, songs, logs
 
     // "$XDG_CONFIG_HOME/rhythmpad" and "$XDG_DATA_HOME/rhythmpad" (with the usual fallbacks under $HOME).
     static PlatformPaths FromEnvironment();
@@ -18,4 +18,4 @@ struct PlatformPaths {
     static PlatformPaths ForUserDir(const std::filesystem::path& userDir);
 };
 
-}  // namespace rp
+} // namespace rp

@@ -29,13 +29,13 @@ void Beats::Tip(int32_t id)
 
 Routine Beats::HideLater(int32_t id)
 {
-    co_await Seconds {Duration};
+    co_await Seconds{Duration};
     if (id >= 1 && id <= static_cast<int32_t>(GoTips.size()) && GoTips[id - 1]) GoTips[id - 1]->SetActive(false);
 }
 
 void Beats::Register(ComponentRegistry& registry)
 {
-    registry.Register<Beats>("Beats", FieldBinder<Beats> {}
+    registry.Register<Beats>("Beats", FieldBinder<Beats>{}
                                           .Field("Duration", &Beats::Duration)
                                           .Ref("Shine", &Beats::Shine)
                                           .Refs("GoTips", &Beats::GoTips));

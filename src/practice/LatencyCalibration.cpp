@@ -20,19 +20,23 @@ double OffsetMs(std::span<const double> clicks, double stroke)
 {
     auto after = std::lower_bound(clicks.begin(), clicks.end(), stroke);
     double nearest = 0;
-    if (after == clicks.end()) nearest = *(after - 1);
-    else if (after == clicks.begin()) nearest = *after;
-    else nearest = (*after - stroke) < (stroke - *(after - 1)) ? *after : *(after - 1);
+    if (after == clicks.end())
+        nearest = *(after - 1);
+    else if (after == clicks.begin())
+        nearest = *after;
+    else
+        nearest = (*after - stroke) < (stroke - *(after - 1)) ? *after : *(after - 1);
     return (stroke - nearest) * 1000.0;
 }
 
 } // namespace
 
 CalibrationResult Calibrate(std::span<const double> clicks, std::span<const double> strokes,
-    const CalibrationSettings& settings)
+                            const CalibrationSettings& settings)
 {
     CalibrationResult result;
-    if (clicks.empty() || strokes.size() < settings.MinStrokes || strokes.size() <= settings.DroppedFirst) return result;
+    if (clicks.empty() || strokes.size() < settings.MinStrokes || strokes.size() <= settings.DroppedFirst)
+        return result;
 
     std::vector<double> offsets;
     for (size_t i = settings.DroppedFirst; i < strokes.size(); ++i) offsets.push_back(OffsetMs(clicks, strokes[i]));
@@ -57,7 +61,8 @@ CalibrationResult Calibrate(std::span<const double> clicks, std::span<const doub
     for (double o : kept) squares += (o - mean) * (o - mean);
     result.SpreadMs = std::sqrt(squares / static_cast<double>(kept.size()));
 
-    const bool scattered = result.SpreadMs > settings.MaxSpreadMs ||
+    const bool scattered =
+        result.SpreadMs > settings.MaxSpreadMs ||
         static_cast<double>(result.Outliers) > settings.MaxOutlierShare * static_cast<double>(offsets.size());
     result.Result = scattered ? CalibrationResult::Outcome::TooScattered : CalibrationResult::Outcome::Proposed;
     const long delay = -std::lround(result.OffsetMs);
@@ -69,16 +74,18 @@ std::string CalibrationText(const CalibrationResult& result, const CalibrationSe
 {
     char text[256];
     switch (result.Result) {
-    case CalibrationResult::Outcome::TooFew:
-        std::snprintf(text, sizeof text, "敲击太少，无法校准：请跟着咔嗒声至少敲击 %zu 次。", settings.MinStrokes);
-        break;
-    case CalibrationResult::Outcome::TooScattered:
-        std::snprintf(text, sizeof text, "敲击太分散（±%.0f 毫秒），无法校准：请跟着咔嗒声均匀敲击后再试。", result.SpreadMs);
-        break;
-    case CalibrationResult::Outcome::Proposed:
-        std::snprintf(text, sizeof text, "敲击平均%s %.0f 毫秒（±%.0f 毫秒）。\n将输入延迟设为 %d 毫秒？",
-            result.OffsetMs >= 0 ? "晚" : "早", std::abs(result.OffsetMs), result.SpreadMs, result.DelayMs);
-        break;
+        case CalibrationResult::Outcome::TooFew:
+            std::snprintf(text, sizeof text, "敲击太少，无法校准：请跟着咔嗒声至少敲击 %zu 次。", settings.MinStrokes);
+            break;
+        case CalibrationResult::Outcome::TooScattered:
+            std::snprintf(text, sizeof text, "敲击太分散（±%.0f 毫秒），无法校准：请跟着咔嗒声均匀敲击后再试。",
+                          result.SpreadMs);
+            break;
+        case CalibrationResult::Outcome::Proposed:
+            std::snprintf(text, sizeof text, "敲击平均%s %.0f 毫秒（±%.0f 毫秒）。\n将输入延迟设为 %d 毫秒？",
+                          result.OffsetMs >= 0 ? "晚" : "早", std::abs(result.OffsetMs), result.SpreadMs,
+                          result.DelayMs);
+            break;
     }
     return text;
 }

@@ -8,8 +8,8 @@
 namespace rp {
 
 struct MetronomeAccuracy {
-    float Percent = 0;   // right / all strokes × 100, single precision
-    std::string Text;    // two decimals and "%", or "0%" when there is nothing to count
+    float Percent = 0; // right / all strokes × 100, single precision
+    std::string Text;  // two decimals and "%", or "0%" when there is nothing to count
 };
 
 // All four zero give 0 and "0%"; so does a sum of zero reached through negative totals (the

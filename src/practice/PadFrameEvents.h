@@ -11,4 +11,4 @@ inline constexpr uint16_t kMetronomeFrame = static_cast<uint16_t>(BLEMessage::Me
 inline constexpr uint16_t kSettingFrame = static_cast<uint16_t>(BLEMessage::SettingMetronomeFrame);
 inline constexpr uint16_t kControlFrame = static_cast<uint16_t>(BLEMessage::ControlFrame);
 
-}  // namespace rp
+} // namespace rp

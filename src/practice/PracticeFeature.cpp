@@ -29,6 +29,9 @@ void RegisterPracticeComponents(ComponentRegistry& registry)
     UIStatisticsItem::Register(registry);
 }
 
-void AddPracticeGallery() { practice::AddGalleryEntries(); }
+void AddPracticeGallery()
+{
+    practice::AddGalleryEntries();
+}
 
 } // namespace rp

@@ -24,12 +24,15 @@ Form* OpenForm(UIComponent& ui, int32_t id)
     return dynamic_cast<Form*>(ui.Manager().GetOpenForm(id));
 }
 
-void OpenPlain(UIComponent& ui, int32_t id) { ui.OpenUIForm(id); }
+void OpenPlain(UIComponent& ui, int32_t id)
+{
+    ui.OpenUIForm(id);
+}
 
 RetGameWorklistProto SampleWork()
 {
     RetGameWorklistProto reply;
-    reply.WorkList = std::vector<RetGameWorklistProto::WorkItem> {
+    reply.WorkList = std::vector<RetGameWorklistProto::WorkItem>{
         {1, 4, 80, 1, 120, true}, {2, 3, 90, 5, 180, false}, {3, 2, 100, 3, 60, false}};
     reply.WorkCount = static_cast<int32_t>(reply.WorkList->size());
     return reply;
@@ -42,7 +45,8 @@ void AddGalleryEntries()
     UIGallery::Add({"UIBluetoothForm", UIFormId::UIBluetooth,
                     [](UIComponent& ui) {
                         // A bound account, so the screen shows without the bind dialog over it.
-                        if (GameEntry::Data && GameEntry::Data->User()) GameEntry::Data->User()->AccountEntity.IsBind = true;
+                        if (GameEntry::Data && GameEntry::Data->User())
+                            GameEntry::Data->User()->AccountEntity.IsBind = true;
                         ui.OpenUIForm(UIFormId::UIBluetooth);
                     },
                     [](UIComponent& ui) {
@@ -53,7 +57,8 @@ void AddGalleryEntries()
                     }});
     UIGallery::Add({"UIMetronomeForm", UIFormId::UIMetronome,
                     [](UIComponent& ui) {
-                        ui.OpenUIForm(UIFormId::UIMetronome, &TrainerParams(static_cast<int32_t>(MetronomeFormType::Metronome)));
+                        ui.OpenUIForm(UIFormId::UIMetronome,
+                                      &TrainerParams(static_cast<int32_t>(MetronomeFormType::Metronome)));
                     },
                     [](UIComponent& ui) {
                         if (auto* form = OpenForm<UIMetronomeForm>(ui, UIFormId::UIMetronome)) {
@@ -67,24 +72,26 @@ void AddGalleryEntries()
                     [](UIComponent& ui) {
                         if (auto* form = OpenForm<UIWorkForm>(ui, UIFormId::UIWork)) form->Show(SampleWork());
                     }});
-    UIGallery::Add({"UIRecordForm", UIFormId::UIRecord, [](UIComponent& ui) { OpenPlain(ui, UIFormId::UIRecord); },
-                    [](UIComponent& ui) {
-                        auto* form = OpenForm<UIRecordForm>(ui, UIFormId::UIRecord);
-                        if (!form) return;
-                        RetGameRecordTotalProto totals;
-                        totals.TotalHits = 1280;
-                        totals.TotalTime = 3725;
-                        form->ShowTotals(totals);
-                        RetGameRecordProto songs;
-                        songs.RecordList = std::vector<RetGameRecordProto::GameRecord> {
-                            {96, 3, 1, 92, 120, std::string("小星星"), 88, 75}, {110, 1, 2, 85, 340, std::string("欢乐颂"), 76, 190}};
-                        songs.Size = 2;
-                        form->ShowSongs(songs);
-                        RetGameRecordpracticeProto practice;
-                        practice.RecordList = std::vector<RetGameRecordpracticeProto::GameRecord> {{1, 4, 1, 80, 96, 70, 60.f, 0}};
-                        practice.RecordCount = 1;
-                        form->ShowPractice(practice);
-                    }});
+    UIGallery::Add(
+        {"UIRecordForm", UIFormId::UIRecord, [](UIComponent& ui) { OpenPlain(ui, UIFormId::UIRecord); },
+         [](UIComponent& ui) {
+             auto* form = OpenForm<UIRecordForm>(ui, UIFormId::UIRecord);
+             if (!form) return;
+             RetGameRecordTotalProto totals;
+             totals.TotalHits = 1280;
+             totals.TotalTime = 3725;
+             form->ShowTotals(totals);
+             RetGameRecordProto songs;
+             songs.RecordList =
+                 std::vector<RetGameRecordProto::GameRecord>{{96, 3, 1, 92, 120, std::string("小星星"), 88, 75},
+                                                             {110, 1, 2, 85, 340, std::string("欢乐颂"), 76, 190}};
+             songs.Size = 2;
+             form->ShowSongs(songs);
+             RetGameRecordpracticeProto practice;
+             practice.RecordList = std::vector<RetGameRecordpracticeProto::GameRecord>{{1, 4, 1, 80, 96, 70, 60.f, 0}};
+             practice.RecordCount = 1;
+             form->ShowPractice(practice);
+         }});
     UIGallery::Add({"UISignalConditioningForm", UIFormId::UISignalConditioning,
                     [](UIComponent& ui) { OpenPlain(ui, UIFormId::UISignalConditioning); }, nullptr});
 }

@@ -17,7 +17,10 @@
 
 namespace rp::practice {
 
-BluetoothComponent* Pad() { return GameEntry::Bluetooth; }
+BluetoothComponent* Pad()
+{
+    return GameEntry::Bluetooth;
+}
 
 int32_t AccountId()
 {
@@ -30,13 +33,16 @@ void SetScore(int32_t score)
     if (auto* user = CurrentUser()) user->AccountEntity.Score = score;
 }
 
-bool PadConnected() { return GameEntry::Bluetooth && GameEntry::Bluetooth->IsConnected; }
+bool PadConnected()
+{
+    return GameEntry::Bluetooth && GameEntry::Bluetooth->IsConnected;
+}
 
 bool CacheSettingFrame(const std::vector<uint8_t>* frame)
 {
     auto* cache = CurrentCache();
     if (!frame || !cache) return false;
-    MSUtil reader {std::span<const uint8_t>(*frame)};
+    MSUtil reader{std::span<const uint8_t>(*frame)};
     reader.SetPosition(1);
     cache->Meter = static_cast<rp::Meter>(reader.ReadUInt8());
     cache->Note = static_cast<rp::Note>(reader.ReadUInt8());
@@ -44,7 +50,10 @@ bool CacheSettingFrame(const std::vector<uint8_t>* frame)
     return true;
 }
 
-std::string MeterText(int32_t meter) { return std::to_string(meter) + "/4"; }
+std::string MeterText(int32_t meter)
+{
+    return std::to_string(meter) + "/4";
+}
 
 void ShowRhythmPicture(Ref<Image> image, int32_t note)
 {
@@ -55,8 +64,8 @@ void ShowRhythmPicture(Ref<Image> image, int32_t note)
         return;
     }
     std::string name = row->Img;
-    GameEntry::Resource->LoadAsset<PictureBytes>(ResourceCategory::UISource, name,
-        [image, name](std::shared_ptr<PictureBytes> picture) {
+    GameEntry::Resource->LoadAsset<PictureBytes>(
+        ResourceCategory::UISource, name, [image, name](std::shared_ptr<PictureBytes> picture) {
             if (!picture) {
                 GameEntry::LogError("图片 " + name + " 不存在");
                 return;

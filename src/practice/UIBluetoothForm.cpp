@@ -33,7 +33,8 @@ void UIBluetoothForm::OnAwake()
 void UIBluetoothForm::OnZeltoDestroy()
 {
     if (GameEntry::Event && GameEntry::Event->CommonEvent)
-        GameEntry::Event->CommonEvent->RemoveEventListener(UIEventId::BindSuccess, this, &UIBluetoothForm::OnBindSuccess);
+        GameEntry::Event->CommonEvent->RemoveEventListener(UIEventId::BindSuccess, this,
+                                                           &UIBluetoothForm::OnBindSuccess);
     if (mListening && GameEntry::Event && GameEntry::Event->BluetoothEvent)
         GameEntry::Event->BluetoothEvent->RemoveEventListener(kLinkLostKey, this, &UIBluetoothForm::OnLinkLost);
     UIFormBase::OnZeltoDestroy();

@@ -27,7 +27,7 @@ public:
     Ref<Node> transView;
     Ref<Text> txtEquip;
     // A setting frame of 1/4, crotchet, 60 with the low byte of the sum of the others last.
-    std::vector<uint8_t> test1 {0xCF, 0x01, 0x01, 0x3C, 0x0D};
+    std::vector<uint8_t> test1{0xCF, 0x01, 0x01, 0x3C, 0x0D};
 
     static void Register(ComponentRegistry& registry);
 

@@ -170,36 +170,36 @@ void UIMetronomeForm::SetMeter(rp::Meter meter)
     auto place = [&](size_t index, float x, float y, bool shown) {
         Node* node = at(index);
         if (!node) return;
-        if (shown) node->Rect().localPosition = Vector3 {x, y, 0};
+        if (shown) node->Rect().localPosition = Vector3{x, y, 0};
         node->SetActive(shown);
     };
     switch (static_cast<int32_t>(meter)) {
-    case 1:
-        M::SetActive(at(0), true);
-        place(1, 0, 0, false);
-        place(2, 0, 0, false);
-        place(3, 0, 0, false);
-        break;
-    case 2:
-        M::SetActive(at(0), true);
-        place(1, 440, -35, true);
-        place(2, 0, 0, false);
-        place(3, 0, 0, false);
-        break;
-    case 3:
-        M::SetActive(at(0), true);
-        place(1, 0, -35, true);
-        place(2, 440, -35, true);
-        place(3, 0, 0, false);
-        break;
-    case 4:
-        M::SetActive(at(0), true);
-        place(1, -140, -35, true);
-        place(2, 140, -35, true);
-        place(3, 444, -35, true);
-        break;
-    default:
-        break;
+        case 1:
+            M::SetActive(at(0), true);
+            place(1, 0, 0, false);
+            place(2, 0, 0, false);
+            place(3, 0, 0, false);
+            break;
+        case 2:
+            M::SetActive(at(0), true);
+            place(1, 440, -35, true);
+            place(2, 0, 0, false);
+            place(3, 0, 0, false);
+            break;
+        case 3:
+            M::SetActive(at(0), true);
+            place(1, 0, -35, true);
+            place(2, 440, -35, true);
+            place(3, 0, 0, false);
+            break;
+        case 4:
+            M::SetActive(at(0), true);
+            place(1, -140, -35, true);
+            place(2, 140, -35, true);
+            place(3, 444, -35, true);
+            break;
+        default:
+            break;
     }
 }
 
@@ -229,9 +229,10 @@ void UIMetronomeForm::OnMetronomeFrame(const std::vector<uint8_t>* frame)
     const int32_t right = ms.ReadShort();
     const int32_t early = ms.ReadShort();
     const int32_t miss = ms.ReadShort();
-    GameEntry::Log(LogCategory::NORMAL, "节拍帧：敲击数->" + std::to_string(strokes) + "|拍子序号->" + std::to_string(beat) +
-                                            "|晚->" + std::to_string(late) + "|准->" + std::to_string(right) + "|早->" +
-                                            std::to_string(early) + "|丢" + std::to_string(miss));
+    GameEntry::Log(LogCategory::NORMAL, "节拍帧：敲击数->" + std::to_string(strokes) + "|拍子序号->" +
+                                            std::to_string(beat) + "|晚->" + std::to_string(late) + "|准->" +
+                                            std::to_string(right) + "|早->" + std::to_string(early) + "|丢" +
+                                            std::to_string(miss));
     SetMsg(late, right, early, miss);
     if (GoReady && GoReady->ActiveSelf()) GoReady->SetActive(false);
     if (strokes != 1) return;
@@ -326,7 +327,8 @@ void UIMetronomeForm::UploadWork()
                         GameEntry::Event->CommonEvent->Dispatch(UIEventId::GameWorkComplete, self->mWorkDone.Get());
                         self->mWorkDone.Reset();
                     }
-                    if (GameEntry::UI) GameEntry::UI->OpenDialogForm(DialogFormType::Confirm, "作业已完成", "提示", closeTrainer);
+                    if (GameEntry::UI)
+                        GameEntry::UI->OpenDialogForm(DialogFormType::Confirm, "作业已完成", "提示", closeTrainer);
                 } else if (GameEntry::UI) {
                     GameEntry::UI->OpenDialogForm(DialogFormType::Confirm, "作业未完成", "提示", closeTrainer);
                 }

@@ -24,7 +24,7 @@ using M = MethodExtensionForScene;
 
 namespace {
 
-constexpr std::array<std::string_view, 8> kOrdinals {"One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight"};
+constexpr std::array<std::string_view, 8> kOrdinals{"One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight"};
 
 // "BtnBeatsTwo" -> 2, "BtnRhythmsEight" -> 8; 0 when the name is neither.
 int32_t TabNumber(const std::string& name, std::string_view prefix, size_t count)
@@ -54,7 +54,8 @@ void UIMetronomeSettingForm::OnUpdate()
         if (!tabs) continue;
         for (const auto& tab : tabs->Tabs()) {
             Node* panel = tab ? tab->Panel() : nullptr;
-            if (panel && panel->ActiveSelf() && tab->Tab() && !tab->Tab()->IsInteractable()) tab->Tab()->SetInteractable(true);
+            if (panel && panel->ActiveSelf() && tab->Tab() && !tab->Tab()->IsInteractable())
+                tab->Tab()->SetInteractable(true);
         }
     }
 }
@@ -194,12 +195,12 @@ void UIMetronomeSettingForm::OnControlFrame(const std::vector<uint8_t>*)
 void UIMetronomeSettingForm::Register(ComponentRegistry& registry)
 {
     registry.Register<UIMetronomeSettingForm>("UIMetronomeSettingForm",
-        UIFormFields<UIMetronomeSettingForm>()
-            .Ref("SlBpm", &UIMetronomeSettingForm::SlBpm)
-            .Ref("TxtBpm", &UIMetronomeSettingForm::TxtBpm)
-            .Ref("TCMeter", &UIMetronomeSettingForm::TCMeter)
-            .Ref("TCNote", &UIMetronomeSettingForm::TCNote)
-            .Ref("GoDisconnected", &UIMetronomeSettingForm::GoDisconnected));
+                                              UIFormFields<UIMetronomeSettingForm>()
+                                                  .Ref("SlBpm", &UIMetronomeSettingForm::SlBpm)
+                                                  .Ref("TxtBpm", &UIMetronomeSettingForm::TxtBpm)
+                                                  .Ref("TCMeter", &UIMetronomeSettingForm::TCMeter)
+                                                  .Ref("TCNote", &UIMetronomeSettingForm::TCNote)
+                                                  .Ref("GoDisconnected", &UIMetronomeSettingForm::GoDisconnected));
 }
 
 } // namespace rp

@@ -46,16 +46,17 @@ void UIRecordForm::OnOpen(BaseParams* userData)
     Ref<UIRecordForm> self(this);
     GameRecordProto songs;
     songs.UserId = practice::AccountId();
-    Ask<RetGameRecordProto>(songs, self, opening, mOpening, [](UIRecordForm& f, const RetGameRecordProto& r) { f.ShowSongs(r); });
+    Ask<RetGameRecordProto>(songs, self, opening, mOpening,
+                            [](UIRecordForm& f, const RetGameRecordProto& r) { f.ShowSongs(r); });
     GameRecordTotalProto totals;
     totals.UserId = practice::AccountId();
     Ask<RetGameRecordTotalProto>(totals, self, opening, mOpening,
-        [](UIRecordForm& f, const RetGameRecordTotalProto& r) { f.ShowTotals(r); });
+                                 [](UIRecordForm& f, const RetGameRecordTotalProto& r) { f.ShowTotals(r); });
     GameRecordpracticeProto exercises;
     exercises.UserId = practice::AccountId();
     exercises.Count = kPracticeLines;
     Ask<RetGameRecordpracticeProto>(exercises, self, opening, mOpening,
-        [](UIRecordForm& f, const RetGameRecordpracticeProto& r) { f.ShowPractice(r); });
+                                    [](UIRecordForm& f, const RetGameRecordpracticeProto& r) { f.ShowPractice(r); });
 }
 
 void UIRecordForm::ShowTotals(const RetGameRecordTotalProto& reply)
@@ -66,17 +67,21 @@ void UIRecordForm::ShowTotals(const RetGameRecordTotalProto& reply)
 
 void UIRecordForm::ShowSongs(const RetGameRecordProto& reply)
 {
-    mSongs = reply.Size > 0 ? reply.RecordList.value_or(std::vector<RetGameRecordProto::GameRecord> {})
-                            : std::vector<RetGameRecordProto::GameRecord> {};
-    if (!mSongs->empty()) Rebuild();
-    else if (mPractice && mPractice->empty()) NothingToShow();
+    mSongs = reply.Size > 0 ? reply.RecordList.value_or(std::vector<RetGameRecordProto::GameRecord>{})
+                            : std::vector<RetGameRecordProto::GameRecord>{};
+    if (!mSongs->empty())
+        Rebuild();
+    else if (mPractice && mPractice->empty())
+        NothingToShow();
 }
 
 void UIRecordForm::ShowPractice(const RetGameRecordpracticeProto& reply)
 {
-    mPractice = reply.RecordList.value_or(std::vector<RetGameRecordpracticeProto::GameRecord> {});
-    if (!mPractice->empty()) Rebuild();
-    else if (mSongs && mSongs->empty()) NothingToShow();
+    mPractice = reply.RecordList.value_or(std::vector<RetGameRecordpracticeProto::GameRecord>{});
+    if (!mPractice->empty())
+        Rebuild();
+    else if (mSongs && mSongs->empty())
+        NothingToShow();
 }
 
 void UIRecordForm::NothingToShow()

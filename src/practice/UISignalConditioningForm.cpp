@@ -29,7 +29,10 @@ namespace {
 
 constexpr float kLimit = 2000.f;
 
-std::string NumberText(float value) { return M::NumberText(static_cast<double>(value)); }
+std::string NumberText(float value)
+{
+    return M::NumberText(static_cast<double>(value));
+}
 
 } // namespace
 
@@ -37,7 +40,8 @@ void UISignalConditioningForm::OnAwake()
 {
     UIFormBase::OnAwake();
     if (SignalConditionSlider)
-        SignalConditionSlider->OnValueChanged.Add(Handler<void(float)>(this, &UISignalConditioningForm::OnSliderChanged));
+        SignalConditionSlider->OnValueChanged.Add(
+            Handler<void(float)>(this, &UISignalConditioningForm::OnSliderChanged));
     if (TxtValue)
         TxtValue->OnValueChanged.Add(Handler<void(const std::string&)>(this, &UISignalConditioningForm::OnTextChanged));
     GameEntry::RegisterUpdateComponent(this);
@@ -48,9 +52,11 @@ void UISignalConditioningForm::OnZeltoDestroy()
     StopCalibration();
     GameEntry::RemoveUpdateComponent(this);
     if (SignalConditionSlider)
-        SignalConditionSlider->OnValueChanged.Remove(Handler<void(float)>(this, &UISignalConditioningForm::OnSliderChanged));
+        SignalConditionSlider->OnValueChanged.Remove(
+            Handler<void(float)>(this, &UISignalConditioningForm::OnSliderChanged));
     if (TxtValue)
-        TxtValue->OnValueChanged.Remove(Handler<void(const std::string&)>(this, &UISignalConditioningForm::OnTextChanged));
+        TxtValue->OnValueChanged.Remove(
+            Handler<void(const std::string&)>(this, &UISignalConditioningForm::OnTextChanged));
     UIFormBase::OnZeltoDestroy();
 }
 
@@ -135,8 +141,8 @@ void UISignalConditioningForm::StartCalibration()
 {
     if (!GameEntry::Audio) return;
     // At least the strokes a calibration needs, and never clicks closer than a tenth of a second.
-    ClickTrack track = MakeClickTrack(std::max(CalibrationClicks, static_cast<int>(CalibrationSettings {}.MinStrokes)),
-        std::max(CalibrationInterval, 0.1f));
+    ClickTrack track = MakeClickTrack(std::max(CalibrationClicks, static_cast<int>(CalibrationSettings{}.MinStrokes)),
+                                      std::max(CalibrationInterval, 0.1f));
     auto clip = AudioService::Get().Decode("calibration_clicks", track.Wav);
     if (!clip) {
         GameEntry::LogError("校准的节拍声不存在");
@@ -151,7 +157,8 @@ void UISignalConditioningForm::StartCalibration()
     GameEntry::Audio->StopBGM();
     GameEntry::Audio->PlayBGM(clip);
     if (GameEntry::Event && GameEntry::Event->CommonEvent)
-        GameEntry::Event->CommonEvent->AddEventListener(GameEventId::GameMidiEventNoteOn, this, &UISignalConditioningForm::OnNoteOn);
+        GameEntry::Event->CommonEvent->AddEventListener(GameEventId::GameMidiEventNoteOn, this,
+                                                        &UISignalConditioningForm::OnNoteOn);
     M::SetActive(GoCalibrating.Get(), true);
 }
 
@@ -160,12 +167,16 @@ void UISignalConditioningForm::StopCalibration()
     if (!mCalibrating) return;
     mCalibrating = false;
     if (GameEntry::Event && GameEntry::Event->CommonEvent)
-        GameEntry::Event->CommonEvent->RemoveEventListener(GameEventId::GameMidiEventNoteOn, this, &UISignalConditioningForm::OnNoteOn);
+        GameEntry::Event->CommonEvent->RemoveEventListener(GameEventId::GameMidiEventNoteOn, this,
+                                                           &UISignalConditioningForm::OnNoteOn);
     if (GameEntry::Audio) GameEntry::Audio->StopBGM();
     M::SetActive(GoCalibrating.Get(), false);
 }
 
-void UISignalConditioningForm::OnNoteOn(const EventUserData&) { CalibrationStroke(); }
+void UISignalConditioningForm::OnNoteOn(const EventUserData&)
+{
+    CalibrationStroke();
+}
 
 void UISignalConditioningForm::CalibrationStroke()
 {
@@ -182,8 +193,8 @@ void UISignalConditioningForm::OnUpdate()
     if (!mClicksStarted && GameEntry::Audio->IsBgPlaying() && now > 0 && now < mClicks.front()) mClicksStarted = true;
     if (mShownStrokes != mStrokes.size()) {
         mShownStrokes = mStrokes.size();
-        M::SetText(TxtCalibration.Get(), "跟着咔嗒声敲击：" + std::to_string(mStrokes.size()) + "/" +
-                                             std::to_string(mClicks.size()));
+        M::SetText(TxtCalibration.Get(),
+                   "跟着咔嗒声敲击：" + std::to_string(mStrokes.size()) + "/" + std::to_string(mClicks.size()));
     }
     if (mClicksStarted && (now >= mEnd || !GameEntry::Audio->IsBgPlaying())) FinishCalibration();
 }
@@ -194,7 +205,8 @@ void UISignalConditioningForm::FinishCalibration()
     StopCalibration();
     const CalibrationResult result = Calibrate(mClicks, strokes);
     GameEntry::Log(LogCategory::NORMAL, "校准：偏差 " + std::to_string(result.OffsetMs) + " ms，离散 " +
-                                            std::to_string(result.SpreadMs) + " ms，有效敲击 " + std::to_string(result.Kept));
+                                            std::to_string(result.SpreadMs) + " ms，有效敲击 " +
+                                            std::to_string(result.Kept));
     if (!Owner()) return;
     const std::string text = CalibrationText(result);
     if (result.Result != CalibrationResult::Outcome::Proposed) {
@@ -213,14 +225,14 @@ void UISignalConditioningForm::FinishCalibration()
 
 void UISignalConditioningForm::Register(ComponentRegistry& registry)
 {
-    registry.Register<UISignalConditioningForm>("UISignalConditioningForm",
-        UIFormFields<UISignalConditioningForm>()
-            .Ref("SignalConditionSlider", &UISignalConditioningForm::SignalConditionSlider)
-            .Ref("TxtValue", &UISignalConditioningForm::TxtValue)
-            .Ref("GoCalibrating", &UISignalConditioningForm::GoCalibrating)
-            .Ref("TxtCalibration", &UISignalConditioningForm::TxtCalibration)
-            .Field("CalibrationClicks", &UISignalConditioningForm::CalibrationClicks)
-            .Field("CalibrationInterval", &UISignalConditioningForm::CalibrationInterval));
+    registry.Register<UISignalConditioningForm>(
+        "UISignalConditioningForm", UIFormFields<UISignalConditioningForm>()
+                                        .Ref("SignalConditionSlider", &UISignalConditioningForm::SignalConditionSlider)
+                                        .Ref("TxtValue", &UISignalConditioningForm::TxtValue)
+                                        .Ref("GoCalibrating", &UISignalConditioningForm::GoCalibrating)
+                                        .Ref("TxtCalibration", &UISignalConditioningForm::TxtCalibration)
+                                        .Field("CalibrationClicks", &UISignalConditioningForm::CalibrationClicks)
+                                        .Field("CalibrationInterval", &UISignalConditioningForm::CalibrationInterval));
 }
 
 } // namespace rp

@@ -14,7 +14,7 @@ namespace rp {
 using M = MethodExtensionForScene;
 
 void UIStatisticsItem::Fill(const std::string& name, const std::string& bpm, int64_t count, int64_t seconds,
-    const std::string& accuracy)
+                            const std::string& accuracy)
 {
     M::SetText(TxtMusicName.Get(), name);
     M::SetText(TxtBpm.Get(), bpm);
@@ -26,7 +26,7 @@ void UIStatisticsItem::Fill(const std::string& name, const std::string& bpm, int
 void UIStatisticsItem::Init(const RetGameRecordProto::GameRecord& record)
 {
     Fill(record.musicName.value_or(std::string()), M::NumberText(record.bpm), record.hits, record.time,
-        std::to_string(record.passRate) + "%");
+         std::to_string(record.passRate) + "%");
 }
 
 void UIStatisticsItem::Init(const RetGameRecordpracticeProto::GameRecord& record)
@@ -38,7 +38,7 @@ void UIStatisticsItem::Init(const RetGameRecordpracticeProto::GameRecord& record
             name += " " + row->Desc;
     }
     Fill(name, std::to_string(record.RecordBpm), record.RecordCount, record.RecordTime,
-        std::to_string(static_cast<int>(std::lround(record.RecordAccuracy))) + "%");
+         std::to_string(static_cast<int>(std::lround(record.RecordAccuracy))) + "%");
 }
 
 void UIStatisticsItem::OnDespawn()
@@ -53,7 +53,7 @@ void UIStatisticsItem::OnDespawn()
 
 void UIStatisticsItem::Register(ComponentRegistry& registry)
 {
-    registry.Register<UIStatisticsItem>("UIStatisticsItem", FieldBinder<UIStatisticsItem> {}
+    registry.Register<UIStatisticsItem>("UIStatisticsItem", FieldBinder<UIStatisticsItem>{}
                                                                 .Ref("TxtMusicName", &UIStatisticsItem::TxtMusicName)
                                                                 .Ref("TxtBpm", &UIStatisticsItem::TxtBpm)
                                                                 .Ref("TxtCount", &UIStatisticsItem::TxtCount)

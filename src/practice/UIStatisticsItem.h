@@ -27,7 +27,8 @@ public:
     void OnDespawn() override;
 
 private:
-    void Fill(const std::string& name, const std::string& bpm, int64_t count, int64_t seconds, const std::string& accuracy);
+    void Fill(const std::string& name, const std::string& bpm, int64_t count, int64_t seconds,
+              const std::string& accuracy);
 };
 
 } // namespace rp

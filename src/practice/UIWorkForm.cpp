@@ -35,7 +35,7 @@ void UIWorkForm::Show(const RetGameWorklistProto& reply)
 {
     if (reply.WorkCount <= 0) return;
     if (Container) RemoveAllChild(Container.Get());
-    const std::vector<WorkItem> works = reply.WorkList.value_or(std::vector<WorkItem> {});
+    const std::vector<WorkItem> works = reply.WorkList.value_or(std::vector<WorkItem>{});
     Ref<UIWorkForm> self(this);
     LoadItem(UIItemId::WorkItem, [self, works](std::shared_ptr<Template> tmpl) {
         if (!self) return;
@@ -80,7 +80,8 @@ void UIWorkForm::StartWork(const WorkItem& work)
     if (auto* pad = practice::Pad(); pad && pad->IsConnected)
         pad->MetronomeSet(static_cast<Meter>(work.WorkBeats), static_cast<Note>(work.WorkRhythm), work.WorkBpm);
     if (Owner())
-        Owner()->OpenUIForm(UIFormId::UIMetronome,
+        Owner()->OpenUIForm(
+            UIFormId::UIMetronome,
             &practice::TrainerParams(static_cast<int32_t>(MetronomeFormType::Work), work.WorkId, work.WorkTime));
 }
 

@@ -35,7 +35,8 @@ void UIWorkItem::Listen(bool on)
     if (on)
         GameEntry::Event->CommonEvent->AddEventListener(UIEventId::GameWorkComplete, this, &UIWorkItem::OnWorkComplete);
     else
-        GameEntry::Event->CommonEvent->RemoveEventListener(UIEventId::GameWorkComplete, this, &UIWorkItem::OnWorkComplete);
+        GameEntry::Event->CommonEvent->RemoveEventListener(UIEventId::GameWorkComplete, this,
+                                                           &UIWorkItem::OnWorkComplete);
     mListening = on;
 }
 
@@ -69,7 +70,7 @@ void UIWorkItem::OnZeltoDestroy()
 
 void UIWorkItem::Register(ComponentRegistry& registry)
 {
-    registry.Register<UIWorkItem>("UIWorkItem", FieldBinder<UIWorkItem> {}
+    registry.Register<UIWorkItem>("UIWorkItem", FieldBinder<UIWorkItem>{}
                                                     .Ref("TxtBeats", &UIWorkItem::TxtBeats)
                                                     .Ref("TxtBpm", &UIWorkItem::TxtBpm)
                                                     .Ref("ImgBg", &UIWorkItem::ImgBg)

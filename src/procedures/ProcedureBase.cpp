@@ -4,8 +4,14 @@
 
 namespace rp {
 
-void ProcedureBase::OnEnter() { GameEntry::Log(LogCategory::PROCEDURE, std::string("OnEnter->") + Name()); }
+void ProcedureBase::OnEnter()
+{
+    GameEntry::Log(LogCategory::PROCEDURE, std::string("OnEnter->") + Name());
+}
 
-void ProcedureBase::OnLeave() { GameEntry::Log(LogCategory::PROCEDURE, std::string("OnLeave->") + Name()); }
+void ProcedureBase::OnLeave()
+{
+    GameEntry::Log(LogCategory::PROCEDURE, std::string("OnLeave->") + Name());
+}
 
 } // namespace rp

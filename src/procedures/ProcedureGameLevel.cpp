@@ -20,8 +20,7 @@ constexpr const char* kGameScene = "Scene_Alien1";
 void ProcedureGameLevel::OnEnter()
 {
     ProcedureBase::OnEnter();
-    if (World* world = World::Current())
-        world->Scenes().LoadSceneAsync(kGameScene);
+    if (World* world = World::Current()) world->Scenes().LoadSceneAsync(kGameScene);
 }
 
 void ProcedureGameLevel::OnDestroy()
@@ -36,9 +35,9 @@ void ProcedureGameLevel::OnLeave()
     if (World* world = World::Current(); world && world->Scenes().IsLoaded(kGameScene))
         world->Scenes().UnloadSceneAsync(kGameScene);
     mGameListParams = PoolLease<BaseParams>::Take();
-    mGameListParams->IntParam1 = GameEntry::Data && GameEntry::Data->Cache() ? GameEntry::Data->Cache()->CourseLevelId : 0;
-    if (GameEntry::UI)
-        GameEntry::UI->OpenUIForm(UIFormId::UIGameList, mGameListParams.Get());
+    mGameListParams->IntParam1 =
+        GameEntry::Data && GameEntry::Data->Cache() ? GameEntry::Data->Cache()->CourseLevelId : 0;
+    if (GameEntry::UI) GameEntry::UI->OpenUIForm(UIFormId::UIGameList, mGameListParams.Get());
 }
 
 } // namespace rp

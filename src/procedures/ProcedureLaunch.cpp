@@ -61,8 +61,7 @@ void ProcedureLaunch::OnWebAccountInit(HttpCallBackArgs& args)
 void ProcedureLaunch::Apply(const RetInitProto& reply)
 {
     SysData* sys = GameEntry::Data ? GameEntry::Data->Sys() : nullptr;
-    if (!sys)
-        throw std::runtime_error("no session data to apply the launch reply to");
+    if (!sys) throw std::runtime_error("no session data to apply the launch reply to");
     ChannelConfigEntity& config = sys->CurrChannelConfig();
     config.ServerTime = reply.ServerTime;
     sys->ServerTime = reply.ServerTime;

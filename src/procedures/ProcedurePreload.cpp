@@ -16,7 +16,10 @@ namespace rp {
 
 namespace {
 
-CommonEvent* Events() { return GameEntry::Event ? GameEntry::Event->CommonEvent : nullptr; }
+CommonEvent* Events()
+{
+    return GameEntry::Event ? GameEntry::Event->CommonEvent : nullptr;
+}
 
 } // namespace
 
@@ -24,13 +27,13 @@ void ProcedurePreload::OnEnter()
 {
     ProcedureBase::OnEnter();
     if (CommonEvent* events = Events()) {
-        events->AddEventListener(SysEventId::LoadOneDataTabelComplete, this, &ProcedurePreload::OnLoadOneDataTableComplete);
+        events->AddEventListener(SysEventId::LoadOneDataTabelComplete, this,
+                                 &ProcedurePreload::OnLoadOneDataTableComplete);
         events->AddEventListener(SysEventId::LoadDataTableComplete, this, &ProcedurePreload::OnLoadDataTableComplete);
     }
     GameEntry::Log(LogCategory::NORMAL, "预加载开始");
     mPreloadParams = PoolLease<BaseParams>::Take();
-    if (CommonEvent* events = Events())
-        events->Dispatch(SysEventId::PreloadBegin);
+    if (CommonEvent* events = Events()) events->Dispatch(SysEventId::PreloadBegin);
     mTargetProgress = 99;
     if (GameEntry::DataTable && GameEntry::DataTable->DataTableManager)
         GameEntry::DataTable->DataTableManager->LoadDataTable();
@@ -42,13 +45,11 @@ void ProcedurePreload::OnLoadOneDataTableComplete(const EventUserData& data)
 {
     const std::string name = data.Text() ? *data.Text() : std::string();
     GameEntry::Log(LogCategory::RESOURCE, "表格=>{0} 加载完毕", name);
-    if (!GameEntry::DataTable || !GameEntry::DataTable->DataTableManager)
-        return;
+    if (!GameEntry::DataTable || !GameEntry::DataTable->DataTableManager) return;
     DataTableManager& tables = *GameEntry::DataTable->DataTableManager;
     ++tables.CurrLoadTableCount;
     if (tables.CurrLoadTableCount == tables.TotalTableCount)
-        if (CommonEvent* events = Events())
-            events->Dispatch(SysEventId::LoadDataTableComplete);
+        if (CommonEvent* events = Events()) events->Dispatch(SysEventId::LoadDataTableComplete);
 }
 
 void ProcedurePreload::OnLoadDataTableComplete(const EventUserData&)
@@ -64,8 +65,7 @@ void ProcedurePreload::OnLoadDataTableComplete(const EventUserData&)
 
 void ProcedurePreload::OnUpdate()
 {
-    if (!mPreloadParams)
-        return;
+    if (!mPreloadParams) return;
     if (mCurrProgress <= mTargetProgress) {
         mCurrProgress += 40.f * Time::deltaTime();
         mPreloadParams->FloatParam1 = mCurrProgress;
@@ -77,8 +77,7 @@ void ProcedurePreload::OnUpdate()
         if (CommonEvent* events = Events())
             events->Dispatch(SysEventId::PreloadUpdate, EventUserData(mPreloadParams.Get()));
         GameEntry::Log(LogCategory::NORMAL, "预加载完毕");
-        if (CommonEvent* events = Events())
-            events->Dispatch(SysEventId::PreloadComplete);
+        if (CommonEvent* events = Events()) events->Dispatch(SysEventId::PreloadComplete);
         mPreloadParams.Reset();
         CurrFsm->ChangeState(static_cast<uint8_t>(ProcedureState::LogOn));
     }

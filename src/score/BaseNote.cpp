@@ -17,16 +17,14 @@ bool IsDotted(int32_t length)
 
 } // namespace
 
-void BaseNote::Init(NoteItemPtr noteItem, NoteItemPtr dest, NoteItemPtr next, BaseNote* destNote,
-                    int32_t connectBase)
+void BaseNote::Init(NoteItemPtr noteItem, NoteItemPtr dest, NoteItemPtr next, BaseNote* destNote, int32_t connectBase)
 {
     item = std::move(noteItem);
     destItem = std::move(dest);
     nextItem = std::move(next);
     destNode = Ref<BaseNote>(destNote);
     ConnectBase = connectBase;
-    if (!item)
-        return;
+    if (!item) return;
 
     NoteVisuals::SetActive(Force.Get(), item->isForce);
     NoteVisuals::SetActive(R_Hand.Get(), item->direction == NoteDirection::Right);
@@ -54,21 +52,20 @@ void BaseNote::Init(NoteItemPtr noteItem, NoteItemPtr dest, NoteItemPtr next, Ba
     if (IsDotted(Length())) {
         isF = true;
         SetWidth(Width() * 1.5f);
-        if (!item->isRest)
-            NoteVisuals::SetActive(point.Get(), true);
+        if (!item->isRest) NoteVisuals::SetActive(point.Get(), true);
     }
     OnInit();
 }
 
 void BaseNote::OnInit()
 {
-    if (!item || item->isRest)
-        return;
+    if (!item || item->isRest) return;
     BaseNote* previous = destNode.Get();
     connectL = previous ? previous->connectR : mPreviousBeam;
     connectR = false;
     if (nextItem && !nextItem->isRest) {
-        const int64_t need = int64_t(Length()) + int64_t(nextItem->length) + math::PositiveMod(item->setionPos, ConnectBase);
+        const int64_t need =
+            int64_t(Length()) + int64_t(nextItem->length) + math::PositiveMod(item->setionPos, ConnectBase);
         connectR = int64_t(ConnectBase) >= need;
     }
 }
@@ -77,8 +74,7 @@ int32_t BaseNote::connectTick()
 {
     int32_t ticks = Length();
     BaseNote* previous = destNode.Get();
-    if (connectL && previous)
-        ticks += previous->connectTick();
+    if (connectL && previous) ticks += previous->connectTick();
     return ticks;
 }
 
@@ -102,8 +98,7 @@ Node* BaseNote::BulletParent() const
 Vector3 BaseNote::BulletLocalPosition() const
 {
     Node* marker = bullet.Get();
-    if (!marker)
-        return Vector3::Zero();
+    if (!marker) return Vector3::Zero();
     const Vector2 p = marker->Rect().anchoredPosition;
     return {p.x, p.y, marker->Rect().localPosition.z};
 }
@@ -116,18 +111,15 @@ float BaseNote::Width() const
 
 void BaseNote::SetWidth(float width)
 {
-    if (Node* node = GetNode())
-        node->Rect().sizeDelta.x = width;
+    if (Node* node = GetNode()) node->Rect().sizeDelta.x = width;
 }
 
 void BaseNote::UpdateLines()
 {
     Node* self = GetNode();
-    if (!self)
-        return;
+    if (!self) return;
     auto fit = [self](Node* line, BaseNote* partner) {
-        if (!line || !partner || !partner->GetNode())
-            return;
+        if (!line || !partner || !partner->GetNode()) return;
         NoteVisuals::SetActive(line, true);
         const float x = self->Rect().anchoredPosition.x;
         const float px = partner->GetNode()->Rect().anchoredPosition.x;
@@ -140,11 +132,9 @@ void BaseNote::UpdateLines()
 void BaseNote::FitLines(std::optional<float> tieToX, std::optional<float> bracketToX)
 {
     Node* self = GetNode();
-    if (!self)
-        return;
+    if (!self) return;
     auto fit = [self](Node* line, std::optional<float> px) {
-        if (!line || !px)
-            return;
+        if (!line || !px) return;
         NoteVisuals::SetActive(line, true);
         line->Rect().sizeDelta.x = std::fabs(self->Rect().anchoredPosition.x - *px) + 32.0f;
     };
@@ -170,8 +160,7 @@ void BaseNote::ResetForReuse(float templateWidth)
 
 Node* BaseNote::Pick(const Ref<Node>& field, std::string_view name) const
 {
-    if (Node* node = field.Get())
-        return node;
+    if (Node* node = field.Get()) return node;
     Node* self = GetNode();
     return self ? self->Find(name) : nullptr;
 }
@@ -179,15 +168,13 @@ Node* BaseNote::Pick(const Ref<Node>& field, std::string_view name) const
 void BaseNote::ShowGlyph(std::string_view name)
 {
     mShownGlyph = std::string(name);
-    for (const auto& [glyph, node] : Glyphs())
-        NoteVisuals::SetActive(node, glyph == name);
+    for (const auto& [glyph, node] : Glyphs()) NoteVisuals::SetActive(node, glyph == name);
 }
 
 void BaseNote::ColorGlyphs(const Color& color)
 {
     for (const auto& [glyph, node] : Glyphs())
-        if (glyph != "_null")
-            NoteVisuals::SetColor(node, color);
+        if (glyph != "_null") NoteVisuals::SetColor(node, color);
 }
 
 } // namespace rp

@@ -37,8 +37,8 @@ public:
 
     // State.
     NoteItemPtr item;
-    NoteItemPtr destItem;  // previous entry of the note list (null: a bar line or none)
-    NoteItemPtr nextItem;  // next entry (null: a bar line or none)
+    NoteItemPtr destItem; // previous entry of the note list (null: a bar line or none)
+    NoteItemPtr nextItem; // next entry (null: a bar line or none)
     Ref<BaseNote> destNode;
     bool connectL = false;
     bool connectR = false;

@@ -16,8 +16,8 @@ constexpr int64_t kMaxBarTicks = int64_t(1) << 30;
 
 int32_t Saturate(int64_t v)
 {
-    return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 } // namespace
@@ -28,8 +28,7 @@ DurationCoculation::DurationCoculation(int32_t numerator, int32_t denominator, s
     // A denominator below 4 leaves no ticks per beat, so the bar is empty.
     const int32_t perQuarter = denominator / 4;
     int64_t bar = 0;
-    if (perQuarter != 0)
-        bar = int64_t(numerator) * (480 / perQuarter);
+    if (perQuarter != 0) bar = int64_t(numerator) * (480 / perQuarter);
     setionLength = static_cast<int32_t>(std::clamp<int64_t>(bar, 0, kMaxBarTicks));
     curSetionRest = setionLength;
 }
@@ -45,11 +44,9 @@ LengthType DurationCoculation::GetType(int32_t duration, bool isRest, int32_t& r
 
     static constexpr std::array<int32_t, 10> kLadder = {_1L, _2_F, _2L, _4_F, _4L, _8_F, _8L, _16_F, _16L, _32L};
     for (int32_t value : kLadder) {
-        if (value > duration || value > room)
-            continue;
+        if (value > duration || value > room) continue;
         const bool dotted = value == _2_F || value == _4_F || value == _8_F || value == _16_F;
-        if (dotted && isRest)
-            continue;
+        if (dotted && isRest) continue;
         rest = duration - value;
         curSetionRest -= value;
         return static_cast<LengthType>(value);
@@ -87,8 +84,7 @@ NoteItem* DurationCoculation::LastPiece() const
 {
     // The bracket closes on the last piece; a bar line right after it does not count.
     for (size_t n = data.size(), seen = 0; n > 0 && seen < 2; --n, ++seen)
-        if (data[n - 1])
-            return data[n - 1].get();
+        if (data[n - 1]) return data[n - 1].get();
     return nullptr;
 }
 
@@ -97,8 +93,7 @@ bool DurationCoculation::Push(const NoteItem& originItem, int32_t duration, int3
 #ifndef NDEBUG
     GameEntry::Log(LogCategory::NORMAL, "Push: " + std::to_string(duration));
 #endif
-    if (mLimitReached)
-        return false;
+    if (mLimitReached) return false;
 
     // Kept so that a note stopped by the entry cap leaves no half-written trace.
     const size_t startCount = data.size();
@@ -172,8 +167,7 @@ bool DurationCoculation::Push(const NoteItem& originItem, int32_t duration, int3
 
         piece->id = static_cast<int32_t>(data.size());
         data.push_back(std::move(piece));
-        if (curSetionRest <= 0)
-            AddSetionLine();
+        if (curSetionRest <= 0) AddSetionLine();
         remaining = rest;
     } while (remaining > 0);
     return true;

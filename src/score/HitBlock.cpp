@@ -10,18 +10,15 @@ void HitBlock::Hit(bool hit)
     success = hit;
     for (const auto& ref : uiElements) {
         BaseNote* note = ref.Get();
-        if (!note)
-            continue;
-        if (!hit)
-            note->HideBullet();
+        if (!note) continue;
+        if (!hit) note->HideBullet();
         note->SetColor(hit ? Color(0, 1, 0, 1) : Color(1, 1, 1, 1));
     }
 }
 
 void HitBlock::Apply(BaseNote& note) const
 {
-    if (revealed && !judged && note.IsShowBullet() && !note.HasShowedBullet())
-        note.ShowBullet();
+    if (revealed && !judged && note.IsShowBullet() && !note.HasShowedBullet()) note.ShowBullet();
     if (judged) {
         note.HideBullet();
         note.SetColor(success ? Color(0, 1, 0, 1) : Color(1, 1, 1, 1));

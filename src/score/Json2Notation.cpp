@@ -28,8 +28,7 @@ public:
 
     ScoreReader(uint64_t maxValues, uint64_t maxNotes, size_t textSize)
         : mMaxValues(maxValues), mMaxNotes(maxNotes), mTextSize(textSize)
-    {
-    }
+    {}
 
     bool null() { return Scalar(Value()); }
     bool boolean(bool) { return Scalar(Value()); }
@@ -39,37 +38,32 @@ public:
     bool string(std::string_view v) { return Scalar(WantsString() ? Value::OfText(v) : Value()); }
     bool start_object(std::size_t)
     {
-        if (!Count())
-            return false;
+        if (!Count()) return false;
         if (mDepth == 0)
             RootIsObject = true;
         else if (mDepth == 1 && mKey == Key::TimeSignature)
             mInSignature = true, mSignatureDepth = 2;
         else if (mNotesDepth && mDepth == mNotesDepth)
             mInNote = true;
-        Clear();  // a value that is an object reads as 0
+        Clear(); // a value that is an object reads as 0
         return Open();
     }
     bool end_object()
     {
-        if (mInSignature && mDepth == mSignatureDepth)
-            mInSignature = false;
-        if (mInNote && mDepth == mNotesDepth + 1)
-            mInNote = false;
+        if (mInSignature && mDepth == mSignatureDepth) mInSignature = false;
+        if (mInNote && mDepth == mNotesDepth + 1) mInNote = false;
         return Close();
     }
     bool start_array(std::size_t)
     {
         const bool notes = mDepth == 1 && mKey == Key::Notes;
-        if (!Count())
-            return false;
+        if (!Count()) return false;
         if (notes) {
             // Only the last "Notes" is converted, as in the document; all of them count to the limit.
             Notes.clear();
             // Room for the notes a text of this size holds when written plainly, so the list
             // rarely grows; a text of tiny notes just grows it.
-            if (Notes.capacity() == 0)
-                Notes.reserve(size_t(std::min<uint64_t>(mMaxNotes, mTextSize / 32)));
+            if (Notes.capacity() == 0) Notes.reserve(size_t(std::min<uint64_t>(mMaxNotes, mTextSize / 32)));
             mNotesDepth = 2;
         }
         Clear();
@@ -77,8 +71,7 @@ public:
     }
     bool end_array()
     {
-        if (mDepth == mNotesDepth)
-            mNotesDepth = 0;
+        if (mDepth == mNotesDepth) mNotesDepth = 0;
         return Close();
     }
     bool key(std::string_view k)
@@ -99,7 +92,7 @@ public:
                 Notes.clear();
             } else if (k == "TimeSignature") {
                 mKey = Key::TimeSignature;
-                Numerator = Denominator = 0;  // a later signature replaces an earlier one
+                Numerator = Denominator = 0; // a later signature replaces an earlier one
             } else if (k == "BPM") {
                 mInt = &Bpm;
             } else if (k == "StartOffset") {
@@ -136,8 +129,7 @@ private:
     }
     bool Scalar(const Value& v)
     {
-        if (!Count())
-            return false;
+        if (!Count()) return false;
         if (mInt)
             *mInt = LenientJson::Int(v);
         else if (mNumber)
@@ -153,10 +145,8 @@ private:
     }
     void Clear()
     {
-        if (mInt)
-            *mInt = 0;
-        if (mNumber)
-            *mNumber = 0;
+        if (mInt) *mInt = 0;
+        if (mNumber) *mNumber = 0;
         Unaim();
     }
     bool Open()
@@ -193,32 +183,32 @@ NoteItem Json2Notation::ItemForPitch(int32_t pitch)
 {
     NoteItem item;
     switch (pitch) {
-    case Left_F:
-        item.isForce = true;
-        item.direction = NoteDirection::Left;
-        break;
-    case Left:
-        item.direction = NoteDirection::Left;
-        break;
-    case Right_F:
-        item.isForce = true;
-        item.direction = NoteDirection::Right;
-        break;
-    case Right:
-        item.direction = NoteDirection::Right;
-        break;
-    case Roll:
-        item.isRoll = true;
-        break;
-    case Nomal:
-        break;
-    case Force:
-    case Nomal_F:
-        item.isForce = true;
-        break;
-    default:
-        item.isRest = true;
-        break;
+        case Left_F:
+            item.isForce = true;
+            item.direction = NoteDirection::Left;
+            break;
+        case Left:
+            item.direction = NoteDirection::Left;
+            break;
+        case Right_F:
+            item.isForce = true;
+            item.direction = NoteDirection::Right;
+            break;
+        case Right:
+            item.direction = NoteDirection::Right;
+            break;
+        case Roll:
+            item.isRoll = true;
+            break;
+        case Nomal:
+            break;
+        case Force:
+        case Nomal_F:
+            item.isForce = true;
+            break;
+        default:
+            item.isRest = true;
+            break;
     }
     return item;
 }
@@ -233,18 +223,15 @@ tl::expected<std::shared_ptr<NoteData>, std::string> Json2Notation::TryJsonToDat
     if (reader.TooMany())
         return tl::unexpected("score too long: more than " + std::to_string(kMaxNotes) + " notes or " +
                               std::to_string(16 * kMaxNotes) + " values");
-    if (!parsed)
-        return tl::unexpected(std::string("score is not JSON"));
-    if (!reader.RootIsObject)
-        return tl::unexpected(std::string("score is not a JSON object"));
+    if (!parsed) return tl::unexpected(std::string("score is not JSON"));
+    if (!reader.RootIsObject) return tl::unexpected(std::string("score is not a JSON object"));
 
     const int32_t numerator = reader.Numerator;
     const int32_t denominator = reader.Denominator;
     const auto& notes = reader.Notes;
 
     uint64_t bound = 0;
-    for (const auto& note : notes)
-        bound += EntryBound(note.Duration);
+    for (const auto& note : notes) bound += EntryBound(note.Duration);
     if (bound > DurationCoculation::DefaultMaxEntries)
         return tl::unexpected("score too long: it could need " + std::to_string(bound) + " entries, the limit is " +
                               std::to_string(DurationCoculation::DefaultMaxEntries));
@@ -256,8 +243,7 @@ tl::expected<std::shared_ptr<NoteData>, std::string> Json2Notation::TryJsonToDat
         const int32_t pitch = note.Pitch;
         const int32_t duration = note.Duration;
         const float time = static_cast<float>(note.Time);
-        if (i == 0)
-            reference = time;
+        if (i == 0) reference = time;
         NoteItem item = ItemForPitch(pitch);
         item.time = time - reference;
         if (!cutter.Push(item, duration, static_cast<int32_t>(i)))
@@ -277,8 +263,7 @@ tl::expected<std::shared_ptr<NoteData>, std::string> Json2Notation::TryJsonToDat
 std::shared_ptr<NoteData> Json2Notation::JsonToData(std::string_view json)
 {
     auto result = TryJsonToData(json);
-    if (result)
-        return *result;
+    if (result) return *result;
     GameEntry::LogError("[Json2Notation] " + result.error());
     return std::make_shared<NoteData>();
 }

@@ -24,16 +24,16 @@ namespace rp::json_scan {
 
 namespace detail {
 
-inline bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+inline bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 inline int Hex(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
 
@@ -46,16 +46,14 @@ public:
 
     bool Take(char c)
     {
-        if (p >= end || *p != c)
-            return false;
+        if (p >= end || *p != c) return false;
         ++p;
         return true;
     }
 
     void SkipSpace()
     {
-        while (p < end && IsSpace(*p))
-            ++p;
+        while (p < end && IsSpace(*p)) ++p;
     }
 
     // One well-formed UTF-8 sequence at p (Unicode's table of well-formed byte sequences).
@@ -86,13 +84,11 @@ public:
 
     bool Hex4(uint32_t& out)
     {
-        if (end - p < 4)
-            return false;
+        if (end - p < 4) return false;
         out = 0;
         for (int i = 0; i < 4; ++i) {
             const int h = Hex(p[i]);
-            if (h < 0)
-                return false;
+            if (h < 0) return false;
             out = out * 16 + uint32_t(h);
         }
         p += 4;
@@ -106,8 +102,7 @@ public:
         const char* q = p;
         while (q < end) {
             const auto c = uint8_t(*q);
-            if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80)
-                break;
+            if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
             ++q;
         }
         if (q < end && *q == '"') {
@@ -115,8 +110,7 @@ public:
             p = q + 1;
             return true;
         }
-        if (!Decode(buffer, decode))
-            return false;
+        if (!Decode(buffer, decode)) return false;
         text = buffer;
         return true;
     }
@@ -126,104 +120,101 @@ public:
         out.clear();
         const char* run = p;
         while (true) {
-            if (p >= end)
-                return false;
+            if (p >= end) return false;
             const auto c = uint8_t(*p);
             if (c == '"') {
-                if (decode)
-                    out.append(run, p);
+                if (decode) out.append(run, p);
                 ++p;
                 return true;
             }
-            if (c < 0x20)
-                return false;
+            if (c < 0x20) return false;
             if (c < 0x80) {
                 if (c != '\\') {
                     ++p;
                     continue;
                 }
-                if (decode)
-                    out.append(run, p);
+                if (decode) out.append(run, p);
                 ++p;
-                if (p >= end)
-                    return false;
+                if (p >= end) return false;
                 const char e = *p++;
                 switch (e) {
-                case '"': if (decode) out += '"'; break;
-                case '\\': if (decode) out += '\\'; break;
-                case '/': if (decode) out += '/'; break;
-                case 'b': if (decode) out += '\b'; break;
-                case 'f': if (decode) out += '\f'; break;
-                case 'n': if (decode) out += '\n'; break;
-                case 'r': if (decode) out += '\r'; break;
-                case 't': if (decode) out += '\t'; break;
-                case 'u': {
-                    uint32_t cp = 0;
-                    if (!Hex4(cp))
-                        return false;
-                    if (cp >= 0xDC00 && cp <= 0xDFFF)
-                        return false; // a low surrogate alone
-                    if (cp >= 0xD800 && cp <= 0xDBFF) {
-                        uint32_t lo = 0;
-                        if (end - p < 2 || p[0] != '\\' || p[1] != 'u')
-                            return false;
-                        p += 2;
-                        if (!Hex4(lo) || lo < 0xDC00 || lo > 0xDFFF)
-                            return false;
-                        cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
+                    case '"':
+                        if (decode) out += '"';
+                        break;
+                    case '\\':
+                        if (decode) out += '\\';
+                        break;
+                    case '/':
+                        if (decode) out += '/';
+                        break;
+                    case 'b':
+                        if (decode) out += '\b';
+                        break;
+                    case 'f':
+                        if (decode) out += '\f';
+                        break;
+                    case 'n':
+                        if (decode) out += '\n';
+                        break;
+                    case 'r':
+                        if (decode) out += '\r';
+                        break;
+                    case 't':
+                        if (decode) out += '\t';
+                        break;
+                    case 'u': {
+                        uint32_t cp = 0;
+                        if (!Hex4(cp)) return false;
+                        if (cp >= 0xDC00 && cp <= 0xDFFF) return false; // a low surrogate alone
+                        if (cp >= 0xD800 && cp <= 0xDBFF) {
+                            uint32_t lo = 0;
+                            if (end - p < 2 || p[0] != '\\' || p[1] != 'u') return false;
+                            p += 2;
+                            if (!Hex4(lo) || lo < 0xDC00 || lo > 0xDFFF) return false;
+                            cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
+                        }
+                        if (decode) utf8::Append(out, cp);
+                        break;
                     }
-                    if (decode)
-                        utf8::Append(out, cp);
-                    break;
-                }
-                default:
-                    return false;
+                    default:
+                        return false;
                 }
                 run = p;
                 continue;
             }
-            if (!Utf8())
-                return false;
+            if (!Utf8()) return false;
         }
     }
 };
 
 // A number at p; the grammar is checked here, the value read with from_chars.
-template <class Handler>
+template<class Handler>
 bool Number(Scanner& s, Handler& h, bool& ok)
 {
     const char* start = s.p;
     const char* q = s.p;
     const bool negative = q < s.end && *q == '-';
-    if (negative)
-        ++q;
-    if (q >= s.end)
-        return ok = false;
+    if (negative) ++q;
+    if (q >= s.end) return ok = false;
     if (*q == '0') {
         ++q;
     } else if (*q >= '1' && *q <= '9') {
-        while (q < s.end && *q >= '0' && *q <= '9')
-            ++q;
+        while (q < s.end && *q >= '0' && *q <= '9') ++q;
     } else {
         return ok = false;
     }
     bool isFloat = false;
     if (q < s.end && *q == '.') {
         ++q;
-        if (q >= s.end || *q < '0' || *q > '9')
-            return ok = false;
-        while (q < s.end && *q >= '0' && *q <= '9')
-            ++q;
+        if (q >= s.end || *q < '0' || *q > '9') return ok = false;
+        while (q < s.end && *q >= '0' && *q <= '9') ++q;
         isFloat = true;
     }
     if (q < s.end && (*q == 'e' || *q == 'E')) {
         ++q;
-        if (q < s.end && (*q == '+' || *q == '-'))
-            ++q;
-        if (q >= s.end || *q < '0' || *q > '9')
-            return ok = false;
-        while (q < s.end && *q >= '0' && *q <= '9')
-            ++q;
+        if (q < s.end && (*q == '+' || *q == '-')) ++q;
+        if (q >= s.end || *q < '0' || *q > '9') return ok = false;
+        while (q < s.end && *q >= '0' && *q <= '9') ++q;
         isFloat = true;
     }
     s.p = q;
@@ -234,13 +225,11 @@ bool Number(Scanner& s, Handler& h, bool& ok)
         if (negative) {
             int64_t v = 0;
             auto [e, ec] = std::from_chars(start, q, v);
-            if (ec == std::errc() && e == q)
-                return h.number_integer(v);
+            if (ec == std::errc() && e == q) return h.number_integer(v);
         } else {
             uint64_t v = 0;
             auto [e, ec] = std::from_chars(start, q, v);
-            if (ec == std::errc() && e == q)
-                return h.number_unsigned(v);
+            if (ec == std::errc() && e == q) return h.number_unsigned(v);
         }
     }
     double d = 0;
@@ -253,27 +242,24 @@ bool Number(Scanner& s, Handler& h, bool& ok)
     } else if (ec != std::errc()) {
         return ok = false;
     }
-    if (!std::isfinite(d))
-        return ok = false; // nlohmann refuses a number that overflows
+    if (!std::isfinite(d)) return ok = false; // nlohmann refuses a number that overflows
     return h.number_float(d, std::string());
 }
 
 } // namespace detail
 
 // Reads `text`; false when it is not JSON or the handler stopped.
-template <class Handler>
+template<class Handler>
 bool Scan(std::string_view text, Handler& h)
 {
     detail::Scanner s(text);
-    if (s.end - s.p >= 3 && uint8_t(s.p[0]) == 0xEF && uint8_t(s.p[1]) == 0xBB && uint8_t(s.p[2]) == 0xBF)
-        s.p += 3;
+    if (s.end - s.p >= 3 && uint8_t(s.p[0]) == 0xEF && uint8_t(s.p[1]) == 0xBB && uint8_t(s.p[2]) == 0xBF) s.p += 3;
     std::vector<char> stack; // '{' or '['
     std::string buffer;
     std::string_view str;
     // A member's key and its colon, from the key's opening quote.
     const auto memberKey = [&] {
-        if (!s.Take('"') || !s.String(str, buffer, true) || !h.key(str))
-            return false;
+        if (!s.Take('"') || !s.String(str, buffer, true) || !h.key(str)) return false;
         s.SkipSpace();
         return s.Take(':');
     };
@@ -281,64 +267,55 @@ bool Scan(std::string_view text, Handler& h)
     while (true) {
         s.SkipSpace();
         if (expectValue) {
-            if (s.p >= s.end)
-                return false;
+            if (s.p >= s.end) return false;
             const char c = *s.p;
             bool ok = true;
             switch (c) {
-            case '{':
-                ++s.p;
-                if (!h.start_object(std::size_t(-1)))
-                    return false;
-                s.SkipSpace();
-                if (s.p < s.end && *s.p == '}') {
+                case '{':
                     ++s.p;
-                    if (!h.end_object())
-                        return false;
-                    expectValue = false;
+                    if (!h.start_object(std::size_t(-1))) return false;
+                    s.SkipSpace();
+                    if (s.p < s.end && *s.p == '}') {
+                        ++s.p;
+                        if (!h.end_object()) return false;
+                        expectValue = false;
+                        break;
+                    }
+                    if (!memberKey()) return false;
+                    stack.push_back('{');
+                    continue;
+                case '[':
+                    ++s.p;
+                    if (!h.start_array(std::size_t(-1))) return false;
+                    s.SkipSpace();
+                    if (s.p < s.end && *s.p == ']') {
+                        ++s.p;
+                        if (!h.end_array()) return false;
+                        expectValue = false;
+                        break;
+                    }
+                    stack.push_back('[');
+                    continue;
+                case '"': {
+                    ++s.p;
+                    const bool want = h.WantsString();
+                    if (!s.String(str, buffer, want) || !h.string(str)) return false;
                     break;
                 }
-                if (!memberKey())
-                    return false;
-                stack.push_back('{');
-                continue;
-            case '[':
-                ++s.p;
-                if (!h.start_array(std::size_t(-1)))
-                    return false;
-                s.SkipSpace();
-                if (s.p < s.end && *s.p == ']') {
-                    ++s.p;
-                    if (!h.end_array())
+                case 't':
+                    if (s.end - s.p < 4 || std::string_view(s.p, 4) != "true" || (s.p += 4, !h.boolean(true)))
                         return false;
-                    expectValue = false;
                     break;
-                }
-                stack.push_back('[');
-                continue;
-            case '"': {
-                ++s.p;
-                const bool want = h.WantsString();
-                if (!s.String(str, buffer, want) || !h.string(str))
-                    return false;
-                break;
-            }
-            case 't':
-                if (s.end - s.p < 4 || std::string_view(s.p, 4) != "true" || (s.p += 4, !h.boolean(true)))
-                    return false;
-                break;
-            case 'f':
-                if (s.end - s.p < 5 || std::string_view(s.p, 5) != "false" || (s.p += 5, !h.boolean(false)))
-                    return false;
-                break;
-            case 'n':
-                if (s.end - s.p < 4 || std::string_view(s.p, 4) != "null" || (s.p += 4, !h.null()))
-                    return false;
-                break;
-            default:
-                if (!detail::Number(s, h, ok) || !ok)
-                    return false;
-                break;
+                case 'f':
+                    if (s.end - s.p < 5 || std::string_view(s.p, 5) != "false" || (s.p += 5, !h.boolean(false)))
+                        return false;
+                    break;
+                case 'n':
+                    if (s.end - s.p < 4 || std::string_view(s.p, 4) != "null" || (s.p += 4, !h.null())) return false;
+                    break;
+                default:
+                    if (!detail::Number(s, h, ok) || !ok) return false;
+                    break;
             }
             expectValue = false;
             continue;
@@ -347,24 +324,20 @@ bool Scan(std::string_view text, Handler& h)
         if (stack.empty()) {
             return s.p == s.end;
         }
-        if (s.p >= s.end)
-            return false;
+        if (s.p >= s.end) return false;
         const char c = *s.p++;
         if (c == ',') {
             if (stack.back() == '{') {
                 s.SkipSpace();
-                if (!memberKey())
-                    return false;
+                if (!memberKey()) return false;
             }
             expectValue = true;
         } else if (c == '}' && stack.back() == '{') {
             stack.pop_back();
-            if (!h.end_object())
-                return false;
+            if (!h.end_object()) return false;
         } else if (c == ']' && stack.back() == '[') {
             stack.pop_back();
-            if (!h.end_array())
-                return false;
+            if (!h.end_array()) return false;
         } else {
             return false;
         }

@@ -6,7 +6,7 @@ namespace rp {
 
 // Written length of a notation piece; the value is its length in ticks (480 per quarter).
 enum class LengthType : int32_t {
-    None = 0,  // no written form: the conversion could not place the ticks
+    None = 0, // no written form: the conversion could not place the ticks
     _1L = 1920,
     _2_F = 1440,
     _2L = 960,

@@ -24,15 +24,13 @@ public:
 
     bool U8(uint8_t& v)
     {
-        if (!Has(1))
-            return false;
+        if (!Has(1)) return false;
         v = mBytes[mPos++];
         return true;
     }
     bool Skip(uint64_t n)
     {
-        if (n > mEnd - mPos)
-            return false;
+        if (n > mEnd - mPos) return false;
         mPos += size_t(n);
         return true;
     }
@@ -42,11 +40,9 @@ public:
         v = 0;
         for (int k = 0; k < 4; ++k) {
             uint8_t b;
-            if (!U8(b))
-                return false;
+            if (!U8(b)) return false;
             v = (v << 7) | (b & 0x7f);
-            if (!(b & 0x80))
-                return true;
+            if (!(b & 0x80)) return true;
         }
         mBadVarLen = true;
         return false;
@@ -85,8 +81,7 @@ tl::expected<MidiFile, std::string> MidiFile::Parse(const std::vector<uint8_t>& 
     const uint32_t headerLength = Be32(&bytes[4]);
     if (headerLength < 6)
         return tl::unexpected(std::string("malformed MIDI header: length ") + std::to_string(headerLength));
-    if (uint64_t(8) + headerLength > bytes.size())
-        return tl::unexpected(std::string("truncated MIDI header"));
+    if (uint64_t(8) + headerLength > bytes.size()) return tl::unexpected(std::string("truncated MIDI header"));
 
     MidiFile file;
     file.Format = Be16(&bytes[8]);
@@ -96,8 +91,7 @@ tl::expected<MidiFile, std::string> MidiFile::Parse(const std::vector<uint8_t>& 
         return tl::unexpected("unsupported MIDI format " + std::to_string(file.Format) + " (only 0 and 1)");
     if (division & 0x8000)
         return tl::unexpected(std::string("SMPTE time division is not supported (ticks per quarter needed)"));
-    if (division == 0)
-        return tl::unexpected(std::string("malformed MIDI header: zero ticks per quarter"));
+    if (division == 0) return tl::unexpected(std::string("malformed MIDI header: zero ticks per quarter"));
     if (file.Format == 0 && trackCount != 1)
         return tl::unexpected("format 0 file with " + std::to_string(trackCount) + " tracks");
     file.TicksPerQuarter = division;
@@ -116,8 +110,7 @@ tl::expected<MidiFile, std::string> MidiFile::Parse(const std::vector<uint8_t>& 
         const size_t begin = pos + 8;
         const size_t end = begin + length;
         pos = end;
-        if (id != "MTrk")
-            continue;  // unknown chunks are skipped, as the format asks
+        if (id != "MTrk") continue; // unknown chunks are skipped, as the format asks
 
         const int track = found++;
         Reader r(bytes, begin, end);
@@ -131,8 +124,7 @@ tl::expected<MidiFile, std::string> MidiFile::Parse(const std::vector<uint8_t>& 
                                       At(track, r.Pos()));
             tick += delta;
             uint8_t first;
-            if (!r.U8(first))
-                return tl::unexpected("track ends after a delta time" + At(track, r.Pos()));
+            if (!r.U8(first)) return tl::unexpected("track ends after a delta time" + At(track, r.Pos()));
             if (first == 0xff) {
                 uint8_t type;
                 uint32_t len;
@@ -140,8 +132,7 @@ tl::expected<MidiFile, std::string> MidiFile::Parse(const std::vector<uint8_t>& 
                     return tl::unexpected("truncated meta event" + At(track, r.Pos()));
                 const uint8_t* data = r.Here();
                 if (type == 0x51) {
-                    if (len != 3)
-                        return tl::unexpected("malformed tempo event" + At(track, r.Pos()));
+                    if (len != 3) return tl::unexpected("malformed tempo event" + At(track, r.Pos()));
                     const int32_t micros = (data[0] << 16) | (data[1] << 8) | data[2];
                     if (micros == 0)
                         return tl::unexpected("tempo of zero microseconds per quarter" + At(track, r.Pos()));
@@ -154,8 +145,7 @@ tl::expected<MidiFile, std::string> MidiFile::Parse(const std::vector<uint8_t>& 
                     ended = true;
                 }
                 r.Skip(len);
-                if (ended)
-                    break;
+                if (ended) break;
                 continue;
             }
             if (first == 0xf0 || first == 0xf7) {
@@ -165,25 +155,21 @@ tl::expected<MidiFile, std::string> MidiFile::Parse(const std::vector<uint8_t>& 
                 status = 0;
                 continue;
             }
-            if (first >= 0xf1)
-                return tl::unexpected("unexpected system message in a track" + At(track, r.Pos()));
+            if (first >= 0xf1) return tl::unexpected("unexpected system message in a track" + At(track, r.Pos()));
 
             uint8_t data1;
             if (first & 0x80) {
                 status = first;
-                if (!r.U8(data1))
-                    return tl::unexpected("truncated channel event" + At(track, r.Pos()));
+                if (!r.U8(data1)) return tl::unexpected("truncated channel event" + At(track, r.Pos()));
             } else {
-                if (status == 0)
-                    return tl::unexpected("running status without a status byte" + At(track, r.Pos()));
+                if (status == 0) return tl::unexpected("running status without a status byte" + At(track, r.Pos()));
                 data1 = first;
             }
             const uint8_t kind = status & 0xf0;
             uint8_t data2 = 0;
             if (kind != 0xc0 && kind != 0xd0 && !r.U8(data2))
                 return tl::unexpected("truncated channel event" + At(track, r.Pos()));
-            if (data1 > 127 || data2 > 127)
-                return tl::unexpected("data byte above 127" + At(track, r.Pos()));
+            if (data1 > 127 || data2 > 127) return tl::unexpected("data byte above 127" + At(track, r.Pos()));
             if (kind == 0x90 || kind == 0x80) {
                 NoteEvent e;
                 e.Tick = tick;
@@ -193,12 +179,12 @@ tl::expected<MidiFile, std::string> MidiFile::Parse(const std::vector<uint8_t>& 
                 e.On = kind == 0x90 && data2 > 0;
                 e.Velocity = e.On ? data2 : 0;
                 if (file.Notes.size() >= kMaxNoteEvents)
-                    return tl::unexpected("more than " + std::to_string(kMaxNoteEvents) + " note events" + At(track, r.Pos()));
+                    return tl::unexpected("more than " + std::to_string(kMaxNoteEvents) + " note events" +
+                                          At(track, r.Pos()));
                 file.Notes.push_back(e);
             }
         }
-        if (!ended)
-            return tl::unexpected("track " + std::to_string(track) + " has no end-of-track event (truncated?)");
+        if (!ended) return tl::unexpected("track " + std::to_string(track) + " has no end-of-track event (truncated?)");
     }
 
     auto byTick = [](const auto& a, const auto& b) { return a.Tick < b.Tick; };
@@ -212,17 +198,14 @@ tl::expected<MidiFile, std::string> MidiFile::Load(const std::string& path)
 {
     std::error_code ec;
     const uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec)
-        return tl::unexpected("cannot read " + path + ": " + ec.message());
+    if (ec) return tl::unexpected("cannot read " + path + ": " + ec.message());
     if (size > kMaxFileBytes)
         return tl::unexpected(path + " is too large for a MIDI file (" + std::to_string(size) + " bytes)");
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return tl::unexpected("cannot open " + path);
+    if (!in) return tl::unexpected("cannot open " + path);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto parsed = Parse(bytes);
-    if (!parsed)
-        return tl::unexpected(path + ": " + parsed.error());
+    if (!parsed) return tl::unexpected(path + ": " + parsed.error());
     return parsed;
 }
 

@@ -17,7 +17,7 @@ public:
         int32_t Track = 0;
         int32_t Channel = 0;
         int32_t Note = 0;
-        int32_t Velocity = 0;  // 0 for a note-off (and for a note-on with velocity 0)
+        int32_t Velocity = 0; // 0 for a note-off (and for a note-on with velocity 0)
         bool On = false;
     };
     struct TempoEvent {
@@ -32,7 +32,7 @@ public:
 
     int32_t Format = 0;
     int32_t TicksPerQuarter = 480;
-    std::vector<NoteEvent> Notes;  // in tick order, file order within a tick
+    std::vector<NoteEvent> Notes; // in tick order, file order within a tick
     std::vector<TempoEvent> Tempos;
     std::vector<TimeSignatureEvent> TimeSignatures;
 

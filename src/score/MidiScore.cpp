@@ -16,7 +16,7 @@ namespace {
 
 struct Stroke {
     int64_t Start = 0;
-    int64_t End = -1;  // -1 while no note-off was seen
+    int64_t End = -1; // -1 while no note-off was seen
     int32_t Note = 0;
 };
 
@@ -42,8 +42,7 @@ public:
         // The last change before the tick (a change at the tick itself applies from there on).
         auto after = std::lower_bound(mChanges.begin(), mChanges.end(), tick,
                                       [](const Change& c, int64_t t) { return c.Tick < t; });
-        if (after == mChanges.begin())
-            return double(tick) * 500000 / 1e6 / mDivision;
+        if (after == mChanges.begin()) return double(tick) * 500000 / 1e6 / mDivision;
         const Change& c = *std::prev(after);
         return c.Seconds + double(tick - c.Tick) * c.Micros / 1e6 / mDivision;
     }
@@ -51,8 +50,8 @@ public:
 private:
     struct Change {
         int64_t Tick;
-        double Seconds;  // at Tick
-        double Micros;   // per quarter from Tick on
+        double Seconds; // at Tick
+        double Micros;  // per quarter from Tick on
     };
     int32_t mDivision;
     std::vector<Change> mChanges;
@@ -75,8 +74,7 @@ tl::expected<nlohmann::json, std::string> MidiScore::TryToScoreJson(const MidiFi
         const auto key = std::make_pair(e.Channel, e.Note);
         if (e.On) {
             // A second stroke at the same tick (a chord, or a doubled track) is one stroke.
-            if (!strokes.empty() && strokes.back().Start == e.Tick)
-                continue;
+            if (!strokes.empty() && strokes.back().Start == e.Tick) continue;
             open[key].push_back(strokes.size());
             strokes.push_back({e.Tick, -1, e.Note});
         } else if (auto it = open.find(key); it != open.end() && !it->second.empty()) {
@@ -105,8 +103,7 @@ tl::expected<nlohmann::json, std::string> MidiScore::TryToScoreJson(const MidiFi
     uint64_t bound = 0;
     auto add = [&](int32_t pitch, int64_t from, int64_t to) {
         const int64_t duration = to480(to) - to480(from);
-        if (duration <= 0)
-            return;
+        if (duration <= 0) return;
         bound += Json2Notation::EntryBound(duration);
         entries.push_back({pitch, from, to});
     };
@@ -115,15 +112,12 @@ tl::expected<nlohmann::json, std::string> MidiScore::TryToScoreJson(const MidiFi
     for (size_t i = 0; i < strokes.size(); ++i) {
         const Stroke& s = strokes[i];
         const int64_t next = i + 1 < strokes.size() ? strokes[i + 1].Start : -1;
-        if (s.Start > cursor)
-            add(RestPitch, cursor, s.Start);
+        if (s.Start > cursor) add(RestPitch, cursor, s.Start);
         int64_t end = s.End;
         // No written length of its own (no note-off, or none after the onset): up to the next
         // stroke, or a quarter for the last one.
-        if (end <= s.Start)
-            end = next >= 0 ? next : s.Start + division;
-        if (next >= 0)
-            end = std::min(end, next);
+        if (end <= s.Start) end = next >= 0 ? next : s.Start + division;
+        if (next >= 0) end = std::min(end, next);
         auto it = map.find(s.Note);
         add(it == map.end() ? s.Note : it->second, s.Start, end);
         cursor = end;
@@ -135,7 +129,8 @@ tl::expected<nlohmann::json, std::string> MidiScore::TryToScoreJson(const MidiFi
 
     nlohmann::json notes = nlohmann::json::array();
     for (const Entry& e : entries)
-        notes.push_back({{"Pitch", e.Pitch}, {"Duration", to480(e.To) - to480(e.From)}, {"Time", tempo.Seconds(e.From)}});
+        notes.push_back(
+            {{"Pitch", e.Pitch}, {"Duration", to480(e.To) - to480(e.From)}, {"Time", tempo.Seconds(e.From)}});
 
     nlohmann::json score;
     score["BPM"] = std::lround(bpm);
@@ -148,17 +143,17 @@ tl::expected<nlohmann::json, std::string> MidiScore::TryToScoreJson(const MidiFi
 nlohmann::json MidiScore::ToScoreJson(const MidiFile& midi, const PitchMap& map)
 {
     auto score = TryToScoreJson(midi, map);
-    if (score)
-        return std::move(*score);
-    return nlohmann::json{{"BPM", 120}, {"StartOffset", 0}, {"TimeSignature", {{"Numerator", 4}, {"Denominator", 4}}},
+    if (score) return std::move(*score);
+    return nlohmann::json{{"BPM", 120},
+                          {"StartOffset", 0},
+                          {"TimeSignature", {{"Numerator", 4}, {"Denominator", 4}}},
                           {"Notes", nlohmann::json::array()}};
 }
 
 tl::expected<MidiScore::PitchMap, std::string> MidiScore::ParsePitchMap(const std::string& jsonText)
 {
     auto root = nlohmann::json::parse(jsonText, nullptr, false);
-    if (root.is_discarded() || !root.is_object())
-        return tl::unexpected(std::string("pitch map is not a JSON object"));
+    if (root.is_discarded() || !root.is_object()) return tl::unexpected(std::string("pitch map is not a JSON object"));
     PitchMap map;
     for (const auto& [key, value] : root.items()) {
         int32_t note = -1;

@@ -21,7 +21,8 @@ public:
     static constexpr int32_t RestPitch = 0;
 
     // Refused with the reason when the score would be too long for the converter to read.
-    [[nodiscard]] static tl::expected<nlohmann::json, std::string> TryToScoreJson(const MidiFile& midi, const PitchMap& map = {});
+    [[nodiscard]] static tl::expected<nlohmann::json, std::string> TryToScoreJson(const MidiFile& midi,
+                                                                                  const PitchMap& map = {});
     // The same, with an empty score in place of a refused one.
     static nlohmann::json ToScoreJson(const MidiFile& midi, const PitchMap& map = {});
     // A JSON object {"36": 38, ...}; refused with the reason when it is not one.

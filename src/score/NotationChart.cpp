@@ -19,13 +19,28 @@ bool Sounding(const NoteItemPtr& item)
 float NotationChart::TemplateWidth(LengthType length, const Widths& w)
 {
     switch (static_cast<int32_t>(length)) {
-    case 1920: return w.w1;
-    case 640: case 960: case 1440: return w.w2;
-    case 320: case 480: case 720: return w.w4;
-    case 160: case 240: case 360: return w.w8;
-    case 80: case 120: case 180: return w.w16;
-    case 60: return w.w32;
-    default: return 0;
+        case 1920:
+            return w.w1;
+        case 640:
+        case 960:
+        case 1440:
+            return w.w2;
+        case 320:
+        case 480:
+        case 720:
+            return w.w4;
+        case 160:
+        case 240:
+        case 360:
+            return w.w8;
+        case 80:
+        case 120:
+        case 180:
+            return w.w16;
+        case 60:
+            return w.w32;
+        default:
+            return 0;
     }
 }
 
@@ -33,9 +48,20 @@ float NotationChart::PieceWidth(LengthType length, const Widths& widths)
 {
     float w = TemplateWidth(length, widths);
     switch (static_cast<int32_t>(length)) {
-    case 180: case 360: case 720: case 1440: w *= 1.5f; break;
-    case 80: case 160: case 320: case 640: w = w * 2.0f / 3.0f; break;
-    default: break;
+        case 180:
+        case 360:
+        case 720:
+        case 1440:
+            w *= 1.5f;
+            break;
+        case 80:
+        case 160:
+        case 320:
+        case 640:
+            w = w * 2.0f / 3.0f;
+            break;
+        default:
+            break;
     }
     return w;
 }
@@ -56,8 +82,7 @@ NotationChart NotationChart::Build(const NoteData& data, const Widths& widths, i
         Entry& e = chart.entries[i];
         e.item = item;
         e.x = x;
-        if (!item)
-            continue;
+        if (!item) continue;
         const int32_t index = static_cast<int32_t>(i);
         const bool writable = HasTemplate(item->length);
         e.width = writable ? PieceWidth(item->length, widths) : 0;
@@ -83,12 +108,10 @@ NotationChart NotationChart::Build(const NoteData& data, const Widths& widths, i
         }
         if (item->connectLine == ConnectLine::End) {
             if (item->connectLineType == ConnectLineType::_3) {
-                if (bracketStart >= 0 && writable)
-                    chart.entries[size_t(bracketStart)].bracketTo = index;
+                if (bracketStart >= 0 && writable) chart.entries[size_t(bracketStart)].bracketTo = index;
                 bracketStart = -1;
             } else if (item->connectLineType == ConnectLineType::None) {
-                if (tieStart >= 0 && writable)
-                    chart.entries[size_t(tieStart)].tieTo = index;
+                if (tieStart >= 0 && writable) chart.entries[size_t(tieStart)].tieTo = index;
                 tieStart = -1;
                 tieOpen = false;
             }
@@ -109,13 +132,32 @@ NotationChart NotationChart::Build(const NoteData& data, const Widths& widths, i
     if (std::isfinite(data.bpm) && data.bpm > 0) {
         const float b = 60.0f / data.bpm;
         switch (data.denominator) {
-        case 1: chart.tick2second = b / 1920.0f; w = 4.0f * quarterWidth; break;
-        case 2: chart.tick2second = b / 960.0f; w = 2.0f * quarterWidth; break;
-        case 4: chart.tick2second = b / 480.0f; w = float(quarterWidth); break;
-        case 8: chart.tick2second = b / 240.0f; w = float(quarterWidth / 2); break;
-        case 16: chart.tick2second = b / 120.0f; w = float(quarterWidth / 4); break;
-        case 32: chart.tick2second = b / 60.0f; w = float(quarterWidth / 8); break;
-        default: break;
+            case 1:
+                chart.tick2second = b / 1920.0f;
+                w = 4.0f * quarterWidth;
+                break;
+            case 2:
+                chart.tick2second = b / 960.0f;
+                w = 2.0f * quarterWidth;
+                break;
+            case 4:
+                chart.tick2second = b / 480.0f;
+                w = float(quarterWidth);
+                break;
+            case 8:
+                chart.tick2second = b / 240.0f;
+                w = float(quarterWidth / 2);
+                break;
+            case 16:
+                chart.tick2second = b / 120.0f;
+                w = float(quarterWidth / 4);
+                break;
+            case 32:
+                chart.tick2second = b / 60.0f;
+                w = float(quarterWidth / 8);
+                break;
+            default:
+                break;
         }
     }
     chart.speed = std::isfinite(data.bpm) ? data.bpm / 60.0f * w : 0.0f;

@@ -30,16 +30,16 @@ public:
         bool BarLine() const { return !item; }
     };
     struct Block {
-        NoteItemPtr baseData;        // the note's first piece: its time and length are judged
+        NoteItemPtr baseData; // the note's first piece: its time and length are judged
         std::vector<int32_t> entries;
     };
 
     std::vector<Entry> entries;
     std::vector<Block> blocks;
-    float width = 0;          // the whole row
+    float width = 0; // the whole row
     float bpm = 0;
-    float tick2second = 0;    // kept from the previous score for an unsupported denominator
-    float speed = 0;          // layout units per second
+    float tick2second = 0; // kept from the previous score for an unsupported denominator
+    float speed = 0;       // layout units per second
     float startOffset = 0;
     int32_t connectBase = 480;
 

@@ -32,8 +32,7 @@ void NotationPlayer::OnAwake()
 {
     if (!connect) {
         Node* container = Node::Create("connect", GetNode());
-        if (container)
-            connect = Ref<Node>(container);
+        if (container) connect = Ref<Node>(container);
     }
     if (!TemplateFolder.empty() && !templates.template_4 && GetWorld()) {
         auto folder = GetWorld()->Assets().Resolve(TemplateFolder);
@@ -49,8 +48,7 @@ void NotationPlayer::OnAwake()
         if (Node* poolNode = Node::Create("NotePool", GetNode())) {
             poolNode->Rect().sizeDelta = {0, 0};
             mPool = Ref<SpawnPool>(poolNode->AddComponent<SpawnPool>());
-            if (SpawnPool* pool = mPool.Get())
-                pool->PoolName = "Notes";
+            if (SpawnPool* pool = mPool.Get()) pool->PoolName = "Notes";
         }
     }
     mView.Bind(connect.Get(), &templates, mPool.Get());
@@ -60,8 +58,7 @@ void NotationPlayer::OnAwake()
 
 void NotationPlayer::Subscribe()
 {
-    if (mSubscribed || !GameEntry::Event || !GameEntry::Event->CommonEvent)
-        return;
+    if (mSubscribed || !GameEntry::Event || !GameEntry::Event->CommonEvent) return;
     GameEntry::Event->CommonEvent->AddEventListener(GameEventId::GameMidiEventNoteOn, this,
                                                     &NotationPlayer::OnMidiNoteOn);
     mSubscribed = true;
@@ -100,20 +97,17 @@ void NotationPlayer::ClearNotation()
 {
     mView.Bind(connect.Get(), &templates, mPool.Get());
     mView.Clear();
-    if (Node* container = connect.Get())
-        container->Rect().sizeDelta.x = 0.0f;
+    if (Node* container = connect.Get()) container->Rect().sizeDelta.x = 0.0f;
     allHits.clear();
     willHits.clear();
     beenHits.clear();
     mChart = NotationChart();
-    if (Node* ball = ballAnimaNode.Get())
-        ball->Rect().anchoredPosition.y = 0.0f;
+    if (Node* ball = ballAnimaNode.Get()) ball->Rect().anchoredPosition.y = 0.0f;
 }
 
 void NotationPlayer::CreateNotation(const std::shared_ptr<NoteData>& data)
 {
-    if (!data)
-        return;
+    if (!data) return;
     showBulletIndex = 0;
     rollClickCount = 0;
     checkCount = 0;
@@ -136,17 +130,14 @@ void NotationPlayer::CreateNotation(const std::shared_ptr<NoteData>& data)
     mView.Reset(&mChart, &allHits);
 
     Node* container = connect.Get();
-    if (container)
-        container->Rect().sizeDelta.x = mChart.width;
+    if (container) container->Rect().sizeDelta.x = mChart.width;
     BPM = mChart.bpm;
     tick2second = mChart.tick2second;
     speed = mChart.speed;
     totalTime = 0.0f;
     startOffset = mChart.startOffset;
-    if (container)
-        container->Rect().anchoredPosition.x = startX + speed * startOffset;
-    if (Node* ball = ballAnimaNode.Get())
-        ball->Rect().anchoredPosition.y = 0.0f;
+    if (container) container->Rect().anchoredPosition.x = startX + speed * startOffset;
+    if (Node* ball = ballAnimaNode.Get()) ball->Rect().anchoredPosition.y = 0.0f;
     totalHits = static_cast<int32_t>(willHits.size());
     // The first stretch of the row, as it shows before the music starts.
     ShowWindow(-startOffset);
@@ -163,16 +154,14 @@ void NotationPlayer::ShowWindow(float now)
 float NotationPlayer::Value() const
 {
     Node* container = connect.Get();
-    if (!container || container->Rect().sizeDelta.x == 0.0f)
-        return 0.0f;
+    if (!container || container->Rect().sizeDelta.x == 0.0f) return 0.0f;
     return (startX - container->Rect().anchoredPosition.x) / container->Rect().sizeDelta.x;
 }
 
 void NotationPlayer::SetValue(float value)
 {
     Node* container = connect.Get();
-    if (!container)
-        return;
+    if (!container) return;
     value = std::clamp(value, 0.0f, 1.0f);
     container->Rect().anchoredPosition.x = startX - value * container->Rect().sizeDelta.x;
 }
@@ -185,30 +174,25 @@ float NotationPlayer::GetEase(float v)
 
 void NotationPlayer::Step()
 {
-    if (!isPlay)
-        return;
+    if (!isPlay) return;
     if (SongTime)
         totalTime = static_cast<float>(SongTime());
     else
         totalTime = (GameEntry::Audio ? GameEntry::Audio->BgTime() : 0.0f) + InputDelayMs / 1000.0f;
     const float now = totalTime - startOffset;
-    if (Node* container = connect.Get())
-        container->Rect().anchoredPosition.x = startX - speed * now;
+    if (Node* container = connect.Get()) container->Rect().anchoredPosition.x = startX - speed * now;
     ShowWindow(now);
 
     if (!messageQueue.empty()) {
         const std::optional<double> playedAt = messageQueue.front();
         messageQueue.pop_front();
         JudgeStroke(playedAt);
-        if (IHitJudge* manager = Manager())
-            manager->OnBeatFrame();
+        if (IHitJudge* manager = Manager()) manager->OnBeatFrame();
     }
 
-    if (Node* ball = ballAnimaNode.Get())
-        ball->Rect().anchoredPosition.y = 100.0f * GetEase(now * BPM / 60.0f);
+    if (Node* ball = ballAnimaNode.Get()) ball->Rect().anchoredPosition.y = 100.0f * GetEase(now * BPM / 60.0f);
 
-    if (willHits.empty())
-        return;
+    if (willHits.empty()) return;
 
     if (IHitJudge* manager = Manager()) {
         if (NoteJudge::Missed(*willHits.front()->baseData, now, tick2second, *manager)) {
@@ -223,16 +207,13 @@ void NotationPlayer::Step()
 void NotationPlayer::RevealMarkers(float now)
 {
     const int32_t before = checkCount++;
-    if (before < 10)
-        return;
+    if (before < 10) return;
     checkCount = 0;
-    if (!(BPM > 0.0f))
-        return;
+    if (!(BPM > 0.0f)) return;
     const double lead = kRevealBeatsTimes60 / double(BPM);
     for (size_t i = size_t(std::max(showBulletIndex, 0)); i < willHits.size(); ++i) {
         HitBlock& block = *willHits[i];
-        if (!(double(block.baseData->time) - lead < double(now)))
-            break;
+        if (!(double(block.baseData->time) - lead < double(now))) break;
         block.revealed = true;
         for (const auto& ref : block.uiElements)
             if (BaseNote* note = ref.Get(); note && note->IsShowBullet() && !note->HasShowedBullet())
@@ -249,22 +230,17 @@ void NotationPlayer::JudgeStroke(std::optional<double> playedAt)
     if (playedAt)
         if (World* world = GetWorld()) {
             const double age = world->GetClock().Now() - *playedAt;
-            if (age > 0)
-                songTime = static_cast<float>(double(totalTime) - age);
+            if (age > 0) songTime = static_cast<float>(double(totalTime) - age);
         }
     const float now = songTime - startOffset;
     mLastStrokeTime = now;
-    if (StrokeJudged)
-        StrokeJudged(now);
-    if (willHits.empty())
-        return;
+    if (StrokeJudged) StrokeJudged(now);
+    if (willHits.empty()) return;
     IHitJudge* manager = Manager();
-    if (!manager)
-        return;
+    if (!manager) return;
     std::shared_ptr<HitBlock> block = willHits.front();
     const NoteJudge::Outcome outcome = NoteJudge::Stroke(*block->baseData, now, tick2second, rollClickCount, *manager);
-    if (outcome.What != NoteJudge::Outcome::Kind::Hit)
-        return;
+    if (outcome.What != NoteJudge::Outcome::Kind::Hit) return;
     manager->AddHit(outcome.Level);
     HitEffect(*block);
     BeHit(true);
@@ -274,8 +250,7 @@ void NotationPlayer::HitEffect(HitBlock& block)
 {
     for (const auto& ref : block.uiElements) {
         BaseNote* note = ref.Get();
-        if (!note || !note->IsShowBullet())
-            continue;
+        if (!note || !note->IsShowBullet()) continue;
         if (GetNode() && GetNode()->ActiveInHierarchy())
             StartRoutine(Burst(Ref<Node>(note->BulletParent()), note->BulletLocalPosition()));
         note->HideBullet();
@@ -312,8 +287,7 @@ Routine NotationPlayer::Burst(Ref<Node> parent, Vector3 position)
                 return;
             }
             auto made = effect->Instantiate(parent.Get());
-            if (!made)
-                return;
+            if (!made) return;
             RectTransform& r = (*made)->Rect();
             r.anchoredPosition = {position.x, position.y};
             r.localPosition.z = position.z;

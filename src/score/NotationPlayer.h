@@ -33,13 +33,13 @@ class SpawnPool;
 class NotationPlayer : public ZeltoOtherComponent {
 public:
     // Settings of the scene.
-    Ref<Node> connect;  // the scrolling container of every note and bar-line visual
+    Ref<Node> connect; // the scrolling container of every note and bar-line visual
     NoteTemplates templates;
     // Folder of the templates inside the data folder ("game/notes"), loaded when the player is
     // created unless templates were given directly.
     std::string TemplateFolder;
     Ref<Node> ballAnimaNode;
-    float startX = 0.0f;  // container x when the song time equals the start offset
+    float startX = 0.0f; // container x when the song time equals the start offset
     int32_t _4_width = 256;
     // Visuals exist from this far behind the judgement line to this far ahead of it (layout
     // units): well beyond the screen and the 4.3 beats at which markers light up.

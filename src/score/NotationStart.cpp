@@ -37,8 +37,7 @@ std::optional<std::string> ReadText(const std::filesystem::path& file)
 bool NotationStart::Show(const std::string& json)
 {
     NotationPlayer* p = player.Get();
-    if (!p)
-        return false;
+    if (!p) return false;
     auto data = Json2Notation::JsonToData(json);
     p->ClearNotation();
     p->CreateNotation(data);
@@ -54,8 +53,7 @@ bool NotationStart::OnJsonChosen(const std::filesystem::path& file)
 bool NotationStart::OnDecodeChosen(const std::filesystem::path& file)
 {
     auto text = ReadText(file);
-    if (!text)
-        return false;
+    if (!text) return false;
     bool ok = false;
     const std::string plain = FileUtil::Decrypt(*text, ok);
     if (!ok) {
@@ -86,8 +84,7 @@ bool NotationStart::OnDecodeChosen(const std::filesystem::path& file)
 bool NotationStart::OnLoadDecodeChosen(const std::filesystem::path& file)
 {
     auto text = ReadText(file);
-    if (!text)
-        return false;
+    if (!text) return false;
     bool ok = false;
     const std::string plain = FileUtil::Decrypt(*text, ok);
     if (!ok) {
@@ -99,8 +96,7 @@ bool NotationStart::OnLoadDecodeChosen(const std::filesystem::path& file)
 
 bool NotationStart::OnMusicChosen(const std::filesystem::path& file)
 {
-    if (TempFolder.empty())
-        return false;
+    if (TempFolder.empty()) return false;
     std::error_code ec;
     std::filesystem::create_directories(TempFolder, ec);
     const auto copy = TempFolder / file.filename();
@@ -109,8 +105,7 @@ bool NotationStart::OnMusicChosen(const std::filesystem::path& file)
         GameEntry::LogError("[NotationStart] cannot copy " + file.string() + ": " + ec.message());
         return false;
     }
-    if (!LoadMusic || !LoadMusic(copy))
-        return false;
+    if (!LoadMusic || !LoadMusic(copy)) return false;
     GameEntry::Log(LogCategory::NORMAL, "音乐加载完成");
     return true;
 }
@@ -119,15 +114,11 @@ void NotationStart::OnBtnPlay()
 {
     NotationPlayer* p = player.Get();
     if (isPlay) {
-        if (p)
-            p->Pause();
-        if (PlayMusic)
-            PlayMusic(false);
+        if (p) p->Pause();
+        if (PlayMusic) PlayMusic(false);
     } else {
-        if (p)
-            p->Play();
-        if (PlayMusic)
-            PlayMusic(true);
+        if (p) p->Play();
+        if (PlayMusic) PlayMusic(true);
     }
     isPlay = !isPlay;
 }

@@ -41,15 +41,13 @@ void NotationView::Reset(const NotationChart* chart, const std::vector<std::shar
 
 void NotationView::Clear()
 {
-    for (size_t i = mFirst; i < mLast && i < mNodes.size(); ++i)
-        Drop(i);
+    for (size_t i = mFirst; i < mLast && i < mNodes.size(); ++i) Drop(i);
     mFirst = mLast = 0;
     mNodes.clear();
     mVisuals.clear();
     if (Node* container = mContainer.Get())
         for (Node* child : container->Children())
-            if (child->ActiveSelf())
-                Node::Destroy(child);
+            if (child->ActiveSelf()) Node::Destroy(child);
 }
 
 Node* NotationView::Take(const Template& tmpl)
@@ -57,8 +55,7 @@ Node* NotationView::Take(const Template& tmpl)
     Node* container = mContainer.Get();
     if (SpawnPool* pool = mPool.Get()) {
         Node* node = pool->Spawn(tmpl);
-        if (node)
-            node->SetParent(container);
+        if (node) node->SetParent(container);
         return node;
     }
     auto made = tmpl.Instantiate(container);
@@ -71,21 +68,17 @@ Node* NotationView::Take(const Template& tmpl)
 
 void NotationView::GiveBack(Node* node)
 {
-    if (!node)
-        return;
+    if (!node) return;
     SpawnPool* pool = mPool.Get();
-    if (!pool || !pool->Despawn(node))
-        Node::Destroy(node);
+    if (!pool || !pool->Despawn(node)) Node::Destroy(node);
 }
 
 void NotationView::Show(float from, float to)
 {
-    if (!mChart || !mTemplates || !mContainer)
-        return;
+    if (!mChart || !mTemplates || !mContainer) return;
     auto [first, last] = mChart->Range(from, to);
     for (size_t i = mFirst; i < mLast; ++i)
-        if (i < first || i >= last)
-            Drop(i);
+        if (i < first || i >= last) Drop(i);
     bool made = false;
     for (size_t i = first; i < last; ++i)
         if (!mNodes[i]) {
@@ -94,8 +87,7 @@ void NotationView::Show(float from, float to)
         }
     mFirst = first;
     mLast = std::max(first, last);
-    if (made)
-        LinkPartners();
+    if (made) LinkPartners();
 }
 
 void NotationView::LinkPartners()
@@ -103,15 +95,12 @@ void NotationView::LinkPartners()
     // Ties and brackets whose both ends have a visual know each other.
     for (size_t i = mFirst; i < mLast; ++i) {
         BaseNote* note = mVisuals[i].Get();
-        if (!note)
-            continue;
+        if (!note) continue;
         const NotationChart::Entry& e = mChart->entries[i];
         if (e.tieTo >= 0)
-            if (BaseNote* partner = mVisuals[size_t(e.tieTo)].Get())
-                note->FromConnectLine(partner);
+            if (BaseNote* partner = mVisuals[size_t(e.tieTo)].Get()) note->FromConnectLine(partner);
         if (e.bracketTo >= 0)
-            if (BaseNote* partner = mVisuals[size_t(e.bracketTo)].Get())
-                note->FromConnectLine3(partner);
+            if (BaseNote* partner = mVisuals[size_t(e.bracketTo)].Get()) note->FromConnectLine3(partner);
     }
 }
 
@@ -137,8 +126,7 @@ void NotationView::Make(size_t i)
         return;
     }
     Node* node = Take(*tmpl);
-    if (!node)
-        return;
+    if (!node) return;
     mNodes[i] = Ref<Node>(node);
     BaseNote* note = node->GetComponent<BaseNote>();
     if (!note) {
@@ -164,8 +152,7 @@ void NotationView::Make(size_t i)
 
 void NotationView::Drop(size_t i)
 {
-    if (i >= mNodes.size())
-        return;
+    if (i >= mNodes.size()) return;
     const NotationChart::Entry& e = mChart->entries[i];
     if (BaseNote* note = mVisuals[i].Get(); note && mBlocks && e.block >= 0 && size_t(e.block) < mBlocks->size()) {
         auto& elements = (*mBlocks)[size_t(e.block)]->uiElements;

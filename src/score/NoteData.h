@@ -14,8 +14,8 @@ using NoteItemPtr = std::shared_ptr<NoteItem>;
 class NoteData {
 public:
     std::vector<NoteItemPtr> noteList;
-    float bpm = 0.0f;     // beats of the time signature's denominator per minute
-    float offset = 0.0f;  // seconds of audio before the first note
+    float bpm = 0.0f;    // beats of the time signature's denominator per minute
+    float offset = 0.0f; // seconds of audio before the first note
     int32_t numerator = 0;
     int32_t denominator = 0;
 };

@@ -7,8 +7,7 @@ namespace rp {
 
 std::string NoteDataJson::Float(float value)
 {
-    if (!std::isfinite(value))
-        return "null";
+    if (!std::isfinite(value)) return "null";
     char buffer[32];
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
     return ec == std::errc() ? std::string(buffer, end) : std::string("null");

@@ -12,7 +12,7 @@ namespace rp {
 // One written piece of a score note. Shared by reference between the note list and the player.
 class NoteItem {
 public:
-    int32_t id = 0;  // index in the note list; bar-line entries count
+    int32_t id = 0; // index in the note list; bar-line entries count
     bool isForce = false;
     bool isRest = false;
     LengthType length = LengthType::None;

@@ -10,22 +10,20 @@ NoteJudge::Outcome NoteJudge::Stroke(const NoteItem& note, float now, float tick
     if (note.isRoll) {
         const int32_t length = static_cast<int32_t>(note.length);
         const float end = note.time + tick2second * length;
-        if (now >= note.time - judge.NormalTime() && now <= end)
-            rollClickCount += 1;
+        if (now >= note.time - judge.NormalTime() && now <= end) rollClickCount += 1;
         if ((length == 240 && rollClickCount >= 4) || (length == 480 && rollClickCount >= 8))
             return {Outcome::Kind::Hit, HitLevel::Perfect};
         return {Outcome::Kind::RollCounted, HitLevel::Null};
     }
     const HitLevel level = judge.Judge(now - note.time);
-    if (level == HitLevel::Null)
-        return {};
+    if (level == HitLevel::Null) return {};
     return {Outcome::Kind::Hit, level};
 }
 
 bool NoteJudge::Missed(const NoteItem& note, float now, float tick2second, const IHitJudge& judge)
 {
-    const float deadline = note.isRoll ? note.time + tick2second * static_cast<int32_t>(note.length)
-                                       : note.time + judge.NormalTime();
+    const float deadline =
+        note.isRoll ? note.time + tick2second * static_cast<int32_t>(note.length) : note.time + judge.NormalTime();
     return deadline < now;
 }
 

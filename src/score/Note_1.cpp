@@ -6,9 +6,7 @@ namespace rp {
 
 std::vector<std::pair<std::string_view, Node*>> Note_1::Glyphs() const
 {
-    return {
-        {"_null", Pick(_null, "_null")},
-        {"_1_1", Pick(_1_1, "_1_1")}};
+    return {{"_null", Pick(_null, "_null")}, {"_1_1", Pick(_1_1, "_1_1")}};
 }
 
 void Note_1::OnInit()

@@ -22,8 +22,8 @@ public:
 
     // The glyph for a piece: rest, beamed to the left / right, and the neighbours' lengths
     // (0 when there is none).
-    static std::string_view ChooseGlyph(bool isRest, bool left, bool right, int32_t previousLength,
-                                        int32_t length, int32_t nextLength);
+    static std::string_view ChooseGlyph(bool isRest, bool left, bool right, int32_t previousLength, int32_t length,
+                                        int32_t nextLength);
 
     void OnInit() override;
     void SetColor(const Color& color) override;

@@ -88,9 +88,9 @@ void RegisterScoreComponents(ComponentRegistry& registry)
             .Ref("_null", &Note_32::_null);
         registry.Register<Note_32>("Note_32", std::move(f));
     }
-    registry.Register<HitBurst>("HitBurst", FieldBinder<HitBurst>{}
-                                                .Field("Lifetime", &HitBurst::Lifetime)
-                                                .Field("EndScale", &HitBurst::EndScale));
+    registry.Register<HitBurst>(
+        "HitBurst",
+        FieldBinder<HitBurst>{}.Field("Lifetime", &HitBurst::Lifetime).Field("EndScale", &HitBurst::EndScale));
     registry.Register<NotationPlayer>("NotationPlayer", FieldBinder<NotationPlayer>{}
                                                             .Ref("connect", &NotationPlayer::connect)
                                                             .Ref("ballAnimaNode", &NotationPlayer::ballAnimaNode)
@@ -100,7 +100,8 @@ void RegisterScoreComponents(ComponentRegistry& registry)
                                                             .Field("_4_width", &NotationPlayer::_4_width)
                                                             // Templates skip fields named with a leading "_".
                                                             .Field("quarterWidth", &NotationPlayer::_4_width));
-    registry.Register<NotationStart>("NotationStart", FieldBinder<NotationStart>{}.Ref("player", &NotationStart::player));
+    registry.Register<NotationStart>("NotationStart",
+                                     FieldBinder<NotationStart>{}.Ref("player", &NotationStart::player));
 }
 
 void RegisterScoreComponents()

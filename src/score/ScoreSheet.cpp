@@ -24,8 +24,8 @@ namespace rp {
 namespace {
 
 constexpr float kMargin = 40.0f;
-constexpr float kRowUnits = 360.0f;  // height of one system in layout units
-constexpr float kStaffY = -30.0f;    // the single staff line runs through the noteheads
+constexpr float kRowUnits = 360.0f; // height of one system in layout units
+constexpr float kStaffY = -30.0f;   // the single staff line runs through the noteheads
 const Color kPaper = Color::FromBytes(0x1b, 0x23, 0x40);
 const Color kStaff = Color::FromBytes(0x8a, 0x94, 0xb8);
 
@@ -45,8 +45,7 @@ tl::expected<void, std::string> ScoreSheet::Render(const NoteData& data, const s
 {
     const auto notesFolder = options.DataDir / "game" / "notes";
     auto templates = NoteTemplates::LoadFolder(notesFolder);
-    if (!templates)
-        return tl::unexpected("note templates: " + templates.error());
+    if (!templates) return tl::unexpected("note templates: " + templates.error());
     if (options.Width < 200 || options.Width > 16000 || !(options.Scale > 0.05f && options.Scale <= 4.0f))
         return tl::unexpected(std::string("picture width or scale out of range"));
 
@@ -71,8 +70,7 @@ tl::expected<void, std::string> ScoreSheet::Render(const NoteData& data, const s
     auto copy = std::make_shared<NoteData>(data);
     player->CreateNotation(copy);
     Node* container = player->connect.Get();
-    if (!container)
-        return tl::unexpected(std::string("the player has no container"));
+    if (!container) return tl::unexpected(std::string("the player has no container"));
 
     // Bars in order: the visuals up to and including each bar line.
     struct Bar {
@@ -84,16 +82,13 @@ tl::expected<void, std::string> ScoreSheet::Render(const NoteData& data, const s
     for (Node* child : children) {
         Bar& bar = bars.back();
         const float x = child->Rect().anchoredPosition.x;
-        if (bar.Nodes.empty())
-            bar.Start = x;
+        if (bar.Nodes.empty()) bar.Start = x;
         bar.Nodes.push_back(child);
         const bool isPiece = child->Rect().pivot.x == 0.0f;
         bar.End = std::max(bar.End, isPiece ? x + child->Rect().sizeDelta.x : x);
-        if (child->Name == "SetionLine")
-            bars.emplace_back();
+        if (child->Name == "SetionLine") bars.emplace_back();
     }
-    if (bars.back().Nodes.empty())
-        bars.pop_back();
+    if (bars.back().Nodes.empty()) bars.pop_back();
 
     const float capacity = (options.Width - 2 * kMargin) / options.Scale;
     std::vector<Node*> rows;
@@ -118,30 +113,25 @@ tl::expected<void, std::string> ScoreSheet::Render(const NoteData& data, const s
     };
     for (const Bar& bar : bars) {
         const float width = bar.End - bar.Start;
-        if (rows.empty() || (rowUsed > 0 && rowUsed + width > capacity))
-            newRow(bar.Start);
+        if (rows.empty() || (rowUsed > 0 && rowUsed + width > capacity)) newRow(bar.Start);
         for (Node* node : bar.Nodes) {
             node->SetParent(rows.back());
             node->Rect().anchoredPosition.x -= rowStart;
         }
         rowUsed = bar.End - rowStart;
     }
-    if (rows.empty())
-        newRow(0);
+    if (rows.empty()) newRow(0);
 
     const int height = static_cast<int>(std::ceil(2 * kMargin + rows.size() * kRowUnits * options.Scale));
-    if (height > 60000)
-        return tl::unexpected(std::string("score too long for one picture"));
+    if (height > 60000) return tl::unexpected(std::string("score too long for one picture"));
     auto renderer = SdlRenderer::CreateOffscreen(options.Width, height);
-    if (!renderer)
-        return tl::unexpected("renderer: " + renderer.error());
+    if (!renderer) return tl::unexpected("renderer: " + renderer.error());
     UISystem ui(world, renderer->get());
     ui.RenderEachFrame = false;
     ui.ClearColor = kPaper;
     host.Step(0.0f);
     ui.Render();
-    if (!(*renderer)->SaveScreenshot(png))
-        return tl::unexpected("cannot write " + png.string());
+    if (!(*renderer)->SaveScreenshot(png)) return tl::unexpected("cannot write " + png.string());
     world.Shutdown();
     return {};
 }

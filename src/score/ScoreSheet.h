@@ -14,13 +14,13 @@ namespace rp {
 class ScoreSheet {
 public:
     struct Options {
-        std::filesystem::path DataDir;  // the read-only data folder holding game/notes/
-        int Width = 2000;               // picture width in pixels
-        float Scale = 0.5f;             // pixels per layout unit (a quarter is 256 units)
+        std::filesystem::path DataDir; // the read-only data folder holding game/notes/
+        int Width = 2000;              // picture width in pixels
+        float Scale = 0.5f;            // pixels per layout unit (a quarter is 256 units)
     };
 
     [[nodiscard]] static tl::expected<void, std::string> Render(const NoteData& data, const std::filesystem::path& png,
-                                                  const Options& options);
+                                                                const Options& options);
 };
 
 } // namespace rp

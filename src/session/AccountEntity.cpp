@@ -33,4 +33,4 @@ void AccountEntity::Clear()
     ImgPet = std::string();
 }
 
-}  // namespace rp
+} // namespace rp

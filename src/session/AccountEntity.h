@@ -40,4 +40,4 @@ public:
     void Clear();
 };
 
-}  // namespace rp
+} // namespace rp

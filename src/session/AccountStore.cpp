@@ -8,11 +8,17 @@ namespace rp {
 
 namespace {
 
-bool IsPassword(std::string_view key) { return key == CommonConst::Pwd; }
+bool IsPassword(std::string_view key)
+{
+    return key == CommonConst::Pwd;
+}
 
-std::string Name(std::string_view key) { return "\"" + std::string(key) + "\""; }
+std::string Name(std::string_view key)
+{
+    return "\"" + std::string(key) + "\"";
+}
 
-}  // namespace
+} // namespace
 
 bool AccountStore::HasKey(std::string_view key)
 {
@@ -105,4 +111,4 @@ bool AccountStore::MigratePlainPassword(IPreferences& prefs, ICredentials& crede
     return true;
 }
 
-}  // namespace rp
+} // namespace rp

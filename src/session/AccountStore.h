@@ -45,4 +45,4 @@ public:
     static bool MigratePlainPassword(IPreferences& prefs, ICredentials& credentials);
 };
 
-}  // namespace rp
+} // namespace rp

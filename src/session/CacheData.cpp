@@ -10,4 +10,4 @@ void CacheData::Clear()
     Bpm = kDefaultBpm;
 }
 
-}  // namespace rp
+} // namespace rp

@@ -10,8 +10,8 @@
 
 namespace rp {
 
-class NoteData;   // the converted score, owned by the score player
-class AudioClip;  // decoded audio, owned by the audio service
+class NoteData;  // the converted score, owned by the score player
+class AudioClip; // decoded audio, owned by the audio service
 
 // Kind of the chosen song.
 enum class MusicType : int32_t {
@@ -55,4 +55,4 @@ public:
     void Dispose() { Clear(); }
 };
 
-}  // namespace rp
+} // namespace rp

@@ -27,4 +27,4 @@ public:
     const Text& RealSourceUrl() const { return SourceUrl; }
 };
 
-}  // namespace rp
+} // namespace rp

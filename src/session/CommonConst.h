@@ -21,4 +21,4 @@ struct CommonConst {
     static constexpr const char* ShowDealForm = "ShowDealForm";
 };
 
-}  // namespace rp
+} // namespace rp

@@ -7,7 +7,13 @@
 
 namespace rp {
 
-inline CacheData* CurrentCache() { return GameEntry::Data ? GameEntry::Data->Cache() : nullptr; }
-inline UserData* CurrentUser() { return GameEntry::Data ? GameEntry::Data->User() : nullptr; }
+inline CacheData* CurrentCache()
+{
+    return GameEntry::Data ? GameEntry::Data->Cache() : nullptr;
+}
+inline UserData* CurrentUser()
+{
+    return GameEntry::Data ? GameEntry::Data->User() : nullptr;
+}
 
-}  // namespace rp
+} // namespace rp

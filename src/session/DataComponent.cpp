@@ -34,4 +34,4 @@ void DataComponent::ShutDown()
     if (mUser) mUser->Dispose();
 }
 
-}  // namespace rp
+} // namespace rp

@@ -42,4 +42,4 @@ private:
     std::unique_ptr<SettingData> mSetting;
 };
 
-}  // namespace rp
+} // namespace rp

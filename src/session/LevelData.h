@@ -9,4 +9,4 @@ public:
     void Dispose() {}
 };
 
-}  // namespace rp
+} // namespace rp

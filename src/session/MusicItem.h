@@ -31,4 +31,4 @@ struct MusicItem {
     }
 };
 
-}  // namespace rp
+} // namespace rp

@@ -14,7 +14,10 @@ void ProcedureComponent::OnAwake()
     mProcedureManager = std::make_unique<ProcedureManager>();
 }
 
-void ProcedureComponent::OnStart() { mProcedureManager->Init(); }
+void ProcedureComponent::OnStart()
+{
+    mProcedureManager->Init();
+}
 
 void ProcedureComponent::OnUpdate()
 {
@@ -45,4 +48,4 @@ void ProcedureComponent::ChangeState(ProcedureState state)
         fsm->ChangeState(static_cast<uint8_t>(state));
 }
 
-}  // namespace rp
+} // namespace rp

@@ -46,4 +46,4 @@ private:
     std::unique_ptr<ProcedureManager> mProcedureManager;
 };
 
-}  // namespace rp
+} // namespace rp

@@ -15,12 +15,14 @@ std::function<ProcedureManager::StateList()>& Factory()
 
 } // namespace
 
-void ProcedureManager::SetProcedureFactory(std::function<StateList()> factory) { Factory() = std::move(factory); }
+void ProcedureManager::SetProcedureFactory(std::function<StateList()> factory)
+{
+    Factory() = std::move(factory);
+}
 
 void ProcedureManager::Init()
 {
-    if (mCurrFsm || !Factory())
-        return;
+    if (mCurrFsm || !Factory()) return;
     if (!GameEntry::Fsm) {
         GameEntry::LogError("ProcedureManager.Init: no state machine component");
         return;
@@ -28,6 +30,9 @@ void ProcedureManager::Init()
     mCurrFsm = GameEntry::Fsm->Create(this, Factory()());
 }
 
-void ProcedureManager::Dispose() { mCurrFsm = nullptr; }
+void ProcedureManager::Dispose()
+{
+    mCurrFsm = nullptr;
+}
 
-}  // namespace rp
+} // namespace rp

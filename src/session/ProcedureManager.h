@@ -26,4 +26,4 @@ private:
     Fsm<ProcedureManager>* mCurrFsm = nullptr;
 };
 
-}  // namespace rp
+} // namespace rp

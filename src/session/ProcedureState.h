@@ -16,4 +16,4 @@ enum class ProcedureState : uint8_t {
     GameLevel = 7,
 };
 
-}  // namespace rp
+} // namespace rp

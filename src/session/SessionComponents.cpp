@@ -21,14 +21,15 @@ std::function<void(DataComponent&, const nlohmann::json&)> UInt16Field(uint16_t 
     };
 }
 
-}  // namespace
+} // namespace
 
 void RegisterSessionComponents(ComponentRegistry& registry)
 {
-    registry.Register<DataComponent>("DataComponent", FieldBinder<DataComponent>{}
-                                                          .Custom("ChannelId", UInt16Field(&DataComponent::ChannelId))
-                                                          .Custom("InnerVersion", UInt16Field(&DataComponent::InnerVersion)));
+    registry.Register<DataComponent>("DataComponent",
+                                     FieldBinder<DataComponent>{}
+                                         .Custom("ChannelId", UInt16Field(&DataComponent::ChannelId))
+                                         .Custom("InnerVersion", UInt16Field(&DataComponent::InnerVersion)));
     registry.Register<ProcedureComponent>("ProcedureComponent");
 }
 
-}  // namespace rp
+} // namespace rp

@@ -7,4 +7,4 @@ class ComponentRegistry;
 // Makes the data and procedure components known to scene files under their class names.
 void RegisterSessionComponents(ComponentRegistry& registry);
 
-}  // namespace rp
+} // namespace rp

@@ -21,7 +21,7 @@ void SettingData::SetMute(bool mute)
     const auto& prefs = Platform::Get().Preferences;
     if (!prefs) return;
     prefs->SetInt(kMuteKey, mute ? 1 : 0);
-    prefs->Save();  // logs its own failure; the value stays pending for the next save
+    prefs->Save(); // logs its own failure; the value stays pending for the next save
 }
 
-}  // namespace rp
+} // namespace rp

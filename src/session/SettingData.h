@@ -27,4 +27,4 @@ private:
     bool mMute = false;
 };
 
-}  // namespace rp
+} // namespace rp

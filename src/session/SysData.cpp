@@ -24,4 +24,4 @@ std::string SysData::GetSysCodeContent(int32_t sysCode) const
     return row->Dese;
 }
 
-}  // namespace rp
+} // namespace rp

@@ -40,4 +40,4 @@ private:
     ChannelConfigEntity mCurrChannelConfig;
 };
 
-}  // namespace rp
+} // namespace rp

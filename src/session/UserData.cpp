@@ -10,9 +10,12 @@ UserData::ImageFetcher& Fetcher()
     static UserData::ImageFetcher fetcher;
     return fetcher;
 }
-}  // namespace
+} // namespace
 
-void UserData::SetImageFetcher(ImageFetcher fetcher) { Fetcher() = std::move(fetcher); }
+void UserData::SetImageFetcher(ImageFetcher fetcher)
+{
+    Fetcher() = std::move(fetcher);
+}
 
 void UserData::SetImage(Ref<Image> image) const
 {
@@ -42,4 +45,4 @@ std::optional<AssetEntity> UserData::HeadImageAsset() const
     return asset;
 }
 
-}  // namespace rp
+} // namespace rp

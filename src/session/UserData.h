@@ -35,4 +35,4 @@ public:
     void SetImage(Ref<Image> image) const;
 };
 
-}  // namespace rp
+} // namespace rp

@@ -23,7 +23,8 @@ F* OpenForm(UIComponent& ui, int32_t id)
     return dynamic_cast<F*>(ui.Manager().GetOpenForm(id));
 }
 
-RetStoreListProto::CargoItem Cargo(int32_t id, int32_t order, const char* name, const char* desc, int32_t price, bool owned)
+RetStoreListProto::CargoItem Cargo(int32_t id, int32_t order, const char* name, const char* desc, int32_t price,
+                                   bool owned)
 {
     RetStoreListProto::CargoItem c;
     c.CargoId = id;
@@ -35,7 +36,8 @@ RetStoreListProto::CargoItem Cargo(int32_t id, int32_t order, const char* name, 
     return c;
 }
 
-RetRankingUserProto::RankingItem Ranked(int32_t place, const char* name, const char* course, int32_t level, int32_t fraction)
+RetRankingUserProto::RankingItem Ranked(int32_t place, const char* name, const char* course, int32_t level,
+                                        int32_t fraction)
 {
     RetRankingUserProto::RankingItem r;
     r.rankPosition = place;
@@ -47,14 +49,16 @@ RetRankingUserProto::RankingItem Ranked(int32_t place, const char* name, const c
 }
 
 // The gallery runs without a web API: the tip of the failed list call would cover the sample.
-void HideTip(UIComponent& ui) { ui.HideUIForm(UIFormId::UITip); }
+void HideTip(UIComponent& ui)
+{
+    ui.HideUIForm(UIFormId::UITip);
+}
 
 void FillStore(UIComponent& ui)
 {
     HideTip(ui);
     auto* form = OpenForm<UIStoreForm>(ui, UIFormId::UIStore);
-    if (!form)
-        return;
+    if (!form) return;
     RetStoreListProto reply;
     reply.CargoList = std::vector<RetStoreListProto::CargoItem>{
         Cargo(21, 1, "鼓棒", "枫木鼓棒一副", 200, false),
@@ -68,24 +72,19 @@ void FillStore(UIComponent& ui)
 void FillStoreEmpty(UIComponent& ui)
 {
     HideTip(ui);
-    if (auto* form = OpenForm<UIStoreForm>(ui, UIFormId::UIStore))
-        form->ShowCargo(form->Kind(), RetStoreListProto{});
+    if (auto* form = OpenForm<UIStoreForm>(ui, UIFormId::UIStore)) form->ShowCargo(form->Kind(), RetStoreListProto{});
 }
 
 void FillRanking(UIComponent& ui)
 {
     HideTip(ui);
     auto* form = OpenForm<UIRankingForm>(ui, UIFormId::UIRanking);
-    if (!form)
-        return;
+    if (!form) return;
     RetRankingUserProto reply;
     reply.CurrRankingList = std::vector<RetRankingUserProto::RankingItem>{
-        Ranked(4, "演示同学", "节奏入门", 1, 177),
-        Ranked(1, "小鼓手", "切分节奏", 3, 1234567),
-        Ranked(2, "阿乐", "八分音符", 2, 980),
-        Ranked(3, "叮当", "八分音符", 2, 615),
-        Ranked(4, "演示同学", "节奏入门", 1, 177),
-        Ranked(5, "新同学", "节奏入门", 1, 60),
+        Ranked(4, "演示同学", "节奏入门", 1, 177), Ranked(1, "小鼓手", "切分节奏", 3, 1234567),
+        Ranked(2, "阿乐", "八分音符", 2, 980),     Ranked(3, "叮当", "八分音符", 2, 615),
+        Ranked(4, "演示同学", "节奏入门", 1, 177), Ranked(5, "新同学", "节奏入门", 1, 60),
     };
     reply.Size = 6;
     form->ShowRanking(reply);
@@ -96,15 +95,12 @@ void FillRanking(UIComponent& ui)
 void FillVideo(UIComponent& ui)
 {
     auto* form = OpenForm<UIVideoForm>(ui, UIFormId::UIVideo);
-    if (!form)
-        return;
-    if (form->MediaPlayer)
-        form->MediaPlayer->Player().SetEventHandler(nullptr);
+    if (!form) return;
+    if (form->MediaPlayer) form->MediaPlayer->Player().SetEventHandler(nullptr);
     ui.HideUIForm(UIFormId::UIDialog);
     MethodExtensionForScene::SetActive(form->BtnStart.Get(), false);
     MethodExtensionForScene::SetText(form->TxtTime.Get(), UIVideoForm::TimeText(2.f, 8.f));
-    if (form->VideoSeekSliker)
-        form->VideoSeekSliker->SetValue(0.25f, false);
+    if (form->VideoSeekSliker) form->VideoSeekSliker->SetValue(0.25f, false);
 }
 
 } // namespace
@@ -122,13 +118,15 @@ void RegisterShopComponents(ComponentRegistry& registry)
 
 void AddShopGallery()
 {
-    UIGallery::Add({"UIStoreForm", UIFormId::UIStore, [](UIComponent& ui) { ui.OpenUIForm(UIFormId::UIStore); }, FillStore});
+    UIGallery::Add(
+        {"UIStoreForm", UIFormId::UIStore, [](UIComponent& ui) { ui.OpenUIForm(UIFormId::UIStore); }, FillStore});
     UIGallery::Add({"UIStoreForm-empty", UIFormId::UIStore, [](UIComponent& ui) { ui.OpenUIForm(UIFormId::UIStore); },
                     FillStoreEmpty});
     UIGallery::Add({"UIRankingForm", UIFormId::UIRanking, [](UIComponent& ui) { ui.OpenUIForm(UIFormId::UIRanking); },
                     FillRanking});
     UIGallery::Add({"UIHelpForm", UIFormId::UIHelp, [](UIComponent& ui) { ui.OpenUIForm(UIFormId::UIHelp); }, nullptr});
-    UIGallery::Add({"UIVideoForm", UIFormId::UIVideo, [](UIComponent& ui) { ui.OpenUIForm(UIFormId::UIVideo); }, FillVideo});
+    UIGallery::Add(
+        {"UIVideoForm", UIFormId::UIVideo, [](UIComponent& ui) { ui.OpenUIForm(UIFormId::UIVideo); }, FillVideo});
 }
 
 } // namespace rp

@@ -37,8 +37,7 @@ void UICargoItem::Init(const RetStoreListProto::CargoItem& cargo, BaseAction<int
     MethodExtensionForScene::SetText(TxtDesc.Get(), item.CargoDesc);
     MethodExtensionForScene::SetText(TxtPrice.Get(), item.CargoPrice);
     MethodExtensionForScene::SetActive(GoOwned.Get(), item.CargoOwned);
-    if (item.CargoImg && !item.CargoImg->empty())
-        LoadSprite(ImgGoods, *item.CargoImg, StretchType::None);
+    if (item.CargoImg && !item.CargoImg->empty()) LoadSprite(ImgGoods, *item.CargoImg, StretchType::None);
     if (!mListening)
         if (CommonEvent* events = Events()) {
             events->AddEventListener(UIEventId::StoreBuySuccess, this, &UICargoItem::OnStoreBuySuccess);
@@ -50,32 +49,27 @@ void UICargoItem::OnBtnClick()
 {
     UIItemBase::OnBtnClick();
     if (item.CargoOwned) {
-        if (GameEntry::UI)
-            GameEntry::UI->OpenTipForm("已拥有", 1.f);
+        if (GameEntry::UI) GameEntry::UI->OpenTipForm("已拥有", 1.f);
         return;
     }
     if (KnownPoints() >= item.CargoPrice) {
-        if (onClick)
-            onClick(item.CargoId);
+        if (onClick) onClick(item.CargoId);
         return;
     }
-    if (GameEntry::UI)
-        GameEntry::UI->OpenTipForm("学分不足", 1.f);
+    if (GameEntry::UI) GameEntry::UI->OpenTipForm("学分不足", 1.f);
 }
 
 void UICargoItem::OnStoreBuySuccess(const EventUserData& e)
 {
     const BaseParams* params = e.Params();
-    if (!params || params->IntParam1 != item.CargoId)
-        return;
+    if (!params || params->IntParam1 != item.CargoId) return;
     item.CargoOwned = true;
     MethodExtensionForScene::SetActive(GoOwned.Get(), true);
 }
 
 void UICargoItem::StopListening()
 {
-    if (!mListening)
-        return;
+    if (!mListening) return;
     mListening = false;
     if (CommonEvent* events = Events())
         events->RemoveEventListener(UIEventId::StoreBuySuccess, this, &UICargoItem::OnStoreBuySuccess);
@@ -87,16 +81,19 @@ void UICargoItem::OnDespawn()
     UIItemBase::OnDespawn();
 }
 
-void UICargoItem::OnBeforeDestroy() { StopListening(); }
+void UICargoItem::OnBeforeDestroy()
+{
+    StopListening();
+}
 
 void UICargoItem::Register(ComponentRegistry& registry)
 {
     registry.Register<UICargoItem>("UICargoItem", FieldBinder<UICargoItem>{}
-        .Ref("TxtName", &UICargoItem::TxtName)
-        .Ref("TxtDesc", &UICargoItem::TxtDesc)
-        .Ref("TxtPrice", &UICargoItem::TxtPrice)
-        .Ref("ImgGoods", &UICargoItem::ImgGoods)
-        .Ref("GoOwned", &UICargoItem::GoOwned));
+                                                      .Ref("TxtName", &UICargoItem::TxtName)
+                                                      .Ref("TxtDesc", &UICargoItem::TxtDesc)
+                                                      .Ref("TxtPrice", &UICargoItem::TxtPrice)
+                                                      .Ref("ImgGoods", &UICargoItem::ImgGoods)
+                                                      .Ref("GoOwned", &UICargoItem::GoOwned));
 }
 
 } // namespace rp

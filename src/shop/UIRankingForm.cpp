@@ -20,8 +20,7 @@ namespace rp {
 
 std::string UIRankingForm::PlaceText(int32_t rankPosition)
 {
-    if (rankPosition == -1 || rankPosition == 0)
-        return "未上榜";
+    if (rankPosition == -1 || rankPosition == 0) return "未上榜";
     return "第" + std::to_string(rankPosition) + "名";
 }
 
@@ -31,18 +30,15 @@ void UIRankingForm::OnOpen(BaseParams* userData)
     const rp::UserData* user = CurrentUser();
     if (user && user->AccountEntity.ImgHead && !user->AccountEntity.ImgHead->empty())
         LoadSprite(imgHead, *user->AccountEntity.ImgHead, StretchType::None);
-    if (!GameEntry::Http)
-        return;
+    if (!GameEntry::Http) return;
     RankingUserProto proto;
     proto.UserId = user ? user->AccountId : 0;
     Ref<UIRankingForm> self(this);
     GameEntry::Http->SendProto(proto, [self](HttpCallBackArgs& args) {
-        if (!self)
-            return;
+        if (!self) return;
         RetValue::Pass(args, [&](const std::optional<std::string>& value) {
             RetRankingUserProto::GetEntity(value, [&](const RetRankingUserProto& reply) {
-                if (self)
-                    self->ShowRanking(reply);
+                if (self) self->ShowRanking(reply);
             });
         });
     });
@@ -51,23 +47,19 @@ void UIRankingForm::OnOpen(BaseParams* userData)
 void UIRankingForm::ShowRanking(const RetRankingUserProto& reply)
 {
     RemoveAllChild(rankingView.Get());
-    if (reply.Size <= 0)
-        return;
+    if (reply.Size <= 0) return;
     // A list shorter than Size gives one row per entry present.
     std::vector<RetRankingUserProto::RankingItem> entries;
-    if (reply.CurrRankingList)
-        entries = *reply.CurrRankingList;
+    if (reply.CurrRankingList) entries = *reply.CurrRankingList;
     entries.resize(std::min(entries.size(), static_cast<size_t>(reply.Size)));
     Ref<UIRankingForm> self(this);
     LoadItem(UIItemId::RankingItem, [self, entries = std::move(entries)](std::shared_ptr<Template> tmpl) {
-        if (!self)
-            return;
+        if (!self) return;
         if (!tmpl) {
             GameEntry::LogError("item UIRankingItem 不存在");
             return;
         }
-        if (entries.empty())
-            return;
+        if (entries.empty()) return;
         const auto& own = entries.front();
         MethodExtensionForScene::SetText(self->txtRanking.Get(), PlaceText(own.rankPosition));
         MethodExtensionForScene::SetText(self->txtFraction.Get(), std::to_string(own.fraction) + "分");
@@ -75,8 +67,7 @@ void UIRankingForm::ShowRanking(const RetRankingUserProto& reply)
         MethodExtensionForScene::SetText(self->txtCourseName.Get(), noCourse ? std::string("无") : *own.courseName);
         for (size_t i = 1; i < entries.size(); ++i) {
             Node* node = self->CreateItem(*tmpl, self->rankingView.Get());
-            if (UIRankingItem* item = node ? node->GetComponent<UIRankingItem>() : nullptr)
-                item->Fill(entries[i]);
+            if (UIRankingItem* item = node ? node->GetComponent<UIRankingItem>() : nullptr) item->Fill(entries[i]);
         }
     });
 }
@@ -84,11 +75,11 @@ void UIRankingForm::ShowRanking(const RetRankingUserProto& reply)
 void UIRankingForm::Register(ComponentRegistry& registry)
 {
     registry.Register<UIRankingForm>("UIRankingForm", UIFormFields<UIRankingForm>()
-        .Ref("imgHead", &UIRankingForm::imgHead)
-        .Ref("txtCourseName", &UIRankingForm::txtCourseName)
-        .Ref("txtRanking", &UIRankingForm::txtRanking)
-        .Ref("txtFraction", &UIRankingForm::txtFraction)
-        .Ref("rankingView", &UIRankingForm::rankingView));
+                                                          .Ref("imgHead", &UIRankingForm::imgHead)
+                                                          .Ref("txtCourseName", &UIRankingForm::txtCourseName)
+                                                          .Ref("txtRanking", &UIRankingForm::txtRanking)
+                                                          .Ref("txtFraction", &UIRankingForm::txtFraction)
+                                                          .Ref("rankingView", &UIRankingForm::rankingView));
 }
 
 } // namespace rp

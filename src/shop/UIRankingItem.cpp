@@ -11,18 +11,22 @@ namespace rp {
 const char* UIRankingItem::CourseLevelName(int32_t levelId)
 {
     switch (levelId) {
-    case 1: return "启蒙";
-    case 2: return "初级";
-    case 3: return "中级";
-    case 4: return "高级";
-    default: return nullptr;
+        case 1:
+            return "启蒙";
+        case 2:
+            return "初级";
+        case 3:
+            return "中级";
+        case 4:
+            return "高级";
+        default:
+            return nullptr;
     }
 }
 
 const std::string* UIRankingItem::Medal(int32_t place) const
 {
-    if (place < 1 || place > 3 || static_cast<size_t>(place) > Sprites.size())
-        return nullptr;
+    if (place < 1 || place > 3 || static_cast<size_t>(place) > Sprites.size()) return nullptr;
     return &Sprites[static_cast<size_t>(place - 1)];
 }
 
@@ -47,16 +51,17 @@ void UIRankingItem::Fill(const RetRankingUserProto::RankingItem& entry)
 
 void UIRankingItem::Register(ComponentRegistry& registry)
 {
-    registry.Register<UIRankingItem>("UIRankingItem", FieldBinder<UIRankingItem>{}
-        .Ref("TxtRanking", &UIRankingItem::TxtRanking)
-        .Ref("TxtNick", &UIRankingItem::TxtNick)
-        .Ref("TxtCourseLevel", &UIRankingItem::TxtCourseLevel)
-        .Ref("TxtCourse", &UIRankingItem::TxtCourse)
-        .Ref("TxtFraction", &UIRankingItem::TxtFraction)
-        .Ref("ImgRanking", &UIRankingItem::ImgRanking)
-        .Custom("Sprites", [](UIRankingItem& item, const nlohmann::json& j) {
-            item.Sprites = j.get<std::vector<std::string>>();
-        }));
+    registry.Register<UIRankingItem>("UIRankingItem",
+                                     FieldBinder<UIRankingItem>{}
+                                         .Ref("TxtRanking", &UIRankingItem::TxtRanking)
+                                         .Ref("TxtNick", &UIRankingItem::TxtNick)
+                                         .Ref("TxtCourseLevel", &UIRankingItem::TxtCourseLevel)
+                                         .Ref("TxtCourse", &UIRankingItem::TxtCourse)
+                                         .Ref("TxtFraction", &UIRankingItem::TxtFraction)
+                                         .Ref("ImgRanking", &UIRankingItem::ImgRanking)
+                                         .Custom("Sprites", [](UIRankingItem& item, const nlohmann::json& j) {
+                                             item.Sprites = j.get<std::vector<std::string>>();
+                                         }));
 }
 
 } // namespace rp

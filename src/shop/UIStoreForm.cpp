@@ -50,17 +50,14 @@ void UIStoreForm::OnInit(BaseParams* userData)
     UIFormBase::OnInit(userData);
     // The tab strip turns a tab off as it selects it, before the form's own click relay asks
     // whether the button may be clicked, so the kinds are chosen from the tabs' own clicks.
-    if (!Tabs)
-        return;
+    if (!Tabs) return;
     for (const Ref<TabControlEntity>& entity : Tabs->Tabs()) {
         Button* tab = entity ? entity->Tab() : nullptr;
-        if (!tab)
-            continue;
+        if (!tab) continue;
         const std::string name = tab->GetNode()->Name;
         Ref<UIStoreForm> self(this);
         tab->OnClick.Add(Handler<void()>(HandlerToken(this), [self, name] {
-            if (!self)
-                return;
+            if (!self) return;
             if (name == "BtnReal") {
                 self->SelectTab(1);
                 self->ListCargo(CargoType::Real);
@@ -74,16 +71,14 @@ void UIStoreForm::OnInit(BaseParams* userData)
 
 void UIStoreForm::SelectTab(int index)
 {
-    if (!Tabs)
-        return;
+    if (!Tabs) return;
     Tabs->UpdateTab(index);
     KeepSelectedTabBright();
 }
 
 void UIStoreForm::KeepSelectedTabBright()
 {
-    if (!Tabs)
-        return;
+    if (!Tabs) return;
     // The selected tab is marked by its "Select" look; left clickable it keeps full colour
     // instead of the faded look of a disabled button, and a tap on it lists the kind again. The
     // strip turns it off again when its own click handler runs after the form's, so this runs
@@ -91,8 +86,7 @@ void UIStoreForm::KeepSelectedTabBright()
     const int selected = Tabs->Selected();
     if (selected >= 0 && static_cast<size_t>(selected) < Tabs->Tabs().size())
         if (TabControlEntity* tab = Tabs->Tabs()[static_cast<size_t>(selected)].Get())
-            if (Button* button = tab->Tab())
-                button->SetInteractable(true);
+            if (Button* button = tab->Tab()) button->SetInteractable(true);
 }
 
 void UIStoreForm::ShowScore()
@@ -104,19 +98,16 @@ void UIStoreForm::ShowScore()
 void UIStoreForm::ListCargo(CargoType type)
 {
     mKind = type;
-    if (!GameEntry::Http)
-        return;
+    if (!GameEntry::Http) return;
     StoreListProto proto;
     proto.UserId = AccountId();
     proto.Type = static_cast<int32_t>(type);
     Ref<UIStoreForm> self(this);
     GameEntry::Http->SendProto(proto, [self, type](HttpCallBackArgs& args) {
-        if (!self)
-            return;
+        if (!self) return;
         RetValue::Pass(args, [&](const std::optional<std::string>& value) {
             RetStoreListProto::GetEntity(value, [&](const RetStoreListProto& reply) {
-                if (self)
-                    self->ShowCargo(type, reply);
+                if (self) self->ShowCargo(type, reply);
             });
         });
     });
@@ -134,11 +125,9 @@ void UIStoreForm::ShowEmpty(bool empty)
 void UIStoreForm::ShowCargo(CargoType type, const RetStoreListProto& reply)
 {
     // The kind changed while this reply was on its way.
-    if (type != mKind)
-        return;
+    if (type != mKind) return;
     std::vector<RetStoreListProto::CargoItem> entries;
-    if (reply.CargoCount > 0 && reply.CargoList)
-        entries = *reply.CargoList;
+    if (reply.CargoCount > 0 && reply.CargoList) entries = *reply.CargoList;
     if (entries.size() > static_cast<size_t>(std::max(reply.CargoCount, 0)))
         entries.resize(static_cast<size_t>(reply.CargoCount));
     // A kind without goods shows as empty, so no goods of the other kind stay on screen to be bought.
@@ -151,8 +140,7 @@ void UIStoreForm::ShowCargo(CargoType type, const RetStoreListProto& reply)
                      [](const auto& a, const auto& b) { return a.CargoOrder < b.CargoOrder; });
     Ref<UIStoreForm> self(this);
     LoadItem(UIItemId::CargoItem, [self, type, entries = std::move(entries)](std::shared_ptr<Template> tmpl) {
-        if (!self || type != self->mKind)
-            return;
+        if (!self || type != self->mKind) return;
         if (!tmpl) {
             GameEntry::LogError("item UICargoItem 不存在");
             return;
@@ -162,13 +150,11 @@ void UIStoreForm::ShowCargo(CargoType type, const RetStoreListProto& reply)
         for (const auto& entry : entries) {
             Node* node = self->CreateItem(*tmpl, self->Container.Get());
             UICargoItem* cargo = node ? node->GetComponent<UICargoItem>() : nullptr;
-            if (!cargo)
-                continue;
+            if (!cargo) continue;
             // Scripts and tests name a goods item by its id.
             node->Name = "Cargo" + std::to_string(entry.CargoId);
             cargo->Init(entry, [self](int32_t id) {
-                if (self)
-                    self->OnCargoClick(id);
+                if (self) self->OnCargoClick(id);
             });
         }
     });
@@ -176,33 +162,28 @@ void UIStoreForm::ShowCargo(CargoType type, const RetStoreListProto& reply)
 
 void UIStoreForm::OnCargoClick(int32_t cargoId)
 {
-    if (mBuying || !GameEntry::UI)
-        return;
+    if (mBuying || !GameEntry::UI) return;
     Ref<UIStoreForm> self(this);
     GameEntry::UI->OpenDialogForm(DialogFormType::Confirm, "确认购买？", "提示", [self, cargoId] {
-        if (self)
-            self->Buy(cargoId);
+        if (self) self->Buy(cargoId);
     });
 }
 
 void UIStoreForm::Buy(int32_t cargoId)
 {
     // One purchase at a time: a second tap on confirm while the first is on its way sends nothing.
-    if (mBuying || !GameEntry::Http)
-        return;
+    if (mBuying || !GameEntry::Http) return;
     mBuying = true;
     StoreBuyProto proto;
     proto.UserId = AccountId();
     proto.CargoId = cargoId;
     Ref<UIStoreForm> self(this);
     GameEntry::Http->SendProto(proto, [self, cargoId](HttpCallBackArgs& args) {
-        if (!self)
-            return;
+        if (!self) return;
         self->mBuying = false;
         RetValue::Pass(args, [&](const std::optional<std::string>& value) {
             RetStoreBuyProto::GetEntity(value, [&](const RetStoreBuyProto& reply) {
-                if (self)
-                    self->OnBought(cargoId, reply);
+                if (self) self->OnBought(cargoId, reply);
             });
         });
     });
@@ -211,29 +192,26 @@ void UIStoreForm::Buy(int32_t cargoId)
 void UIStoreForm::OnBought(int32_t cargoId, const RetStoreBuyProto& reply)
 {
     if (!reply.IsSuccess) {
-        if (GameEntry::UI)
-            GameEntry::UI->OpenTipFormBySysCode(reply.MsgCode);
+        if (GameEntry::UI) GameEntry::UI->OpenTipFormBySysCode(reply.MsgCode);
         return;
     }
-    if (AccountEntity* account = Account())
-        account->Score = reply.Score;
+    if (AccountEntity* account = Account()) account->Score = reply.Score;
     MethodExtensionForScene::SetText(TxtScore.Get(), reply.Score);
     if (GameEntry::Event && GameEntry::Event->CommonEvent) {
         PoolLease<BaseParams> params = PoolLease<BaseParams>::Take();
         params->SetInt(cargoId);
         GameEntry::Event->CommonEvent->Dispatch(UIEventId::StoreBuySuccess, params.Get());
     }
-    if (GameEntry::UI)
-        GameEntry::UI->OpenTipForm("购买成功!", 1.f);
+    if (GameEntry::UI) GameEntry::UI->OpenTipForm("购买成功!", 1.f);
 }
 
 void UIStoreForm::Register(ComponentRegistry& registry)
 {
     registry.Register<UIStoreForm>("UIStoreForm", UIFormFields<UIStoreForm>()
-        .Ref("TxtScore", &UIStoreForm::TxtScore)
-        .Ref("Container", &UIStoreForm::Container)
-        .Ref("Tabs", &UIStoreForm::Tabs)
-        .Ref("TxtEmpty", &UIStoreForm::TxtEmpty));
+                                                      .Ref("TxtScore", &UIStoreForm::TxtScore)
+                                                      .Ref("Container", &UIStoreForm::Container)
+                                                      .Ref("Tabs", &UIStoreForm::Tabs)
+                                                      .Ref("TxtEmpty", &UIStoreForm::TxtEmpty));
 }
 
 } // namespace rp

@@ -25,13 +25,11 @@ void UIVideoForm::OnAwake()
 {
     GameEntry::RegisterUpdateComponent(this);
     mRegistered = true;
-    if (VideoSeekSliker)
-        VideoSeekSliker->OnValueChanged.Add(Handler<void(float)>(this, &UIVideoForm::OnSeek));
+    if (VideoSeekSliker) VideoSeekSliker->OnValueChanged.Add(Handler<void(float)>(this, &UIVideoForm::OnSeek));
     if (IVideoPlayer* player = Player()) {
         Ref<UIVideoForm> self(this);
         player->SetEventHandler([self](VideoEvent event, const std::string& text) {
-            if (self)
-                self->OnPlayerEvent(event, text);
+            if (self) self->OnPlayerEvent(event, text);
         });
     }
 }
@@ -43,37 +41,33 @@ void UIVideoForm::OnOpen(BaseParams* userData)
     mShowing = true;
     const std::string url = GameEntry::Http ? GameEntry::Http->TutorialVideoUrl : std::string();
     MethodExtensionForScene::SetActive(BtnStart.Get(), true);
-    if (IVideoPlayer* player = Player())
-        player->Open(url, true);
+    if (IVideoPlayer* player = Player()) player->Open(url, true);
 }
 
 void UIVideoForm::OnClose()
 {
     // A closed screen stays cached: its video must not play on behind the next one.
     mShowing = false;
-    if (IVideoPlayer* player = Player())
-        player->Close();
+    if (IVideoPlayer* player = Player()) player->Close();
 }
 
 void UIVideoForm::OnPlayerEvent(VideoEvent event, const std::string& text)
 {
     switch (event) {
-    case VideoEvent::Started:
-        MethodExtensionForScene::SetActive(BtnStart.Get(), false);
-        break;
-    case VideoEvent::Error: {
-        GameEntry::LogError("教学视频无法播放: " + text);
-        const auto& tween = ShowTween();
-        const bool closing = tween && tween->IsPlaying() && tween->IsBackwards();
-        if (!GameEntry::UI || !mShowing || closing)
+        case VideoEvent::Started:
+            MethodExtensionForScene::SetActive(BtnStart.Get(), false);
             break;
-        Ref<UIVideoForm> self(this);
-        GameEntry::UI->OpenDialogForm(DialogFormType::Confirm, "Error", "提示", [self] {
-            if (self && self->Owner())
-                self->Owner()->CloseUIForm(self.Get());
-        });
-        break;
-    }
+        case VideoEvent::Error: {
+            GameEntry::LogError("教学视频无法播放: " + text);
+            const auto& tween = ShowTween();
+            const bool closing = tween && tween->IsPlaying() && tween->IsBackwards();
+            if (!GameEntry::UI || !mShowing || closing) break;
+            Ref<UIVideoForm> self(this);
+            GameEntry::UI->OpenDialogForm(DialogFormType::Confirm, "Error", "提示", [self] {
+                if (self && self->Owner()) self->Owner()->CloseUIForm(self.Get());
+            });
+            break;
+        }
     }
 }
 
@@ -81,8 +75,7 @@ void UIVideoForm::OnBtnClick(Node* go)
 {
     UIFormBase::OnBtnClick(go);
     IVideoPlayer* player = Player();
-    if (!player)
-        return;
+    if (!player) return;
     if (go->Name == "BtnStart") {
         if (player->IsLoaded() && player->IsPaused()) {
             player->Play();
@@ -110,8 +103,7 @@ void UIVideoForm::OnUpdate()
     }
     count = 0;
     IVideoPlayer* player = Player();
-    if (!player || !player->IsLoaded() || !player->IsPlaying())
-        return;
+    if (!player || !player->IsLoaded() || !player->IsPlaying()) return;
     currentTime = static_cast<float>(player->CurrentMs()) / 1000.f;
     totalTime = static_cast<float>(player->DurationMs()) / 1000.f;
     MethodExtensionForScene::SetText(TxtTime.Get(), TimeText(currentTime, totalTime));
@@ -123,19 +115,17 @@ void UIVideoForm::OnBeforeDestroy()
         GameEntry::RemoveUpdateComponent(this);
         mRegistered = false;
     }
-    if (VideoSeekSliker)
-        VideoSeekSliker->OnValueChanged.Remove(Handler<void(float)>(this, &UIVideoForm::OnSeek));
-    if (IVideoPlayer* player = MediaPlayer ? &MediaPlayer->Player() : nullptr)
-        player->SetEventHandler(nullptr);
+    if (VideoSeekSliker) VideoSeekSliker->OnValueChanged.Remove(Handler<void(float)>(this, &UIVideoForm::OnSeek));
+    if (IVideoPlayer* player = MediaPlayer ? &MediaPlayer->Player() : nullptr) player->SetEventHandler(nullptr);
 }
 
 void UIVideoForm::Register(ComponentRegistry& registry)
 {
     registry.Register<UIVideoForm>("UIVideoForm", UIFormFields<UIVideoForm>()
-        .Ref("MediaPlayer", &UIVideoForm::MediaPlayer)
-        .Ref("VideoSeekSliker", &UIVideoForm::VideoSeekSliker)
-        .Ref("BtnStart", &UIVideoForm::BtnStart)
-        .Ref("TxtTime", &UIVideoForm::TxtTime));
+                                                      .Ref("MediaPlayer", &UIVideoForm::MediaPlayer)
+                                                      .Ref("VideoSeekSliker", &UIVideoForm::VideoSeekSliker)
+                                                      .Ref("BtnStart", &UIVideoForm::BtnStart)
+                                                      .Ref("TxtTime", &UIVideoForm::TxtTime));
 }
 
 } // namespace rp

@@ -2,7 +2,8 @@
 
 namespace rp {
 
-void AlienLevelDBModel::ReadRow(MSUtil& ms, AlienLevelEntity& row) {
+void AlienLevelDBModel::ReadRow(MSUtil& ms, AlienLevelEntity& row)
+{
     row.Id = ms.ReadInt();
     row.Chapter = ms.ReadInt();
     row.Section = ms.ReadInt();
@@ -17,4 +18,4 @@ void AlienLevelDBModel::ReadRow(MSUtil& ms, AlienLevelEntity& row) {
     row.LevelData = ms.ReadUTF8String();
 }
 
-}  // namespace rp
+} // namespace rp

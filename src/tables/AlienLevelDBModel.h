@@ -12,4 +12,4 @@ public:
     static void ReadRow(MSUtil& ms, AlienLevelEntity& row);
 };
 
-}  // namespace rp
+} // namespace rp

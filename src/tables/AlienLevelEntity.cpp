@@ -7,12 +7,14 @@
 
 namespace rp {
 
-const DerivedList<int32_t>& AlienLevelEntity::Rhythms() const {
+const DerivedList<int32_t>& AlienLevelEntity::Rhythms() const
+{
     if (!mRhythms) mRhythms = ParseIntList(Rhythm, ',', "Rhythm");
     return *mRhythms;
 }
 
-const DerivedList<Note>& AlienLevelEntity::Notes() const {
+const DerivedList<Note>& AlienLevelEntity::Notes() const
+{
     if (mNotes) return *mNotes;
     auto codes = ParseIntList(LevelData, '-', "LevelData");
     if (!codes) {
@@ -33,7 +35,8 @@ const DerivedList<Note>& AlienLevelEntity::Notes() const {
     return *mNotes;
 }
 
-const DerivedList<float>& AlienLevelEntity::LevelDetal() const {
+const DerivedList<float>& AlienLevelEntity::LevelDetal() const
+{
     if (mLevelDetal) return *mLevelDetal;
     if (!GameEntry::DataTable || !GameEntry::DataTable->DataTableManager) {
         // Not cached: the tables may simply not be there yet.
@@ -43,7 +46,8 @@ const DerivedList<float>& AlienLevelEntity::LevelDetal() const {
     return LevelDetal(GameEntry::DataTable->DataTableManager->Rhythmic());
 }
 
-const DerivedList<float>& AlienLevelEntity::LevelDetal(const RhythmicDBModel& rhythmic) const {
+const DerivedList<float>& AlienLevelEntity::LevelDetal(const RhythmicDBModel& rhythmic) const
+{
     if (mLevelDetal) return *mLevelDetal;
     const auto& notes = Notes();
     if (!notes) {
@@ -77,4 +81,4 @@ const DerivedList<float>& AlienLevelEntity::LevelDetal(const RhythmicDBModel& rh
     return *mLevelDetal;
 }
 
-}  // namespace rp
+} // namespace rp

@@ -19,18 +19,18 @@ public:
     int32_t Chapter = 0;
     int32_t Section = 0;
     int32_t LevelId = 0;
-    float Delay = 0;  // seconds from the start of the music to beat 0
+    float Delay = 0; // seconds from the start of the music to beat 0
     int32_t Bpm = 0;
-    int32_t Beats = 0;  // beats per bar
+    int32_t Beats = 0; // beats per bar
     int32_t Time = 0;
     std::string Img;
     std::string Music;
-    std::string Rhythm;     // "3,1,2"
-    std::string LevelData;  // one figure code per beat: "1-0-2"
+    std::string Rhythm;    // "3,1,2"
+    std::string LevelData; // one figure code per beat: "1-0-2"
 
     // Derived on first use and cached.
-    const DerivedList<int32_t>& Rhythms() const;  // Rhythm split at ","
-    const DerivedList<Note>& Notes() const;       // LevelData split at "-"; element i is beat i
+    const DerivedList<int32_t>& Rhythms() const; // Rhythm split at ","
+    const DerivedList<Note>& Notes() const;      // LevelData split at "-"; element i is beat i
     // The level's stroke times in seconds of music, Delay + (60 / Bpm) * (v + i) in single
     // precision for each stroke position v of beat i's figure. Fails for a figure the Rhythmic
     // table lacks, a Bpm that is not positive, or a list that fails. The first form uses the
@@ -44,4 +44,4 @@ private:
     mutable std::optional<DerivedList<float>> mLevelDetal;
 };
 
-}  // namespace rp
+} // namespace rp

@@ -2,7 +2,8 @@
 
 namespace rp {
 
-void BeatsDBModel::ReadRow(MSUtil& ms, BeatsEntity& row) {
+void BeatsDBModel::ReadRow(MSUtil& ms, BeatsEntity& row)
+{
     row.Id = ms.ReadInt();
     row.Desc = ms.ReadUTF8String();
     row.Name = ms.ReadUTF8String();
@@ -11,4 +12,4 @@ void BeatsDBModel::ReadRow(MSUtil& ms, BeatsEntity& row) {
     row.Img = ms.ReadUTF8String();
 }
 
-}  // namespace rp
+} // namespace rp

@@ -14,4 +14,4 @@ public:
     static void ReadRow(MSUtil& ms, Course1Entity& row) { CourseDBModel::ReadRow(ms, row); }
 };
 
-}  // namespace rp
+} // namespace rp

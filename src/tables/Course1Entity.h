@@ -7,4 +7,4 @@ namespace rp {
 // Same columns as CourseEntity.
 class Course1Entity : public CourseEntity {};
 
-}  // namespace rp
+} // namespace rp

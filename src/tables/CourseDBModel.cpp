@@ -2,7 +2,8 @@
 
 namespace rp {
 
-void CourseDBModel::ReadRow(MSUtil& ms, CourseEntity& row) {
+void CourseDBModel::ReadRow(MSUtil& ms, CourseEntity& row)
+{
     row.Id = ms.ReadInt();
     row.Desc = ms.ReadUTF8String();
     row.Chapter = ms.ReadInt();
@@ -14,4 +15,4 @@ void CourseDBModel::ReadRow(MSUtil& ms, CourseEntity& row) {
     row.Img = ms.ReadUTF8String();
 }
 
-}  // namespace rp
+} // namespace rp

@@ -13,4 +13,4 @@ public:
     static void ReadRow(MSUtil& ms, CourseEntity& row);
 };
 
-}  // namespace rp
+} // namespace rp

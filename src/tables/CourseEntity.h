@@ -20,4 +20,4 @@ public:
     std::string Img;
 };
 
-}  // namespace rp
+} // namespace rp

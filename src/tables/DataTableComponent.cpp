@@ -2,10 +2,11 @@
 
 namespace rp {
 
-DataTableComponent::DataTableComponent() : mDataTableManager(std::make_unique<rp::DataTableManager>(this)) {
+DataTableComponent::DataTableComponent() : mDataTableManager(std::make_unique<rp::DataTableManager>(this))
+{
     DataTableManager = mDataTableManager.get();
 }
 
 DataTableComponent::~DataTableComponent() = default;
 
-}  // namespace rp
+} // namespace rp

@@ -28,4 +28,4 @@ private:
     std::unique_ptr<rp::DataTableManager> mDataTableManager;
 };
 
-}  // namespace rp
+} // namespace rp

@@ -12,7 +12,7 @@ namespace rp {
 
 // A table of rows P, read by T::ReadRow(MSUtil&, P&) column by column. The list keeps file
 // order; the index by Id keeps the last row of each Id. Loading again appends.
-template <class T, class P>
+template<class T, class P>
 class DataTableDBModelBase : public DataTableModel {
 public:
     using Entity = P;
@@ -21,12 +21,14 @@ public:
     // The model's own list (not a copy), in file order.
     const std::vector<const P*>& GetList() const { return mLst; }
     // The row with that Id, or null.
-    const P* Get(int32_t id) const {
+    const P* Get(int32_t id) const
+    {
         auto it = mDict.find(id);
         return it == mDict.end() ? nullptr : it->second;
     }
 
-    void LoadList(MSUtil& ms) override {
+    void LoadList(MSUtil& ms) override
+    {
         const int32_t count = ReadHeader(ms);
         int32_t padded = 0;
         for (int32_t i = 0; i < count; ++i) {
@@ -37,14 +39,16 @@ public:
         }
     }
 
-    void Dispose() override {
+    void Dispose() override
+    {
         mLst.clear();
         mDict.clear();
         mRows.clear();
     }
 
 protected:
-    void Add(std::unique_ptr<P> row) {
+    void Add(std::unique_ptr<P> row)
+    {
         const P* p = row.get();
         mRows.push_back(std::move(row));
         mLst.push_back(p);
@@ -56,4 +60,4 @@ protected:
     std::unordered_map<int32_t, const P*> mDict;
 };
 
-}  // namespace rp
+} // namespace rp

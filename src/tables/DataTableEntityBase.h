@@ -11,4 +11,4 @@ public:
     int32_t Id = 0;
 };
 
-}  // namespace rp
+} // namespace rp

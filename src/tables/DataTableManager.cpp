@@ -14,34 +14,40 @@ namespace rp {
 namespace {
 
 Routine ReadTableFile(AssetStore* store, std::string path, std::shared_ptr<DataTableManager*> alive,
-                      DataTableManager::BufferCallback onComplete) {
+                      DataTableManager::BufferCallback onComplete)
+{
     std::optional<std::vector<uint8_t>> bytes = co_await store->ReadBytesAsync(path);
     if (!*alive || (*alive)->IsDisposed()) co_return;
     if (!bytes) {
         const auto full = store->Resolve(path);
-        GameEntry::LogError("数据表文件不存在或无法读取：{0}（{1}）", path,
-                            full ? full->string() : full.error());
+        GameEntry::LogError("数据表文件不存在或无法读取：{0}（{1}）", path, full ? full->string() : full.error());
         co_return;
     }
     onComplete(std::move(*bytes));
 }
 
-}  // namespace
+} // namespace
 
 DataTableManager::DataTableManager(DataTableComponent* owner) : mOwner(owner) {}
 
-DataTableManager::~DataTableManager() { *mAlive = nullptr; }
-
-std::array<DataTableModel*, 9> DataTableManager::StartTables() {
-    return {&mLocalization, &mSys_Code,   &mSys_Sound,  &mSys_UIForm, &mBeats,
-            &mRhythmic,     &mLevel,      &mAlienLevel, &mFlappyBird};
+DataTableManager::~DataTableManager()
+{
+    *mAlive = nullptr;
 }
 
-void DataTableManager::LoadDataTable() {
+std::array<DataTableModel*, 9> DataTableManager::StartTables()
+{
+    return {&mLocalization, &mSys_Code, &mSys_Sound,  &mSys_UIForm, &mBeats,
+            &mRhythmic,     &mLevel,    &mAlienLevel, &mFlappyBird};
+}
+
+void DataTableManager::LoadDataTable()
+{
     for (DataTableModel* model : StartTables()) model->LoadData();
 }
 
-std::string DataTableManager::DataTablePath(std::string_view tableName) const {
+std::string DataTableManager::DataTablePath(std::string_view tableName) const
+{
     const std::string folder = mOwner ? mOwner->LocalFilePath : std::string("DataTables");
     std::string path = folder;
     if (!path.empty() && path.back() != '/') path += '/';
@@ -50,7 +56,8 @@ std::string DataTableManager::DataTablePath(std::string_view tableName) const {
     return path;
 }
 
-void DataTableManager::GetDataTableBuffer(const std::string& tableName, BufferCallback onComplete) {
+void DataTableManager::GetDataTableBuffer(const std::string& tableName, BufferCallback onComplete)
+{
     const std::string path = DataTablePath(tableName);
     World* world = mOwner ? mOwner->GetWorld() : nullptr;
     if (!world) {
@@ -61,11 +68,12 @@ void DataTableManager::GetDataTableBuffer(const std::string& tableName, BufferCa
     if (!handle) GameEntry::LogError("数据表{0}无法读取：数据表组件未激活（{1}）", tableName, path);
 }
 
-void DataTableManager::Dispose() {
+void DataTableManager::Dispose()
+{
     mDisposed = true;
     for (DataTableModel* model : StartTables()) model->Dispose();
     mCourse.Dispose();
     mCourse1.Dispose();
 }
 
-}  // namespace rp
+} // namespace rp

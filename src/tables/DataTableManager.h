@@ -92,4 +92,4 @@ private:
     Course1DBModel mCourse1{this};
 };
 
-}  // namespace rp
+} // namespace rp

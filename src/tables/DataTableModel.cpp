@@ -9,7 +9,8 @@
 
 namespace rp {
 
-void DataTableModel::LoadData() {
+void DataTableModel::LoadData()
+{
     if (!mOwner) {
         GameEntry::LogError("数据表{0}没有所属的管理器", DataTableName());
         return;
@@ -28,20 +29,23 @@ void DataTableModel::LoadData() {
     });
 }
 
-void DataTableModel::LoadFromBytes(std::span<const uint8_t> bytes) {
+void DataTableModel::LoadFromBytes(std::span<const uint8_t> bytes)
+{
     MSUtil ms(bytes);
     LoadList(ms);
     ms.Dispose();
     OnLoaded();
 }
 
-int32_t DataTableModel::ReadHeader(MSUtil& ms) const {
+int32_t DataTableModel::ReadHeader(MSUtil& ms) const
+{
     const int32_t count = ms.ReadInt();
     (void)ms.ReadInt();
     return count;
 }
 
-bool DataTableModel::MayReadRow(MSUtil& ms, int32_t row, int32_t count, int32_t& padded) const {
+bool DataTableModel::MayReadRow(MSUtil& ms, int32_t row, int32_t count, int32_t& padded) const
+{
     if (ms.Remaining() > 0) return true;
     if (padded == 0)
         GameEntry::LogError("数据表{0}的文件在第{1}行前结束（应有{2}行），缺少的行按空行读取", DataTableName(), row + 1,
@@ -54,4 +58,4 @@ bool DataTableModel::MayReadRow(MSUtil& ms, int32_t row, int32_t count, int32_t&
     return true;
 }
 
-}  // namespace rp
+} // namespace rp

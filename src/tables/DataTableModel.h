@@ -46,4 +46,4 @@ protected:
     DataTableManager* mOwner;
 };
 
-}  // namespace rp
+} // namespace rp

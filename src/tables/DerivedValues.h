@@ -13,7 +13,7 @@
 
 namespace rp {
 
-template <class T>
+template<class T>
 using DerivedList = tl::expected<std::vector<T>, std::string>;
 
 std::vector<std::string> SplitText(std::string_view text, char separator);
@@ -27,4 +27,4 @@ std::optional<float> ParseFloatPiece(std::string_view piece);
 [[nodiscard]] DerivedList<int32_t> ParseIntList(std::string_view text, char separator, std::string_view column);
 [[nodiscard]] DerivedList<float> ParseFloatList(std::string_view text, char separator, std::string_view column);
 
-}  // namespace rp
+} // namespace rp

@@ -4,7 +4,8 @@
 
 namespace rp {
 
-void FlappyBirdDBModel::ReadRow(MSUtil& ms, FlappyBirdEntity& row) {
+void FlappyBirdDBModel::ReadRow(MSUtil& ms, FlappyBirdEntity& row)
+{
     row.Id = ms.ReadInt();
     row.Time = ms.ReadInt();
     row.Beat = ms.ReadInt();
@@ -16,7 +17,8 @@ void FlappyBirdDBModel::ReadRow(MSUtil& ms, FlappyBirdEntity& row) {
     row.FailDesc = ms.ReadUTF8String();
 }
 
-std::optional<std::string> FlappyBirdDBModel::GetTipDesc(float time, int32_t& nextTime) const {
+std::optional<std::string> FlappyBirdDBModel::GetTipDesc(float time, int32_t& nextTime) const
+{
     nextTime = 0;
     const auto& rows = GetList();
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -28,4 +30,4 @@ std::optional<std::string> FlappyBirdDBModel::GetTipDesc(float time, int32_t& ne
     return std::nullopt;
 }
 
-}  // namespace rp
+} // namespace rp

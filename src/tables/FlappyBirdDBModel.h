@@ -19,4 +19,4 @@ public:
     std::optional<std::string> GetTipDesc(float time, int32_t& nextTime) const;
 };
 
-}  // namespace rp
+} // namespace rp

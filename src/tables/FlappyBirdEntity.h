@@ -16,8 +16,8 @@ public:
     int32_t BPM = 0;
     float MoveSpeed = 0;
     float JumpSpeed = 0;
-    std::string TipDesc;   // may hold backslash escapes
-    std::string FailDesc;  // may hold backslash escapes
+    std::string TipDesc;  // may hold backslash escapes
+    std::string FailDesc; // may hold backslash escapes
 };
 
-}  // namespace rp
+} // namespace rp

@@ -2,7 +2,8 @@
 
 namespace rp {
 
-void LevelDBModel::ReadRow(MSUtil& ms, LevelEntity& row) {
+void LevelDBModel::ReadRow(MSUtil& ms, LevelEntity& row)
+{
     row.Id = ms.ReadInt();
     row.SceneId = ms.ReadUTF8String();
     row.NoteId = ms.ReadUTF8String();
@@ -11,4 +12,4 @@ void LevelDBModel::ReadRow(MSUtil& ms, LevelEntity& row) {
     row.EndTalk = ms.ReadUTF8String();
 }
 
-}  // namespace rp
+} // namespace rp

@@ -12,4 +12,4 @@ public:
     static void ReadRow(MSUtil& ms, LevelEntity& row);
 };
 
-}  // namespace rp
+} // namespace rp

@@ -13,14 +13,14 @@ class LevelEntity : public DataTableEntityBase {
 public:
     std::string SceneId;
     std::string NoteId;
-    std::string TalkOrder;  // "1-2-3"
-    std::string StartTalk;  // talk lines joined by "-"
+    std::string TalkOrder; // "1-2-3"
+    std::string StartTalk; // talk lines joined by "-"
     std::string EndTalk;
 
     // Derived on first use and cached.
-    const DerivedList<int32_t>& Order() const;          // TalkOrder split at "-"
-    const std::vector<std::string>& TalkStart() const;  // StartTalk split at "-"
-    const std::vector<std::string>& TalkEnd() const;    // EndTalk split at "-"
+    const DerivedList<int32_t>& Order() const;         // TalkOrder split at "-"
+    const std::vector<std::string>& TalkStart() const; // StartTalk split at "-"
+    const std::vector<std::string>& TalkEnd() const;   // EndTalk split at "-"
 
 private:
     mutable std::optional<DerivedList<int32_t>> mOrder;
@@ -28,4 +28,4 @@ private:
     mutable std::optional<std::vector<std::string>> mTalkEnd;
 };
 
-}  // namespace rp
+} // namespace rp

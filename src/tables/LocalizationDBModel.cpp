@@ -6,15 +6,18 @@
 
 namespace rp {
 
-std::string LocalizationDBModel::TableNameFor(Language language) {
+std::string LocalizationDBModel::TableNameFor(Language language)
+{
     return std::string(kLocalizationFolder) + (language == Language::English ? "English" : "Chinese");
 }
 
-std::string LocalizationDBModel::DataTableName() const {
+std::string LocalizationDBModel::DataTableName() const
+{
     return TableNameFor(GameEntry::Localization ? GameEntry::Localization->CurrLanguage() : Language::Chinese);
 }
 
-void LocalizationDBModel::LoadList(MSUtil& ms) {
+void LocalizationDBModel::LoadList(MSUtil& ms)
+{
     const int32_t count = ReadHeader(ms);
     int32_t padded = 0;
     for (int32_t i = 0; i < count; ++i) {
@@ -25,22 +28,25 @@ void LocalizationDBModel::LoadList(MSUtil& ms) {
     }
 }
 
-void LocalizationDBModel::OnLoaded() {
+void LocalizationDBModel::OnLoaded()
+{
     if (!GameEntry::Localization) return;
     GameEntry::Localization->Manager().SetDictionary(&mLocalizationDict);
     mHandedOver = true;
 }
 
-void LocalizationDBModel::ReleaseLookup() {
+void LocalizationDBModel::ReleaseLookup()
+{
     // The lookup points into the map: take it back before the map goes.
     if (mHandedOver && GameEntry::Localization) GameEntry::Localization->Manager().SetLookup(nullptr);
     mHandedOver = false;
 }
 
-void LocalizationDBModel::Dispose() {
+void LocalizationDBModel::Dispose()
+{
     ReleaseLookup();
     mLocalizationDict.clear();
     DataTableDBModelBase::Dispose();
 }
 
-}  // namespace rp
+} // namespace rp

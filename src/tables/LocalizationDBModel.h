@@ -38,4 +38,4 @@ private:
     bool mHandedOver = false;
 };
 
-}  // namespace rp
+} // namespace rp

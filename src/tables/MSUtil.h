@@ -68,7 +68,7 @@ public:
     [[nodiscard]] MSResult WriteByte(uint8_t value);
 
     // Typed reads (little-endian); see the class comment for the end of the stream.
-    uint8_t ReadUInt8();  // 0 at the end, like the other typed reads
+    uint8_t ReadUInt8(); // 0 at the end, like the other typed reads
     int16_t ReadShort();
     uint16_t ReadUShort();
     int32_t ReadInt();
@@ -93,17 +93,17 @@ public:
     [[nodiscard]] MSResult WriteUTF8String(std::string_view value);
 
 private:
-    template <class U>
+    template<class U>
     U ReadLittle();
-    template <class U>
+    template<class U>
     [[nodiscard]] MSResult WriteLittle(U value);
     [[nodiscard]] MSResult Reserve(size_t end);
 
-    std::vector<uint8_t> mBuffer;  // capacity of a fixed stream = its length
+    std::vector<uint8_t> mBuffer; // capacity of a fixed stream = its length
     size_t mLength = 0;
     size_t mPosition = 0;
     bool mGrowable = true;
     bool mDisposed = false;
 };
 
-}  // namespace rp
+} // namespace rp

@@ -2,7 +2,8 @@
 
 namespace rp {
 
-void RhythmicDBModel::ReadRow(MSUtil& ms, RhythmicEntity& row) {
+void RhythmicDBModel::ReadRow(MSUtil& ms, RhythmicEntity& row)
+{
     row.Id = ms.ReadInt();
     row.Desc = ms.ReadUTF8String();
     row.Name = ms.ReadUTF8String();
@@ -10,4 +11,4 @@ void RhythmicDBModel::ReadRow(MSUtil& ms, RhythmicEntity& row) {
     row.Img = ms.ReadUTF8String();
 }
 
-}  // namespace rp
+} // namespace rp

@@ -12,4 +12,4 @@ public:
     static void ReadRow(MSUtil& ms, RhythmicEntity& row);
 };
 
-}  // namespace rp
+} // namespace rp

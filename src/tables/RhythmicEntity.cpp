@@ -2,9 +2,10 @@
 
 namespace rp {
 
-const DerivedList<float>& RhythmicEntity::RhythmicData() const {
+const DerivedList<float>& RhythmicEntity::RhythmicData() const
+{
     if (!mRhythmicData) mRhythmicData = ParseFloatList(Knock, '-', "Knock");
     return *mRhythmicData;
 }
 
-}  // namespace rp
+} // namespace rp

@@ -13,7 +13,7 @@ class RhythmicEntity : public DataTableEntityBase {
 public:
     std::string Desc;
     std::string Name;
-    std::string Knock;  // "0-0.5": stroke positions within the beat
+    std::string Knock; // "0-0.5": stroke positions within the beat
     std::string Img;
 
     // Knock split at "-": each stroke's position in beats from the beat's start. Cached.
@@ -23,4 +23,4 @@ private:
     mutable std::optional<DerivedList<float>> mRhythmicData;
 };
 
-}  // namespace rp
+} // namespace rp

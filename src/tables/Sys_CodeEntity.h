@@ -10,7 +10,7 @@ namespace rp {
 class Sys_CodeEntity : public DataTableEntityBase {
 public:
     std::string Dese;
-    std::string Key;  // not read by the app
+    std::string Key; // not read by the app
 };
 
-}  // namespace rp
+} // namespace rp

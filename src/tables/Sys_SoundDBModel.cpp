@@ -2,7 +2,8 @@
 
 namespace rp {
 
-void Sys_SoundDBModel::ReadRow(MSUtil& ms, Sys_SoundEntity& row) {
+void Sys_SoundDBModel::ReadRow(MSUtil& ms, Sys_SoundEntity& row)
+{
     row.Id = ms.ReadInt();
     row.Desc = ms.ReadUTF8String();
     row.Name = ms.ReadUTF8String();
@@ -10,4 +11,4 @@ void Sys_SoundDBModel::ReadRow(MSUtil& ms, Sys_SoundEntity& row) {
     row.Volume = ms.ReadFloat();
 }
 
-}  // namespace rp
+} // namespace rp

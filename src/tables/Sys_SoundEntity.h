@@ -11,9 +11,9 @@ namespace rp {
 class Sys_SoundEntity : public DataTableEntityBase {
 public:
     std::string Desc;
-    std::string Name;    // clip name
-    int32_t Is3D = 0;    // 1 = positional, anything else flat
-    float Volume = 0;    // 0 to 1
+    std::string Name; // clip name
+    int32_t Is3D = 0; // 1 = positional, anything else flat
+    float Volume = 0; // 0 to 1
 };
 
-}  // namespace rp
+} // namespace rp

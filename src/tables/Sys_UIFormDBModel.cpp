@@ -2,7 +2,8 @@
 
 namespace rp {
 
-void Sys_UIFormDBModel::ReadRow(MSUtil& ms, Sys_UIFormEntity& row) {
+void Sys_UIFormDBModel::ReadRow(MSUtil& ms, Sys_UIFormEntity& row)
+{
     row.Id = ms.ReadInt();
     row.Desc = ms.ReadUTF8String();
     row.Name = ms.ReadUTF8String();
@@ -11,4 +12,4 @@ void Sys_UIFormDBModel::ReadRow(MSUtil& ms, Sys_UIFormEntity& row) {
     row.IsLock = ms.ReadInt();
 }
 
-}  // namespace rp
+} // namespace rp

@@ -12,4 +12,4 @@ public:
     static void ReadRow(MSUtil& ms, Sys_UIFormEntity& row);
 };
 
-}  // namespace rp
+} // namespace rp

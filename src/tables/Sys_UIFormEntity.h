@@ -11,10 +11,10 @@ namespace rp {
 class Sys_UIFormEntity : public DataTableEntityBase {
 public:
     std::string Desc;
-    std::string Name;  // template name
+    std::string Name; // template name
     uint8_t UIGroupId = 0;
-    int32_t DisableUILayer = 0;  // 1 = takes no part in layering
-    int32_t IsLock = 0;          // 1 = never destroyed by CloseAllForm
+    int32_t DisableUILayer = 0; // 1 = takes no part in layering
+    int32_t IsLock = 0;         // 1 = never destroyed by CloseAllForm
 };
 
-}  // namespace rp
+} // namespace rp

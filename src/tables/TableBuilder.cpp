@@ -16,7 +16,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-[[nodiscard]] tl::expected<std::string, std::string> ReadWholeFile(const fs::path& path) {
+[[nodiscard]] tl::expected<std::string, std::string> ReadWholeFile(const fs::path& path)
+{
     std::ifstream in(path, std::ios::binary);
     if (!in) return tl::unexpected("cannot open " + path.string());
     std::ostringstream s;
@@ -26,7 +27,8 @@ namespace {
 }
 
 // The line and column of a byte offset, for JSON syntax errors.
-std::string Place(std::string_view text, size_t offset) {
+std::string Place(std::string_view text, size_t offset)
+{
     offset = std::min(offset, text.size());
     size_t line = 1, column = 1;
     for (size_t i = 0; i < offset; ++i) {
@@ -40,11 +42,11 @@ std::string Place(std::string_view text, size_t offset) {
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
-}  // namespace
+} // namespace
 
 tl::expected<std::vector<uint8_t>, std::string> TableBuilder::BuildText(std::string_view tableName,
-                                                                         std::string_view jsonText,
-                                                                         size_t* rowCount) {
+                                                                        std::string_view jsonText, size_t* rowCount)
+{
     const TableSchema* schema = FindTableSchema(tableName);
     if (!schema) return tl::unexpected("\"" + std::string(tableName) + "\" is not a known table");
     nlohmann::ordered_json rows;
@@ -60,7 +62,8 @@ tl::expected<std::vector<uint8_t>, std::string> TableBuilder::BuildText(std::str
 }
 
 tl::expected<void, std::string> TableBuilder::WriteFileAtomically(const fs::path& path,
-                                                                   const std::vector<uint8_t>& bytes) {
+                                                                  const std::vector<uint8_t>& bytes)
+{
     std::error_code ec;
     if (path.has_parent_path()) {
         fs::create_directories(path.parent_path(), ec);
@@ -88,7 +91,8 @@ tl::expected<void, std::string> TableBuilder::WriteFileAtomically(const fs::path
     return {};
 }
 
-TableBuilder::Report TableBuilder::BuildFolder(const fs::path& sourceDir, const fs::path& outDir) {
+TableBuilder::Report TableBuilder::BuildFolder(const fs::path& sourceDir, const fs::path& outDir)
+{
     Report report;
     std::error_code ec;
     if (!fs::is_directory(sourceDir, ec)) {
@@ -128,4 +132,4 @@ TableBuilder::Report TableBuilder::BuildFolder(const fs::path& sourceDir, const 
     return report;
 }
 
-}  // namespace rp
+} // namespace rp

@@ -29,9 +29,8 @@ public:
 
     // The bytes of one table file from its JSON text; errors name the row and the column, or the
     // place of a JSON syntax error.
-    [[nodiscard]] static tl::expected<std::vector<uint8_t>, std::string> BuildText(std::string_view tableName,
-                                                                      std::string_view jsonText,
-                                                                      size_t* rowCount = nullptr);
+    [[nodiscard]] static tl::expected<std::vector<uint8_t>, std::string>
+    BuildText(std::string_view tableName, std::string_view jsonText, size_t* rowCount = nullptr);
 
     // Every *.json below `sourceDir` becomes `<outDir>/<table name>.bytes`. A source that fails
     // leaves its old output in place; the others are still built.
@@ -39,7 +38,7 @@ public:
 
     // Writes through a temporary file and a rename, so a reader never sees half a file.
     [[nodiscard]] static tl::expected<void, std::string> WriteFileAtomically(const std::filesystem::path& path,
-                                                               const std::vector<uint8_t>& bytes);
+                                                                             const std::vector<uint8_t>& bytes);
 };
 
-}  // namespace rp
+} // namespace rp

@@ -13,7 +13,8 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-std::string JsonKind(const json& v) {
+std::string JsonKind(const json& v)
+{
     if (v.is_null()) return "null";
     if (v.is_boolean()) return "a boolean";
     if (v.is_number_integer() || v.is_number_unsigned()) return "an integer";
@@ -23,7 +24,8 @@ std::string JsonKind(const json& v) {
     return "an object";
 }
 
-std::string RowLabel(size_t index, const json& row) {
+std::string RowLabel(size_t index, const json& row)
+{
     std::string label = "row " + std::to_string(index + 1);
     if (row.is_object()) {
         auto id = row.find("Id");
@@ -32,7 +34,8 @@ std::string RowLabel(size_t index, const json& row) {
     return label;
 }
 
-[[nodiscard]] tl::expected<void, std::string> WriteCell(MSUtil& ms, const ColumnSchema& col, const json& v) {
+[[nodiscard]] tl::expected<void, std::string> WriteCell(MSUtil& ms, const ColumnSchema& col, const json& v)
+{
     auto wrong = [&](std::string_view wanted) {
         return tl::unexpected("expected " + std::string(wanted) + ", found " + JsonKind(v));
     };
@@ -54,8 +57,8 @@ std::string RowLabel(size_t index, const json& row) {
         }
         case ColumnType::Byte: {
             if (!v.is_number_integer()) return wrong("an integer from 0 to 255");
-            const int64_t b = v.is_number_unsigned() ? int64_t(std::min<uint64_t>(v.get<uint64_t>(), 256))
-                                                     : v.get<int64_t>();
+            const int64_t b =
+                v.is_number_unsigned() ? int64_t(std::min<uint64_t>(v.get<uint64_t>(), 256)) : v.get<int64_t>();
             if (b < 0 || b > 255) return tl::unexpected("byte " + v.dump() + " is not from 0 to 255");
             return ms.WriteByte(static_cast<uint8_t>(b));
         }
@@ -65,8 +68,8 @@ std::string RowLabel(size_t index, const json& row) {
             if (!IsValidUtf8(s)) return tl::unexpected(std::string("text is not valid UTF-8"));
             if (s.size() > MSUtil::kMaxTextBytes)
                 return tl::unexpected("text of " + std::to_string(s.size()) + " bytes is longer than " +
-                                      std::to_string(MSUtil::kMaxTextBytes) + " (" +
-                                      std::string(MSUtil::kTextTooLong) + ")");
+                                      std::to_string(MSUtil::kMaxTextBytes) + " (" + std::string(MSUtil::kTextTooLong) +
+                                      ")");
             if (auto r = ms.WriteUTF8String(s); !r) return tl::unexpected(r.error());
             return {};
         }
@@ -74,9 +77,10 @@ std::string RowLabel(size_t index, const json& row) {
     return tl::unexpected(std::string("unknown column type"));
 }
 
-}  // namespace
+} // namespace
 
-json TableCodec::FloatToJson(float value) {
+json TableCodec::FloatToJson(float value)
+{
     char buf[64];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
     double d = value;
@@ -85,10 +89,10 @@ json TableCodec::FloatToJson(float value) {
     return json(d);
 }
 
-tl::expected<std::vector<uint8_t>, std::string> TableCodec::Encode(const TableSchema& schema, const json& rows) {
+tl::expected<std::vector<uint8_t>, std::string> TableCodec::Encode(const TableSchema& schema, const json& rows)
+{
     if (!rows.is_array()) return tl::unexpected("expected an array of rows, found " + JsonKind(rows));
-    if (rows.size() > size_t(std::numeric_limits<int32_t>::max()))
-        return tl::unexpected(std::string("too many rows"));
+    if (rows.size() > size_t(std::numeric_limits<int32_t>::max())) return tl::unexpected(std::string("too many rows"));
     MSUtil ms;
     if (auto r = ms.WriteInt(static_cast<int32_t>(rows.size())); !r) return tl::unexpected(r.error());
     if (auto r = ms.WriteInt(static_cast<int32_t>(schema.Columns.size())); !r) return tl::unexpected(r.error());
@@ -112,7 +116,8 @@ tl::expected<std::vector<uint8_t>, std::string> TableCodec::Encode(const TableSc
 }
 
 tl::expected<TableCodec::Decoded, std::string> TableCodec::Decode(const TableSchema& schema,
-                                                                  std::span<const uint8_t> bytes) {
+                                                                  std::span<const uint8_t> bytes)
+{
     if (bytes.size() < 8)
         return tl::unexpected("file of " + std::to_string(bytes.size()) + " bytes is shorter than the 8-byte header");
     MSUtil ms(bytes);
@@ -160,9 +165,8 @@ tl::expected<TableCodec::Decoded, std::string> TableCodec::Decode(const TableSch
         }
         out.Rows.push_back(std::move(row));
     }
-    if (ms.Remaining() > 0)
-        out.Warnings.push_back(std::to_string(ms.Remaining()) + " bytes after the last row");
+    if (ms.Remaining() > 0) out.Warnings.push_back(std::to_string(ms.Remaining()) + " bytes after the last row");
     return out;
 }
 
-}  // namespace rp
+} // namespace rp

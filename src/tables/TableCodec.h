@@ -30,13 +30,14 @@ public:
     // An array of row objects with exactly the schema's columns. Errors name the row (counted
     // from 1, with its Id when it has one) and the column.
     [[nodiscard]] static tl::expected<std::vector<uint8_t>, std::string> Encode(const TableSchema& schema,
-                                                                  const nlohmann::ordered_json& rows);
+                                                                                const nlohmann::ordered_json& rows);
 
     // Strict: a file that ends inside its rows, or claims a negative row count, is an error.
-    [[nodiscard]] static tl::expected<Decoded, std::string> Decode(const TableSchema& schema, std::span<const uint8_t> bytes);
+    [[nodiscard]] static tl::expected<Decoded, std::string> Decode(const TableSchema& schema,
+                                                                   std::span<const uint8_t> bytes);
 
     // The shortest decimal text that reads back as the same float, as a JSON number.
     static nlohmann::ordered_json FloatToJson(float value);
 };
 
-}  // namespace rp
+} // namespace rp

@@ -4,17 +4,23 @@
 
 namespace rp {
 
-std::string_view ColumnTypeName(ColumnType type) {
+std::string_view ColumnTypeName(ColumnType type)
+{
     switch (type) {
-        case ColumnType::Int: return "int";
-        case ColumnType::Float: return "float";
-        case ColumnType::Text: return "text";
-        case ColumnType::Byte: return "byte";
+        case ColumnType::Int:
+            return "int";
+        case ColumnType::Float:
+            return "float";
+        case ColumnType::Text:
+            return "text";
+        case ColumnType::Byte:
+            return "byte";
     }
     return "?";
 }
 
-const TableSchema* FindTableSchema(std::string_view tableName) {
+const TableSchema* FindTableSchema(std::string_view tableName)
+{
     if (tableName.starts_with(kLocalizationFolder)) {
         const auto language = tableName.substr(kLocalizationFolder.size());
         if (language.empty() || language.find('/') != std::string_view::npos) return nullptr;
@@ -25,7 +31,8 @@ const TableSchema* FindTableSchema(std::string_view tableName) {
     return nullptr;
 }
 
-std::string TableNameFromPath(std::string_view path) {
+std::string TableNameFromPath(std::string_view path)
+{
     const std::filesystem::path p{std::string(path)};
     std::string stem = p.filename().string();
     for (std::string_view ext : {".bytes", ".json"}) {
@@ -39,4 +46,4 @@ std::string TableNameFromPath(std::string_view path) {
     return stem;
 }
 
-}  // namespace rp
+} // namespace rp

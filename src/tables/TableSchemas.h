@@ -12,10 +12,10 @@
 namespace rp {
 
 enum class ColumnType : uint8_t {
-    Int,    // signed 32-bit
-    Float,  // 32-bit IEEE
-    Text,   // 16-bit byte count + UTF-8
-    Byte,   // one unsigned byte
+    Int,   // signed 32-bit
+    Float, // 32-bit IEEE
+    Text,  // 16-bit byte count + UTF-8
+    Byte,  // one unsigned byte
 };
 
 std::string_view ColumnTypeName(ColumnType type);
@@ -40,32 +40,27 @@ using C = ColumnSchema;
 using T = ColumnType;
 inline constexpr std::array kLocalization{C{"key", T::Text}, C{"value", T::Text}};
 inline constexpr std::array kSysCode{C{"Id", T::Int}, C{"Dese", T::Text}, C{"Key", T::Text}};
-inline constexpr std::array kSysSound{C{"Id", T::Int}, C{"Desc", T::Text}, C{"Name", T::Text},
-                                      C{"Is3D", T::Int}, C{"Volume", T::Float}};
-inline constexpr std::array kSysUIForm{C{"Id", T::Int},        C{"Desc", T::Text},
-                                       C{"Name", T::Text},     C{"UIGroupId", T::Byte},
-                                       C{"DisableUILayer", T::Int}, C{"IsLock", T::Int}};
-inline constexpr std::array kBeats{C{"Id", T::Int},          C{"Desc", T::Text},
-                                   C{"Name", T::Text},       C{"Bpm_Collars", T::Int},
-                                   C{"Bpm_Caps", T::Int},    C{"Img", T::Text}};
-inline constexpr std::array kRhythmic{C{"Id", T::Int}, C{"Desc", T::Text}, C{"Name", T::Text},
-                                      C{"Knock", T::Text}, C{"Img", T::Text}};
-inline constexpr std::array kLevel{C{"Id", T::Int},        C{"SceneId", T::Text},
-                                   C{"NoteId", T::Text},   C{"TalkOrder", T::Text},
-                                   C{"StartTalk", T::Text}, C{"EndTalk", T::Text}};
-inline constexpr std::array kAlienLevel{C{"Id", T::Int},      C{"Chapter", T::Int},  C{"Section", T::Int},
-                                        C{"LevelId", T::Int}, C{"Delay", T::Float},  C{"Bpm", T::Int},
-                                        C{"Beats", T::Int},   C{"Time", T::Int},     C{"Img", T::Text},
-                                        C{"Music", T::Text},  C{"Rhythm", T::Text},  C{"LevelData", T::Text}};
-inline constexpr std::array kFlappyBird{C{"Id", T::Int},         C{"Time", T::Int},
-                                        C{"Beat", T::Int},       C{"Note", T::Int},
-                                        C{"BPM", T::Int},        C{"MoveSpeed", T::Float},
-                                        C{"JumpSpeed", T::Float}, C{"TipDesc", T::Text},
-                                        C{"FailDesc", T::Text}};
-inline constexpr std::array kCourse{C{"Id", T::Int},     C{"Desc", T::Text}, C{"Chapter", T::Int},
-                                    C{"Name", T::Text},  C{"Rhyphm", T::Text}, C{"Bpm", T::Int},
-                                    C{"Beats", T::Int},  C{"Time", T::Int},  C{"Img", T::Text}};
-}  // namespace schema
+inline constexpr std::array kSysSound{C{"Id", T::Int}, C{"Desc", T::Text}, C{"Name", T::Text}, C{"Is3D", T::Int},
+                                      C{"Volume", T::Float}};
+inline constexpr std::array kSysUIForm{C{"Id", T::Int},         C{"Desc", T::Text},          C{"Name", T::Text},
+                                       C{"UIGroupId", T::Byte}, C{"DisableUILayer", T::Int}, C{"IsLock", T::Int}};
+inline constexpr std::array kBeats{C{"Id", T::Int},          C{"Desc", T::Text},    C{"Name", T::Text},
+                                   C{"Bpm_Collars", T::Int}, C{"Bpm_Caps", T::Int}, C{"Img", T::Text}};
+inline constexpr std::array kRhythmic{C{"Id", T::Int}, C{"Desc", T::Text}, C{"Name", T::Text}, C{"Knock", T::Text},
+                                      C{"Img", T::Text}};
+inline constexpr std::array kLevel{C{"Id", T::Int},         C{"SceneId", T::Text},   C{"NoteId", T::Text},
+                                   C{"TalkOrder", T::Text}, C{"StartTalk", T::Text}, C{"EndTalk", T::Text}};
+inline constexpr std::array kAlienLevel{C{"Id", T::Int},      C{"Chapter", T::Int}, C{"Section", T::Int},
+                                        C{"LevelId", T::Int}, C{"Delay", T::Float}, C{"Bpm", T::Int},
+                                        C{"Beats", T::Int},   C{"Time", T::Int},    C{"Img", T::Text},
+                                        C{"Music", T::Text},  C{"Rhythm", T::Text}, C{"LevelData", T::Text}};
+inline constexpr std::array kFlappyBird{C{"Id", T::Int},          C{"Time", T::Int},     C{"Beat", T::Int},
+                                        C{"Note", T::Int},        C{"BPM", T::Int},      C{"MoveSpeed", T::Float},
+                                        C{"JumpSpeed", T::Float}, C{"TipDesc", T::Text}, C{"FailDesc", T::Text}};
+inline constexpr std::array kCourse{C{"Id", T::Int},    C{"Desc", T::Text},   C{"Chapter", T::Int},
+                                    C{"Name", T::Text}, C{"Rhyphm", T::Text}, C{"Bpm", T::Int},
+                                    C{"Beats", T::Int}, C{"Time", T::Int},    C{"Img", T::Text}};
+} // namespace schema
 
 // In load order: the nine tables the loader reads, then Course and Course1.
 inline constexpr std::array<TableSchema, 11> kTableSchemas{{
@@ -92,4 +87,4 @@ const TableSchema* FindTableSchema(std::string_view tableName);
 // ".bytes" or ".json", prefixed with "Localization/" when it lies in a folder of that name.
 std::string TableNameFromPath(std::string_view path);
 
-}  // namespace rp
+} // namespace rp

@@ -5,10 +5,11 @@
 
 namespace rp {
 
-void RegisterTablesComponents(ComponentRegistry& registry) {
+void RegisterTablesComponents(ComponentRegistry& registry)
+{
     registry.Register<DataTableComponent>(
         "DataTableComponent",
         FieldBinder<DataTableComponent>{}.Field("LocalFilePath", &DataTableComponent::LocalFilePath));
 }
 
-}  // namespace rp
+} // namespace rp

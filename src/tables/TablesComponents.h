@@ -7,4 +7,4 @@ class ComponentRegistry;
 // Registers DataTableComponent with its scene setting LocalFilePath.
 void RegisterTablesComponents(ComponentRegistry& registry);
 
-}  // namespace rp
+} // namespace rp

@@ -8,12 +8,13 @@ constexpr char kReplacement[] = "\xEF\xBF\xBD";
 
 // Length of the well-formed sequence starting at p[0], or 0 when it is ill-formed. `maximal` is
 // set to the length of the maximal subpart (at least 1) when it is ill-formed.
-size_t SequenceLength(const uint8_t* p, size_t left, size_t& maximal) {
+size_t SequenceLength(const uint8_t* p, size_t left, size_t& maximal)
+{
     const uint8_t b0 = p[0];
     maximal = 1;
     if (b0 < 0x80) return 1;
     size_t need;
-    uint8_t lo = 0x80, hi = 0xBF;  // range of the second byte
+    uint8_t lo = 0x80, hi = 0xBF; // range of the second byte
     if (b0 >= 0xC2 && b0 <= 0xDF) {
         need = 2;
     } else if (b0 >= 0xE0 && b0 <= 0xEF) {
@@ -38,9 +39,10 @@ size_t SequenceLength(const uint8_t* p, size_t left, size_t& maximal) {
     return need;
 }
 
-}  // namespace
+} // namespace
 
-bool IsValidUtf8(std::string_view text) {
+bool IsValidUtf8(std::string_view text)
+{
     const auto* p = reinterpret_cast<const uint8_t*>(text.data());
     const size_t n = text.size();
     size_t i = 0;
@@ -57,7 +59,8 @@ bool IsValidUtf8(std::string_view text) {
     return true;
 }
 
-std::string RepairUtf8(std::span<const uint8_t> bytes) {
+std::string RepairUtf8(std::span<const uint8_t> bytes)
+{
     const uint8_t* p = bytes.data();
     const size_t n = bytes.size();
     std::string out;
@@ -85,8 +88,9 @@ std::string RepairUtf8(std::span<const uint8_t> bytes) {
     return out;
 }
 
-std::string RepairUtf8(std::string_view text) {
+std::string RepairUtf8(std::string_view text)
+{
     return RepairUtf8(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
-}  // namespace rp
+} // namespace rp

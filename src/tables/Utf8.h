@@ -17,4 +17,4 @@ bool IsValidUtf8(std::string_view text);
 std::string RepairUtf8(std::span<const uint8_t> bytes);
 std::string RepairUtf8(std::string_view text);
 
-}  // namespace rp
+} // namespace rp

@@ -8,10 +8,8 @@ namespace rp {
 
 EventTriggerListener* EventTriggerRelay::Attach(Node* element)
 {
-    if (!element)
-        return nullptr;
-    if (!element->GetComponent<EventTriggerRelay>())
-        element->AddComponent<EventTriggerRelay>();
+    if (!element) return nullptr;
+    if (!element->GetComponent<EventTriggerRelay>()) element->AddComponent<EventTriggerRelay>();
     return EventTriggerListener::Get(element);
 }
 
@@ -28,50 +26,42 @@ bool EventTriggerRelay::Interactable() const
 
 void EventTriggerRelay::OnPointerClick(PointerEventData&)
 {
-    if (auto* l = Listener(); l && Interactable())
-        l->OnPointerClick();
+    if (auto* l = Listener(); l && Interactable()) l->OnPointerClick();
 }
 
 void EventTriggerRelay::OnSubmit(BaseEventData&)
 {
-    if (auto* l = Listener(); l && Interactable())
-        l->OnSubmit();
+    if (auto* l = Listener(); l && Interactable()) l->OnSubmit();
 }
 
 void EventTriggerRelay::OnPointerDown(PointerEventData&)
 {
-    if (auto* l = Listener())
-        l->OnPointerDown();
+    if (auto* l = Listener()) l->OnPointerDown();
 }
 
 void EventTriggerRelay::OnPointerUp(PointerEventData&)
 {
-    if (auto* l = Listener())
-        l->OnPointerUp();
+    if (auto* l = Listener()) l->OnPointerUp();
 }
 
 void EventTriggerRelay::OnPointerEnter(PointerEventData&)
 {
-    if (auto* l = Listener())
-        l->OnPointerEnter();
+    if (auto* l = Listener()) l->OnPointerEnter();
 }
 
 void EventTriggerRelay::OnPointerExit(PointerEventData&)
 {
-    if (auto* l = Listener())
-        l->OnPointerExit();
+    if (auto* l = Listener()) l->OnPointerExit();
 }
 
 void EventTriggerRelay::OnSelect(BaseEventData&)
 {
-    if (auto* l = Listener())
-        l->OnSelect();
+    if (auto* l = Listener()) l->OnSelect();
 }
 
 void EventTriggerRelay::OnUpdateSelected(BaseEventData&)
 {
-    if (auto* l = Listener())
-        l->OnUpdateSelected();
+    if (auto* l = Listener()) l->OnUpdateSelected();
 }
 
 } // namespace rp

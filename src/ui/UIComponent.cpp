@@ -21,11 +21,11 @@ UIComponent::~UIComponent() = default;
 void UIComponent::OnAwake()
 {
     ZeltoBaseComponent::OnAwake();
-    mStandardScreen = StandardHeight != 0 ? static_cast<float>(StandardWidth) / static_cast<float>(StandardHeight) : 0.f;
+    mStandardScreen =
+        StandardHeight != 0 ? static_cast<float>(StandardWidth) / static_cast<float>(StandardHeight) : 0.f;
     mUIGroupDict.clear();
     for (UIGroup group : UIGroups) {
-        if (!group.Group && !group.GroupPath.empty())
-            group.Group = GetNode()->Find(group.GroupPath);
+        if (!group.Group && !group.GroupPath.empty()) group.Group = GetNode()->Find(group.GroupPath);
         if (!group.Group)
             GameEntry::LogError("UI group " + std::to_string(group.Id) + " has no container " + group.GroupPath);
         mUIGroupDict[group.Id] = group;
@@ -40,7 +40,9 @@ void UIComponent::OnStart()
     RetValue::OpenTipForm = [this](const std::string& text) { OpenTipForm(text, WebTipSeconds); };
     RetValue::OpenTipFormBySysCode = [this](int32_t code) { OpenTipFormBySysCode(code, WebTipSeconds); };
     if (GameEntry::Http) {
-        GameEntry::Http->OpenNetLoading = [this](std::function<void()> onOpened) { OpenNetLoading(std::move(onOpened)); };
+        GameEntry::Http->OpenNetLoading = [this](std::function<void()> onOpened) {
+            OpenNetLoading(std::move(onOpened));
+        };
         GameEntry::Http->CloseNetLoading = [this] { CloseNetLoading(); };
     }
     mHooksInstalled = true;
@@ -73,7 +75,10 @@ void UIComponent::ShutDown()
     mOwnedParams.clear();
 }
 
-void UIComponent::OpenUIForm(int32_t formId, BaseParams* userData) { OpenUIForm(formId, userData, nullptr); }
+void UIComponent::OpenUIForm(int32_t formId, BaseParams* userData)
+{
+    OpenUIForm(formId, userData, nullptr);
+}
 
 void UIComponent::OpenUIForm(int32_t formId, BaseParams* userData, BaseAction<UIFormBase*> onOpen)
 {
@@ -81,20 +86,35 @@ void UIComponent::OpenUIForm(int32_t formId, BaseParams* userData, BaseAction<UI
     mUIManager->OpenUIForm(formId, userData, std::move(onOpen));
 }
 
-void UIComponent::CloseUIForm(UIFormBase* formBase) { mUIManager->CloseUIForm(formBase); }
+void UIComponent::CloseUIForm(UIFormBase* formBase)
+{
+    mUIManager->CloseUIForm(formBase);
+}
 
 void UIComponent::CloseUIForm(UIFormBase* formBase, BaseAction<> onClosed)
 {
     mUIManager->CloseUIForm(formBase, std::move(onClosed));
 }
 
-void UIComponent::CloseUIForm(int32_t formId, BaseParams*) { mUIManager->CloseUIForm(formId); }
+void UIComponent::CloseUIForm(int32_t formId, BaseParams*)
+{
+    mUIManager->CloseUIForm(formId);
+}
 
-void UIComponent::HideUIForm(int32_t formId, BaseParams*) { mUIManager->HideUIForm(formId); }
+void UIComponent::HideUIForm(int32_t formId, BaseParams*)
+{
+    mUIManager->HideUIForm(formId);
+}
 
-void UIComponent::CloseAllForm() { mUIManager->CloseAllForm(); }
+void UIComponent::CloseAllForm()
+{
+    mUIManager->CloseAllForm();
+}
 
-void UIComponent::SetSortingOrder(UIFormBase* formBase, bool isAdd) { mUILayer.SetSortingOrder(formBase, isAdd); }
+void UIComponent::SetSortingOrder(UIFormBase* formBase, bool isAdd)
+{
+    mUILayer.SetSortingOrder(formBase, isAdd);
+}
 
 const UIGroup* UIComponent::GetUIGroup(uint8_t id) const
 {
@@ -127,8 +147,7 @@ void UIComponent::OpenTipForm(const std::string& content, float alive, BaseActio
 void UIComponent::OpenTipFormBySysCode(int32_t sysCode, float alive, BaseAction<> onComplete)
 {
     std::string text;
-    if (GameEntry::Data && GameEntry::Data->Sys())
-        text = GameEntry::Data->Sys()->GetSysCodeContent(sysCode);
+    if (GameEntry::Data && GameEntry::Data->Sys()) text = GameEntry::Data->Sys()->GetSysCodeContent(sysCode);
     OpenTipForm(text, alive, std::move(onComplete));
 }
 
@@ -152,8 +171,7 @@ void UIComponent::OpenDialogFormBySysCode(int32_t sysCode, DialogFormType dialog
                                           BaseAction<> onCancel)
 {
     std::string text;
-    if (GameEntry::Data && GameEntry::Data->Sys())
-        text = GameEntry::Data->Sys()->GetSysCodeContent(sysCode);
+    if (GameEntry::Data && GameEntry::Data->Sys()) text = GameEntry::Data->Sys()->GetSysCodeContent(sysCode);
     OpenDialogForm(dialogFormType, text, {}, std::move(onConfirm), std::move(onCancel));
 }
 
@@ -162,37 +180,34 @@ void UIComponent::RunNetLoadingWaiters()
     auto waiters = std::move(mNetLoadingWaiters);
     mNetLoadingWaiters.clear();
     for (auto& w : waiters)
-        if (w)
-            w();
+        if (w) w();
 }
 
 void UIComponent::OpenNetLoading(std::function<void()> onOpened)
 {
     if (mUIManager->IsOpen(UIFormId::UINetLoading)) {
-        if (onOpened)
-            onOpened();
+        if (onOpened) onOpened();
         return;
     }
     mNetLoadingWaiters.push_back(std::move(onOpened));
-    if (mUIManager->IsLoading(UIFormId::UINetLoading))
-        return;
+    if (mUIManager->IsLoading(UIFormId::UINetLoading)) return;
     mRequestedForms.push_back(UIFormId::UINetLoading);
     Ref<UIComponent> self(this);
     auto result = mUIManager->OpenUIForm(
         UIFormId::UINetLoading, nullptr,
         [self](UIFormBase*) {
-            if (self)
-                self->RunNetLoadingWaiters();
+            if (self) self->RunNetLoadingWaiters();
         },
         [self] {
-            if (self)
-                self->RunNetLoadingWaiters();
+            if (self) self->RunNetLoadingWaiters();
         });
-    if (result == UIManager::OpenResult::AlreadyOpen)
-        RunNetLoadingWaiters();
+    if (result == UIManager::OpenResult::AlreadyOpen) RunNetLoadingWaiters();
 }
 
-void UIComponent::CloseNetLoading() { mUIManager->HideUIForm(UIFormId::UINetLoading); }
+void UIComponent::CloseNetLoading()
+{
+    mUIManager->HideUIForm(UIFormId::UINetLoading);
+}
 
 void UIComponent::SetScreenSize(float width, float height)
 {
@@ -202,12 +217,10 @@ void UIComponent::SetScreenSize(float width, float height)
 
 void UIComponent::MeasureScreen()
 {
-    if (mScreenSet)
-        return;
+    if (mScreenSet) return;
     if (UISystem* ui = UISystem::Current()) {
         Vector2 size = ui->OutputSize();
-        if (size.y > 0)
-            mCurrScreen = size.x / size.y;
+        if (size.y > 0) mCurrScreen = size.x / size.y;
     }
 }
 
@@ -219,8 +232,7 @@ void UIComponent::NormalFormCanvasScaler()
 
 void UIComponent::FullFormCanvasScaler()
 {
-    if (CanvasScaler* scaler = UIRootCanvasScaler.Get())
-        scaler->MatchWidthOrHeight = 1.f;
+    if (CanvasScaler* scaler = UIRootCanvasScaler.Get()) scaler->MatchWidthOrHeight = 1.f;
 }
 
 void UIComponent::LoadingFormCanvasScaler()

@@ -23,8 +23,7 @@ namespace {
 bool EqualsIgnoreCase(const std::string& a, const char* b)
 {
     const std::string_view bv(b);
-    if (a.size() != bv.size())
-        return false;
+    if (a.size() != bv.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
         if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(bv[i])))
             return false;
@@ -35,11 +34,13 @@ bool EqualsIgnoreCase(const std::string& a, const char* b)
 
 void UIFormBase::PlaySound(int32_t id)
 {
-    if (GameEntry::Audio)
-        GameEntry::Audio->PlayEFM(id);
+    if (GameEntry::Audio) GameEntry::Audio->PlayEFM(id);
 }
 
-void UIFormBase::SetOwner(UIComponent* owner) { mOwner = owner; }
+void UIFormBase::SetOwner(UIComponent* owner)
+{
+    mOwner = owner;
+}
 
 void UIFormBase::Init(int32_t uiFormId, uint8_t groupId, bool disableUILayer, bool isLock, BaseParams* userData)
 {
@@ -59,8 +60,7 @@ void UIFormBase::OnStart()
         if (EventTriggerListener* relay = EventTriggerRelay::Attach(b->GetNode()))
             relay->onClick.Add(this, &UIFormBase::OnButtonClick);
     }
-    if (!btnArr.empty() && btnArr.front())
-        btnArr.front()->Select();
+    if (!btnArr.empty() && btnArr.front()) btnArr.front()->Select();
     mCurrCavas = GetNode()->GetComponent<Canvas>();
     OnInit(mUserData);
     Open(mUserData, true);
@@ -68,11 +68,9 @@ void UIFormBase::OnStart()
 
 void UIFormBase::Open(BaseParams* userData, bool isFormInit)
 {
-    if (!isFormInit)
-        mUserData = userData;
+    if (!isFormInit) mUserData = userData;
     // Closed and reopened before its first frame: that frame still brings OnInit and OnOpen.
-    if (!mFormStarted)
-        return;
+    if (!mFormStarted) return;
     if (!mDisableUILayer && Owner() && !mLayerRaised) {
         Owner()->SetSortingOrder(this, true);
         mLayerRaised = true;
@@ -83,8 +81,7 @@ void UIFormBase::Open(BaseParams* userData, bool isFormInit)
 void UIFormBase::Close()
 {
     // Never opened on screen yet: nothing to undo.
-    if (!mFormStarted)
-        return;
+    if (!mFormStarted) return;
     if (!mDisableUILayer && Owner() && mLayerRaised) {
         Owner()->SetSortingOrder(this, false);
         mLayerRaised = false;
@@ -101,8 +98,7 @@ std::vector<BaseAction<>> UIFormBase::TakeClosedActions()
 
 void UIFormBase::OnButtonClick(Node* go)
 {
-    if (!go)
-        return;
+    if (!go) return;
     GameEntry::Log(LogCategory::NORMAL, go->Path());
     OnBtnClick(go);
 }
@@ -118,34 +114,28 @@ void UIFormBase::OnBtnClick(Node* go)
 void UIFormBase::OnCloseForm()
 {
     PlaySound(CloseSound);
-    if (Owner())
-        Owner()->CloseUIForm(this);
+    if (Owner()) Owner()->CloseUIForm(this);
 }
 
 void UIFormBase::ChildDespawn(Node* container)
 {
-    if (!container || container->ChildCount() == 0)
-        return;
+    if (!container || container->ChildCount() == 0) return;
     for (UIItemBase* item : container->GetComponentsInChildren<UIItemBase>(false)) {
-        if (GameEntry::Pool)
-            GameEntry::Pool->SceneObjectDespawn(PoolId::UIItem, item->GetNode());
+        if (GameEntry::Pool) GameEntry::Pool->SceneObjectDespawn(PoolId::UIItem, item->GetNode());
         item->OnDespawn();
     }
 }
 
 void UIFormBase::RemoveAllChild(Node* container)
 {
-    if (!container)
-        return;
-    for (Node* child : std::vector<Node*>(container->Children()))
-        Node::Destroy(child);
+    if (!container) return;
+    for (Node* child : std::vector<Node*>(container->Children())) Node::Destroy(child);
 }
 
 void UIFormBase::LoadItem(const std::string& itemName, BaseAction<std::shared_ptr<Template>> onComplete)
 {
     if (!GameEntry::Resource) {
-        if (onComplete)
-            onComplete(nullptr);
+        if (onComplete) onComplete(nullptr);
         return;
     }
     GameEntry::Resource->LoadAsset<Template>(ResourceCategory::UIItem, itemName, std::move(onComplete));
@@ -153,8 +143,7 @@ void UIFormBase::LoadItem(const std::string& itemName, BaseAction<std::shared_pt
 
 Node* UIFormBase::CreateItem(const Template& item, Node* container)
 {
-    if (!container)
-        return nullptr;
+    if (!container) return nullptr;
     auto made = item.Instantiate(container);
     if (!made) {
         GameEntry::LogError(made.error());
@@ -171,8 +160,7 @@ void UIFormBase::OnZeltoDestroy()
             if (auto* relay = button->GetNode()->GetComponent<EventTriggerListener>())
                 relay->onClick.Remove(this, &UIFormBase::OnButtonClick);
     btnArr.clear();
-    if (mShowTween)
-        mShowTween->Kill();
+    if (mShowTween) mShowTween->Kill();
     mShowTween.reset();
     OnBeforeDestroy();
 }

@@ -14,8 +14,7 @@ namespace {
 
 void Dispatch(uint16_t id, float value)
 {
-    if (!GameEntry::Event || !GameEntry::Event->CommonEvent)
-        return;
+    if (!GameEntry::Event || !GameEntry::Event->CommonEvent) return;
     BaseParams p;
     p.FloatParam1 = value;
     GameEntry::Event->CommonEvent->Dispatch(id, &p);
@@ -36,9 +35,12 @@ std::vector<UIGalleryEntry>& AllEntries()
              if (GameEntry::Event && GameEntry::Event->CommonEvent)
                  GameEntry::Event->CommonEvent->Dispatch(SysEventId::LaunchError);
          }},
-        {"UITipForm", UIFormId::UITip, [](UIComponent& ui) { ui.OpenTipForm("网络连接失败，请检查网络后重试", 30.f); }, nullptr},
+        {"UITipForm", UIFormId::UITip, [](UIComponent& ui) { ui.OpenTipForm("网络连接失败，请检查网络后重试", 30.f); },
+         nullptr},
         {"UITipForm-long", UIFormId::UITip,
-         [](UIComponent& ui) { ui.OpenTipForm("设备连接已断开，请确认练习垫电源已打开并靠近手机，然后在蓝牙设备中重新搜索连接", 30.f); },
+         [](UIComponent& ui) {
+             ui.OpenTipForm("设备连接已断开，请确认练习垫电源已打开并靠近手机，然后在蓝牙设备中重新搜索连接", 30.f);
+         },
          nullptr},
         Dialog("UIDialogForm", DialogFormType::Confirm, "确定要退出当前账号吗？"),
         Dialog("UIDialogForm-Normal", DialogFormType::Normal, "绑定成功"),

@@ -13,10 +13,10 @@ class UIComponent;
 // gallery mode and the screenshot tests): open one, wait until its form is open and has had
 // its first frame, then fill it.
 struct UIGalleryEntry {
-    std::string Name;  // the picture's name: the template's, with the variant after a dash
+    std::string Name; // the picture's name: the template's, with the variant after a dash
     int32_t FormId = 0;
     std::function<void(UIComponent&)> Open;
-    std::function<void(UIComponent&)> Fill;  // may be empty
+    std::function<void(UIComponent&)> Fill; // may be empty
 };
 
 // The framework's own forms come first; each feature folder adds its screens with Add when the

@@ -10,16 +10,21 @@ namespace rp {
 void UIItemBase::OnStart()
 {
     Button* b = GetNode()->GetComponent<Button>();
-    if (!b)
-        b = GetNode()->AddComponent<Button>();
+    if (!b) b = GetNode()->AddComponent<Button>();
     btn = b;
     if (EventTriggerListener* relay = EventTriggerRelay::Attach(GetNode()))
         relay->onClick.Add(this, &UIItemBase::OnItemClick);
 }
 
-void UIItemBase::OnItemClick(Node*) { OnBtnClick(); }
+void UIItemBase::OnItemClick(Node*)
+{
+    OnBtnClick();
+}
 
-void UIItemBase::OnBtnClick() { UIFormBase::PlaySound(UIFormBase::ClickSound); }
+void UIItemBase::OnBtnClick()
+{
+    UIFormBase::PlaySound(UIFormBase::ClickSound);
+}
 
 void UIItemBase::OnZeltoDestroy()
 {

@@ -17,8 +17,7 @@ public:
     bool Interactable() const { return btn && btn->Interactable; }
     void SetInteractable(bool value)
     {
-        if (btn)
-            btn->SetInteractable(value);
+        if (btn) btn->SetInteractable(value);
     }
 
     // Given back to the item pool: every routine of the item stops.

@@ -22,12 +22,12 @@ class UIManager : public ManagerBase {
 public:
     // What became of an open request.
     enum class OpenResult : uint8_t {
-        Reused,     // a cached form opened at once
-        Opened,     // made from its template at once
-        Loading,    // its template is being loaded
+        Reused,  // a cached form opened at once
+        Opened,  // made from its template at once
+        Loading, // its template is being loaded
         AlreadyOpen,
         StillLoading,
-        Unknown,    // no row in the form table
+        Unknown, // no row in the form table
     };
 
     explicit UIManager(UIComponent& owner) : mOwner(owner) {}

@@ -16,7 +16,7 @@
 
 namespace rp {
 
-template <class Reply, class Owner>
+template<class Reply, class Owner>
 void SendForReply(const WebProto& proto, Owner* owner, void (Owner::*handler)(const Reply&))
 {
     if (!GameEntry::Http) {
@@ -25,13 +25,11 @@ void SendForReply(const WebProto& proto, Owner* owner, void (Owner::*handler)(co
     }
     Ref<Owner> self(owner);
     GameEntry::Http->SendProto(proto, [self, handler](HttpCallBackArgs& args) {
-        if (!self)
-            return;
+        if (!self) return;
         try {
             RetValue::Pass(args, [&](const std::optional<std::string>& value) {
                 Reply::GetEntity(value, [&](const Reply& reply) {
-                    if (Owner* o = self.Get())
-                        (o->*handler)(reply);
+                    if (Owner* o = self.Get()) (o->*handler)(reply);
                 });
             });
         } catch (const std::exception& e) {
@@ -45,7 +43,7 @@ void SendForReply(const WebProto& proto, Owner* owner, void (Owner::*handler)(co
 // unknown-code tip, and the handler is not called, so nothing of it is kept.
 void ShowUnreadableReply(const char* reply, const std::exception& e);
 
-template <class R>
+template<class R>
 void OnWebReply(const HttpCallBackArgs& args, const char* replyName, std::function<void(const R&)> onReply)
 {
     bool read = false;

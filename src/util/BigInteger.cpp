@@ -8,7 +8,10 @@ namespace rp {
 
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
 
 int CompareMagnitude(const std::string& a, const std::string& b)
 {
@@ -69,7 +72,7 @@ std::string MultiplySmall(const std::string& a, unsigned factor)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 BigInteger::BigInteger(int64_t value)
 {
@@ -117,7 +120,7 @@ std::optional<BigInteger> BigInteger::FromDouble(double value)
     double whole = std::trunc(std::fabs(value));
     if (whole == 0) return BigInteger();
     int exponent = 0;
-    double fraction = std::frexp(whole, &exponent);  // whole = fraction * 2^exponent, fraction in [0.5, 1)
+    double fraction = std::frexp(whole, &exponent); // whole = fraction * 2^exponent, fraction in [0.5, 1)
     // 53 significant bits as an integer, then shifted into place.
     auto mantissa = static_cast<uint64_t>(std::ldexp(fraction, 53));
     int shift = exponent - 53;
@@ -136,7 +139,10 @@ BigInteger BigInteger::Pow10(int exponent)
     return BigInteger(false, "1" + std::string(static_cast<size_t>(std::max(exponent, 0)), '0'));
 }
 
-std::string BigInteger::ToString() const { return mNegative ? "-" + mDigits : mDigits; }
+std::string BigInteger::ToString() const
+{
+    return mNegative ? "-" + mDigits : mDigits;
+}
 
 std::optional<int64_t> BigInteger::ToInt64() const
 {
@@ -148,7 +154,10 @@ std::optional<int64_t> BigInteger::ToInt64() const
     return mNegative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
 }
 
-BigInteger BigInteger::operator-() const { return BigInteger(!mNegative, mDigits); }
+BigInteger BigInteger::operator-() const
+{
+    return BigInteger(!mNegative, mDigits);
+}
 
 BigInteger operator+(const BigInteger& a, const BigInteger& b)
 {
@@ -159,7 +168,10 @@ BigInteger operator+(const BigInteger& a, const BigInteger& b)
     return BigInteger(b.mNegative, SubtractMagnitude(b.mDigits, a.mDigits));
 }
 
-BigInteger operator-(const BigInteger& a, const BigInteger& b) { return a + (-b); }
+BigInteger operator-(const BigInteger& a, const BigInteger& b)
+{
+    return a + (-b);
+}
 
 BigInteger BigInteger::DivPow10(int exponent) const
 {
@@ -190,7 +202,8 @@ std::strong_ordering operator<=>(const BigInteger& a, const BigInteger& b)
     if (a.mNegative != b.mNegative) return a.mNegative ? std::strong_ordering::less : std::strong_ordering::greater;
     int cmp = CompareMagnitude(a.mDigits, b.mDigits);
     if (a.mNegative) cmp = -cmp;
-    return cmp < 0 ? std::strong_ordering::less : (cmp > 0 ? std::strong_ordering::greater : std::strong_ordering::equal);
+    return cmp < 0 ? std::strong_ordering::less
+                   : (cmp > 0 ? std::strong_ordering::greater : std::strong_ordering::equal);
 }
 
-}  // namespace rp
+} // namespace rp

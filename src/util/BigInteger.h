@@ -13,7 +13,7 @@ namespace rp {
 class BigInteger {
 public:
     BigInteger() = default;
-    BigInteger(int64_t value);  // NOLINT: implicit, so literals mix with big values
+    BigInteger(int64_t value); // NOLINT: implicit, so literals mix with big values
 
     // Optional sign and decimal digits, surrounding white space allowed; none for anything else.
     static std::optional<BigInteger> Parse(std::string_view text);
@@ -42,7 +42,7 @@ private:
     void Normalise();
 
     bool mNegative = false;
-    std::string mDigits = "0";  // most significant first, no leading zeros
+    std::string mDigits = "0"; // most significant first, no leading zeros
 };
 
-}  // namespace rp
+} // namespace rp

@@ -16,4 +16,4 @@ std::string DeviceUtil::DeviceModel()
     return system ? system->DeviceModel() : std::string();
 }
 
-}  // namespace rp
+} // namespace rp

@@ -12,4 +12,4 @@ public:
     static std::string DeviceModel();
 };
 
-}  // namespace rp
+} // namespace rp

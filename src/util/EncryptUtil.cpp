@@ -32,7 +32,7 @@ struct DigestContext {
     }
 };
 
-}  // namespace
+} // namespace
 
 std::optional<std::string> EncryptUtil::Md5(std::string_view value)
 {
@@ -66,4 +66,4 @@ std::optional<std::string> EncryptUtil::GetFileMd5(const std::filesystem::path& 
     return md.Finish();
 }
 
-}  // namespace rp
+} // namespace rp

@@ -22,4 +22,4 @@ public:
     static std::optional<std::string> GetFileMd5(const std::filesystem::path& filePath);
 };
 
-}  // namespace rp
+} // namespace rp

@@ -21,7 +21,7 @@ int64_t SecondOfDay(const LocalDateTime& t)
     return std::chrono::floor<std::chrono::seconds>(t.SinceEpoch - days).count();
 }
 
-}  // namespace
+} // namespace
 
 LocalDateTime LocalDateTime::Now()
 {
@@ -36,12 +36,30 @@ LocalDateTime LocalDateTime::Now()
     return now;
 }
 
-int LocalDateTime::Year() const { return static_cast<int>(Date(*this).year()); }
-int LocalDateTime::Month() const { return static_cast<int>(static_cast<unsigned>(Date(*this).month())); }
-int LocalDateTime::Day() const { return static_cast<int>(static_cast<unsigned>(Date(*this).day())); }
-int LocalDateTime::Hour() const { return static_cast<int>(SecondOfDay(*this) / 3600); }
-int LocalDateTime::Minute() const { return static_cast<int>(SecondOfDay(*this) / 60 % 60); }
-int LocalDateTime::Second() const { return static_cast<int>(SecondOfDay(*this) % 60); }
+int LocalDateTime::Year() const
+{
+    return static_cast<int>(Date(*this).year());
+}
+int LocalDateTime::Month() const
+{
+    return static_cast<int>(static_cast<unsigned>(Date(*this).month()));
+}
+int LocalDateTime::Day() const
+{
+    return static_cast<int>(static_cast<unsigned>(Date(*this).day()));
+}
+int LocalDateTime::Hour() const
+{
+    return static_cast<int>(SecondOfDay(*this) / 3600);
+}
+int LocalDateTime::Minute() const
+{
+    return static_cast<int>(SecondOfDay(*this) / 60 % 60);
+}
+int LocalDateTime::Second() const
+{
+    return static_cast<int>(SecondOfDay(*this) % 60);
+}
 
 std::string LocalDateTime::ToString() const
 {
@@ -50,4 +68,4 @@ std::string LocalDateTime::ToString() const
     return buf;
 }
 
-}  // namespace rp
+} // namespace rp

@@ -17,8 +17,8 @@ struct LocalDateTime {
     static LocalDateTime Now();
 
     int Year() const;
-    int Month() const;  // 1..12
-    int Day() const;    // 1..31
+    int Month() const; // 1..12
+    int Day() const;   // 1..31
     int Hour() const;
     int Minute() const;
     int Second() const;
@@ -29,4 +29,4 @@ struct LocalDateTime {
     friend auto operator<=>(const LocalDateTime& a, const LocalDateTime& b) = default;
 };
 
-}  // namespace rp
+} // namespace rp

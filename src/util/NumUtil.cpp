@@ -22,7 +22,7 @@ int Truncate(float value)
     return static_cast<int>(value);
 }
 
-}  // namespace
+} // namespace
 
 std::optional<std::string> NumUtil::IntToString(const BigInteger& value)
 {
@@ -55,15 +55,22 @@ std::string NumUtil::NumShow(const BigInteger& value)
         int Min;
         const char* Suffix;
     };
-    static constexpr std::array<Unit, 7> kUnits{{{6, "K"}, {9, "M"}, {12, "G"}, {15, "T"}, {18, "P"}, {21, "E"}, {24, "B"}}};
+    static constexpr std::array<Unit, 7> kUnits{
+        {{6, "K"}, {9, "M"}, {12, "G"}, {15, "T"}, {18, "P"}, {21, "E"}, {24, "B"}}};
     for (const Unit& unit : kUnits) {
         if (IsInRange(value, unit.Min, unit.Min + 3)) return Cacluate(value, unit.Min - 3, unit.Suffix).value_or("0");
     }
     return "0";
 }
 
-int NumUtil::GetTens(float value) { return Truncate(value) / 100; }
+int NumUtil::GetTens(float value)
+{
+    return Truncate(value) / 100;
+}
 
-int NumUtil::GetUnit(float value) { return Truncate(value) % 10; }
+int NumUtil::GetUnit(float value)
+{
+    return Truncate(value) % 10;
+}
 
-}  // namespace rp
+} // namespace rp

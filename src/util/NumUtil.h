@@ -25,4 +25,4 @@ public:
     static int GetUnit(float value);
 };
 
-}  // namespace rp
+} // namespace rp

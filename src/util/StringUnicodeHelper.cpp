@@ -53,7 +53,10 @@ bool ParseUnit(std::string_view piece, char16_t& unit)
     if (piece.empty() || piece.size() > 4) return false;
     uint32_t value = 0;
     for (char c : piece) {
-        int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        int digit = c >= '0' && c <= '9'   ? c - '0'
+                    : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                    : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                           : -1;
         if (digit < 0) return false;
         value = value * 16 + static_cast<uint32_t>(digit);
     }
@@ -61,7 +64,7 @@ bool ParseUnit(std::string_view piece, char16_t& unit)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 std::string StringUnicodeHelper::String2Unicode(std::string_view value)
 {
@@ -80,7 +83,8 @@ std::string StringUnicodeHelper::Unicode2String(std::string_view unicode)
     size_t start = 0;
     while (start <= unicode.size()) {
         size_t next = unicode.find('u', start);
-        std::string_view piece = unicode.substr(start, next == std::string_view::npos ? std::string_view::npos : next - start);
+        std::string_view piece =
+            unicode.substr(start, next == std::string_view::npos ? std::string_view::npos : next - start);
         char16_t unit = 0;
         if (!piece.empty() && ParseUnit(piece, unit)) units.push_back(unit);
         if (next == std::string_view::npos) break;
@@ -101,4 +105,4 @@ std::string StringUnicodeHelper::Unicode2String(std::string_view unicode)
     return out;
 }
 
-}  // namespace rp
+} // namespace rp

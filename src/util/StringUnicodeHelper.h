@@ -15,4 +15,4 @@ public:
     static std::string Unicode2String(std::string_view unicode);
 };
 
-}  // namespace rp
+} // namespace rp

@@ -17,7 +17,10 @@ namespace rp {
 
 namespace {
 
-bool IsAsciiSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool IsAsciiSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
 
 // Decodes one UTF-8 sequence at text[i]; returns its code point and advances i, or -1 (and
 // advances one byte) for a malformed sequence.
@@ -44,8 +47,8 @@ int32_t DecodeUtf8(std::string_view text, size_t& i)
 
 bool IsUnicodeSpace(int32_t cp)
 {
-    return cp == 0x85 || cp == 0xA0 || cp == 0x1680 || (cp >= 0x2000 && cp <= 0x200A) || cp == 0x2028 ||
-           cp == 0x2029 || cp == 0x202F || cp == 0x205F || cp == 0x3000;
+    return cp == 0x85 || cp == 0xA0 || cp == 0x1680 || (cp >= 0x2000 && cp <= 0x200A) || cp == 0x2028 || cp == 0x2029 ||
+           cp == 0x202F || cp == 0x205F || cp == 0x3000;
 }
 
 std::string_view Trim(std::string_view s)
@@ -69,7 +72,7 @@ T ParseInteger(std::string_view str)
     return value;
 }
 
-}  // namespace
+} // namespace
 
 bool StringUtil::IsNullOrEmpty(std::string_view value)
 {
@@ -90,7 +93,10 @@ bool StringUtil::IsNullOrEmpty(const std::optional<std::string>& value)
     return !value || IsNullOrEmpty(std::string_view(*value));
 }
 
-bool StringUtil::IsNullOrEmpty(const char* value) { return !value || IsNullOrEmpty(std::string_view(value)); }
+bool StringUtil::IsNullOrEmpty(const char* value)
+{
+    return !value || IsNullOrEmpty(std::string_view(value));
+}
 
 std::string StringUtil::Texture2D2Base64String(const std::filesystem::path& path)
 {
@@ -105,15 +111,21 @@ std::string StringUtil::Texture2D2Base64String(const std::filesystem::path& path
         return {};
     }
     std::string out(4 * ((bytes.size() + 2) / 3), '\0');
-    int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(),
-                                  static_cast<int>(bytes.size()));
+    int written =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(), static_cast<int>(bytes.size()));
     out.resize(static_cast<size_t>(written));
     return out;
 }
 
-int32_t StringUtil::ToInt(std::string_view str) { return ParseInteger<int32_t>(str); }
+int32_t StringUtil::ToInt(std::string_view str)
+{
+    return ParseInteger<int32_t>(str);
+}
 
-int64_t StringUtil::ToLong(std::string_view str) { return ParseInteger<int64_t>(str); }
+int64_t StringUtil::ToLong(std::string_view str)
+{
+    return ParseInteger<int64_t>(str);
+}
 
 float StringUtil::ToFloat(std::string_view str)
 {
@@ -192,4 +204,4 @@ std::string StringUtil::GetUnitPrice(std::string_view str, int level)
     return a->DivPow2(level - 1).ToString();
 }
 
-}  // namespace rp
+} // namespace rp

@@ -36,4 +36,4 @@ public:
     static std::string GetUnitPrice(std::string_view str, int level);
 };
 
-}  // namespace rp
+} // namespace rp

@@ -13,8 +13,8 @@ namespace rp {
 
 namespace {
 
-constexpr int64_t kMinSeconds = -62135596800;  // 0001-01-01 00:00
-constexpr int64_t kMaxSeconds = 253402300799;  // 9999-12-31 23:59:59
+constexpr int64_t kMinSeconds = -62135596800; // 0001-01-01 00:00
+constexpr int64_t kMaxSeconds = 253402300799; // 9999-12-31 23:59:59
 
 // The zone's offset from UTC in force at that moment (daylight saving included).
 int64_t OffsetAt(int64_t seconds)
@@ -47,11 +47,11 @@ Hms Split(float secondsIn)
     return {h, m, s};
 }
 
-}  // namespace
+} // namespace
 
 std::optional<LocalDateTime> TimeUtil::GetTime(int64_t value)
 {
-    constexpr int64_t kDay = 86400;  // wider than any zone offset
+    constexpr int64_t kDay = 86400; // wider than any zone offset
     if (value < kMinSeconds - kDay || value > kMaxSeconds + kDay) return std::nullopt;
     // The offset of that moment, not of the epoch: with the epoch's offset every time in
     // daylight saving would show an hour off, and "30 seconds ago" would read as an hour.
@@ -70,7 +70,10 @@ std::optional<LocalDateTime> TimeUtil::GetTime(std::string_view value)
     return GetTime(*seconds);
 }
 
-std::string TimeUtil::DateFromNow(std::string_view value) { return DateFromNow(value, LocalDateTime::Now()); }
+std::string TimeUtil::DateFromNow(std::string_view value)
+{
+    return DateFromNow(value, LocalDateTime::Now());
+}
 
 std::string TimeUtil::DateFromNow(std::string_view value, const LocalDateTime& now)
 {
@@ -103,8 +106,8 @@ std::string TimeUtil::ToTime(float seconds)
     if (t.h <= 0)
         std::snprintf(buf, sizeof buf, "%02lld:%02lld", static_cast<long long>(t.m), static_cast<long long>(t.s));
     else
-        std::snprintf(buf, sizeof buf, "%02lld:%02lld:%02lld", static_cast<long long>(t.h),
-                      static_cast<long long>(t.m), static_cast<long long>(t.s));
+        std::snprintf(buf, sizeof buf, "%02lld:%02lld:%02lld", static_cast<long long>(t.h), static_cast<long long>(t.m),
+                      static_cast<long long>(t.s));
     return buf;
 }
 
@@ -116,4 +119,4 @@ std::string TimeUtil::ToTimeString(float seconds)
     return std::to_string(t.h) + "时" + std::to_string(t.m) + "分";
 }
 
-}  // namespace rp
+} // namespace rp

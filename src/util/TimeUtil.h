@@ -28,4 +28,4 @@ public:
     static std::string ToTimeString(float seconds);
 };
 
-}  // namespace rp
+} // namespace rp

@@ -38,9 +38,11 @@ TEST(AccountChecksTest, EachFormShowsTheTipOfItsFirstFailingCheck)
 {
     const Case cases[] = {
         {"all good", {}, nullptr, nullptr, nullptr},
-        {"eleven spaces pass the length check", With([](Inputs& i) { i.Mobile = "           "; }), nullptr, nullptr, nullptr},
+        {"eleven spaces pass the length check", With([](Inputs& i) { i.Mobile = "           "; }), nullptr, nullptr,
+         nullptr},
         {"ten digits", With([](Inputs& i) { i.Mobile = "1380000000"; }), T::MobileTip, T::MobileTip, T::MobileTip},
-        {"characters, not bytes", With([](Inputs& i) { i.Mobile = "一二三四五"; }), T::MobileTip, T::MobileTip, T::MobileTip},
+        {"characters, not bytes", With([](Inputs& i) { i.Mobile = "一二三四五"; }), T::MobileTip, T::MobileTip,
+         T::MobileTip},
         {"mobile before everything", Inputs{"1", "", "", "", ""}, T::MobileTip, T::MobileTip, T::MobileTip},
         {"nickname empty", With([](Inputs& i) { i.Nick = ""; }), T::NickTip, nullptr, nullptr},
         {"nickname before code", With([](Inputs& i) { i.Nick = i.Code = ""; }), T::NickTip, T::CodeTip, nullptr},
@@ -49,8 +51,13 @@ TEST(AccountChecksTest, EachFormShowsTheTipOfItsFirstFailingCheck)
         {"password empty", With([](Inputs& i) { i.Pwd = ""; }), T::PwdTip, T::PwdTip, T::PwdTip},
         {"five characters", With([](Inputs& i) { i.Pwd = i.Verify = "12345"; }), T::PwdShort, T::PwdShort, nullptr},
         {"six characters", With([](Inputs& i) { i.Pwd = i.Verify = "123456"; }), nullptr, nullptr, nullptr},
-        {"six CJK characters are six", With([](Inputs& i) { i.Pwd = i.Verify = "节奏打鼓练习"; }), nullptr, nullptr, nullptr},
-        {"short before confirmation", With([](Inputs& i) { i.Pwd = "12345"; i.Verify = ""; }), T::PwdShort, T::PwdShort, nullptr},
+        {"six CJK characters are six", With([](Inputs& i) { i.Pwd = i.Verify = "节奏打鼓练习"; }), nullptr, nullptr,
+         nullptr},
+        {"short before confirmation", With([](Inputs& i) {
+             i.Pwd = "12345";
+             i.Verify = "";
+         }),
+         T::PwdShort, T::PwdShort, nullptr},
         {"confirmation empty", With([](Inputs& i) { i.Verify = ""; }), T::VerifyTip, T::VerifyTip, nullptr},
         {"confirmation differs", With([](Inputs& i) { i.Verify = "secreT"; }), T::PwdDiffer, T::PwdDiffer, nullptr},
     };

@@ -43,8 +43,7 @@ std::string ReadAll(const std::filesystem::path& folder)
 {
     std::string all;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        if (!entry.is_regular_file())
-            continue;
+        if (!entry.is_regular_file()) continue;
         std::ifstream in(entry.path(), std::ios::binary);
         all.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
@@ -62,7 +61,8 @@ TEST_F(AccountAppTest, TheFirstStartShowsTheAgreementAndTheToggleGuardsEveryWayI
 
     for (const char* way : {"BtnLogOn", "BtnReg"}) {
         SCOPED_TRACE(way);
-        ASSERT_TRUE(Run(std::string("click UILogOnForm/") + way + "\nstep 0.3\n"
+        ASSERT_TRUE(Run(std::string("click UILogOnForm/") + way +
+                        "\nstep 0.3\n"
                         "expect-text UITipForm/Toast/TxtContent 请先同意《用户协议》和《隐私政策》\nstep 1.5\n"));
     }
     EXPECT_FALSE(Requested(UIFormId::UIPhoneLogOn));
@@ -131,7 +131,8 @@ TEST_F(AccountAppTest, AWrongPasswordShowsItsTipAndKeepsNothing)
     ASSERT_TRUE(Run("wait-form UILogOn\nstep 0.2\nclick UILogOnForm/GoDeal/Panel/Buttons/BtnSure\n"
                     "click UILogOnForm/Agree/TgAgree\nclick UILogOnForm/BtnLogOn\nwait-form UIPhoneLogOn\nstep 0.5\n"
                     "type UIPhoneLogOnForm/InputPhone 13800000002\ntype UIPhoneLogOnForm/InputPwd wrong-pass\n"
-                    "click UIPhoneLogOnForm/BtnConfirm\nwait-form UITip\nstep 0.1\nexpect-text UITipForm/Toast/TxtContent 手机号或密码错误\n"
+                    "click UIPhoneLogOnForm/BtnConfirm\nwait-form UITip\nstep 0.1\nexpect-text "
+                    "UITipForm/Toast/TxtContent 手机号或密码错误\n"
                     "step 2\n"));
     EXPECT_FALSE(AccountStore::Mobile());
     EXPECT_FALSE(AccountStore::Pwd());
@@ -158,8 +159,9 @@ TEST_F(AccountAppTest, APasswordResetCountsDownItsCodeButtonAndTheNewPasswordLog
                     "click UIPhoneLogOnForm/BtnForget\nwait-form UIForget\nstep 0.5\n"));
     // A number nobody registered: the server refuses the code, the countdown runs on, and closing
     // the form stops it and gives the button back.
-    ASSERT_TRUE(Run("type UIForgetForm/InputPhone 19900000000\nclick UIForgetForm/BtnSend\nexpect-text UIForgetForm/BtnSend 60\n"
-                    "wait-idle\n"));
+    ASSERT_TRUE(Run(
+        "type UIForgetForm/InputPhone 19900000000\nclick UIForgetForm/BtnSend\nexpect-text UIForgetForm/BtnSend 60\n"
+        "wait-idle\n"));
     // The reply takes frames of its own on the virtual clock, so the count is read from here on.
     const int afterReply = std::atoi(Text("UIForgetForm/BtnSend").c_str());
     ASSERT_TRUE(Run("step 2.5\n"));
@@ -185,7 +187,8 @@ TEST_F(AccountAppTest, APasswordResetCountsDownItsCodeButtonAndTheNewPasswordLog
     EXPECT_TRUE(send->GetComponent<Button>()->Interactable);
     ASSERT_TRUE(Run("type UIForgetForm/InputCode " + SmsCode("13800000003") +
                     "\ntype UIForgetForm/InputPwd new-pass\ntype UIForgetForm/InputVerify new-pass\n"
-                    "click UIForgetForm/BtnConfirm\nwait-form UITip\nstep 0.1\nexpect-text UITipForm/Toast/TxtContent 修改成功\nstep 1.5\n"));
+                    "click UIForgetForm/BtnConfirm\nwait-form UITip\nstep 0.1\nexpect-text UITipForm/Toast/TxtContent "
+                    "修改成功\nstep 1.5\n"));
     EXPECT_FALSE(Active("UIForgetForm/BtnConfirm")) << "the reset form closes after its tip";
     EXPECT_FALSE(AccountStore::Pwd()) << "a reset keeps no credentials";
 
@@ -224,26 +227,26 @@ private:
     {
         while (!mStop) {
             const int client = ::accept(mSocket, nullptr, nullptr);
-            if (client < 0)
-                return;
+            if (client < 0) return;
             std::string request;
             char buffer[4096];
             // Headers, then as much body as they announce.
             while (request.find("\r\n\r\n") == std::string::npos) {
                 const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
-                if (n <= 0)
-                    break;
+                if (n <= 0) break;
                 request.append(buffer, static_cast<size_t>(n));
             }
             const bool init = request.find("/api_v2/init") != std::string::npos;
-            const std::string body = init ? mInit
-                                          : R"({"HasError":false,"ErrorCode":0,"Value":"{\"IsSuccess\":\"1\",\"UserId\":7,\"Mobile\":\"13800000009\"}"})";
-            const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " +
-                                     std::to_string(body.size()) + "\r\n\r\n";
+            const std::string body =
+                init
+                    ? mInit
+                    : R"({"HasError":false,"ErrorCode":0,"Value":"{\"IsSuccess\":\"1\",\"UserId\":7,\"Mobile\":\"13800000009\"}"})";
+            const std::string head =
+                "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " +
+                std::to_string(body.size()) + "\r\n\r\n";
             const std::string reply = init ? head + body : head + body.substr(0, body.size() / 2);
             ::send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
-            if (!init)
-                ++mCut;
+            if (!init) ++mCut;
             ::close(client);
         }
     }

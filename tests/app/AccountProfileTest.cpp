@@ -35,7 +35,10 @@ namespace {
 
 constexpr const char* kConfirm = "UIDialogForm/Panel/Buttons/BtnConfitm";
 
-AccountEntity& Account() { return GameEntry::Data->User()->AccountEntity; }
+AccountEntity& Account()
+{
+    return GameEntry::Data->User()->AccountEntity;
+}
 
 class AccountProfileTest : public AccountAppTest {
 protected:
@@ -44,7 +47,10 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Start());
         ASSERT_TRUE(Register(mobile, "小鼓手", "drum-pass"));
     }
-    void OpenProfile() { ASSERT_TRUE(Run("click UIMainForm/BtnUser\nwait-form UIUserInfo\nstep 0.1\nwait-idle\nstep 0.5\n")); }
+    void OpenProfile()
+    {
+        ASSERT_TRUE(Run("click UIMainForm/BtnUser\nwait-form UIUserInfo\nstep 0.1\nwait-idle\nstep 0.5\n"));
+    }
 
     // The goods items of a row of the home settings, by goods id.
     UIGoodsItem* Goods(const std::string& strip, int32_t id)
@@ -66,7 +72,8 @@ TEST_F(AccountProfileTest, LoggingOutForgetsTheCredentialsAndTheNextStartOffersT
     EXPECT_EQ(Text("UIUserInfoForm/Card/TxtNick"), "小鼓手");
     ASSERT_TRUE(Run("click UIUserInfoForm/BtnLogOut\nwait-form UIDialog\nstep 0.5\n"
                     "expect-text UIDialogForm/Panel/Body/TxtContent 确定要退出当前登录的账号吗？\n"
-                    "click " + std::string(kConfirm) + "\nwait-form UILogOn\nstep 0.5\n"));
+                    "click " +
+                    std::string(kConfirm) + "\nwait-form UILogOn\nstep 0.5\n"));
     EXPECT_EQ(GameEntry::Procedure->CurrProcedureState(), ProcedureState::LogOn);
     EXPECT_FALSE(AccountStore::Mobile());
     EXPECT_FALSE(AccountStore::Pwd());
@@ -76,15 +83,16 @@ TEST_F(AccountProfileTest, LoggingOutForgetsTheCredentialsAndTheNextStartOffersT
 
     // Another pupil on the same phone: the kept main menu shows them, not the last one.
     ASSERT_TRUE(Run("click UILogOnForm/Agree/TgAgree\nclick UILogOnForm/BtnReg\nwait-form UIReg\nstep 0.5\n"
-                    "type UIRegForm/InputPhone 13800000031\ntype UIRegForm/InputNick 小钹手\nclick UIRegForm/BtnSend\nwait-idle\n"));
+                    "type UIRegForm/InputPhone 13800000031\ntype UIRegForm/InputNick 小钹手\nclick "
+                    "UIRegForm/BtnSend\nwait-idle\n"));
     ASSERT_TRUE(Run("type UIRegForm/InputCode " + SmsCode("13800000031") +
                     "\ntype UIRegForm/InputPwd other-pass\ntype UIRegForm/InputVerify other-pass\n"
                     "click UIRegForm/BtnConfirm\nwait-form UIMain\nstep 0.1\nwait-idle\nstep 0.5\n"));
     EXPECT_EQ(Text("UIMainForm/TopCard/TxtNick"), "小钹手");
     EXPECT_EQ(Text("UIMainForm/TopCard/TxtId"), "ID:" + Account().OpenId.value_or("?"));
     ASSERT_TRUE(Run("click UIMainForm/BtnUser\nwait-form UIUserInfo\nstep 0.1\nwait-idle\nstep 0.5\n"
-                    "click UIUserInfoForm/BtnLogOut\nwait-form UIDialog\nstep 0.5\nclick " + std::string(kConfirm) +
-                    "\nwait-form UILogOn\nstep 0.5\n"));
+                    "click UIUserInfoForm/BtnLogOut\nwait-form UIDialog\nstep 0.5\nclick " +
+                    std::string(kConfirm) + "\nwait-form UILogOn\nstep 0.5\n"));
     Stop();
 
     ASSERT_NO_FATAL_FAILURE(Start());
@@ -100,9 +108,12 @@ TEST_F(AccountProfileTest, ANewNicknameShowsOnTheProfileAndTheMainMenuAndStaysOn
     ASSERT_NO_FATAL_FAILURE(SignUp("13800000012"));
     ASSERT_NO_FATAL_FAILURE(OpenProfile());
     ASSERT_TRUE(Run("click UIUserInfoForm/Card/Row/BtnChangeNick\nwait-form UIDialog\nstep 0.5\n"
-                    "click " + std::string(kConfirm) + "\nstep 0.1\nexpect-text UITipForm/Toast/TxtContent 请输入昵称\n"
+                    "click " +
+                    std::string(kConfirm) +
+                    "\nstep 0.1\nexpect-text UITipForm/Toast/TxtContent 请输入昵称\n"
                     "expect-active UIDialogForm/Panel true\nstep 1.5\n"
-                    "type UIDialogForm/Panel/Body/InputContent 鼓王\nclick " + std::string(kConfirm) +
+                    "type UIDialogForm/Panel/Body/InputContent 鼓王\nclick " +
+                    std::string(kConfirm) +
                     "\nwait-idle\nstep 0.1\nexpect-text UITipForm/Toast/TxtContent 修改成功\nstep 1\n"));
     EXPECT_FALSE(Active("UIDialogForm/Panel"));
     EXPECT_EQ(Text("UIUserInfoForm/Card/TxtNick"), "鼓王");
@@ -132,11 +143,13 @@ TEST_F(AccountProfileTest, TheHeadPictureComesFromThePickerAndTheContactsCopyToT
     ASSERT_TRUE(Run("pick-file\nclick UIUserInfoForm/Card/Row/BtnChangeHead\nstep 0.5\n"));
     EXPECT_FALSE(log.Contains("/api_v2/user/updateinfo"));
     // A file that is no picture: the server's refusal shows, the account keeps its picture.
-    ASSERT_TRUE(Run("pick-file " + notPicture.string() + "\nclick UIUserInfoForm/Card/Row/BtnChangeHead\nstep 0.1\nwait-idle\n"
+    ASSERT_TRUE(Run("pick-file " + notPicture.string() +
+                    "\nclick UIUserInfoForm/Card/Row/BtnChangeHead\nstep 0.1\nwait-idle\n"
                     "step 0.1\nexpect-text UITipForm/Toast/TxtContent 图片格式不支持或图片过大\nstep 1.5\n"));
     EXPECT_TRUE(Account().ImgHead.value_or("").empty());
 
-    ASSERT_TRUE(Run("pick-file " + picture.string() + "\nclick UIUserInfoForm/Card/Row/BtnChangeHead\nstep 0.1\nwait-idle\nstep 0.5\n"));
+    ASSERT_TRUE(Run("pick-file " + picture.string() +
+                    "\nclick UIUserInfoForm/Card/Row/BtnChangeHead\nstep 0.1\nwait-idle\nstep 0.5\n"));
     const std::string head = Account().ImgHead.value_or("");
     EXPECT_EQ(head.rfind(mServer.Url(), 0), 0u) << head;
     // The server keeps the file unchanged.
@@ -152,13 +165,15 @@ TEST_F(AccountProfileTest, TheHeadPictureComesFromThePickerAndTheContactsCopyToT
     ASSERT_FALSE(value.empty());
     auto* system = dynamic_cast<FakeSystem*>(Platform::Get().System.get());
     ASSERT_NE(system, nullptr);
-    ASSERT_TRUE(Run("click UIUserInfoForm/Contacts/Container/" + first->Name + "\nstep 0.1\n"
+    ASSERT_TRUE(Run("click UIUserInfoForm/Contacts/Container/" + first->Name +
+                    "\nstep 0.1\n"
                     "expect-text UITipForm/Toast/TxtContent 复制到剪切板\n"));
     EXPECT_TRUE(system->Clipboard.empty()) << "copied only when the tip closes";
     ASSERT_TRUE(Run("step 1.5\n"));
     EXPECT_EQ(system->Clipboard, value);
 
-    ASSERT_TRUE(Run("click UIUserInfoForm/Pages/BtnAgreement\nexpect-opened-url " + mServer.Url() + "/api_v2/app/agreement\n"));
+    ASSERT_TRUE(
+        Run("click UIUserInfoForm/Pages/BtnAgreement\nexpect-opened-url " + mServer.Url() + "/api_v2/app/agreement\n"));
 }
 
 TEST_F(AccountProfileTest, TheHomeBackgroundFollowsTheSavedChoiceAndGoodsNotOwnedAreRefused)
@@ -166,16 +181,18 @@ TEST_F(AccountProfileTest, TheHomeBackgroundFollowsTheSavedChoiceAndGoodsNotOwne
     ASSERT_NO_FATAL_FAILURE(SignUp("13800000014"));
     const int32_t user = GameEntry::Data->User()->AccountId;
     // Points from the operator, then the forest background from the store.
-    const ProgramRun points = RunProgram(BuiltProgram("tools/server/rhythmpad-server"),
-                                         {"admin", "points", "--data", mServer.DataDir().string(), "--user",
-                                          std::to_string(user), "--add", "100"});
+    const ProgramRun points = RunProgram(
+        BuiltProgram("tools/server/rhythmpad-server"),
+        {"admin", "points", "--data", mServer.DataDir().string(), "--user", std::to_string(user), "--add", "100"});
     ASSERT_EQ(points.ExitCode, 0) << points.Output;
     bool bought = false;
     StoreBuyProto buy;
     buy.UserId = user;
     buy.CargoId = 2;
     GameEntry::Http->SendProto(buy, [&](HttpCallBackArgs& args) {
-        RetValue::Pass(args, [&](const std::optional<std::string>& v) { bought = v && v->find("\"IsSuccess\":\"1\"") != std::string::npos; });
+        RetValue::Pass(args, [&](const std::optional<std::string>& v) {
+            bought = v && v->find("\"IsSuccess\":\"1\"") != std::string::npos;
+        });
     });
     ASSERT_TRUE(Run("wait-idle\n"));
     ASSERT_TRUE(bought);
@@ -197,8 +214,9 @@ TEST_F(AccountProfileTest, TheHomeBackgroundFollowsTheSavedChoiceAndGoodsNotOwne
         EXPECT_FALSE(log.Contains("/api_v2/user/updateinfo"));
     }
     // The stage is not owned: it can be tried on, but the save is refused and nothing changes.
-    ASSERT_TRUE(Run("click UIHomeSettingForm/StripBg/Content/Goods3\nclick UIHomeSettingForm/BtnConfirm\nstep 0.1\nwait-idle\n"
-                    "step 0.1\nexpect-text UITipForm/Toast/TxtContent 尚未拥有该物品\nstep 1.5\n"));
+    ASSERT_TRUE(
+        Run("click UIHomeSettingForm/StripBg/Content/Goods3\nclick UIHomeSettingForm/BtnConfirm\nstep 0.1\nwait-idle\n"
+            "step 0.1\nexpect-text UITipForm/Toast/TxtContent 尚未拥有该物品\nstep 1.5\n"));
     EXPECT_EQ(Account().ImgBg.value_or(""), sky);
     EXPECT_TRUE(Marked("StripBg", 1));
     EXPECT_FALSE(Marked("StripBg", 3));
@@ -228,7 +246,8 @@ TEST_F(AccountProfileTest, DeletingTheAccountNeedsItsPasswordAndThenLeavesNothin
                     "expect-text UIDialogForm/Panel/Body/TxtTip *请谨慎操作，账号注销之后，您的记录将全部销毁\n"
                     "type UIDialogForm/Panel/Body/InputContent wrong-pass\n"));
     EXPECT_EQ(Text("UIDialogForm/Panel/Body/InputContent/Text"), "••••••••••") << "the password draws as bullets";
-    ASSERT_TRUE(Run("click " + std::string(kConfirm) + "\nstep 0.1\nwait-idle\nstep 0.1\n"
+    ASSERT_TRUE(Run("click " + std::string(kConfirm) +
+                    "\nstep 0.1\nwait-idle\nstep 0.1\n"
                     "expect-text UITipForm/Toast/TxtContent 密码错误\nstep 1.5\n"));
     // A failed deletion leaves everything as it was.
     EXPECT_TRUE(Active("UIDialogForm/Panel"));
@@ -247,7 +266,8 @@ TEST_F(AccountProfileTest, DeletingTheAccountNeedsItsPasswordAndThenLeavesNothin
     // The account is gone from the server.
     ASSERT_TRUE(Run("click UILogOnForm/Agree/TgAgree\nclick UILogOnForm/BtnLogOn\nwait-form UIPhoneLogOn\nstep 0.5\n"
                     "type UIPhoneLogOnForm/InputPhone 13800000015\ntype UIPhoneLogOnForm/InputPwd drum-pass\n"
-                    "click UIPhoneLogOnForm/BtnConfirm\nwait-idle\nstep 0.1\nexpect-text UITipForm/Toast/TxtContent 手机号或密码错误\n"));
+                    "click UIPhoneLogOnForm/BtnConfirm\nwait-idle\nstep 0.1\nexpect-text UITipForm/Toast/TxtContent "
+                    "手机号或密码错误\n"));
 }
 
 class NewerBuildTest : public AccountAppTest {
@@ -259,14 +279,16 @@ TEST_F(NewerBuildTest, TheMainMenuAsksForTheUpdateAtEveryOpening)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_TRUE(Register("13800000016", "小鼓手", "drum-pass"));
-    ASSERT_TRUE(Run("wait-form UIDialog\nstep 0.5\nexpect-text UIDialogForm/Panel/Body/TxtContent 系统检测到有新版本上线，请更新\n"
-                    "click UIDialogForm/Panel/Buttons/BtnCancel\nstep 0.5\n"));
+    ASSERT_TRUE(Run(
+        "wait-form UIDialog\nstep 0.5\nexpect-text UIDialogForm/Panel/Body/TxtContent 系统检测到有新版本上线，请更新\n"
+        "click UIDialogForm/Panel/Buttons/BtnCancel\nstep 0.5\n"));
     EXPECT_FALSE(Active("UIDialogForm/Panel"));
     // Opened again (after a screen on top closed it), it asks again.
     ASSERT_TRUE(Run("click UIMainForm/BtnUser\nwait-form UIUserInfo\nstep 0.5\n"));
     GameEntry::UI->HideUIForm(UIFormId::UIMain);
     GameEntry::UI->OpenUIForm(UIFormId::UIMain);
-    ASSERT_TRUE(Run("wait-form UIDialog\nstep 0.5\nexpect-text UIDialogForm/Panel/Body/TxtContent 系统检测到有新版本上线，请更新\n"));
+    ASSERT_TRUE(Run("wait-form UIDialog\nstep 0.5\nexpect-text UIDialogForm/Panel/Body/TxtContent "
+                    "系统检测到有新版本上线，请更新\n"));
 }
 
 } // namespace
@@ -290,11 +312,16 @@ TEST_F(AccountProfileTest, EveryMenuButtonOpensItsFormAndTheBadgeCountsTheInstru
         int32_t Form;
     };
     const Case cases[] = {
-        {"BtnRanking", UIFormId::UIRanking},     {"BtnRecord", UIFormId::UIRecord},
-        {"BtnVideo", UIFormId::UIVideo},         {"BtnWork", UIFormId::UIWork},
-        {"BtnMetronome", UIFormId::UIMetronome}, {"BtnUser", UIFormId::UIUserInfo},
-        {"BtnStore", UIFormId::UIStore},         {"BtnCourse", UIFormId::UICourseSelect},
-        {"BtnDelaySetting", UIFormId::UISignalConditioning}, {"BtnBluetooth", UIFormId::UIBluetooth},
+        {"BtnRanking", UIFormId::UIRanking},
+        {"BtnRecord", UIFormId::UIRecord},
+        {"BtnVideo", UIFormId::UIVideo},
+        {"BtnWork", UIFormId::UIWork},
+        {"BtnMetronome", UIFormId::UIMetronome},
+        {"BtnUser", UIFormId::UIUserInfo},
+        {"BtnStore", UIFormId::UIStore},
+        {"BtnCourse", UIFormId::UICourseSelect},
+        {"BtnDelaySetting", UIFormId::UISignalConditioning},
+        {"BtnBluetooth", UIFormId::UIBluetooth},
         {"BtnHomeSetting", UIFormId::UIHomeSetting},
     };
     for (const Case& c : cases) {
@@ -332,14 +359,16 @@ TEST_F(AccountProfileTest, APadBoundByItsCodeIsKeptOnTheAccount)
     GameEntry::UI->OpenDialogForm(DialogFormType::Bind, "");
     ASSERT_TRUE(Run("wait-form UIDialog\nstep 0.5\nclick " + std::string(kConfirm) +
                     "\nstep 0.1\nexpect-text UITipForm/Toast/TxtContent 请输入设备编码\nstep 1.5\n"
-                    "type UIDialogForm/Panel/Body/InputContent \"bad code!\"\nclick " + std::string(kConfirm) +
+                    "type UIDialogForm/Panel/Body/InputContent \"bad code!\"\nclick " +
+                    std::string(kConfirm) +
                     "\nwait-idle\nstep 0.1\nexpect-text UITipForm/Toast/TxtContent 设备编码无效\nstep 1.5\n"));
     EXPECT_FALSE(Account().IsBind);
     EXPECT_EQ(binds, 0);
     mApp->Driver()->Find("UIDialogForm/Panel/Body/InputContent")->GetComponent<InputField>()->SetText("");
     ASSERT_TRUE(Run("type UIDialogForm/Panel/Body/InputContent Tibu-0042\nclick " + std::string(kConfirm) +
                     "\nwait-idle\nstep 0.1\nexpect-text UITipForm/Toast/TxtContent 绑定成功\nstep 0.5\n"));
-    GameEntry::Event->CommonEvent->RemoveEventListener(UIEventId::BindSuccess, CommonEvent::HandlerType(&counter, &Counter::On));
+    GameEntry::Event->CommonEvent->RemoveEventListener(UIEventId::BindSuccess,
+                                                       CommonEvent::HandlerType(&counter, &Counter::On));
     EXPECT_TRUE(Account().IsBind);
     EXPECT_EQ(Account().DeviceId.value_or(""), "Tibu-0042");
     EXPECT_EQ(binds, 1);

@@ -50,8 +50,7 @@ protected:
 
     void TearDown() override
     {
-        if (mApp)
-            mApp->Stop();
+        if (mApp) mApp->Stop();
     }
 
     ScratchDir mScratch{"rp-app-script"};
@@ -96,8 +95,9 @@ TEST_F(AppScriptTest, AScriptFollowsTheStartUpAndWritesRealPictures)
 TEST_F(AppScriptTest, TheLaunchFormTellsOfAFailedLaunch)
 {
     ASSERT_NO_FATAL_FAILURE(Start(true, HttpResponse{true, 0, "Couldn't connect to server", {}}));
-    auto done = Run("wait-form 5\nstep 0.2\nexpect-text UILaunchForm/TxtTip 初始化异常\nexpect-active UILaunchForm/BtnExit true\n"
-                    "click UILaunchForm/BtnExit\n");
+    auto done = Run(
+        "wait-form 5\nstep 0.2\nexpect-text UILaunchForm/TxtTip 初始化异常\nexpect-active UILaunchForm/BtnExit true\n"
+        "click UILaunchForm/BtnExit\n");
     ASSERT_TRUE(done) << done.error().Line << ": " << done.error().Message;
     EXPECT_TRUE(mApp->LaunchFailed());
     // The exit button ends the run.
@@ -156,11 +156,11 @@ INSTANTIATE_TEST_SUITE_P(
         FailingCase{"wait-form UINoSuchThing", false, 1, "wait-form: no form UINoSuchThing"},
         FailingCase{"wait-form 5 soon", false, 1, "seconds must be a number"},
         FailingCase{"# a comment\nclick UILaunchForm/NoButton", false, 2, "no element UILaunchForm/NoButton"},
-        FailingCase{"wait-form UILaunch\nexpect-text UILaunchForm/TxtName Nope", false, 2, "shows \"RhythmPad\", not \"Nope\""},
+        FailingCase{"wait-form UILaunch\nexpect-text UILaunchForm/TxtName Nope", false, 2,
+                    "shows \"RhythmPad\", not \"Nope\""},
         FailingCase{"screenshot a.png", false, 1, "this run draws no pictures (give --screenshot DIR)"},
         FailingCase{"midi-note-on 16 38 100", false, 1, "channel 0-15"},
-        FailingCase{"pad-stroke now", false, 1, "usage: pad-stroke"},
-        FailingCase{"type \"unclosed", false, 1, ""}));
+        FailingCase{"pad-stroke now", false, 1, "usage: pad-stroke"}, FailingCase{"type \"unclosed", false, 1, ""}));
 
 TEST(FormIds, ByNumberOrName)
 {

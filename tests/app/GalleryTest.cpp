@@ -15,8 +15,8 @@ namespace {
 TEST(Gallery, HeadlessWritesOnePicturePerForm)
 {
     test::ScratchDir dir("rp-gallery");
-    const auto run = test::RunRhythmpad({"--headless", "--gallery", "--screenshot", dir.Path().string(), "--user-dir",
-                                         (dir / "user").string()});
+    const auto run = test::RunRhythmpad(
+        {"--headless", "--gallery", "--screenshot", dir.Path().string(), "--user-dir", (dir / "user").string()});
     ASSERT_EQ(run.ExitCode, 0) << run.Output;
 
     AddFeatureGalleries();

@@ -41,8 +41,7 @@ public:
     // Before the fixture's own members go: forms may still hold them.
     void Stop()
     {
-        if (mApp)
-            mApp->Stop();
+        if (mApp) mApp->Stop();
         mApp.reset();
     }
 
@@ -52,8 +51,7 @@ public:
     {
         for (int i = 0; i < int(seconds * 60) && !done(); ++i) {
             mApp->StepFrame();
-            if (!done())
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return done();
     }

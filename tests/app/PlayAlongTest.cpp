@@ -111,11 +111,9 @@ protected:
     // Steps the clock to the song time (whole frames, then the rest of one).
     void StepToSong(double target)
     {
-        while (target - SongTime() > 1.0 / 60.0)
-            mApp->StepFrame();
+        while (target - SongTime() > 1.0 / 60.0) mApp->StepFrame();
         const double rest = target - SongTime();
-        if (rest > 0)
-            ASSERT_TRUE(mApp->Driver()->Step(static_cast<float>(rest)));
+        if (rest > 0) ASSERT_TRUE(mApp->Driver()->Step(static_cast<float>(rest)));
     }
 
     void OpenSongList()
@@ -124,10 +122,12 @@ protected:
         ASSERT_TRUE(StepUntil([this] { return Form<UIFormBase>(UIFormId::UICourseSelect) != nullptr; }, 10));
         mApp->StepFrames(20);
         Click("UICourseSelect/Levels/BtnInitiation");
-        ASSERT_TRUE(StepUntil([this] {
-            auto* list = Form<UIGameListForm>(UIFormId::UIGameList);
-            return list && !list->SongCards().empty();
-        }, 10));
+        ASSERT_TRUE(StepUntil(
+            [this] {
+                auto* list = Form<UIGameListForm>(UIFormId::UIGameList);
+                return list && !list->SongCards().empty();
+            },
+            10));
         mApp->StepFrames(30);
     }
 
@@ -166,7 +166,7 @@ TEST_F(PlayAlongTest, OneSongFromTheCourseListToTheResultAndBack)
 
     // The loader brings the song and hands over to the level.
     ASSERT_TRUE(StepUntil([this] { return Form<UIAlienMainForm>(UIFormId::UIAlienMain) != nullptr; }, 30));
-    EXPECT_EQ(UIGameLoading::DownloadCount(), downloadsBefore + 2);  // the score and its audio
+    EXPECT_EQ(UIGameLoading::DownloadCount(), downloadsBefore + 2); // the score and its audio
     EXPECT_EQ(GameEntry::Procedure->CurrProcedureState(), ProcedureState::GameLevel);
     ASSERT_TRUE(StepUntil([] { return AlienGameManager::Instance() && AlienGameManager::Instance()->isStart; }, 10));
     AlienGameManager* manager = AlienGameManager::Instance();
@@ -190,7 +190,7 @@ TEST_F(PlayAlongTest, OneSongFromTheCourseListToTheResultAndBack)
         }
         StepToSong(noteTime + offset);
         if (k == 2)
-            Click("UIAlienMainForm/TouchArea");  // a tap on the play area is a stroke too
+            Click("UIAlienMainForm/TouchArea"); // a tap on the play area is a stroke too
         else
             VirtualMidiInput::Shared().NoteOnAt(9, 38, 100, Now());
         played.push_back(noteTime);
@@ -207,8 +207,7 @@ TEST_F(PlayAlongTest, OneSongFromTheCourseListToTheResultAndBack)
     ASSERT_TRUE(StepUntil([this] { return Form<UIGameResultForm>(UIFormId::UIGameResult) != nullptr; }, 120));
     ASSERT_EQ(judged.size(), played.size());
     float worst = 0;
-    for (size_t i = 0; i < played.size(); ++i)
-        worst = std::max(worst, std::fabs(judged[i] - played[i] - 0.020f));
+    for (size_t i = 0; i < played.size(); ++i) worst = std::max(worst, std::fabs(judged[i] - played[i] - 0.020f));
     RecordProperty("worst_judged_minus_played_ms", std::to_string(worst * 1000));
     EXPECT_LT(worst, 0.001f);
 
@@ -229,7 +228,7 @@ TEST_F(PlayAlongTest, OneSongFromTheCourseListToTheResultAndBack)
     EXPECT_EQ(result->Passrate->GetText(), std::to_string(passRate) + "%");
     const int32_t thresholds[] = {26, 56, 95, 97, 99};
     EXPECT_EQ(result->LitStars(), int(std::count_if(std::begin(thresholds), std::end(thresholds),
-                                                     [&](int32_t t) { return passRate >= t; })));
+                                                    [&](int32_t t) { return passRate >= t; })));
     // The ranking marks the user's own row.
     ASSERT_TRUE(StepUntil([&] { return !result->Container->Children().empty(); }, 10));
     mApp->StepFrames(2);
@@ -265,9 +264,12 @@ TEST_F(PlayAlongTest, OneSongFromTheCourseListToTheResultAndBack)
     list->ContainerCourse->Children()[0]->GetComponent<UICourseItem>()->OnBtnClick();
     Settle();
     // Both courses' songs are asked for; the later reply wins.
-    ASSERT_TRUE(StepUntil([&] {
-        return !list->SongCards().empty() && list->SongCards().front() && list->SongCards().front()->item.musicId == firstSong;
-    }, 10));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            return !list->SongCards().empty() && list->SongCards().front() &&
+                   list->SongCards().front()->item.musicId == firstSong;
+        },
+        10));
     mApp->StepFrames(30);
 
     // The song is on the phone now: a second load asks the server for nothing.
@@ -299,9 +301,9 @@ TEST(PlayAlongScript, TheShippedScriptPlaysOneSongHeadlessAndPicturesEveryStage)
     const auto config = dir.Write("config.json", "{\"Http\": {\"WebAccountUrl\": \"" + server.Url() +
                                                      "\", \"TestWebAccountUrl\": \"" + server.Url() + "\"}}");
     const auto shots = dir / "shots";
-    const ProgramRun run = RunRhythmpad({"--script", std::string(RP_TEST_DATA) + "/scripts/play-one-song.txt", "--screenshot",
-                                         shots.string(), "--config", config.string(), "--user-dir", (dir / "user").string(),
-                                         "--data-dir", RP_BUILD_DATA});
+    const ProgramRun run = RunRhythmpad({"--script", std::string(RP_TEST_DATA) + "/scripts/play-one-song.txt",
+                                         "--screenshot", shots.string(), "--config", config.string(), "--user-dir",
+                                         (dir / "user").string(), "--data-dir", RP_BUILD_DATA});
     ASSERT_EQ(run.ExitCode, 0) << run.Output << "\nserver: " << server.Output();
     for (const char* name : {"1-course-list", "2-song-list", "3-loader", "4-level", "5-result", "6-song-list-again"}) {
         const Picture picture = ReadPng(shots / (std::string(name) + ".png"));

@@ -34,8 +34,8 @@ TEST_F(ProgramTest, AScriptAgainstTheServerWritesItsScreenshots)
                                                    "screenshot first\n"
                                                    "expect-text UILaunchForm/TxtName RhythmPad\n");
     const auto shots = mScratch / "shots";
-    const ProgramRun run = RunRhythmpad(Args({"--headless", "--config", config.string(), "--script", script.string(),
-                                              "--screenshot", shots.string()}));
+    const ProgramRun run = RunRhythmpad(
+        Args({"--headless", "--config", config.string(), "--script", script.string(), "--screenshot", shots.string()}));
     EXPECT_EQ(run.ExitCode, 0) << run.Output;
     EXPECT_NE(run.Output.find("ran to its end"), std::string::npos) << run.Output;
     for (const char* name : {"first.png", "final.png"}) {
@@ -68,10 +68,11 @@ TEST_F(ProgramTest, BadFlagsAndFilesAreRefused)
         const char* Message;
     };
     const auto badConfig = mScratch.Write("bad.json", R"({"Http": {"Nope": 1}})");
-    for (const Case& c : {Case{{"--script", (mScratch / "missing.txt").string()}, 105, "missing.txt"},
-                          Case{{"--frames", "0"}, 105, "--frames"},
-                          Case{{"--headless", "--config", badConfig.string()}, 1, "no component of Http has the field Nope"},
-                          Case{{"--what"}, 109, "--what"}}) {
+    for (const Case& c :
+         {Case{{"--script", (mScratch / "missing.txt").string()}, 105, "missing.txt"},
+          Case{{"--frames", "0"}, 105, "--frames"},
+          Case{{"--headless", "--config", badConfig.string()}, 1, "no component of Http has the field Nope"},
+          Case{{"--what"}, 109, "--what"}}) {
         SCOPED_TRACE(c.Message);
         const ProgramRun run = RunRhythmpad(Args(c.Args));
         EXPECT_EQ(run.ExitCode, c.ExitCode) << run.Output;
@@ -131,7 +132,8 @@ TEST_F(ProgramTest, TheConsoleShowsColoursOnATerminalAndNoTagsInAPipeWhileTheLog
     ::unsetenv("NO_COLOR");
     ::setenv("TERM", "xterm-256color", 1);
     const ProgramRun terminal = RunProgram(BuiltProgram("src/app/rhythmpad"), args, RunOptions::OnATerminal());
-    EXPECT_NE(terminal.Output.find("[I] \x1b[38;2;255;255;255m" + line + "\x1b[39m\n"), std::string::npos) << terminal.Output;
+    EXPECT_NE(terminal.Output.find("[I] \x1b[38;2;255;255;255m" + line + "\x1b[39m\n"), std::string::npos)
+        << terminal.Output;
     EXPECT_EQ(terminal.Output.find("<color="), std::string::npos) << terminal.Output;
 
     const ProgramRun piped = RunRhythmpad(args);

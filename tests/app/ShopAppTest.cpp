@@ -46,8 +46,7 @@ std::string CatalogueWithoutRealGoods(const ScratchDir& dir)
     nlohmann::json catalogue = nlohmann::json::parse(in);
     nlohmann::json kept = nlohmann::json::array();
     for (const auto& c : catalogue["cargo"])
-        if (c.value("type", 0) != 1)
-            kept.push_back(c);
+        if (c.value("type", 0) != 1) kept.push_back(c);
     catalogue["cargo"] = kept;
     std::ofstream(target / "catalogue.json") << catalogue.dump();
     return target.string();
@@ -63,7 +62,8 @@ protected:
         AppOptions options;
         options.DataDir = RP_BUILD_DATA;
         options.UserDir = mScratch / "user";
-        options.ConfigFile = mScratch.Write("config.json", R"({"Http": {"WebAccountUrl": ")" + mServer.Url() + R"("}})");
+        options.ConfigFile =
+            mScratch.Write("config.json", R"({"Http": {"WebAccountUrl": ")" + mServer.Url() + R"("}})");
         options.WaitFormSeconds = 5.f;
         mApp = std::make_unique<AppRunner>(options);
         auto started = mApp->Start();
@@ -76,8 +76,7 @@ protected:
 
     void TearDown() override
     {
-        if (mApp)
-            mApp->Stop();
+        if (mApp) mApp->Stop();
     }
 
     // Frames until the condition holds; real loopback requests need real time, so the bound is
@@ -86,8 +85,7 @@ protected:
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (!done()) {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
+            if (std::chrono::steady_clock::now() > end) return false;
             mApp->StepFrame();
         }
         return true;
@@ -154,8 +152,7 @@ protected:
     UICargoItem* Good(int32_t id)
     {
         for (UICargoItem* item : Goods())
-            if (item->item.CargoId == id)
-                return item;
+            if (item->item.CargoId == id) return item;
         return nullptr;
     }
 
@@ -192,8 +189,7 @@ TEST_F(ShopAppTest, BuyingAVirtualGoodSpendsItsPriceOnTheServerAndMarksItOwned)
     EXPECT_EQ(*Driver().Text("UIStoreForm/Points/TxtScore"), "100");
     // The list is ordered by the goods' place: backgrounds, then pets.
     std::vector<int32_t> ids;
-    for (UICargoItem* item : Goods())
-        ids.push_back(item->item.CargoId);
+    for (UICargoItem* item : Goods()) ids.push_back(item->item.CargoId);
     EXPECT_EQ(ids, (std::vector<int32_t>{1, 2, 3, 11, 12, 13}));
 
     // 森林, 30 points; a double tap on confirm sends one purchase.
@@ -255,7 +251,8 @@ TEST_F(ShopAppTest, CancellingTheConfirmationBuysNothing)
 TEST_F(ShopAppTest, TheRankingShowsTheDemoUserOnTopWithAMedal)
 {
     Run("open-form UIRanking\nwait-form UIRanking\n");
-    ASSERT_TRUE(StepUntil([&] { return Driver().Find("UIRankingForm/List/Viewport/Content/UIRankingItem") != nullptr; }));
+    ASSERT_TRUE(
+        StepUntil([&] { return Driver().Find("UIRankingForm/List/Viewport/Content/UIRankingItem") != nullptr; }));
     Run("step 0.5\n");
     // The demo account passed two songs of the first course with 92 and 85.
     EXPECT_EQ(*Driver().Text("UIRankingForm/Own/TxtRanking"), "第1名");

@@ -15,7 +15,8 @@ size_t Colours(const Picture& p, int x0, int y0, int x1, int y1)
     std::set<uint32_t> seen;
     for (int y = y0; y < y1; y += 2)
         for (int x = x0; x < x1; x += 2)
-            seen.insert(p.Pixels[static_cast<size_t>(y) * static_cast<size_t>(p.Width) + static_cast<size_t>(x)] & 0xffffffu);
+            seen.insert(p.Pixels[static_cast<size_t>(y) * static_cast<size_t>(p.Width) + static_cast<size_t>(x)] &
+                        0xffffffu);
     return seen.size();
 }
 
@@ -24,12 +25,12 @@ TEST(ShopTour, TheScriptBuysRanksPlaysAndTurnsAPage)
     LoopbackServer server;
     ASSERT_FALSE(server.Url().empty());
     ScratchDir dir("rp-shop-tour");
-    const auto config = dir.Write("config.json", R"({"Http": {"WebAccountUrl": ")" + server.Url() +
-                                                     R"(", "TutorialVideoUrl": ")" + server.Url() +
-                                                     R"(/assets/video/tutorial.mp4"}})");
-    const ProgramRun run = RunRhythmpad({"--script", std::string(RP_TEST_DATA) + "/scripts/shop_tour.txt", "--config",
-                                         config.string(), "--screenshot", (dir / "shots").string(), "--user-dir",
-                                         (dir / "user").string()});
+    const auto config =
+        dir.Write("config.json", R"({"Http": {"WebAccountUrl": ")" + server.Url() + R"(", "TutorialVideoUrl": ")" +
+                                     server.Url() + R"(/assets/video/tutorial.mp4"}})");
+    const ProgramRun run =
+        RunRhythmpad({"--script", std::string(RP_TEST_DATA) + "/scripts/shop_tour.txt", "--config", config.string(),
+                      "--screenshot", (dir / "shots").string(), "--user-dir", (dir / "user").string()});
     ASSERT_EQ(run.ExitCode, 0) << run.Output.substr(run.Output.size() > 4000 ? run.Output.size() - 4000 : 0);
     for (const char* name : {"store", "ranking", "video", "book"}) {
         SCOPED_TRACE(name);

@@ -42,11 +42,22 @@ std::string Wav()
 {
     const uint32_t rate = 8000, bytes = rate;
     std::string w = "RIFF";
-    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) w += char((v >> (8 * i)) & 0xff); };
-    auto u16 = [&](uint16_t v) { w += char(v & 0xff); w += char(v >> 8); };
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) w += char((v >> (8 * i)) & 0xff);
+    };
+    auto u16 = [&](uint16_t v) {
+        w += char(v & 0xff);
+        w += char(v >> 8);
+    };
     u32(36 + bytes);
     w += "WAVEfmt ";
-    u32(16); u16(1); u16(1); u32(rate); u32(rate); u16(1); u16(8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate);
+    u16(1);
+    u16(8);
     w += "data";
     u32(bytes);
     w += std::string(bytes, char(128));
@@ -67,9 +78,14 @@ protected:
     {
         std::lock_guard guard(mLock);
         if (req.path == "/api_v2/init") {
-            nlohmann::json inner = {{"InnerVersion", "1"}, {"ServerTime", "1800000000"}, {"SourceUrl", mServer.Base() + "/assets/"},
-                                    {"TDAppId", ""}, {"IsOpenTD", "0"}, {"PayServerNo", "0"}};
-            res.set_content(nlohmann::json{{"HasError", false}, {"ErrorCode", 0}, {"Value", inner.dump()}}.dump(), "application/json");
+            nlohmann::json inner = {{"InnerVersion", "1"},
+                                    {"ServerTime", "1800000000"},
+                                    {"SourceUrl", mServer.Base() + "/assets/"},
+                                    {"TDAppId", ""},
+                                    {"IsOpenTD", "0"},
+                                    {"PayServerNo", "0"}};
+            res.set_content(nlohmann::json{{"HasError", false}, {"ErrorCode", 0}, {"Value", inner.dump()}}.dump(),
+                            "application/json");
             return;
         }
         if (req.path == "/s/song.json") {
@@ -85,12 +101,12 @@ protected:
             const std::string wav = Wav();
             if (mCutAudio) {
                 // Announces the whole file and sends a tenth of it.
-                res.set_content_provider(wav.size(), "audio/wav", [wav](size_t offset, size_t, httplib::DataSink& sink) {
-                    if (offset > 0)
-                        return false;
-                    sink.write(wav.data(), wav.size() / 10);
-                    return false;
-                });
+                res.set_content_provider(wav.size(), "audio/wav",
+                                         [wav](size_t offset, size_t, httplib::DataSink& sink) {
+                                             if (offset > 0) return false;
+                                             sink.write(wav.data(), wav.size() / 10);
+                                             return false;
+                                         });
                 return;
             }
             res.set_content(wav, "audio/wav");
@@ -101,7 +117,10 @@ protected:
 
     bool StepUntil(const std::function<bool()>& done, float seconds) { return mApp.StepUntil(done, seconds); }
 
-    UIGameLoading* Loader() { return dynamic_cast<UIGameLoading*>(GameEntry::UI->Manager().GetOpenForm(UIFormId::UIGameLoading)); }
+    UIGameLoading* Loader()
+    {
+        return dynamic_cast<UIGameLoading*>(GameEntry::UI->Manager().GetOpenForm(UIFormId::UIGameLoading));
+    }
 
     // Opens the loader for the server's song and waits for it to fail or hand over.
     UIGameLoading::Stage Load(const std::string& scoreUrl = "", const std::string& audioUrl = "")
@@ -111,10 +130,13 @@ protected:
         mParams.StringParam1 = scoreUrl.empty() ? mServer.Base() + "/s/song.json" : scoreUrl;
         mParams.StringParam2 = audioUrl.empty() ? mServer.Base() + "/s/song.wav" : audioUrl;
         GameEntry::UI->OpenUIForm(UIFormId::UIGameLoading, &mParams);
-        StepUntil([this] {
-            UIGameLoading* l = Loader();
-            return l && (l->CurrentStage() == UIGameLoading::Stage::Failed || l->CurrentStage() == UIGameLoading::Stage::Done);
-        }, 20);
+        StepUntil(
+            [this] {
+                UIGameLoading* l = Loader();
+                return l && (l->CurrentStage() == UIGameLoading::Stage::Failed ||
+                             l->CurrentStage() == UIGameLoading::Stage::Done);
+            },
+            20);
         UIGameLoading* l = Loader();
         return l ? l->CurrentStage() : UIGameLoading::Stage::Done;
     }
@@ -122,12 +144,10 @@ protected:
     size_t SongFiles() const
     {
         const auto folder = mUser.Path() / "music";
-        if (!std::filesystem::exists(folder))
-            return 0;
+        if (!std::filesystem::exists(folder)) return 0;
         size_t n = 0;
         for (const auto& entry : std::filesystem::directory_iterator(folder))
-            if (entry.is_regular_file())
-                ++n;
+            if (entry.is_regular_file()) ++n;
         return n;
     }
 
@@ -164,7 +184,8 @@ TEST_F(SongLoadingTest, AMissingScoreKeepsNothingAndARetryPlaysTheSongOnceItIsTh
     }
     const auto retry = mApp->Driver()->Click("UIGameLoading/Buttons/BtnRetry");
     ASSERT_TRUE(retry) << retry.error();
-    ASSERT_TRUE(StepUntil([this] { return Loader() == nullptr || Loader()->CurrentStage() == UIGameLoading::Stage::Done; }, 20));
+    ASSERT_TRUE(StepUntil(
+        [this] { return Loader() == nullptr || Loader()->CurrentStage() == UIGameLoading::Stage::Done; }, 20));
     EXPECT_EQ(GameEntry::Procedure->CurrProcedureState(), ProcedureState::GameLevel);
     EXPECT_EQ(SongFiles(), 2u);
     ASSERT_TRUE(GameEntry::Data->Cache()->CurrNoteData);
@@ -186,8 +207,8 @@ TEST_F(SongLoadingTest, BadScoresAreFailedLoadsAndTheirFilesAreGone)
     };
     const Case cases[] = {
         {"this is not base64 at all!", "解码失败，请重新进入游戏"},
-        {FileUtil::ToBase64(std::vector<uint8_t>(20, 7)), "解码失败，请重新进入游戏"},  // not whole cipher blocks
-        {FileUtil::Encrypt("{}").value(), "曲谱无法识别，请重新进入游戏"},              // decrypts to no note
+        {FileUtil::ToBase64(std::vector<uint8_t>(20, 7)), "解码失败，请重新进入游戏"}, // not whole cipher blocks
+        {FileUtil::Encrypt("{}").value(), "曲谱无法识别，请重新进入游戏"},             // decrypts to no note
         {FileUtil::Encrypt("[1, 2").value(), "曲谱无法识别，请重新进入游戏"},
     };
     for (const Case& c : cases) {
@@ -205,7 +226,8 @@ TEST_F(SongLoadingTest, BadScoresAreFailedLoadsAndTheirFilesAreGone)
 TEST_F(SongLoadingTest, AddressesThatNameNoPlainFileAreRefusedBeforeAnyRequest)
 {
     const std::string base = mServer.Base();
-    for (const std::string& score : {base + "/s/..", base + "/s/%2e%2e", base + "/s/a%2Fb.json", base + "/", base + "/s/x%00.json"}) {
+    for (const std::string& score :
+         {base + "/s/..", base + "/s/%2e%2e", base + "/s/a%2Fb.json", base + "/", base + "/s/x%00.json"}) {
         const size_t before = mServer.Seen().size();
         ASSERT_EQ(Load(score), UIGameLoading::Stage::Failed) << score;
         ExpectFailed("歌曲地址无效，请重新选择歌曲");

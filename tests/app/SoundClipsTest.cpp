@@ -25,7 +25,8 @@ TEST(SoundClips, EverySoundOfTheTableIsAShortDecodableClip)
         Uint8* buffer = nullptr;
         Uint32 length = 0;
         ASSERT_NE(SDL_LoadWAV(file.c_str(), &format, &buffer, &length), nullptr) << SDL_GetError();
-        const double seconds = static_cast<double>(length) / (format.freq * format.channels * (SDL_AUDIO_BITSIZE(format.format) / 8));
+        const double seconds =
+            static_cast<double>(length) / (format.freq * format.channels * (SDL_AUDIO_BITSIZE(format.format) / 8));
         SDL_FreeWAV(buffer);
         EXPECT_GT(seconds, 0.02);
         EXPECT_LT(seconds, 1.0);

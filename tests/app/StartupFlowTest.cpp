@@ -45,8 +45,9 @@ protected:
         // The hub's properties are filled on the first frame.
         mApp->StepFrame();
         CommonEvent* events = GameEntry::Event->CommonEvent;
-        for (uint16_t id : {SysEventId::LaunchError, SysEventId::LoadDataTableComplete, SysEventId::LoadOneDataTabelComplete,
-                            SysEventId::PreloadBegin, SysEventId::PreloadComplete, SysEventId::PreloadUpdate}) {
+        for (uint16_t id :
+             {SysEventId::LaunchError, SysEventId::LoadDataTableComplete, SysEventId::LoadOneDataTabelComplete,
+              SysEventId::PreloadBegin, SysEventId::PreloadComplete, SysEventId::PreloadUpdate}) {
             mRecorders.push_back(std::make_unique<Recorder>(Recorder{this, id}));
             events->AddEventListener(id, mRecorders.back().get(), &Recorder::On);
         }
@@ -58,8 +59,7 @@ protected:
         void On(const EventUserData& d)
         {
             Test->mEvents.push_back(std::to_string(Id));
-            if (Id == SysEventId::PreloadUpdate && d.Params())
-                Test->mProgress.push_back(d.Params()->FloatParam1);
+            if (Id == SysEventId::PreloadUpdate && d.Params()) Test->mProgress.push_back(d.Params()->FloatParam1);
         }
     };
     std::vector<std::unique_ptr<Recorder>> mRecorders;
@@ -68,11 +68,10 @@ protected:
 
     void TearDown() override
     {
-        if (mApp)
-            mApp->Stop();
+        if (mApp) mApp->Stop();
     }
 
-    test::ScratchDir mUserDir{"rp-app-user"};  // outlives the app
+    test::ScratchDir mUserDir{"rp-app-user"}; // outlives the app
     std::unique_ptr<AppRunner> mApp;
     std::vector<HttpRequest> mRequests;
     std::vector<std::string> mEvents;
@@ -106,8 +105,7 @@ TEST_F(StartupFlowTest, LaunchPreloadAndLogOn)
     EXPECT_EQ(std::count(mEvents.begin(), mEvents.end(), "1102"), 1);
     std::vector<std::string> tableEvents;
     for (auto& e : mEvents)
-        if (e == "1103" || e == "1102")
-            tableEvents.push_back(e);
+        if (e == "1103" || e == "1102") tableEvents.push_back(e);
     EXPECT_EQ(tableEvents.size(), 10u);
     EXPECT_EQ(tableEvents.back(), "1102");
 
@@ -115,8 +113,7 @@ TEST_F(StartupFlowTest, LaunchPreloadAndLogOn)
     EXPECT_EQ(mEvents.front(), "1204");
     ASSERT_GE(mProgress.size(), 3u);
     EXPECT_NEAR(mProgress.front(), 40.f * dt, 1e-4);
-    for (size_t i = 1; i + 1 < mProgress.size(); ++i)
-        EXPECT_GE(mProgress[i], mProgress[i - 1]);
+    for (size_t i = 1; i + 1 < mProgress.size(); ++i) EXPECT_GE(mProgress[i], mProgress[i - 1]);
     EXPECT_FLOAT_EQ(mProgress.back(), 100.f);
     EXPECT_EQ(mEvents.back(), "1206");
     EXPECT_EQ(mEvents[mEvents.size() - 2], "1205");
@@ -145,7 +142,8 @@ TEST_F(StartupFlowTest, ATransportErrorIsALaunchErrorAndTheFlowStays)
 
 TEST_F(StartupFlowTest, AnEnvelopeErrorOrAnUnreadableReplyIsALaunchError)
 {
-    for (const char* body : {R"({"HasError":true,"ErrorCode":4001})", "<html>", R"({"HasError":false,"Value":"{\"ServerTime\":\"x\"}"})"}) {
+    for (const char* body : {R"({"HasError":true,"ErrorCode":4001})", "<html>",
+                             R"({"HasError":false,"Value":"{\"ServerTime\":\"x\"}"})"}) {
         SCOPED_TRACE(body);
         Start(HttpResponse{false, 200, {}, body});
         mApp->StepFrames(10);

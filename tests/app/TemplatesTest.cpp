@@ -20,11 +20,9 @@ const fs::path kContent = fs::path(RP_TEST_DATA) / ".." / ".." / "content";
 std::vector<fs::path> TemplatesUnder(const fs::path& folder)
 {
     std::vector<fs::path> files;
-    if (!fs::is_directory(folder))
-        return files;
+    if (!fs::is_directory(folder)) return files;
     for (const auto& e : fs::recursive_directory_iterator(folder))
-        if (e.is_regular_file() && e.path().extension() == ".json")
-            files.push_back(e.path());
+        if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
     std::sort(files.begin(), files.end());
     return files;
 }

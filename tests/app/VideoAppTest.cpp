@@ -36,9 +36,9 @@ protected:
         options.UserDir = mScratch / "user";
         options.Pictures = true;
         options.ScreenshotDir = mScratch / "shots";
-        options.ConfigFile = mScratch.Write("config.json", R"({"Http": {"WebAccountUrl": ")" + mServer.Url() +
-                                                               R"(", "TutorialVideoUrl": ")" + mServer.Url() + videoPath +
-                                                               R"("}})");
+        options.ConfigFile =
+            mScratch.Write("config.json", R"({"Http": {"WebAccountUrl": ")" + mServer.Url() +
+                                              R"(", "TutorialVideoUrl": ")" + mServer.Url() + videoPath + R"("}})");
         mApp = std::make_unique<AppRunner>(options);
         auto started = mApp->Start();
         ASSERT_TRUE(started) << started.error();
@@ -52,8 +52,7 @@ protected:
 
     void TearDown() override
     {
-        if (mApp)
-            mApp->Stop();
+        if (mApp) mApp->Stop();
     }
 
     // Frames at 60 a second of the machine clock: the video plays in real time.
@@ -66,16 +65,14 @@ protected:
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (!done()) {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
+            if (std::chrono::steady_clock::now() > end) return false;
             Frame();
         }
         return true;
     }
     void Frames(int n)
     {
-        for (int i = 0; i < n; ++i)
-            Frame();
+        for (int i = 0; i < n; ++i) Frame();
     }
 
     std::string Label() { return *mApp->Driver()->Text("UIVideoForm/Controls/TxtTime"); }
@@ -163,7 +160,7 @@ TEST_F(VideoAppTest, AVideoThatFailsAfterTheScreenWasClosedShowsNoDialog)
     // closes the screen, and the failure is read only while the screen slides out.
     ASSERT_NE(mForm->MediaPlayer.Get(), nullptr);
     mForm->MediaPlayer->SetEnabled(false);
-    Frames(30);  // the screen has slid in
+    Frames(30); // the screen has slid in
     ASSERT_FALSE(GameEntry::UI->Manager().IsOpen(UIFormId::UIDialog)) << "the failure was read before the close";
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     ASSERT_TRUE(mApp->Driver()->Click("UIVideoForm/BtnClose"));

@@ -42,8 +42,7 @@ protected:
 
     void Build(HttpResponse reply)
     {
-        if (mApp)
-            mApp->Stop();
+        if (mApp) mApp->Stop();
         ::setenv("SDL_VIDEODRIVER", mDriver.c_str(), 1);
         AppOptions options;
         options.Headless = false;
@@ -61,8 +60,7 @@ protected:
     }
     void TearDown() override
     {
-        if (mApp)
-            mApp->Stop();
+        if (mApp) mApp->Stop();
     }
 
     bool OnX11() const { return mDriver == "x11"; }
@@ -93,10 +91,8 @@ protected:
     {
         for (int i = 0; i < frames; ++i) {
             Frame();
-            if (done())
-                return true;
-            if (OnX11())
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (done()) return true;
+            if (OnX11()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         return false;
     }
@@ -145,7 +141,8 @@ protected:
     void ListenForNotes()
     {
         GameEntry::Event->CommonEvent->AddEventListener(
-            GameEventId::GameMidiEventNoteOn, CommonEvent::HandlerType(HandlerToken(this), [this](const EventUserData& d) {
+            GameEventId::GameMidiEventNoteOn,
+            CommonEvent::HandlerType(HandlerToken(this), [this](const EventUserData& d) {
                 if (const BaseParams* p = d.Params())
                     mNotes.push_back(std::to_string(p->IntParam1) + ":" + std::to_string(p->IntParam2) + ":" +
                                      std::to_string(p->IntParam3));
@@ -154,7 +151,7 @@ protected:
     std::vector<std::string> mNotes;
 
     std::string mDriver = "offscreen";
-    XTestInput mX;  // the test's own connection to the X server
+    XTestInput mX; // the test's own connection to the X server
     ScratchDir mScratch{"rp-app-window"};
     std::unique_ptr<AppRunner> mApp;
 };
@@ -185,8 +182,7 @@ TEST_F(WindowTest, TextTypedInTheWindowReachesOnlyAFocusedField)
         mApp->StepFrame();
     ASSERT_EQ(GameEntry::Procedure->CurrProcedureState(), ProcedureState::LogOn);
     GameEntry::UI->OpenDialogForm(DialogFormType::Bind, "");
-    for (int i = 0; i < 60 && !GameEntry::UI->Manager().IsOpen(UIFormId::UIDialog); ++i)
-        mApp->StepFrame();
+    for (int i = 0; i < 60 && !GameEntry::UI->Manager().IsOpen(UIFormId::UIDialog); ++i) mApp->StepFrame();
     mApp->StepFrames(30);
     const char* field = "UIDialogForm/Panel/Body/InputContent";
 
@@ -226,8 +222,7 @@ protected:
         mDriver = GetParam();
         if (OnX11()) {
             const char* display = std::getenv("RP_TEST_XDISPLAY");
-            if (!display || !*display)
-                GTEST_SKIP() << "no test X server (./dev.sh test starts Xvfb)";
+            if (!display || !*display) GTEST_SKIP() << "no test X server (./dev.sh test starts Xvfb)";
             ::setenv("DISPLAY", display, 1);
             const std::string error = mX.Open(display);
             ASSERT_TRUE(error.empty()) << error;

@@ -12,30 +12,28 @@
 namespace rp::test {
 
 namespace {
-Display* Dpy(void* d) { return static_cast<Display*>(d); }
+Display* Dpy(void* d)
+{
+    return static_cast<Display*>(d);
+}
 } // namespace
 
 XTestInput::~XTestInput()
 {
-    if (mDisplay)
-        XCloseDisplay(Dpy(mDisplay));
-    if (mLock >= 0)
-        ::close(mLock);  // releases the lock
+    if (mDisplay) XCloseDisplay(Dpy(mDisplay));
+    if (mLock >= 0) ::close(mLock); // releases the lock
 }
 
 std::string XTestInput::Open(const std::string& display)
 {
     std::string name = display;
     for (char& c : name)
-        if (c == ':' || c == '/')
-            c = '_';
+        if (c == ':' || c == '/') c = '_';
     const auto lockFile = std::filesystem::temp_directory_path() / ("rp-xtest" + name + ".lock");
     mLock = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (mLock < 0 || ::flock(mLock, LOCK_EX) != 0)
-        return "cannot lock " + lockFile.string();
+    if (mLock < 0 || ::flock(mLock, LOCK_EX) != 0) return "cannot lock " + lockFile.string();
     Display* d = XOpenDisplay(display.c_str());
-    if (!d)
-        return "cannot reach the X server " + display;
+    if (!d) return "cannot reach the X server " + display;
     int event = 0, error = 0, major = 0, minor = 0;
     if (!XTestQueryExtension(d, &event, &error, &major, &minor)) {
         XCloseDisplay(d);
@@ -63,6 +61,9 @@ void XTestInput::Key(const std::string& keyName)
     XSync(d, False);
 }
 
-void XTestInput::Sync() { XSync(Dpy(mDisplay), False); }
+void XTestInput::Sync()
+{
+    XSync(Dpy(mDisplay), False);
+}
 
 } // namespace rp::test

@@ -25,25 +25,24 @@ TEST(SongCarousel, PositionsCentreEachCardInTheViewport)
     for (const Case& c : cases) {
         const auto p = SongCarousel::Positions(c.Viewport, c.Spacing, c.Widths);
         ASSERT_EQ(p.size(), c.Expected.size());
-        for (size_t i = 0; i < p.size(); ++i)
-            EXPECT_FLOAT_EQ(p[i], c.Expected[i]) << "card " << i;
+        for (size_t i = 0; i < p.size(); ++i) EXPECT_FLOAT_EQ(p[i], c.Expected[i]) << "card " << i;
     }
 }
 
 TEST(SongCarousel, ADragEndsOnTheNearestCard)
 {
-    const std::vector<float> positions = SongCarousel::Positions(720, 20, {300, 300, 300});  // 210, -110, -430
+    const std::vector<float> positions = SongCarousel::Positions(720, 20, {300, 300, 300}); // 210, -110, -430
     struct Case {
         float EndX;
         size_t Index;
         float Position;
     };
     const Case cases[] = {
-        {-200, 1, -110},   // 90 from the second card, 230 from the third
-        {-300, 2, -430},   // past half-way
-        {-270, 1, -110},   // exactly half-way: the first of the two
-        {500, 0, 210},     // dragged beyond the first card
-        {-5000, 2, -430},  // far beyond the last
+        {-200, 1, -110},  // 90 from the second card, 230 from the third
+        {-300, 2, -430},  // past half-way
+        {-270, 1, -110},  // exactly half-way: the first of the two
+        {500, 0, 210},    // dragged beyond the first card
+        {-5000, 2, -430}, // far beyond the last
         {210, 0, 210},
     };
     for (const Case& c : cases) {
@@ -63,8 +62,7 @@ TEST(SongCarousel, TheGlideClosesTheGapByItsSpeedTimesTheFrameAndNeverOvershoots
     // A long frame lands on the target instead of passing it.
     EXPECT_FLOAT_EQ(SongCarousel::Glide(0, 100, 40, 1.0f), 100);
     float x = -200;
-    for (int i = 0; i < 120; ++i)
-        x = SongCarousel::Glide(x, -110, 40, 1.f / 60);
+    for (int i = 0; i < 120; ++i) x = SongCarousel::Glide(x, -110, 40, 1.f / 60);
     EXPECT_NEAR(x, -110, 0.01);
 }
 

@@ -42,7 +42,8 @@ protected:
 
     size_t CountCalls(const std::string& prefix) const
     {
-        return std::count_if(mCalls.begin(), mCalls.end(), [&](const std::string& c) { return c.rfind(prefix, 0) == 0; });
+        return std::count_if(mCalls.begin(), mCalls.end(),
+                             [&](const std::string& c) { return c.rfind(prefix, 0) == 0; });
     }
 
     std::unique_ptr<Log::Capture> mStartLog;
@@ -95,7 +96,7 @@ TEST_F(BluetoothComponentTest, ScanWithoutFilterListKeepsEveryNamedPeripheral)
     mBluetooth->Manager()->ScanBluetoothDevice([&](std::string, std::string name) { names.push_back(name); });
     Frames(3);
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string> {"Other", "Tibu-Sim"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Other", "Tibu-Sim"}));
 }
 
 TEST_F(BluetoothComponentTest, ConnectCallsBackPerCharacteristicAndSubscribesOnceToReceive)
@@ -113,7 +114,7 @@ TEST_F(BluetoothComponentTest, ConnectCallsBackPerCharacteristicAndSubscribesOnc
     Frames(3);
 
     // Three characteristics (lower-case UUIDs, as BlueZ gives them): three calls, one subscription.
-    ASSERT_EQ(connectedAtCall, (std::vector<bool> {false, true, true}));
+    ASSERT_EQ(connectedAtCall, (std::vector<bool>{false, true, true}));
     for (const auto& a : args) EXPECT_EQ(a, std::make_pair(std::string(kSimPadName), std::string(kSimPadAddress)));
     EXPECT_TRUE(mBluetooth->IsConnected);
     EXPECT_EQ(CountCalls("Subscribe "), 1u);
@@ -126,11 +127,12 @@ TEST_F(BluetoothComponentTest, ConnectCallsBackPerCharacteristicAndSubscribesOnc
     auto at = [&](const std::string& t) { return std::find(errors.begin(), errors.end(), t) - errors.begin(); };
     EXPECT_LT(at("-------- 0"), at("-------- 1"));
     EXPECT_EQ(std::count(errors.begin(), errors.end(), "-------- 3"), 1);
-    EXPECT_NE(std::find(errors.begin(), errors.end(), std::string(kSimPadService) + "||||" + std::string(kSimPadReceive)),
+    EXPECT_NE(
+        std::find(errors.begin(), errors.end(), std::string(kSimPadService) + "||||" + std::string(kSimPadReceive)),
         errors.end());
     EXPECT_NE(std::find(errors.begin(), errors.end(),
-                  "订阅成功：" + std::string(kSimPadAddress) + "||" + std::string(kSimPadReceive)),
-        errors.end());
+                        "订阅成功：" + std::string(kSimPadAddress) + "||" + std::string(kSimPadReceive)),
+              errors.end());
 }
 
 TEST_F(BluetoothComponentTest, ConnectWhileConnectedOnlyLogsTheFirstLine)
@@ -141,7 +143,7 @@ TEST_F(BluetoothComponentTest, ConnectWhileConnectedOnlyLogsTheFirstLine)
     int calls = 0;
     mBluetooth->Connect([&](std::string, std::string) { ++calls; });
     Frames(3);
-    EXPECT_EQ(log.Texts(LogLevel::Error), (std::vector<std::string> {"-------- 0"}));
+    EXPECT_EQ(log.Texts(LogLevel::Error), (std::vector<std::string>{"-------- 0"}));
     EXPECT_TRUE(mCalls.empty());
     EXPECT_EQ(calls, 0);
 }
@@ -168,8 +170,8 @@ TEST_F(BluetoothComponentTest, DisconnectUnsubscribesThenDisconnectsThenCallsBac
         connectedInCallback = mBluetooth->IsConnected;
     });
     Frames(4);
-    EXPECT_EQ(mCalls, (std::vector<std::string> {"Unsubscribe " + std::string(kPadReceiveCharacteristicUuid),
-                          "Disconnect " + std::string(kSimPadAddress)}));
+    EXPECT_EQ(mCalls, (std::vector<std::string>{"Unsubscribe " + std::string(kPadReceiveCharacteristicUuid),
+                                                "Disconnect " + std::string(kSimPadAddress)}));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_FALSE(messages[0].empty());
     EXPECT_TRUE(connectedInCallback) << "the flag drops after the caller's callback";
@@ -182,8 +184,8 @@ TEST_F(BluetoothComponentTest, ShutDownWithAConnectedPadUnsubscribesAndDisconnec
     ConnectPad();
     mCalls.clear();
     mHost->GetWorld().Shutdown();
-    EXPECT_EQ(mCalls, (std::vector<std::string> {"Unsubscribe " + std::string(kPadReceiveCharacteristicUuid),
-                          "Disconnect " + std::string(kSimPadAddress)}));
+    EXPECT_EQ(mCalls, (std::vector<std::string>{"Unsubscribe " + std::string(kPadReceiveCharacteristicUuid),
+                                                "Disconnect " + std::string(kSimPadAddress)}));
 }
 
 TEST_F(BluetoothComponentTest, APadOutOfRangeCountsAsDisconnectedAndConnectsAgainWithoutARestart)
@@ -207,7 +209,7 @@ TEST_F(BluetoothComponentTest, APadOutOfRangeCountsAsDisconnectedAndConnectsAgai
     std::vector<std::string> found;
     mBluetooth->Scan([&](std::string address, std::string) { found.push_back(address); });
     Frames(3);
-    ASSERT_EQ(found, std::vector<std::string> {std::string(kSimPadAddress)});
+    ASSERT_EQ(found, std::vector<std::string>{std::string(kSimPadAddress)});
     mCalls.clear();
     ConnectPad();
     EXPECT_EQ(CountCalls("Subscribe"), 1u);
@@ -239,15 +241,15 @@ TEST_F(BluetoothComponentTest, MetronomeSetWritesTheFrameAndCompletesCacheAction
             SawBuffer = buffer != nullptr;
             Order->push_back("6666");
         }
-    } listener {&order};
+    } listener{&order};
     Events().AddEventListener(kSettingsWrittenKey, &listener, &Listener::On);
 
     mCalls.clear();
     mBluetooth->MetronomeSet(Meter::ThreeFour, Note::Quaver, 120, [&] { order.push_back("action"); });
     EXPECT_TRUE(order.empty()) << "completion waits for the write";
     Frames(2);
-    EXPECT_EQ(mCalls, (std::vector<std::string> {"Write cf03027800"}));
-    EXPECT_EQ(order, (std::vector<std::string> {"cache", "action", "6666"}));
+    EXPECT_EQ(mCalls, (std::vector<std::string>{"Write cf03027800"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"cache", "action", "6666"}));
     EXPECT_FALSE(listener.SawBuffer);
     EXPECT_EQ(mPad->Pad().MeterValue(), 3);
     EXPECT_EQ(mPad->Pad().Bpm(), 120);
@@ -256,8 +258,8 @@ TEST_F(BluetoothComponentTest, MetronomeSetWritesTheFrameAndCompletesCacheAction
     mCalls.clear();
     mBluetooth->MetronomeSet(Meter::ThreeFour, Note::Quaver, 300, nullptr);
     Frames(2);
-    EXPECT_EQ(mCalls, (std::vector<std::string> {"Write cf03022c00"}));
-    EXPECT_EQ(cachedBpm, (std::vector<int32_t> {120, 300}));
+    EXPECT_EQ(mCalls, (std::vector<std::string>{"Write cf03022c00"}));
+    EXPECT_EQ(cachedBpm, (std::vector<int32_t>{120, 300}));
     Events().RemoveEventListener(kSettingsWrittenKey, &listener, &Listener::On);
 }
 
@@ -270,7 +272,7 @@ TEST_F(BluetoothComponentTest, MetronomeCtrlWritesThreeBytesAndCallsBackOnComple
     mBluetooth->MetronomeCtrl(ConrolByte::CtrlMetronomeModeEnter); // no action: nothing to call
     EXPECT_EQ(done, 0);
     Frames(2);
-    EXPECT_EQ(mCalls, (std::vector<std::string> {"Write d00600", "Write d00500"}));
+    EXPECT_EQ(mCalls, (std::vector<std::string>{"Write d00600", "Write d00500"}));
     EXPECT_EQ(done, 1);
     EXPECT_EQ(mPad->Pad().Mode(), PadMode::Metronome);
 }
@@ -295,28 +297,28 @@ struct Recorder {
     {
         Order->push_back(Tag);
         Log::Info("handler " + Tag);
-        Seen.push_back(buffer ? *buffer : Bytes {});
+        Seen.push_back(buffer ? *buffer : Bytes{});
     }
 };
 
 TEST_F(BluetoothComponentTest, ReceivePathLogsDispatchesInOrderThenLogsHex)
 {
     std::vector<std::string> order;
-    Recorder first {&order, "first"};
-    Recorder second {&order, "second"};
+    Recorder first{&order, "first"};
+    Recorder second{&order, "second"};
     Events().AddEventListener(210, &first, &Recorder::On);
     Events().AddEventListener(210, &second, &Recorder::On);
 
     Log::Capture log;
-    const Bytes frame {0xD2, 0x01, 0x02, 0x05, 0x00, 0x0A, 0x00, 0x01, 0x00, 0x00, 0x00};
+    const Bytes frame{0xD2, 0x01, 0x02, 0x05, 0x00, 0x0A, 0x00, 0x01, 0x00, 0x00, 0x00};
     mBluetooth->OnReceive(frame);
-    EXPECT_EQ(order, (std::vector<std::string> {"first", "second"}));
-    EXPECT_EQ(first.Seen, std::vector<Bytes> {frame});
-    EXPECT_EQ(second.Seen, std::vector<Bytes> {frame});
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(first.Seen, std::vector<Bytes>{frame});
+    EXPECT_EQ(second.Seen, std::vector<Bytes>{frame});
     std::vector<std::string> lines;
     for (const auto& line : log.Lines()) lines.push_back(line.Text);
-    EXPECT_EQ(lines, (std::vector<std::string> {"收到新消息", "handler first", "handler second",
-                         "蓝牙收到新数据... : d2010205000a0001000000"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"收到新消息", "handler first", "handler second",
+                                               "蓝牙收到新数据... : d2010205000a0001000000"}));
     EXPECT_EQ(log.Lines()[0].Level, LogLevel::Error);
     EXPECT_EQ(log.Lines()[3].Level, LogLevel::Info);
 
@@ -324,15 +326,15 @@ TEST_F(BluetoothComponentTest, ReceivePathLogsDispatchesInOrderThenLogsHex)
     Events().RemoveEventListener(210, &first, &Recorder::On);
     order.clear();
     mBluetooth->OnReceive(frame);
-    EXPECT_EQ(order, (std::vector<std::string> {"second"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"second"}));
     Events().RemoveEventListener(210, &second, &Recorder::On);
 }
 
 TEST_F(BluetoothComponentTest, EmptyNotificationIsDroppedAndShortFramesAreDispatchedAsTheyCame)
 {
     std::vector<std::string> order;
-    Recorder zero {&order, "zero"};
-    Recorder metronome {&order, "metronome"};
+    Recorder zero{&order, "zero"};
+    Recorder metronome{&order, "metronome"};
     Events().AddEventListener(0, &zero, &Recorder::On);
     Events().AddEventListener(210, &metronome, &Recorder::On);
     Log::Capture log;
@@ -360,7 +362,7 @@ TEST_F(BluetoothComponentTest, NotificationsFromThePadReachTheDispatcherOnTheFra
 {
     ConnectPad();
     std::vector<std::string> order;
-    Recorder control {&order, "control"};
+    Recorder control{&order, "control"};
     Events().AddEventListener(208, &control, &Recorder::On);
     mPad->Pad().PressStartStop(mPad->Now());
     EXPECT_TRUE(order.empty());
@@ -381,7 +383,7 @@ TEST_F(BluetoothComponentTest, WritesWithoutAConnectedPadAreNotSentAndTheLogSays
     EXPECT_EQ(CountCalls("Write"), 0u);
     EXPECT_EQ(done, 0);
     EXPECT_EQ(log.Count(LogLevel::Error), 0u) << "no write failure is reported";
-    EXPECT_EQ(log.Texts(LogLevel::Warning), (std::vector<std::string> {std::string(kNoPadLogText)}));
+    EXPECT_EQ(log.Texts(LogLevel::Warning), (std::vector<std::string>{std::string(kNoPadLogText)}));
 
     ConnectPad();
     mBluetooth->MetronomeCtrl(ConrolByte::CtrlMetronomeModeEnter, [&] { ++done; });
@@ -398,7 +400,7 @@ TEST_F(BluetoothComponentTest, WritesWithoutAConnectedPadAreNotSentAndTheLogSays
     Frames(2);
     EXPECT_EQ(CountCalls("Write"), 1u);
     EXPECT_EQ(done, 1);
-    EXPECT_EQ(log.Texts(LogLevel::Warning), (std::vector<std::string> {std::string(kNoPadLogText)}));
+    EXPECT_EQ(log.Texts(LogLevel::Warning), (std::vector<std::string>{std::string(kNoPadLogText)}));
 }
 
 } // namespace

@@ -26,8 +26,7 @@ class RecordingCentral : public IBleCentral {
 public:
     RecordingCentral(std::unique_ptr<IBleCentral> inner, std::vector<std::string>& calls)
         : mInner(std::move(inner)), mCalls(calls)
-    {
-    }
+    {}
 
     void SetErrorLog(ErrorLog log) override { mInner->SetErrorLog(std::move(log)); }
     void SetLinkLost(LinkLost onLost) override { mInner->SetLinkLost(std::move(onLost)); }
@@ -52,13 +51,13 @@ public:
         mInner->Connect(address, std::move(onCharacteristic));
     }
     void Subscribe(const std::string& address, const std::string& service, const std::string& characteristic,
-        Subscribed onSubscribed, DataReceived onData) override
+                   Subscribed onSubscribed, DataReceived onData) override
     {
         mCalls.push_back("Subscribe " + characteristic);
         mInner->Subscribe(address, service, characteristic, std::move(onSubscribed), std::move(onData));
     }
     void Unsubscribe(const std::string& address, const std::string& service, const std::string& characteristic,
-        Done onDone) override
+                     Done onDone) override
     {
         mCalls.push_back("Unsubscribe " + characteristic);
         mInner->Unsubscribe(address, service, characteristic, std::move(onDone));
@@ -69,7 +68,7 @@ public:
         mInner->Disconnect(address, std::move(onDone));
     }
     void Write(const std::string& address, const std::string& service, const std::string& characteristic,
-        std::vector<uint8_t> data, bool withResponse, Done onDone) override
+               std::vector<uint8_t> data, bool withResponse, Done onDone) override
     {
         mCalls.push_back("Write " + FrameToHex(data));
         mInner->Write(address, service, characteristic, std::move(data), withResponse, std::move(onDone));

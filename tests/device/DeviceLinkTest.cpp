@@ -50,7 +50,8 @@ struct TotalsListener {
     }
     int Beats() const
     {
-        return static_cast<int>(std::count_if(Frames.begin(), Frames.end(), [](const auto& f) { return f.StrokeCount == 1; }));
+        return static_cast<int>(
+            std::count_if(Frames.begin(), Frames.end(), [](const auto& f) { return f.StrokeCount == 1; }));
     }
     int Graded() const
     {
@@ -208,7 +209,7 @@ TEST_F(SimHandsTest, StrokesFromTheAppAreGradedAndMissedBeatsCounted)
     EXPECT_EQ(last.Early + last.Late, 0);
     // The stroke's own totals frame does not light a beat.
     bool totalsOnly = std::any_of(mListener.Frames.begin(), mListener.Frames.end(),
-        [](const MetronomeFrameData& f) { return f.StrokeCount != 1 && f.OnTime == 1; });
+                                  [](const MetronomeFrameData& f) { return f.StrokeCount != 1 && f.OnTime == 1; });
     EXPECT_TRUE(totalsOnly);
 
     ASSERT_TRUE(mBluetooth->SimPadPressStartStop());
@@ -220,7 +221,7 @@ TEST_F(SimHandsTest, StrokesFromTheAppAreGradedAndMissedBeatsCounted)
 struct ToleranceCase {
     double OnTimeMs;
     double WindowMs;
-    float StrokeAfterBeat; // seconds
+    float StrokeAfterBeat;    // seconds
     int OnTime, Late, Missed; // totals shown at the next beat
 };
 
@@ -249,10 +250,11 @@ TEST_P(SimToleranceTest, TolerancesAreSettingsOfTheSimPad)
     EXPECT_EQ(last.Missed, c.Missed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Grading, SimToleranceTest,
-    ::testing::Values(ToleranceCase {50, 150, 0.03f, 1, 0, 0}, // within the default on-time tolerance
-        ToleranceCase {10, 150, 0.03f, 0, 1, 0},               // a tighter one makes it late
-        ToleranceCase {10, 20, 0.03f, 0, 0, 1}));               // outside the window: the beat is missed
+INSTANTIATE_TEST_SUITE_P(
+    Grading, SimToleranceTest,
+    ::testing::Values(ToleranceCase{50, 150, 0.03f, 1, 0, 0},  // within the default on-time tolerance
+                      ToleranceCase{10, 150, 0.03f, 0, 1, 0},  // a tighter one makes it late
+                      ToleranceCase{10, 20, 0.03f, 0, 0, 1})); // outside the window: the beat is missed
 
 class BlueZDeviceLinkTest : public DeviceLinkTest {
 protected:
@@ -261,7 +263,8 @@ protected:
         DeviceLinkTest::SetUp();
         mBus = std::make_unique<PrivateBus>();
         ASSERT_TRUE(mBus->Ok());
-        mPadsim = std::make_unique<PadsimProcess>(mBus->Address(), std::vector<std::string> {"--pupil", "--spread", "10"});
+        mPadsim =
+            std::make_unique<PadsimProcess>(mBus->Address(), std::vector<std::string>{"--pupil", "--spread", "10"});
         ASSERT_TRUE(mPadsim->Ready());
     }
     void TearDown() override

@@ -81,15 +81,16 @@ TEST_F(DeviceVerbsTest, MidiVerbsDriveTheVirtualInput)
         {
             if (auto* p = data.Params()) Notes->emplace_back(p->IntParam1, p->IntParam2, p->IntParam3);
         }
-    } listener {&notes};
+    } listener{&notes};
     GameEntry::Event->CommonEvent->AddEventListener(GameEventId::GameMidiEventNoteOn, &listener, &Listener::On);
     ASSERT_TRUE(mDriver->RunLine("midi-attach \"Drum Kit\"").has_value());
     ASSERT_TRUE(mDriver->RunLine("midi-note-on 9 38 100").has_value());
     ASSERT_TRUE(mDriver->RunLine("step 0.05").has_value());
-    EXPECT_EQ(notes, (std::vector<std::tuple<int, int, int>> {{9, 38, 100}}));
+    EXPECT_EQ(notes, (std::vector<std::tuple<int, int, int>>{{9, 38, 100}}));
     EXPECT_EQ(GameEntry::UsbComponent->count, 1);
 
-    for (const char* bad : {"midi-note-on 16 38 100", "midi-note-on 9 128 1", "midi-note-on 9 x 1", "midi-note-on 9 38"})
+    for (const char* bad :
+         {"midi-note-on 16 38 100", "midi-note-on 9 128 1", "midi-note-on 9 x 1", "midi-note-on 9 38"})
         EXPECT_FALSE(mDriver->RunLine(bad).has_value()) << bad;
     GameEntry::Event->CommonEvent->RemoveEventListener(GameEventId::GameMidiEventNoteOn, &listener, &Listener::On);
 }

@@ -99,7 +99,7 @@ public:
 private:
     struct Slot {
         size_t Size = 0;
-        std::array<unsigned char, 3> Bytes {};
+        std::array<unsigned char, 3> Bytes{};
     };
 
     static int Process(jack_nframes_t frames, void* arg)
@@ -121,10 +121,10 @@ private:
     jack_client_t* mClient = nullptr;
     jack_port_t* mPort = nullptr;
     // One writer (the test), one reader (JACK's thread).
-    std::array<Slot, 64> mQueue {};
-    std::atomic<unsigned> mHead {0};
-    std::atomic<unsigned> mTail {0};
-    std::atomic<unsigned> mCycles {0};
+    std::array<Slot, 64> mQueue{};
+    std::atomic<unsigned> mHead{0};
+    std::atomic<unsigned> mTail{0};
+    std::atomic<unsigned> mCycles{0};
 };
 
 } // namespace rp::test

@@ -28,7 +28,7 @@ public:
             dup2(null, STDOUT_FILENO);
             dup2(null, STDERR_FILENO);
             execlp("jackd", "jackd", "--no-realtime", "-n", mName.c_str(), "-d", "dummy", "-r", "48000", "-p", "128",
-                static_cast<char*>(nullptr));
+                   static_cast<char*>(nullptr));
             _exit(127);
         }
         // Until a client can join (a guard, not a timing check).

@@ -35,8 +35,8 @@ class PrivateBus {
 public:
     PrivateBus()
     {
-        std::string command = std::string("dbus-daemon --config-file=") + RP_PRIVATE_BUS_CONF
-            + " --print-address=1 --print-pid=1 --fork";
+        std::string command =
+            std::string("dbus-daemon --config-file=") + RP_PRIVATE_BUS_CONF + " --print-address=1 --print-pid=1 --fork";
         FILE* out = popen(command.c_str(), "r");
         if (!out) return;
         char line[512];
@@ -76,9 +76,8 @@ public:
 
     // On a bus: rhythmpad-padsim --dbus ADDRESS EXTRA...
     PadsimProcess(const std::string& busAddress, std::vector<std::string> extra = {})
-        : PadsimProcess(Standalone {}, WithBus(busAddress, std::move(extra)))
-    {
-    }
+        : PadsimProcess(Standalone{}, WithBus(busAddress, std::move(extra)))
+    {}
 
     // rhythmpad-padsim ARGS...
     PadsimProcess(Standalone, std::vector<std::string> args)
@@ -136,7 +135,7 @@ public:
         auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (mSeen.find(text) == std::string::npos) {
             if (std::chrono::steady_clock::now() >= until) return false;
-            pollfd fd {mOut, POLLIN, 0};
+            pollfd fd{mOut, POLLIN, 0};
             if (poll(&fd, 1, 50) <= 0) continue;
             char buffer[256];
             ssize_t n = read(mOut, buffer, sizeof buffer);
@@ -150,7 +149,7 @@ public:
 private:
     static std::vector<std::string> WithBus(const std::string& busAddress, std::vector<std::string> extra)
     {
-        std::vector<std::string> args {"--dbus", busAddress};
+        std::vector<std::string> args{"--dbus", busAddress};
         args.insert(args.end(), extra.begin(), extra.end());
         return args;
     }

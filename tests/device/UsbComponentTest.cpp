@@ -19,8 +19,6 @@
 
 #include <gtest/gtest.h>
 
-
-
 #include <chrono>
 #include <thread>
 
@@ -28,8 +26,8 @@ namespace rp {
 namespace {
 
 struct MidiEvents {
-    std::vector<int32_t> Counts;                        // 3201 payloads
-    std::vector<std::tuple<int, int, int>> Notes;       // 3202 payloads
+    std::vector<int32_t> Counts;                  // 3201 payloads
+    std::vector<std::tuple<int, int, int>> Notes; // 3202 payloads
     void OnCount(const EventUserData& data)
     {
         if (auto* p = data.Params()) Counts.push_back(p->IntParam1);
@@ -69,8 +67,10 @@ protected:
         mUsb = Node::Create("UsbComponent", entry)->AddComponent<UsbComponent>();
         mUsb->MidiBackend = backend;
         mHost->StepFrames(2);
-        GameEntry::Event->CommonEvent->AddEventListener(GameEventId::GameMidiConnectCount, &mEvents, &MidiEvents::OnCount);
-        GameEntry::Event->CommonEvent->AddEventListener(GameEventId::GameMidiEventNoteOn, &mEvents, &MidiEvents::OnNote);
+        GameEntry::Event->CommonEvent->AddEventListener(GameEventId::GameMidiConnectCount, &mEvents,
+                                                        &MidiEvents::OnCount);
+        GameEntry::Event->CommonEvent->AddEventListener(GameEventId::GameMidiEventNoteOn, &mEvents,
+                                                        &MidiEvents::OnNote);
     }
 
     VirtualMidiInput& Input() { return VirtualMidiInput::Shared(); }
@@ -105,7 +105,7 @@ TEST_F(UsbComponentTest, AttachAttachDetachSetsTheCountNotATally)
     library.join();
     EXPECT_TRUE(mEvents.Counts.empty()) << "events wait for the frame loop";
     mHost->StepFrames(1);
-    EXPECT_EQ(mEvents.Counts, (std::vector<int32_t> {1, 1, 0}));
+    EXPECT_EQ(mEvents.Counts, (std::vector<int32_t>{1, 1, 0}));
     EXPECT_EQ(mUsb->count, 0);
     EXPECT_TRUE(log.Contains(LogLevel::Info, "Device Attached kit A"));
     EXPECT_TRUE(log.Contains(LogLevel::Info, "Device Attached kit B"));
@@ -120,7 +120,7 @@ TEST_F(UsbComponentTest, EveryNoteOnIsRaisedAndNoteOffsOnlyLogged)
     Input().NoteOn(0, 36, 0); // velocity 0 is still a note-on here
     Input().NoteOff(9, 38);
     mHost->StepFrames(1);
-    EXPECT_EQ(mEvents.Notes, (std::vector<std::tuple<int, int, int>> {{9, 38, 100}, {0, 36, 0}}));
+    EXPECT_EQ(mEvents.Notes, (std::vector<std::tuple<int, int, int>>{{9, 38, 100}, {0, 36, 0}}));
     auto infos = log.Texts(LogLevel::Info);
     ASSERT_GE(infos.size(), 5u);
     EXPECT_EQ(infos[0].rfind("Channel = 9, NoteOn = 38, velocity = 100, timestamp = ", 0), 0u) << infos[0];
@@ -190,11 +190,11 @@ TEST_F(JackMidiTest, InstrumentAttachNoteOnAndDetachThroughJack)
     auto kit = std::make_unique<test::JackInstrument>("drumkit", "out");
     ASSERT_TRUE(kit->Up());
     ASSERT_TRUE(FramesUntil([&] { return !mEvents.Counts.empty(); })) << "the kit was not seen";
-    EXPECT_EQ(mEvents.Counts, std::vector<int32_t> {1});
+    EXPECT_EQ(mEvents.Counts, std::vector<int32_t>{1});
     EXPECT_EQ(mUsb->count, 1);
 
     // JACK connects the ports on its own thread; send until the note arrives.
-    const std::vector<unsigned char> hit {0x99, 38, 112};
+    const std::vector<unsigned char> hit{0x99, 38, 112};
     ASSERT_TRUE(FramesUntil([&] {
         if (mEvents.Notes.empty()) kit->Send(hit);
         return !mEvents.Notes.empty();

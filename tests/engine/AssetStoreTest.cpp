@@ -22,10 +22,10 @@ namespace fs = std::filesystem;
 struct DataFolder {
     fs::path Base;
     fs::path Data;
-    DataFolder() {
-        Base = fs::temp_directory_path() /
-               ("rp-assets-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    DataFolder()
+    {
+        Base = fs::temp_directory_path() / ("rp-assets-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(Base);
         Data = Base / "data";
         fs::create_directories(Data / "sub");
@@ -38,7 +38,8 @@ struct DataFolder {
         fs::create_directory_symlink(Base, Data / "up");
         fs::create_symlink(Data / "a.txt", Data / "inner.txt");
     }
-    ~DataFolder() {
+    ~DataFolder()
+    {
         std::error_code ec;
         fs::remove_all(Base, ec);
     }
@@ -47,8 +48,8 @@ struct DataFolder {
 
 struct PathCase {
     const char* Path;
-    const char* Expected;  // file content, or null when refused or missing
-    const char* Why;       // part of the refusal, or null when not refused
+    const char* Expected; // file content, or null when refused or missing
+    const char* Why;      // part of the refusal, or null when not refused
 };
 
 const PathCase kPaths[] = {
@@ -56,14 +57,14 @@ const PathCase kPaths[] = {
     {"sub/b.txt", "beta", nullptr},
     {"./a.txt", "alpha", nullptr},
     {"sub/./b.txt", "beta", nullptr},
-    {"inner.txt", "alpha", nullptr},  // a link that stays inside
+    {"inner.txt", "alpha", nullptr}, // a link that stays inside
     {"missing.txt", nullptr, nullptr},
-    {"sub", nullptr, nullptr},  // a folder is not a file
+    {"sub", nullptr, nullptr}, // a folder is not a file
     {"", nullptr, "empty"},
     {"/etc/passwd", nullptr, "absolute"},
     {"../secret.txt", nullptr, "leaves the data folder"},
     {"sub/../../secret.txt", nullptr, "leaves the data folder"},
-    {"sub/../a.txt", nullptr, "leaves the data folder"},  // any ".." is refused, even one that stays inside
+    {"sub/../a.txt", nullptr, "leaves the data folder"}, // any ".." is refused, even one that stays inside
     {"..", nullptr, "leaves the data folder"},
     {"escape.txt", nullptr, "outside the data folder"},
     {"up/secret.txt", nullptr, "outside the data folder"},
@@ -71,7 +72,8 @@ const PathCase kPaths[] = {
 
 class AssetPaths : public ::testing::TestWithParam<PathCase> {};
 
-TEST_P(AssetPaths, ReadOrRefuse) {
+TEST_P(AssetPaths, ReadOrRefuse)
+{
     DataFolder folder;
     AssetStore store(folder.Data);
     const PathCase& c = GetParam();
@@ -101,14 +103,16 @@ INSTANTIATE_TEST_SUITE_P(Engine, AssetPaths, ::testing::ValuesIn(kPaths), [](con
     return "P" + std::to_string(info.index) + "_" + name;
 });
 
-TEST(AssetStore, NoDataFolderRefusesEverything) {
+TEST(AssetStore, NoDataFolderRefusesEverything)
+{
     AssetStore store;
     Log::Capture cap;
     EXPECT_FALSE(store.ReadBytes("a.txt"));
     EXPECT_TRUE(cap.Contains(LogLevel::Error, "no data folder"));
 }
 
-TEST(AssetStore, TemplateErrorsNameTheFileAndTheLine) {
+TEST(AssetStore, TemplateErrorsNameTheFileAndTheLine)
+{
     DataFolder folder;
     AssetStore store(folder.Data);
     auto bad = store.LoadTemplate("bad.json");
@@ -125,7 +129,8 @@ TEST(AssetStore, TemplateErrorsNameTheFileAndTheLine) {
     EXPECT_EQ(ok->Name(), "Ok");
 }
 
-Routine ReadsInTurn(AssetStore& store, std::vector<std::string>& out) {
+Routine ReadsInTurn(AssetStore& store, std::vector<std::string>& out)
+{
     auto a = co_await store.ReadTextAsync("a.txt");
     out.push_back((a ? *a : "null") + "@" + std::to_string(Time::frameCount()));
     auto missing = co_await store.ReadTextAsync("missing.txt");
@@ -134,7 +139,8 @@ Routine ReadsInTurn(AssetStore& store, std::vector<std::string>& out) {
     out.push_back((t ? t->Name() : "error") + "@" + std::to_string(Time::frameCount()));
 }
 
-TEST(AssetStore, AsyncReadsCompleteOnALaterFrameOnTheLoop) {
+TEST(AssetStore, AsyncReadsCompleteOnALaterFrameOnTheLoop)
+{
     DataFolder folder;
     HeadlessHost host(folder.Data);
     AssetStore& store = host.GetWorld().Assets();
@@ -156,7 +162,8 @@ TEST(AssetStore, AsyncReadsCompleteOnALaterFrameOnTheLoop) {
     EXPECT_EQ(store.PendingCount(), 0u);
 }
 
-TEST(AssetStore, AThrowingCallbackIsLoggedAndTheOtherReadsComplete) {
+TEST(AssetStore, AThrowingCallbackIsLoggedAndTheOtherReadsComplete)
+{
     DataFolder folder;
     HeadlessHost host(folder.Data);
     auto first = host.GetWorld().Assets().ReadTextAsync("a.txt");
@@ -170,5 +177,5 @@ TEST(AssetStore, AThrowingCallbackIsLoggedAndTheOtherReadsComplete) {
     EXPECT_TRUE(cap.Contains(LogLevel::Error, "callback fault"));
 }
 
-}  // namespace
-}  // namespace rp::test
+} // namespace
+} // namespace rp::test

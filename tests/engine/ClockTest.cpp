@@ -32,7 +32,8 @@ const StepCase kCases[] = {
 
 class FixedSteps : public ::testing::TestWithParam<StepCase> {};
 
-TEST_P(FixedSteps, CatchUpCountIsExact) {
+TEST_P(FixedSteps, CatchUpCountIsExact)
+{
     HeadlessHost host;
     auto* r = Node::Create("N")->AddComponent<Recorder>();
     r->JoinFixedList();
@@ -45,7 +46,8 @@ TEST_P(FixedSteps, CatchUpCountIsExact) {
 INSTANTIATE_TEST_SUITE_P(Engine, FixedSteps, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-TEST(Clock, TimeFacadeReadsFixedTimeInsideFixedSteps) {
+TEST(Clock, TimeFacadeReadsFixedTimeInsideFixedSteps)
+{
     HeadlessHost host;
     auto* r = Node::Create("N")->AddComponent<Recorder>();
     std::vector<float> fixedTimes, fixedDeltas;
@@ -71,7 +73,8 @@ TEST(Clock, TimeFacadeReadsFixedTimeInsideFixedSteps) {
     EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.02f);
 }
 
-TEST(Clock, TimeScaleSlowsGameTimeButNotRealTime) {
+TEST(Clock, TimeScaleSlowsGameTimeButNotRealTime)
+{
     HeadlessHost host;
     Time::timeScale = 0.5f;
     EXPECT_FLOAT_EQ(Time::timeScale, 0.5f);
@@ -86,7 +89,8 @@ TEST(Clock, TimeScaleSlowsGameTimeButNotRealTime) {
     EXPECT_EQ(host.GetWorld().Times().FixedStepCount, 25u);
 }
 
-TEST(Clock, TimeNeverGoesBackwards) {
+TEST(Clock, TimeNeverGoesBackwards)
+{
     VirtualClock clock;
     clock.Advance(1.0);
     clock.Advance(-5.0);
@@ -96,7 +100,8 @@ TEST(Clock, TimeNeverGoesBackwards) {
     EXPECT_LE(a, b);
 }
 
-TEST(Clock, RunForCoversTheSpanWithAShortLastFrame) {
+TEST(Clock, RunForCoversTheSpanWithAShortLastFrame)
+{
     HeadlessHost host;
     host.RunFor(0.1f, 0.03f);
     EXPECT_EQ(Time::frameCount(), 4);
@@ -104,7 +109,8 @@ TEST(Clock, RunForCoversTheSpanWithAShortLastFrame) {
     EXPECT_NEAR(Time::deltaTime(), 0.01f, 1e-5);
 }
 
-TEST(Clock, RunUntilStopsOnTheFrameTheConditionHolds) {
+TEST(Clock, RunUntilStopsOnTheFrameTheConditionHolds)
+{
     HeadlessHost host;
     EXPECT_TRUE(host.RunUntil([] { return Time::time() >= 0.5f - 1e-6f; }, 2.f, 0.1f));
     EXPECT_EQ(Time::frameCount(), 5);
@@ -114,15 +120,16 @@ TEST(Clock, RunUntilStopsOnTheFrameTheConditionHolds) {
     EXPECT_EQ(Time::frameCount(), 8) << "no frame when it already holds";
 }
 
-TEST(Clock, NoWorldReadsZeros) {
+TEST(Clock, NoWorldReadsZeros)
+{
     ASSERT_EQ(World::Current(), nullptr);
     EXPECT_EQ(Time::time(), 0.f);
     EXPECT_EQ(Time::frameCount(), 0);
     EXPECT_FLOAT_EQ(Time::timeScale, 1.f);
 }
 
-}  // namespace
-}  // namespace rp::test
+} // namespace
+} // namespace rp::test
 
 namespace rp::test {
 namespace {
@@ -137,14 +144,16 @@ struct Paced {
                           C->Advance(s);
                       }};
     double Work = 0.005;
-    Paced() {
+    Paced()
+    {
         auto* r = Node::Create("Busy")->AddComponent<Recorder>();
         r->JoinFrameList();
         r->OnUpdateDo = [this](Recorder&) { C->Advance(Work); };
     }
 };
 
-TEST(RealtimeHost, SleepsOutTheRestOfEachSlot) {
+TEST(RealtimeHost, SleepsOutTheRestOfEachSlot)
+{
     Paced p;
     for (int i = 0; i < 4; ++i) p.Host.Frame();
     ASSERT_EQ(p.Sleeps.size(), 4u);
@@ -152,7 +161,8 @@ TEST(RealtimeHost, SleepsOutTheRestOfEachSlot) {
     EXPECT_NEAR(p.Host.GetWorld().Times().DeltaTime, 1.0 / 60, 1e-9) << "frames are a slot apart";
 }
 
-TEST(RealtimeHost, AnOverrunIsNotMadeUpFor) {
+TEST(RealtimeHost, AnOverrunIsNotMadeUpFor)
+{
     Paced p;
     p.Work = 0.03;
     p.Host.Frame();
@@ -167,5 +177,5 @@ TEST(RealtimeHost, AnOverrunIsNotMadeUpFor) {
     EXPECT_EQ(p.Sleeps.size(), 1u) << "unpaced";
 }
 
-}  // namespace
-}  // namespace rp::test
+} // namespace
+} // namespace rp::test

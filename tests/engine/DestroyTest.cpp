@@ -10,7 +10,8 @@
 namespace rp::test {
 namespace {
 
-TEST(Destroy, DeferredToEndOfFrameThenRefsReadNull) {
+TEST(Destroy, DeferredToEndOfFrameThenRefsReadNull)
+{
     Journal j;
     HeadlessHost host;
     Node* n = Node::Create("N");
@@ -20,7 +21,7 @@ TEST(Destroy, DeferredToEndOfFrameThenRefsReadNull) {
     Ref<Recorder> compRef(r);
 
     Node::Destroy(n);
-    Node::Destroy(n);  // twice is once
+    Node::Destroy(n); // twice is once
     EXPECT_TRUE(nodeRef) << "still there until the frame ends";
     EXPECT_TRUE(n->IsDestroyPending());
     EXPECT_FALSE(n->IsDestroyed());
@@ -34,7 +35,8 @@ TEST(Destroy, DeferredToEndOfFrameThenRefsReadNull) {
     EXPECT_EQ(std::count(j.begin(), j.end(), "R.OnDestroy"), 1);
 }
 
-TEST(Destroy, SubtreeCallbacksRunParentFirstWhileEverythingIsStillReachable) {
+TEST(Destroy, SubtreeCallbacksRunParentFirstWhileEverythingIsStillReachable)
+{
     Journal j;
     HeadlessHost host;
     Node* p = Node::Create("P");
@@ -45,14 +47,18 @@ TEST(Destroy, SubtreeCallbacksRunParentFirstWhileEverythingIsStillReachable) {
     c2->AddComponent<Recorder>(&j, "C2");
     Ref<Recorder> seen;
     // The parent's OnDestroy can still use its children (as a hub shuts its services down).
-    p->GetComponent<Recorder>()->OnDestroyDo = [&](Recorder&) { seen = Ref<Recorder>(r1); j.push_back(seen ? "child-alive" : "child-gone"); };
+    p->GetComponent<Recorder>()->OnDestroyDo = [&](Recorder&) {
+        seen = Ref<Recorder>(r1);
+        j.push_back(seen ? "child-alive" : "child-gone");
+    };
     j.clear();
     Node::DestroyImmediate(p);
     EXPECT_EQ(Join(j), "P.OnDisable P.OnDestroy child-alive C1.OnDisable C1.OnDestroy C2.OnDisable C2.OnDestroy");
     EXPECT_FALSE(seen);
 }
 
-TEST(Destroy, ComponentAloneLeavesNodeAndSiblings) {
+TEST(Destroy, ComponentAloneLeavesNodeAndSiblings)
+{
     Journal j;
     HeadlessHost host;
     Node* n = Node::Create("N");
@@ -69,7 +75,8 @@ TEST(Destroy, ComponentAloneLeavesNodeAndSiblings) {
     EXPECT_EQ(host.GetWorld().UpdateList().Size(), 1u);
 }
 
-TEST(Destroy, DestroyRequestedInOnDestroyRunsInSameFrame) {
+TEST(Destroy, DestroyRequestedInOnDestroyRunsInSameFrame)
+{
     Journal j;
     HeadlessHost host;
     Node* a = Node::Create("A");
@@ -82,7 +89,8 @@ TEST(Destroy, DestroyRequestedInOnDestroyRunsInSameFrame) {
     EXPECT_FALSE(bRef);
 }
 
-TEST(Destroy, UpdateOfDestroyedNeighbourIsNotCalled) {
+TEST(Destroy, UpdateOfDestroyedNeighbourIsNotCalled)
+{
     Journal j;
     HeadlessHost host;
     Node* n1 = Node::Create("N1");
@@ -98,7 +106,8 @@ TEST(Destroy, UpdateOfDestroyedNeighbourIsNotCalled) {
     EXPECT_EQ(Join(j), "A.Update B.OnDisable B.OnDestroy");
 }
 
-TEST(Destroy, ShutdownDestroysEveryRootAndStaysUsable) {
+TEST(Destroy, ShutdownDestroysEveryRootAndStaysUsable)
+{
     Journal j;
     HeadlessHost host;
     Node::Create("R1")->AddComponent<Recorder>(&j, "R1");
@@ -112,7 +121,8 @@ TEST(Destroy, ShutdownDestroysEveryRootAndStaysUsable) {
     EXPECT_EQ(j.back(), "Again.Update");
 }
 
-TEST(Destroy, AComponentOnNoNodeIsLeftToItsOwner) {
+TEST(Destroy, AComponentOnNoNodeIsLeftToItsOwner)
+{
     HeadlessHost host;
     Journal j;
     Recorder loose(&j, "Loose");
@@ -124,7 +134,8 @@ TEST(Destroy, AComponentOnNoNodeIsLeftToItsOwner) {
     EXPECT_TRUE(cap.Contains(LogLevel::Warning, "not on a node"));
 }
 
-TEST(Destroy, AComponentDestroyedAtOnceByItsAwakeIsNotHandedBack) {
+TEST(Destroy, AComponentDestroyedAtOnceByItsAwakeIsNotHandedBack)
+{
     Journal j;
     HeadlessHost host;
     Node* n = Node::Create("N");
@@ -135,7 +146,8 @@ TEST(Destroy, AComponentDestroyedAtOnceByItsAwakeIsNotHandedBack) {
     EXPECT_EQ(Join(j), "A.Awake A.OnDestroy");
 }
 
-TEST(Destroy, ANodeCannotBeMovedOutOfATreeBeingDestroyed) {
+TEST(Destroy, ANodeCannotBeMovedOutOfATreeBeingDestroyed)
+{
     Journal j;
     HeadlessHost host;
     Node* safe = Node::Create("Safe");
@@ -153,7 +165,8 @@ TEST(Destroy, ANodeCannotBeMovedOutOfATreeBeingDestroyed) {
     EXPECT_TRUE(cap.Contains(LogLevel::Error, "being destroyed"));
 }
 
-TEST(Ref, EqualityAndConversion) {
+TEST(Ref, EqualityAndConversion)
+{
     HeadlessHost host;
     Node* n = Node::Create("N");
     auto* r = n->AddComponent<Recorder>();
@@ -168,7 +181,8 @@ TEST(Ref, EqualityAndConversion) {
     EXPECT_TRUE(a == Ref<Recorder>());
 }
 
-TEST(Object, InstanceIdsGrowWithCreation) {
+TEST(Object, InstanceIdsGrowWithCreation)
+{
     HeadlessHost host;
     Node* a = Node::Create("A");
     Node* b = Node::Create("B");
@@ -177,5 +191,5 @@ TEST(Object, InstanceIdsGrowWithCreation) {
     EXPECT_LT(b->GetInstanceID(), c->GetInstanceID());
 }
 
-}  // namespace
-}  // namespace rp::test
+} // namespace
+} // namespace rp::test

@@ -34,13 +34,14 @@ const EaseCase kPoints[] = {
     {Ease::InCirc, 0.5f, 1 - std::sqrt(0.75f)},
     {Ease::OutBounce, 1 / 2.75f, 1.f},
     {Ease::OutBounce, 0.5f, 7.5625f * (0.5f - 1.5f / 2.75f) * (0.5f - 1.5f / 2.75f) + 0.75f},
-    {Ease::InBack, 0.5f, 0.125f * (2.70158f - 1.70158f * 2)},  // t^2((s+1)t - s)
+    {Ease::InBack, 0.5f, 0.125f * (2.70158f - 1.70158f * 2)}, // t^2((s+1)t - s)
     {Ease::InOutElastic, 0.5f, 0.5f},
 };
 
 class EasePoints : public ::testing::TestWithParam<EaseCase> {};
 
-TEST_P(EasePoints, MatchTheFormula) {
+TEST_P(EasePoints, MatchTheFormula)
+{
     EXPECT_NEAR(Easing::Evaluate(GetParam().Curve, GetParam().T), GetParam().Expected, 2e-5)
         << Easing::Name(GetParam().Curve) << " at " << GetParam().T;
 }
@@ -49,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(Engine, EasePoints, ::testing::ValuesIn(kPoints), [](co
     return std::string(Easing::Name(info.param.Curve)) + "_" + std::to_string(info.index);
 });
 
-TEST(Easing, EveryCurveStartsAtZeroEndsAtOneAndHasAName) {
+TEST(Easing, EveryCurveStartsAtZeroEndsAtOneAndHasAName)
+{
     for (int i = 0; i <= static_cast<int>(Ease::InOutBounce); ++i) {
         auto e = static_cast<Ease>(i);
         SCOPED_TRACE(Easing::Name(e));
@@ -66,12 +68,13 @@ TEST(Easing, EveryCurveStartsAtZeroEndsAtOneAndHasAName) {
     EXPECT_GT(Easing::Evaluate(Ease::OutBack, 0.8f), 1.f) << "and overshoots at the end";
 }
 
-TEST(AnimationCurve, HermiteSegments) {
+TEST(AnimationCurve, HermiteSegments)
+{
     AnimationCurve ramp = AnimationCurve::Linear();
     for (float t : {0.f, 0.1f, 0.5f, 0.9f, 1.f}) EXPECT_NEAR(ramp.Evaluate(t), t, 1e-6);
     AnimationCurve smooth = AnimationCurve::EaseInOut();
     EXPECT_NEAR(smooth.Evaluate(0.5f), 0.5f, 1e-6);
-    EXPECT_NEAR(smooth.Evaluate(0.25f), 0.15625f, 1e-6);  // 3t^2 - 2t^3
+    EXPECT_NEAR(smooth.Evaluate(0.25f), 0.15625f, 1e-6); // 3t^2 - 2t^3
     // Keys out of order are sorted; outside the keys the end values hold.
     AnimationCurve bump({{1, 0, 0, 0}, {0, 0, 0, 0}, {0.5f, 2, 0, 0}});
     EXPECT_NEAR(bump.Evaluate(0.5f), 2, 1e-6);
@@ -81,5 +84,5 @@ TEST(AnimationCurve, HermiteSegments) {
     EXPECT_EQ(AnimationCurve().Evaluate(0.5f), 0);
 }
 
-}  // namespace
-}  // namespace rp::test
+} // namespace
+} // namespace rp::test

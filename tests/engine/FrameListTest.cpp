@@ -13,13 +13,15 @@ struct FrameLists : ::testing::Test {
     HeadlessHost Host;
     Node* N = Node::Create("N");
 
-    Recorder* Member(const std::string& tag) {
+    Recorder* Member(const std::string& tag)
+    {
         auto* r = N->AddComponent<Recorder>(&J, tag);
         r->JoinFrameList();
         return r;
     }
-    std::string UpdatesOfOneFrame() {
-        Host.Step(1.f / 60.f);  // first frame: Starts
+    std::string UpdatesOfOneFrame()
+    {
+        Host.Step(1.f / 60.f); // first frame: Starts
         J.clear();
         Host.Step(1.f / 60.f);
         std::string out;
@@ -29,11 +31,12 @@ struct FrameLists : ::testing::Test {
     }
 };
 
-TEST_F(FrameLists, RemovingItselfDuringItsUpdateKeepsTheRestOfThePass) {
+TEST_F(FrameLists, RemovingItselfDuringItsUpdateKeepsTheRestOfThePass)
+{
     Member("A");
     Recorder* b = Member("B");
     Member("C");
-    Host.Step(0.1f);  // Starts and first Updates
+    Host.Step(0.1f); // Starts and first Updates
     b->OnUpdateDo = [](Recorder& self) { self.LeaveFrameList(); };
     J.clear();
     Host.Step(0.1f);
@@ -43,7 +46,8 @@ TEST_F(FrameLists, RemovingItselfDuringItsUpdateKeepsTheRestOfThePass) {
     EXPECT_EQ(Join(J), "A.Update C.Update");
 }
 
-TEST_F(FrameLists, RemovingALaterMemberSkipsIt) {
+TEST_F(FrameLists, RemovingALaterMemberSkipsIt)
+{
     Recorder* a = Member("A");
     Recorder* b = Member("B");
     Member("C");
@@ -51,7 +55,8 @@ TEST_F(FrameLists, RemovingALaterMemberSkipsIt) {
     EXPECT_EQ(UpdatesOfOneFrame(), "A C");
 }
 
-TEST_F(FrameLists, JoiningDuringThePassIsReachedInThatPass) {
+TEST_F(FrameLists, JoiningDuringThePassIsReachedInThatPass)
+{
     Recorder* a = Member("A");
     Member("B");
     Recorder* late = N->AddComponent<Recorder>(&J, "Late");
@@ -59,7 +64,8 @@ TEST_F(FrameLists, JoiningDuringThePassIsReachedInThatPass) {
     EXPECT_EQ(UpdatesOfOneFrame(), "A B Late");
 }
 
-TEST_F(FrameLists, JoiningTwiceIsOneMembershipAndRejoinGoesToTheEnd) {
+TEST_F(FrameLists, JoiningTwiceIsOneMembershipAndRejoinGoesToTheEnd)
+{
     Recorder* a = Member("A");
     a->JoinFrameList();
     Member("B");
@@ -70,7 +76,8 @@ TEST_F(FrameLists, JoiningTwiceIsOneMembershipAndRejoinGoesToTheEnd) {
     EXPECT_EQ(Host.GetWorld().UpdateList().Size(), 2u);
 }
 
-TEST_F(FrameLists, ManyLeavesAndJoinsKeepOrderAndCount) {
+TEST_F(FrameLists, ManyLeavesAndJoinsKeepOrderAndCount)
+{
     std::vector<Recorder*> all;
     for (int i = 0; i < 50; ++i) all.push_back(Member("M" + std::to_string(i)));
     for (int i = 0; i < 50; i += 2) all[i]->LeaveFrameList();
@@ -85,17 +92,18 @@ TEST_F(FrameLists, ManyLeavesAndJoinsKeepOrderAndCount) {
     EXPECT_EQ(all[49]->Updates, 1);
 }
 
-TEST_F(FrameLists, FixedListFollowsTheSameRules) {
+TEST_F(FrameLists, FixedListFollowsTheSameRules)
+{
     Recorder* a = N->AddComponent<Recorder>(&J, "A");
     Recorder* b = N->AddComponent<Recorder>(&J, "B");
     a->JoinFixedList();
     b->JoinFixedList();
     a->OnFixedDo = [](Recorder& self) { self.LeaveFixedList(); };
-    Host.Step(0.04f);  // two fixed steps
+    Host.Step(0.04f); // two fixed steps
     EXPECT_EQ(a->FixedUpdates, 1);
     EXPECT_EQ(b->FixedUpdates, 2);
     EXPECT_EQ(a->Updates, 0);
 }
 
-}  // namespace
-}  // namespace rp::test
+} // namespace
+} // namespace rp::test

@@ -30,8 +30,14 @@ struct Other {
 };
 
 std::vector<std::string>* gSeen = nullptr;
-void Free1(int v) { gSeen->push_back("F1-" + std::to_string(v)); }
-void Free2(int v) { gSeen->push_back("F2-" + std::to_string(v)); }
+void Free1(int v)
+{
+    gSeen->push_back("F1-" + std::to_string(v));
+}
+void Free2(int v)
+{
+    gSeen->push_back("F2-" + std::to_string(v));
+}
 
 using H = Handler<void(int)>;
 
@@ -40,7 +46,8 @@ struct Objects {
     Listener L1{&Seen}, L2{&Seen};
     Derived D;
     Other O{&Seen};
-    Objects() {
+    Objects()
+    {
         D.Seen = &Seen;
         gSeen = &Seen;
     }
@@ -82,7 +89,8 @@ const EqualityCase kEquality[] = {
 
 class HandlerEquality : public ::testing::TestWithParam<EqualityCase> {};
 
-TEST_P(HandlerEquality, BothWays) {
+TEST_P(HandlerEquality, BothWays)
+{
     Objects o;
     H a = GetParam().Left(o), b = GetParam().Right(o);
     EXPECT_EQ(a == b, GetParam().Equal);
@@ -94,18 +102,20 @@ TEST_P(HandlerEquality, BothWays) {
 INSTANTIATE_TEST_SUITE_P(Engine, HandlerEquality, ::testing::ValuesIn(kEquality),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-TEST(Handler, CallsTheBoundTargetAndMember) {
+TEST(Handler, CallsTheBoundTargetAndMember)
+{
     Objects o;
     H(&o.L1, &Listener::OnA)(1);
     H(&o.L2, &Listener::OnB)(2);
     H(&o.L1, &Listener::OnConst)(3);
-    H(static_cast<Listener*>(&o.D), &Listener::OnVirtual)(4);  // virtual dispatch
+    H(static_cast<Listener*>(&o.D), &Listener::OnVirtual)(4); // virtual dispatch
     H{&Free2}(5);
     H(HandlerToken(1), [&o](int v) { o.Seen.push_back("L" + std::to_string(v)); })(6);
     EXPECT_EQ(o.Seen, (std::vector<std::string>{"A1", "B2", "C3", "DV4", "F2-5", "L6"}));
 }
 
-TEST(Handler, ResultsAndEmptyCalls) {
+TEST(Handler, ResultsAndEmptyCalls)
+{
     struct Calc {
         int Base = 10;
         int Add(int v) { return Base + v; }
@@ -121,7 +131,8 @@ TEST(Handler, ResultsAndEmptyCalls) {
     emptyVoid(1);
 }
 
-TEST(Handler, RemoveByEqualHandlerTakesExactlyThatOne) {
+TEST(Handler, RemoveByEqualHandlerTakesExactlyThatOne)
+{
     Objects o;
     std::vector<H> list{H(&o.L1, &Listener::OnA), H(&o.L2, &Listener::OnA), H(&o.L1, &Listener::OnB)};
     auto it = std::find(list.begin(), list.end(), H(&o.L2, &Listener::OnA));
@@ -132,5 +143,5 @@ TEST(Handler, RemoveByEqualHandlerTakesExactlyThatOne) {
     EXPECT_EQ(list[0].Target(), &o.L1);
 }
 
-}  // namespace
-}  // namespace rp::test
+} // namespace
+} // namespace rp::test

@@ -14,19 +14,22 @@ namespace rp::test {
 namespace {
 
 struct Ctx {
-    Journal J;  // outlives the host, whose shutdown still writes to it
+    Journal J; // outlives the host, whose shutdown still writes to it
     HeadlessHost Host;
     // Frame boundaries show in the journal as "|".
-    void Frame() {
+    void Frame()
+    {
         J.push_back("|");
         Host.Step(1.f / 60.f);
     }
-    Recorder* Add(Node* n, const std::string& tag, bool joinFrameList = false) {
+    Recorder* Add(Node* n, const std::string& tag, bool joinFrameList = false)
+    {
         auto* r = n->AddComponent<Recorder>(&J, tag);
         if (joinFrameList) r->JoinFrameList();
         return r;
     }
-    Recorder* AddDisabled(Node* n, const std::string& tag) {
+    Recorder* AddDisabled(Node* n, const std::string& tag)
+    {
         auto r = std::make_unique<Recorder>(&J, tag);
         r->SetEnabled(false);
         return static_cast<Recorder*>(n->AttachComponent(std::move(r)));
@@ -98,7 +101,7 @@ const Scenario kScenarios[] = {
      [](Ctx& c) {
          Node* late = Node::Create("Late");
          late->SetActive(false);
-         c.Add(late, "First");  // created first, activated last
+         c.Add(late, "First"); // created first, activated last
          Node* early = Node::Create("Early");
          c.Add(early, "Second");
          late->SetActive(true);
@@ -218,7 +221,8 @@ const Scenario kScenarios[] = {
 
 class LifecycleOrder : public ::testing::TestWithParam<Scenario> {};
 
-TEST_P(LifecycleOrder, Journal) {
+TEST_P(LifecycleOrder, Journal)
+{
     Ctx c;
     GetParam().Run(c);
     EXPECT_EQ(Join(c.J), GetParam().Expected);
@@ -227,7 +231,8 @@ TEST_P(LifecycleOrder, Journal) {
 INSTANTIATE_TEST_SUITE_P(Engine, LifecycleOrder, ::testing::ValuesIn(kScenarios),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-TEST(Lifecycle, ComponentsAddedDuringStartAreStartedInTheSameFrame) {
+TEST(Lifecycle, ComponentsAddedDuringStartAreStartedInTheSameFrame)
+{
     Ctx c;
     Node* n = Node::Create("N");
     Recorder* a = c.Add(n, "A");
@@ -236,7 +241,8 @@ TEST(Lifecycle, ComponentsAddedDuringStartAreStartedInTheSameFrame) {
     EXPECT_EQ(Join(c.J), "A.Awake A.OnEnable | A.Start B.Awake B.OnEnable B.Start");
 }
 
-TEST(Lifecycle, DeactivatingOwnNodeInAwakeSkipsOnEnable) {
+TEST(Lifecycle, DeactivatingOwnNodeInAwakeSkipsOnEnable)
+{
     Ctx c;
     Node* n = Node::Create("N");
     auto r = std::make_unique<Recorder>(&c.J, "A");
@@ -248,7 +254,8 @@ TEST(Lifecycle, DeactivatingOwnNodeInAwakeSkipsOnEnable) {
     EXPECT_EQ(Join(c.J), "A.Awake | A.OnEnable | A.Start");
 }
 
-TEST(Lifecycle, AThrowingHookIsLoggedAndTheFrameGoesOn) {
+TEST(Lifecycle, AThrowingHookIsLoggedAndTheFrameGoesOn)
+{
     Ctx c;
     Node* n = Node::Create("Panel");
     Recorder* a = c.Add(n, "A", true);
@@ -258,10 +265,11 @@ TEST(Lifecycle, AThrowingHookIsLoggedAndTheFrameGoesOn) {
     Log::Capture cap;
     c.Frame();
     c.Frame();
-    EXPECT_EQ(Join(c.J), "A.Awake A.OnEnable B.Awake B.OnEnable | A.Start B.Start A.Update B.Update | A.Update B.Update");
+    EXPECT_EQ(Join(c.J),
+              "A.Awake A.OnEnable B.Awake B.OnEnable | A.Start B.Start A.Update B.Update | A.Update B.Update");
     EXPECT_TRUE(cap.Contains(LogLevel::Error, "Recorder on 'Panel': Start threw: no start"));
     EXPECT_EQ(cap.Count(LogLevel::Error), 3u);
 }
 
-}  // namespace
-}  // namespace rp::test
+} // namespace
+} // namespace rp::test

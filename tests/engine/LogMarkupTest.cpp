@@ -23,13 +23,15 @@ constexpr const char* kRed = "\x1b[38;2;255;0;0m";
 constexpr const char* kWhite = "\x1b[38;2;255;255;255m";
 constexpr const char* kOwn = "\x1b[39m";
 
-std::string Cat(std::initializer_list<std::string> parts) {
+std::string Cat(std::initializer_list<std::string> parts)
+{
     std::string s;
     for (const auto& p : parts) s += p;
     return s;
 }
 
-TEST(LogMarkup, ColoursBecomeEscapesOrGoAway) {
+TEST(LogMarkup, ColoursBecomeEscapesOrGoAway)
+{
     struct Case {
         const char* Line;
         std::string Ansi;
@@ -42,10 +44,12 @@ TEST(LogMarkup, ColoursBecomeEscapesOrGoAway) {
         {"<color=#FF0000AA>a</color>", Cat({kRed, "a", kOwn}), "a"},
         {"<colour='#fff'>a</colour>", Cat({kWhite, "a", kOwn}), "a"},
         // The outer colour resumes after the inner one.
-        {"<color=#ffffff>a<color=red>b</color>c</color>d", Cat({kWhite, "a", kRed, "b", kWhite, "c", kOwn, "d"}), "abcd"},
+        {"<color=#ffffff>a<color=red>b</color>c</color>d", Cat({kWhite, "a", kRed, "b", kWhite, "c", kOwn, "d"}),
+         "abcd"},
         // Side by side, as the request log writes them.
         {"<color=#ffa200>发送消息:</color><color=#FFFB80>http://x</color>",
-         Cat({"\x1b[38;2;255;162;0m", "发送消息:", kOwn, "\x1b[38;2;255;251;128m", "http://x", kOwn}), "发送消息:http://x"},
+         Cat({"\x1b[38;2;255;162;0m", "发送消息:", kOwn, "\x1b[38;2;255;251;128m", "http://x", kOwn}),
+         "发送消息:http://x"},
         // A value that is no colour: the tag goes, the colour stays as it was.
         {"<color=#c5eldc>==>>{}</color>", "==>>{}", "==>>{}"},
         {"<color=red>a<color=nope>b</color>c</color>", Cat({kRed, "abc", kOwn}), "abc"},
@@ -66,11 +70,13 @@ TEST(LogMarkup, ColoursBecomeEscapesOrGoAway) {
 // Points stderr at another file for the test's lifetime.
 class StderrTo {
 public:
-    explicit StderrTo(int fd) : mSaved(::dup(STDERR_FILENO)) {
+    explicit StderrTo(int fd) : mSaved(::dup(STDERR_FILENO))
+    {
         std::fflush(stderr);
         ::dup2(fd, STDERR_FILENO);
     }
-    ~StderrTo() {
+    ~StderrTo()
+    {
         std::fflush(stderr);
         ::dup2(mSaved, STDERR_FILENO);
         ::close(mSaved);
@@ -83,7 +89,8 @@ private:
 // Sets or clears an environment variable for the test's lifetime.
 class EnvVar {
 public:
-    EnvVar(const char* name, const char* value) : mName(name) {
+    EnvVar(const char* name, const char* value) : mName(name)
+    {
         if (const char* old = std::getenv(name)) mOld = old;
         value ? ::setenv(name, value, 1) : ::unsetenv(name);
     }
@@ -95,7 +102,8 @@ private:
 };
 
 // Reads one line as it reached the reading end.
-std::string ReadLine(int fd) {
+std::string ReadLine(int fd)
+{
     std::string line;
     char c = 0;
     while (::read(fd, &c, 1) == 1) {
@@ -105,7 +113,8 @@ std::string ReadLine(int fd) {
     return line;
 }
 
-TEST(LogMarkup, StderrIsColouredOnATerminalOnlyAndTheFileKeepsTheMarkup) {
+TEST(LogMarkup, StderrIsColouredOnATerminalOnlyAndTheFileKeepsTheMarkup)
+{
     struct Case {
         const char* Name;
         bool Terminal;
@@ -162,5 +171,5 @@ TEST(LogMarkup, StderrIsColouredOnATerminalOnlyAndTheFileKeepsTheMarkup) {
     EXPECT_EQ(ReadFile(file), expected);
 }
 
-}  // namespace
-}  // namespace rp::test
+} // namespace
+} // namespace rp::test

@@ -15,7 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(EngineLog, CaptureFileAndLevels) {
+TEST(EngineLog, CaptureFileAndLevels)
+{
     ScratchDir scratch("rp-log");
     const fs::path dir = scratch.Path();
     fs::path file = dir / "nested" / "app.log";
@@ -44,7 +45,8 @@ TEST(EngineLog, CaptureFileAndLevels) {
     EXPECT_EQ(text.str(), "[I] 第一行\n[W] second\n[E] third\n");
 }
 
-TEST(EngineLog, TheFileIsReadableByTheUserOnly) {
+TEST(EngineLog, TheFileIsReadableByTheUserOnly)
+{
     ScratchDir scratch("rp-log-mode");
     const fs::path dir = scratch.Path();
     const fs::path fresh = dir / "fresh.log";
@@ -62,7 +64,8 @@ TEST(EngineLog, TheFileIsReadableByTheUserOnly) {
     EXPECT_EQ(line, "[I] kept") << "an older log is kept, not truncated";
 }
 
-TEST(EngineLog, LinesFromOtherThreadsAreAllKept) {
+TEST(EngineLog, LinesFromOtherThreadsAreAllKept)
+{
     Log::SetStderr(false);
     Log::Capture cap;
     std::vector<std::thread> threads;
@@ -75,7 +78,8 @@ TEST(EngineLog, LinesFromOtherThreadsAreAllKept) {
     EXPECT_EQ(cap.Count(LogLevel::Info), 1000u);
 }
 
-TEST(EngineLog, AFileThatCannotBeOpenedIsReported) {
+TEST(EngineLog, AFileThatCannotBeOpenedIsReported)
+{
     EXPECT_FALSE(Log::OpenFile("/proc/no-such-dir/app.log"));
     Log::Capture cap;
     Log::SetStderr(false);
@@ -85,7 +89,8 @@ TEST(EngineLog, AFileThatCannotBeOpenedIsReported) {
 }
 
 // Costly log text is built only when a line of its level would go somewhere.
-TEST(EngineLog, TakesSaysWhetherALineWouldGoAnywhere) {
+TEST(EngineLog, TakesSaysWhetherALineWouldGoAnywhere)
+{
     Log::SetStderr(false);
     EXPECT_FALSE(Log::Takes(LogLevel::Info)) << "no stderr, no file, no capture";
     {
@@ -101,5 +106,5 @@ TEST(EngineLog, TakesSaysWhetherALineWouldGoAnywhere) {
     EXPECT_TRUE(Log::Takes(LogLevel::Info));
 }
 
-}  // namespace
-}  // namespace rp::test
+} // namespace
+} // namespace rp::test

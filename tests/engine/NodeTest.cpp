@@ -10,13 +10,15 @@
 namespace rp::test {
 namespace {
 
-std::vector<std::string> Names(const Node* n) {
+std::vector<std::string> Names(const Node* n)
+{
     std::vector<std::string> out;
     for (Node* c : n->Children()) out.push_back(c->Name);
     return out;
 }
 
-TEST(Node, SiblingOrderMoves) {
+TEST(Node, SiblingOrderMoves)
+{
     HeadlessHost host;
     Node* p = Node::Create("P");
     for (auto name : {"A", "B", "C", "D"}) Node::Create(name, p);
@@ -28,18 +30,19 @@ TEST(Node, SiblingOrderMoves) {
     EXPECT_EQ(Names(p), (std::vector<std::string>{"A", "B", "D", "C"}));
     p->Find("A")->SetSiblingIndex(2);
     EXPECT_EQ(Names(p), (std::vector<std::string>{"B", "D", "A", "C"}));
-    p->Find("B")->SetSiblingIndex(99);  // clamped
+    p->Find("B")->SetSiblingIndex(99); // clamped
     EXPECT_EQ(Names(p), (std::vector<std::string>{"D", "A", "C", "B"}));
     EXPECT_EQ(p->GetChild(3)->Name, "B");
     EXPECT_EQ(p->GetChild(4), nullptr);
 }
 
-TEST(Node, FindWalksRelativePaths) {
+TEST(Node, FindWalksRelativePaths)
+{
     HeadlessHost host;
     Node* root = Node::Create("Root");
     Node* a = Node::Create("A", root);
     Node* b = Node::Create("B", a);
-    Node::Create("B", a);  // a second B: the first one wins
+    Node::Create("B", a); // a second B: the first one wins
     EXPECT_EQ(root->Find("A/B"), b);
     EXPECT_EQ(root->Find("A/./B"), b);
     EXPECT_EQ(b->Find("../.."), root);
@@ -51,8 +54,9 @@ TEST(Node, FindWalksRelativePaths) {
     EXPECT_EQ(host.GetWorld().Roots().back(), root);
 }
 
-TEST(Node, ReparentingUpdatesActiveStateAndRefusesCycles) {
-    Journal j;  // outlives the host, whose shutdown still writes to it
+TEST(Node, ReparentingUpdatesActiveStateAndRefusesCycles)
+{
+    Journal j; // outlives the host, whose shutdown still writes to it
     HeadlessHost host;
     Node* off = Node::Create("Off");
     off->SetActive(false);
@@ -66,7 +70,7 @@ TEST(Node, ReparentingUpdatesActiveStateAndRefusesCycles) {
     EXPECT_EQ(Join(j), "C.OnDisable");
 
     Log::Capture cap;
-    off->SetParent(child);  // would make a cycle
+    off->SetParent(child); // would make a cycle
     EXPECT_TRUE(cap.Contains(LogLevel::Error, "itself or its own child"));
     EXPECT_EQ(off->GetParent(), nullptr);
 
@@ -80,7 +84,8 @@ struct BaseComponent : Component {};
 struct DerivedComponent : BaseComponent {};
 struct OtherComponent : Component {};
 
-TEST(Node, ComponentLookups) {
+TEST(Node, ComponentLookups)
+{
     HeadlessHost host;
     Node* root = Node::Create("Root");
     Node* hidden = Node::Create("Hidden", root);
@@ -90,7 +95,7 @@ TEST(Node, ComponentLookups) {
     auto* d = shown->AddComponent<DerivedComponent>();
     auto* b = shown->AddComponent<BaseComponent>();
 
-    EXPECT_EQ(shown->GetComponent<BaseComponent>(), d);  // first match, by dynamic type
+    EXPECT_EQ(shown->GetComponent<BaseComponent>(), d); // first match, by dynamic type
     EXPECT_EQ(shown->GetComponents<BaseComponent>(), (std::vector<BaseComponent*>{d, b}));
     EXPECT_EQ(shown->GetComponent<OtherComponent>(), nullptr);
     EXPECT_EQ(root->GetComponentInChildren<OtherComponent>(), nullptr);
@@ -100,12 +105,13 @@ TEST(Node, ComponentLookups) {
     EXPECT_EQ(shown->GetComponentInParent<BaseComponent>(), d);
 }
 
-TEST(Node, CreateWithoutWorldFailsCleanly) {
+TEST(Node, CreateWithoutWorldFailsCleanly)
+{
     ASSERT_EQ(World::Current(), nullptr);
     Log::Capture cap;
     EXPECT_EQ(Node::Create("Lost"), nullptr);
     EXPECT_TRUE(cap.Contains(LogLevel::Error, "no World"));
 }
 
-}  // namespace
-}  // namespace rp::test
+} // namespace
+} // namespace rp::test

@@ -49,8 +49,10 @@ TEST(PolygonClip, AreasOfCutShapes)
         // A square and the same square turned 45 degrees share a regular octagon.
         {"turned mask", Turned(2, 0), Turned(2, 45), 8 * (std::sqrt(2.f) - 1)},
         // A fold's shadow sharing an edge with its turned mask, in output units.
-        {"shared turned edge", {{-79.8863f, 687.058f}, {185.8f, 1166.4f}, {666.375f, 900.275f}, {399.4f, 421.4f}},
-         {{-139.475f, 579.798f}, {286.338f, 1346.26f}, {766.078f, 1079.74f}, {340.265f, 313.276f}}, 300606.4f},
+        {"shared turned edge",
+         {{-79.8863f, 687.058f}, {185.8f, 1166.4f}, {666.375f, 900.275f}, {399.4f, 421.4f}},
+         {{-139.475f, 579.798f}, {286.338f, 1346.26f}, {766.078f, 1079.74f}, {340.265f, 313.276f}},
+         300606.4f},
         {"half-plane by a big turned rectangle", Square(-1, -1, 2), {{0, -10}, {10, -10}, {10, 10}, {0, 10}}, 2},
     };
     for (const Case& c : cases) {
@@ -58,8 +60,7 @@ TEST(PolygonClip, AreasOfCutShapes)
         const auto cut = ClipToConvex(c.Subject, c.Clip);
         const float area = std::fabs(SignedArea2(cut)) / 2;
         EXPECT_NEAR(area, c.Area, 1e-3 + c.Area * 1e-5);
-        if (c.Area == 0)
-            EXPECT_TRUE(cut.empty());
+        if (c.Area == 0) EXPECT_TRUE(cut.empty());
     }
 }
 

@@ -25,11 +25,13 @@ public:
     void Awake() override { Note("Awake", OnAwakeDo); }
     void OnEnable() override { Note("OnEnable", OnEnableDo); }
     void Start() override { Note("Start", OnStartDo); }
-    void Update() override {
+    void Update() override
+    {
         ++Updates;
         Note("Update", OnUpdateDo);
     }
-    void FixedUpdate() override {
+    void FixedUpdate() override
+    {
         ++FixedUpdates;
         Note("FixedUpdate", OnFixedDo);
     }
@@ -40,16 +42,18 @@ public:
     std::string mTag;
 
 private:
-    void Note(const char* hook, const std::function<void(Recorder&)>& action) {
+    void Note(const char* hook, const std::function<void(Recorder&)>& action)
+    {
         if (mJournal) mJournal->push_back(mTag + "." + hook);
         if (action) action(*this);
     }
 };
 
-inline std::string Join(const Journal& j) {
+inline std::string Join(const Journal& j)
+{
     std::string out;
     for (auto& s : j) out += (out.empty() ? "" : " ") + s;
     return out;
 }
 
-}  // namespace rp::test
+} // namespace rp::test

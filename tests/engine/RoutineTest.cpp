@@ -18,7 +18,10 @@ namespace {
 // Frame numbers at which each step of a routine ran.
 using Marks = std::vector<std::string>;
 
-void Mark(Marks& m, const std::string& what) { m.push_back(what + "@" + std::to_string(Time::frameCount())); }
+void Mark(Marks& m, const std::string& what)
+{
+    m.push_back(what + "@" + std::to_string(Time::frameCount()));
+}
 
 struct Routines : ::testing::Test {
     Journal J;
@@ -29,7 +32,8 @@ struct Routines : ::testing::Test {
     void Frames(int n) { Host.StepFrames(n, 0.1f); }
 };
 
-Routine FrameSteps(Marks& m) {
+Routine FrameSteps(Marks& m)
+{
     Mark(m, "a");
     co_await NextFrame{};
     Mark(m, "b");
@@ -37,7 +41,8 @@ Routine FrameSteps(Marks& m) {
     Mark(m, "c");
 }
 
-TEST_F(Routines, RunsSynchronouslyToFirstWaitThenOncePerFrame) {
+TEST_F(Routines, RunsSynchronouslyToFirstWaitThenOncePerFrame)
+{
     auto h = Owner->StartRoutine(FrameSteps(M));
     EXPECT_EQ(M, (Marks{"a@0"}));
     EXPECT_TRUE(h.IsRunning());
@@ -47,7 +52,8 @@ TEST_F(Routines, RunsSynchronouslyToFirstWaitThenOncePerFrame) {
     EXPECT_EQ(Host.GetWorld().Routines().Count(), 0u);
 }
 
-Routine Waits(Marks& m) {
+Routine Waits(Marks& m)
+{
     co_await Seconds{0.3f};
     Mark(m, "game");
     co_await SecondsRealtime{0.2f};
@@ -56,25 +62,28 @@ Routine Waits(Marks& m) {
     Mark(m, "zero");
 }
 
-TEST_F(Routines, SecondsWaitsGameTimeAndRealtimeIgnoresTimeScale) {
+TEST_F(Routines, SecondsWaitsGameTimeAndRealtimeIgnoresTimeScale)
+{
     Owner->StartRoutine(Waits(M));
-    Frames(3);  // t = 0.3
+    Frames(3); // t = 0.3
     EXPECT_EQ(M, (Marks{"game@3"}));
-    Time::timeScale = 0;  // game time stands still, real time goes on
+    Time::timeScale = 0; // game time stands still, real time goes on
     Frames(2);
     EXPECT_EQ(M, (Marks{"game@3", "real@5"}));
     Frames(1);
     EXPECT_EQ(M, (Marks{"game@3", "real@5", "zero@6"}));
 }
 
-Routine WaitsUntil(Marks& m, const bool& flag) {
+Routine WaitsUntil(Marks& m, const bool& flag)
+{
     co_await Until{[&] { return flag; }};
     Mark(m, "until");
-    co_await Until{[] { return true; }};  // already true: no suspension
+    co_await Until{[] { return true; }}; // already true: no suspension
     Mark(m, "again");
 }
 
-TEST_F(Routines, UntilChecksEachFrameAndPassesAtOnceWhenTrue) {
+TEST_F(Routines, UntilChecksEachFrameAndPassesAtOnceWhenTrue)
+{
     bool flag = false;
     Owner->StartRoutine(WaitsUntil(M, flag));
     Frames(2);
@@ -89,7 +98,8 @@ struct Job {
     bool IsDone() const { return Done; }
 };
 
-Routine AwaitsOps(Marks& m, AsyncOp<int> op, std::shared_ptr<Job> job, int& got) {
+Routine AwaitsOps(Marks& m, AsyncOp<int> op, std::shared_ptr<Job> job, int& got)
+{
     got = co_await op;
     Mark(m, "op");
     co_await Wait(job);
@@ -98,7 +108,8 @@ Routine AwaitsOps(Marks& m, AsyncOp<int> op, std::shared_ptr<Job> job, int& got)
     Mark(m, "ready");
 }
 
-TEST_F(Routines, AwaitsAsyncOpsAndAnythingWithIsDone) {
+TEST_F(Routines, AwaitsAsyncOpsAndAnythingWithIsDone)
+{
     AsyncOp<int> op;
     auto job = std::make_shared<Job>();
     int got = 0;
@@ -114,7 +125,8 @@ TEST_F(Routines, AwaitsAsyncOpsAndAnythingWithIsDone) {
     EXPECT_EQ(got, 42);
 }
 
-Routine AwaitsJobsDirectly(Marks& m, Job& plain, std::shared_ptr<Job> shared, Job* pointer, RoutineHandle other) {
+Routine AwaitsJobsDirectly(Marks& m, Job& plain, std::shared_ptr<Job> shared, Job* pointer, RoutineHandle other)
+{
     co_await plain;
     Mark(m, "plain");
     co_await shared;
@@ -125,7 +137,8 @@ Routine AwaitsJobsDirectly(Marks& m, Job& plain, std::shared_ptr<Job> shared, Jo
     Mark(m, "other");
 }
 
-TEST_F(Routines, AwaitsObjectsWithIsDoneAndOtherRoutines) {
+TEST_F(Routines, AwaitsObjectsWithIsDoneAndOtherRoutines)
+{
     Job plain, third;
     auto shared = std::make_shared<Job>();
     bool release = false;
@@ -147,20 +160,23 @@ TEST_F(Routines, AwaitsObjectsWithIsDoneAndOtherRoutines) {
     EXPECT_TRUE(other.IsDone());
 }
 
-Routine Inner(Marks& m, int depth) {
+Routine Inner(Marks& m, int depth)
+{
     Mark(m, "in" + std::to_string(depth));
     co_await NextFrame{};
     if (depth > 0) co_await Inner(m, depth - 1);
     Mark(m, "out" + std::to_string(depth));
 }
 
-Routine Outer(Marks& m) {
+Routine Outer(Marks& m)
+{
     Mark(m, "start");
     co_await Inner(m, 1);
     Mark(m, "end");
 }
 
-TEST_F(Routines, NestedRoutinesRunInsideTheirParent) {
+TEST_F(Routines, NestedRoutinesRunInsideTheirParent)
+{
     auto h = Owner->StartRoutine(Outer(M));
     EXPECT_EQ(M, (Marks{"start@0", "in1@0"}));
     Frames(3);
@@ -175,13 +191,15 @@ struct Probe {
     ~Probe() { --*Live; }
 };
 
-Routine Forever(int* live, int depth) {
+Routine Forever(int* live, int depth)
+{
     Probe p(live);
     if (depth > 0) co_await Forever(live, depth - 1);
     for (;;) co_await NextFrame{};
 }
 
-TEST_F(Routines, DestroyingTheOwnerStopsAndFreesTheWholeChain) {
+TEST_F(Routines, DestroyingTheOwnerStopsAndFreesTheWholeChain)
+{
     int live = 0;
     auto h = Owner->StartRoutine(Forever(&live, 3));
     Frames(2);
@@ -193,7 +211,8 @@ TEST_F(Routines, DestroyingTheOwnerStopsAndFreesTheWholeChain) {
     EXPECT_EQ(Host.GetWorld().Routines().Count(), 0u);
 }
 
-TEST_F(Routines, DeactivatingTheNodeStopsRoutinesButDisablingDoesNot) {
+TEST_F(Routines, DeactivatingTheNodeStopsRoutinesButDisablingDoesNot)
+{
     int live = 0;
     auto a = Owner->StartRoutine(Forever(&live, 0));
     Owner->SetEnabled(false);
@@ -210,23 +229,26 @@ TEST_F(Routines, DeactivatingTheNodeStopsRoutinesButDisablingDoesNot) {
     EXPECT_TRUE(cap.Contains(LogLevel::Error, "not active"));
 }
 
-Routine StopsItself(Marks& m, Component* owner) {
+Routine StopsItself(Marks& m, Component* owner)
+{
     Mark(m, "a");
     co_await NextFrame{};
     owner->StopAllRoutines();
-    Mark(m, "after-stop");  // runs on to the next wait, then ends
+    Mark(m, "after-stop"); // runs on to the next wait, then ends
     co_await NextFrame{};
     Mark(m, "never");
 }
 
-TEST_F(Routines, StopFromInsideTakesEffectAtTheNextWait) {
+TEST_F(Routines, StopFromInsideTakesEffectAtTheNextWait)
+{
     auto h = Owner->StartRoutine(StopsItself(M, Owner));
     Frames(3);
     EXPECT_EQ(M, (Marks{"a@0", "after-stop@1"}));
     EXPECT_FALSE(h.IsRunning());
 }
 
-TEST_F(Routines, StopRoutineStopsOnlyThatOne) {
+TEST_F(Routines, StopRoutineStopsOnlyThatOne)
+{
     int live = 0;
     auto a = Owner->StartRoutine(Forever(&live, 0));
     auto b = Owner->StartRoutine(Forever(&live, 0));
@@ -240,17 +262,20 @@ TEST_F(Routines, StopRoutineStopsOnlyThatOne) {
     EXPECT_TRUE(b.IsRunning());
 }
 
-Routine Throws(Marks& m) {
+Routine Throws(Marks& m)
+{
     co_await NextFrame{};
     throw std::runtime_error("boom");
 }
 
-Routine CallsThrower(Marks& m) {
+Routine CallsThrower(Marks& m)
+{
     co_await Throws(m);
     Mark(m, "never");
 }
 
-TEST_F(Routines, AnExceptionEndsTheRoutineWithALogLine) {
+TEST_F(Routines, AnExceptionEndsTheRoutineWithALogLine)
+{
     Log::Capture cap;
     auto h = Owner->StartRoutine(CallsThrower(M));
     Frames(2);
@@ -259,7 +284,8 @@ TEST_F(Routines, AnExceptionEndsTheRoutineWithALogLine) {
     EXPECT_TRUE(cap.Contains(LogLevel::Error, "boom"));
 }
 
-TEST_F(Routines, AWaitConditionThatThrowsEndsOnlyItsRoutine) {
+TEST_F(Routines, AWaitConditionThatThrowsEndsOnlyItsRoutine)
+{
     Log::Capture cap;
     bool armed = false;
     auto bad = Owner->StartRoutine([](const bool& a) -> Routine {
@@ -276,19 +302,22 @@ TEST_F(Routines, AWaitConditionThatThrowsEndsOnlyItsRoutine) {
     EXPECT_EQ(M, (Marks{"a@0", "b@1", "c@2"}));
 }
 
-Routine Spawner(Marks& m, Component* owner) {
+Routine Spawner(Marks& m, Component* owner)
+{
     co_await NextFrame{};
-    owner->StartRoutine(FrameSteps(m));  // starts now, next step on a later frame
+    owner->StartRoutine(FrameSteps(m)); // starts now, next step on a later frame
     Mark(m, "spawned");
 }
 
-TEST_F(Routines, RoutineStartedDuringThePassWaitsForTheNextFrame) {
+TEST_F(Routines, RoutineStartedDuringThePassWaitsForTheNextFrame)
+{
     Owner->StartRoutine(Spawner(M, Owner));
     Frames(2);
     EXPECT_EQ(M, (Marks{"a@1", "spawned@1", "b@2"}));
 }
 
-TEST_F(Routines, RoutinesResumeInStartOrderAfterUpdate) {
+TEST_F(Routines, RoutinesResumeInStartOrderAfterUpdate)
+{
     Owner->JoinFrameList();
     auto step = [](Marks& m, std::string tag) -> Routine {
         for (;;) {
@@ -303,7 +332,8 @@ TEST_F(Routines, RoutinesResumeInStartOrderAfterUpdate) {
     EXPECT_EQ(M, (Marks{"update", "first", "second"}));
 }
 
-TEST_F(Routines, WorldRoutineEndsWithTheWorld) {
+TEST_F(Routines, WorldRoutineEndsWithTheWorld)
+{
     int live = 0;
     {
         HeadlessHost other;
@@ -314,5 +344,5 @@ TEST_F(Routines, WorldRoutineEndsWithTheWorld) {
     EXPECT_EQ(live, 0);
 }
 
-}  // namespace
-}  // namespace rp::test
+} // namespace
+} // namespace rp::test

@@ -21,8 +21,14 @@ namespace fs = std::filesystem;
 Journal* gSceneJournal = nullptr;
 
 struct SceneProbe : Component {
-    void Awake() override { gSceneJournal->push_back(GetNode()->Name + ".Awake@" + std::to_string(Time::frameCount())); }
-    void OnDestroy() override { gSceneJournal->push_back(GetNode()->Name + ".OnDestroy@" + std::to_string(Time::frameCount())); }
+    void Awake() override
+    {
+        gSceneJournal->push_back(GetNode()->Name + ".Awake@" + std::to_string(Time::frameCount()));
+    }
+    void OnDestroy() override
+    {
+        gSceneJournal->push_back(GetNode()->Name + ".OnDestroy@" + std::to_string(Time::frameCount()));
+    }
 };
 
 struct Scenes : ::testing::Test {
@@ -30,7 +36,8 @@ struct Scenes : ::testing::Test {
     ScratchDir Scratch{"rp-scenes"};
     fs::path Dir = Scratch.Path();
     std::unique_ptr<HeadlessHost> Host;
-    Scenes() {
+    Scenes()
+    {
         gSceneJournal = &J;
         fs::create_directories(Dir / "scenes");
         Write("scenes/Level.json", R"({"name": "Level", "components": [{"type": "SceneProbe"}],
@@ -40,7 +47,8 @@ struct Scenes : ::testing::Test {
         Host = std::make_unique<HeadlessHost>(Dir);
         Host->GetWorld().Registry().Register<SceneProbe>("SceneProbe");
     }
-    ~Scenes() override {
+    ~Scenes() override
+    {
         Host.reset();
         gSceneJournal = nullptr;
     }
@@ -48,7 +56,8 @@ struct Scenes : ::testing::Test {
     SceneManager& S() { return Host->GetWorld().Scenes(); }
 };
 
-TEST_F(Scenes, LoadsOnTheNextFrameBesideWhatIsThere) {
+TEST_F(Scenes, LoadsOnTheNextFrameBesideWhatIsThere)
+{
     Node* app = Node::Create("App");
     auto op = S().LoadSceneAsync("Level");
     EXPECT_FALSE(op.IsDone());
@@ -68,7 +77,8 @@ TEST_F(Scenes, LoadsOnTheNextFrameBesideWhatIsThere) {
     EXPECT_EQ(Host->GetWorld().Roots().size(), 2u);
 }
 
-TEST_F(Scenes, UnloadDestroysAtTheEndOfTheFrameAndCompletesOnTheNext) {
+TEST_F(Scenes, UnloadDestroysAtTheEndOfTheFrameAndCompletesOnTheNext)
+{
     Ref<Node> level = S().LoadScene("Level");
     ASSERT_TRUE(level);
     J.clear();
@@ -89,7 +99,8 @@ TEST_F(Scenes, UnloadDestroysAtTheEndOfTheFrameAndCompletesOnTheNext) {
     EXPECT_TRUE(cap.Contains(LogLevel::Warning, "'Level' is not loaded"));
 }
 
-Routine PlayLevel(SceneManager& scenes, std::vector<std::string>& out) {
+Routine PlayLevel(SceneManager& scenes, std::vector<std::string>& out)
+{
     Ref<Node> level = co_await scenes.LoadSceneAsync("Level");
     out.push_back((level ? level->Name : std::string("null")) + "@" + std::to_string(Time::frameCount()));
     bool gone = co_await scenes.UnloadSceneAsync("Level");
@@ -98,7 +109,8 @@ Routine PlayLevel(SceneManager& scenes, std::vector<std::string>& out) {
     out.push_back((missing ? "found" : std::string("null")) + "@" + std::to_string(Time::frameCount()));
 }
 
-TEST_F(Scenes, ARoutineWaitsForLoadsAndUnloads) {
+TEST_F(Scenes, ARoutineWaitsForLoadsAndUnloads)
+{
     std::vector<std::string> out;
     Log::Capture cap;
     Host->GetWorld().StartRoutine(PlayLevel(S(), out));
@@ -113,7 +125,8 @@ struct BadScene {
 
 class SceneErrors : public Scenes, public ::testing::WithParamInterface<BadScene> {};
 
-TEST_P(SceneErrors, NullAndAClearError) {
+TEST_P(SceneErrors, NullAndAClearError)
+{
     Log::Capture cap;
     auto op = S().LoadSceneAsync(GetParam().Name);
     Host->Step(0.1f);
@@ -130,11 +143,13 @@ TEST_P(SceneErrors, NullAndAClearError) {
 const BadScene kBad[] = {
     {"Missing", {"scene 'Missing'", "scenes/Missing.json", "does not exist"}},
     {"Broken", {"scene 'Broken'", "scenes/Broken.json:2:", "invalid JSON"}},
-    {"Unknown", {"scene 'Unknown'", "scenes/Unknown.json", "node 'Unknown', component #1", "unknown component type 'NoSuchThing'"}},
+    {"Unknown",
+     {"scene 'Unknown'", "scenes/Unknown.json", "node 'Unknown', component #1",
+      "unknown component type 'NoSuchThing'"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Engine, SceneErrors, ::testing::ValuesIn(kBad),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-}  // namespace
-}  // namespace rp::test
+} // namespace
+} // namespace rp::test

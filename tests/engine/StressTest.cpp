@@ -31,12 +31,14 @@ struct Chaos {
     explicit Chaos(uint32_t seed) : Random(seed) {}
     int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(Random); }
     bool Chance(int percent) { return Pick(100) < percent; }
-    Node* AnyNode() {
+    Node* AnyNode()
+    {
         for (int tries = 0; tries < 8 && !Nodes.empty(); ++tries)
             if (Node* n = Nodes[Pick(static_cast<int>(Nodes.size()))].Get(); n && !n->IsDestroyed()) return n;
         return nullptr;
     }
-    Component* AnyComponent() {
+    Component* AnyComponent()
+    {
         for (int tries = 0; tries < 8 && !Components.empty(); ++tries)
             if (Component* c = Components[Pick(static_cast<int>(Components.size()))].Get(); c && !c->IsDestroyed())
                 return c;
@@ -49,44 +51,53 @@ struct Chaos {
 struct Checked : Component {
     bool Awoke = false, On = false, Began = false, Gone = false;
 
-    void Fault(const std::string& what) {
+    void Fault(const std::string& what)
+    {
         gChaos->Faults.push_back(what + " on '" + (GetNode() ? GetNode()->Path() : "?") + "'");
     }
-    void Awake() override {
+    void Awake() override
+    {
         if (Awoke || Gone) Fault("Awake twice or after OnDestroy");
         Awoke = true;
         Maybe();
     }
-    void OnEnable() override {
+    void OnEnable() override
+    {
         if (!Awoke || On || Gone) Fault("OnEnable out of order");
         if (!GetNode()->ActiveInHierarchy() || !Enabled()) Fault("OnEnable while inactive");
         On = true;
         Maybe();
     }
-    void Start() override {
+    void Start() override
+    {
         if (!Awoke || !On || Began || Gone) Fault("Start out of order");
         Began = true;
         Maybe();
     }
-    void Update() override {
+    void Update() override
+    {
         if (!Began || !On || Gone) Fault("Update before Start or while off");
         if (!GetNode()->ActiveInHierarchy() || !Enabled()) Fault("Update while inactive");
         Maybe();
     }
-    void FixedUpdate() override {
+    void FixedUpdate() override
+    {
         if (!Began || !On || Gone) Fault("FixedUpdate before Start or while off");
     }
-    void OnDisable() override {
+    void OnDisable() override
+    {
         if (!On || Gone) Fault("OnDisable without OnEnable");
         On = false;
         Maybe();
     }
-    void OnDestroy() override {
+    void OnDestroy() override
+    {
         if (!Awoke || On || Gone) Fault("OnDestroy out of order");
         Gone = true;
         Maybe();
     }
-    void Maybe() {
+    void Maybe()
+    {
         if (gChaos->InHook || !gChaos->Chance(15)) return;
         gChaos->InHook = true;
         gChaos->Act(false);
@@ -94,10 +105,13 @@ struct Checked : Component {
     }
 };
 
-Routine Wander(int steps) {
+Routine Wander(int steps)
+{
     for (int i = 0; i < steps; ++i) {
-        if (gChaos->Chance(50)) co_await NextFrame{};
-        else co_await Seconds{0.01f * static_cast<float>(gChaos->Pick(5))};
+        if (gChaos->Chance(50))
+            co_await NextFrame{};
+        else
+            co_await Seconds{0.01f * static_cast<float>(gChaos->Pick(5))};
         if (gChaos->Chance(30) && !gChaos->InHook) {
             gChaos->InHook = true;
             gChaos->Act(false);
@@ -106,7 +120,8 @@ Routine Wander(int steps) {
     }
 }
 
-void Chaos::Act(bool immediateAllowed) {
+void Chaos::Act(bool immediateAllowed)
+{
     switch (Pick(10)) {
         case 0:
         case 1: {
@@ -127,14 +142,18 @@ void Chaos::Act(bool immediateAllowed) {
         }
         case 3:
             if (Node* n = AnyNode()) {
-                if (immediateAllowed && Chance(30)) Node::DestroyImmediate(n);
-                else Node::Destroy(n);
+                if (immediateAllowed && Chance(30))
+                    Node::DestroyImmediate(n);
+                else
+                    Node::Destroy(n);
             }
             break;
         case 4:
             if (Component* c = AnyComponent()) {
-                if (immediateAllowed && Chance(30)) Node::DestroyImmediate(c);
-                else Node::Destroy(c);
+                if (immediateAllowed && Chance(30))
+                    Node::DestroyImmediate(c);
+                else
+                    Node::Destroy(c);
             }
             break;
         case 5:
@@ -148,8 +167,10 @@ void Chaos::Act(bool immediateAllowed) {
             break;
         case 8:
             if (Component* c = AnyComponent()) {
-                if (c->GetNode()->ActiveInHierarchy()) c->StartRoutine(Wander(1 + Pick(6)));
-                else if (Chance(50)) c->StopAllRoutines();
+                if (c->GetNode()->ActiveInHierarchy())
+                    c->StartRoutine(Wander(1 + Pick(6)));
+                else if (Chance(50))
+                    c->StopAllRoutines();
             }
             break;
         case 9:
@@ -165,7 +186,8 @@ void Chaos::Act(bool immediateAllowed) {
 
 // Every live node is among its parent's children exactly once, and active in the hierarchy only
 // when its parent is.
-void CheckTree(const Node* n, const Node* parent, std::vector<std::string>& faults) {
+void CheckTree(const Node* n, const Node* parent, std::vector<std::string>& faults)
+{
     if (n->GetParent() != parent) faults.push_back("parent link broken at '" + n->Path() + "'");
     bool expect = n->ActiveSelf() && (!parent || parent->ActiveInHierarchy());
     if (n->ActiveInHierarchy() != expect) faults.push_back("activeInHierarchy wrong at '" + n->Path() + "'");
@@ -174,8 +196,9 @@ void CheckTree(const Node* n, const Node* parent, std::vector<std::string>& faul
 
 class EngineStress : public ::testing::TestWithParam<uint32_t> {};
 
-TEST_P(EngineStress, RandomChangesKeepTheRulesAndTheTree) {
-    Log::SetStderr(false);  // refused moves and the like are logged; expected here
+TEST_P(EngineStress, RandomChangesKeepTheRulesAndTheTree)
+{
+    Log::SetStderr(false); // refused moves and the like are logged; expected here
     Log::Capture cap;
     {
         Chaos chaos(GetParam());
@@ -189,23 +212,23 @@ TEST_P(EngineStress, RandomChangesKeepTheRulesAndTheTree) {
                 for (const Node* root : host.GetWorld().Roots()) CheckTree(root, nullptr, chaos.Faults);
                 for (auto& ref : chaos.Components)
                     if (Component* c = ref.Get(); c && c->IsDestroyed())
-                        chaos.Faults.push_back("a destroyed component still reachable on '" + c->GetNode()->Path() + "'");
+                        chaos.Faults.push_back("a destroyed component still reachable on '" + c->GetNode()->Path() +
+                                               "'");
                 for (auto& ref : chaos.Nodes)
                     if (Node* n = ref.Get(); n && n->IsDestroyed())
                         chaos.Faults.push_back("a destroyed node still reachable: '" + n->Path() + "'");
                 if (!chaos.Faults.empty()) break;
             }
-        }  // shutdown runs every remaining OnDisable/OnDestroy under the same checks
+        } // shutdown runs every remaining OnDisable/OnDestroy under the same checks
         for (auto& ref : chaos.Nodes) EXPECT_FALSE(ref) << "a node outlived its World";
         EXPECT_TRUE(chaos.Faults.empty()) << chaos.Faults.front() << " (" << chaos.Faults.size() << " faults)";
         gChaos = nullptr;
     }
     Log::SetStderr(true);
-    for (auto& line : cap.Texts(LogLevel::Error))
-        EXPECT_EQ(line.find("threw"), std::string::npos) << line;
+    for (auto& line : cap.Texts(LogLevel::Error)) EXPECT_EQ(line.find("threw"), std::string::npos) << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(Engine, EngineStress, ::testing::Range(1u, 25u));
 
-}  // namespace
-}  // namespace rp::test
+} // namespace
+} // namespace rp::test

@@ -29,14 +29,16 @@ struct Widget : Component {
     std::vector<Ref<Node>> Many;
     int Custom = 0;
 
-    void Awake() override {
+    void Awake() override
+    {
         std::string peer = Peer ? Peer->GetNode()->Name : "-";
         std::string target = Target ? Target->Path() : "-";
         Note("Awake(" + std::to_string(Count) + "," + target + "," + peer + ")");
     }
     void OnEnable() override { Note("OnEnable"); }
     void OnDestroy() override { Note("OnDestroy"); }
-    void Note(const std::string& what) {
+    void Note(const std::string& what)
+    {
         if (gJournal) gJournal->push_back(GetNode()->Name + "." + what);
     }
 };
@@ -46,7 +48,8 @@ struct Unrelated : Component {};
 struct Templates : ::testing::Test {
     Journal J;
     HeadlessHost Host;
-    Templates() {
+    Templates()
+    {
         gJournal = &J;
         Host.GetWorld().Registry().Register<Widget>(
             "Widget", FieldBinder<Widget>{}
@@ -65,11 +68,13 @@ struct Templates : ::testing::Test {
                           }));
         Host.GetWorld().Registry().Register<Unrelated>("Unrelated");
     }
-    ~Templates() override {
+    ~Templates() override
+    {
         Host.GetWorld().Shutdown();
         gJournal = nullptr;
     }
-    Template Parse(const std::string& text) {
+    Template Parse(const std::string& text)
+    {
         auto t = Template::Load(text, "t.json");
         EXPECT_TRUE(t) << t.error();
         return std::move(*t);
@@ -91,17 +96,17 @@ const char* kForm = R"({
   ]
 })";
 
-TEST_F(Templates, FieldsAndReferencesAreSetBeforeAwakeWhichRunsInDocumentOrder) {
+TEST_F(Templates, FieldsAndReferencesAreSetBeforeAwakeWhichRunsInDocumentOrder)
+{
     Template t = Parse(kForm);
     ASSERT_TRUE(t.Check(Host.GetWorld().Registry()));
     auto made = t.Instantiate();
     ASSERT_TRUE(made) << made.error();
     Node* form = *made;
-    EXPECT_EQ(Join(J),
-              "Form.Awake(3,Form/Panel/Icon,Panel) Form.OnEnable "
-              "Panel.Awake(1,-,Icon) Panel.OnEnable "
-              "Icon.Awake(0,Form,-) Icon.OnEnable "
-              "Off.Awake(0,-,-)");
+    EXPECT_EQ(Join(J), "Form.Awake(3,Form/Panel/Icon,Panel) Form.OnEnable "
+                       "Panel.Awake(1,-,Icon) Panel.OnEnable "
+                       "Icon.Awake(0,Form,-) Icon.OnEnable "
+                       "Off.Awake(0,-,-)");
 
     auto* w = form->GetComponent<Widget>();
     EXPECT_EQ(w->Label, "标题");
@@ -120,7 +125,8 @@ TEST_F(Templates, FieldsAndReferencesAreSetBeforeAwakeWhichRunsInDocumentOrder) 
     EXPECT_FALSE(form->Find("Off")->GetComponent<Widget>()->Enabled());
 }
 
-TEST_F(Templates, EachInstanceIsAFreshCopyWithItsOwnReferences) {
+TEST_F(Templates, EachInstanceIsAFreshCopyWithItsOwnReferences)
+{
     Template t = Parse(kForm);
     Node* a = *t.Instantiate();
     Node* b = *t.Instantiate();
@@ -132,7 +138,8 @@ TEST_F(Templates, EachInstanceIsAFreshCopyWithItsOwnReferences) {
     EXPECT_EQ(Host.GetWorld().Roots().size(), 2u);
 }
 
-TEST_F(Templates, InstancedUnderAParentAndInactiveRootWaits) {
+TEST_F(Templates, InstancedUnderAParentAndInactiveRootWaits)
+{
     Node* parent = Node::Create("Parent");
     Template t = Parse(R"({"name": "Item", "active": false, "components": [{"type": "Widget"}]})");
     Node* item = *t.Instantiate(parent);
@@ -146,7 +153,7 @@ TEST_F(Templates, InstancedUnderAParentAndInactiveRootWaits) {
 struct ErrorCase {
     const char* Name;
     const char* Json;
-    std::vector<std::string> Expected;  // every one must appear in the error
+    std::vector<std::string> Expected; // every one must appear in the error
 };
 
 const ErrorCase kErrors[] = {
@@ -159,27 +166,35 @@ const ErrorCase kErrors[] = {
     {"UnknownNodeKey", R"({"name": "R", "colour": 1})", {"node 'R'", "unknown key 'colour'"}},
     {"BadRectValue", R"({"name": "R", "rect": {"pivot": "middle"}})", {"node 'R'", "rect value 'pivot'"}},
     {"UnknownRectValue", R"({"name": "R", "rect": {"pivit": [0, 0]}})", {"unknown rect value 'pivit'"}},
-    {"ComponentWithoutType", R"({"name": "R", "children": [{"name": "A", "components": [{}]}]})",
+    {"ComponentWithoutType",
+     R"({"name": "R", "children": [{"name": "A", "components": [{}]}]})",
      {"node 'R/A', component #1", "\"type\""}},
     {"UnknownComponentType",
      R"({"name": "R", "children": [{"name": "A", "components": [{"type": "Widget"}, {"type": "NoSuchComponent"}]}]})",
      {"t.json", "node 'R/A', component #2", "unknown component type 'NoSuchComponent'"}},
-    {"UnknownField", R"({"name": "R", "components": [{"type": "Widget", "fields": {"Cnt": 1}}]})",
+    {"UnknownField",
+     R"({"name": "R", "components": [{"type": "Widget", "fields": {"Cnt": 1}}]})",
      {"node 'R', component #1 'Widget'", "unknown field 'Cnt'"}},
-    {"FieldOfTheWrongType", R"({"name": "R", "components": [{"type": "Widget", "fields": {"Count": "three"}}]})",
+    {"FieldOfTheWrongType",
+     R"({"name": "R", "components": [{"type": "Widget", "fields": {"Count": "three"}}]})",
      {"node 'R', component #1 'Widget', field 'Count'"}},
-    {"CustomFieldRefuses", R"({"name": "R", "components": [{"type": "Widget", "fields": {"Custom": -1}}]})",
+    {"CustomFieldRefuses",
+     R"({"name": "R", "components": [{"type": "Widget", "fields": {"Custom": -1}}]})",
      {"field 'Custom'", "must be a count of 0 or more"}},
-    {"ReferenceToAMissingNode", R"({"name": "R", "components": [{"type": "Widget", "fields": {"Target": {"ref": "Nope"}}}]})",
+    {"ReferenceToAMissingNode",
+     R"({"name": "R", "components": [{"type": "Widget", "fields": {"Target": {"ref": "Nope"}}}]})",
      {"field 'Target'", "no node at 'Nope'"}},
     {"ReferenceToANodeWithoutTheComponent",
      R"({"name": "R", "components": [{"type": "Widget", "fields": {"Peer": {"ref": "A"}}}], "children": [{"name": "A"}]})",
      {"field 'Peer'", "has no Widget"}},
-    {"ReferenceNotAnObject", R"({"name": "R", "components": [{"type": "Widget", "fields": {"Target": "A"}}]})",
+    {"ReferenceNotAnObject",
+     R"({"name": "R", "components": [{"type": "Widget", "fields": {"Target": "A"}}]})",
      {"field 'Target'", "expected {\"ref\": \"path\"}"}},
-    {"ReferenceListNotAList", R"({"name": "R", "components": [{"type": "Widget", "fields": {"Many": {"ref": ""}}}]})",
+    {"ReferenceListNotAList",
+     R"({"name": "R", "components": [{"type": "Widget", "fields": {"Many": {"ref": ""}}}]})",
      {"field 'Many'", "list"}},
-    {"EnabledNotABool", R"({"name": "R", "components": [{"type": "Widget", "enabled": 1}]})",
+    {"EnabledNotABool",
+     R"({"name": "R", "components": [{"type": "Widget", "enabled": 1}]})",
      {"\"enabled\" must be true or false"}},
 };
 
@@ -187,7 +202,8 @@ class TemplateErrors : public Templates, public ::testing::WithParamInterface<Er
 
 // Whichever step meets the fault (parsing, checking or instancing) reports it with the file and
 // the place, delivers no node, runs no hook and leaves nothing behind.
-TEST_P(TemplateErrors, ClearMessageNothingBuilt) {
+TEST_P(TemplateErrors, ClearMessageNothingBuilt)
+{
     const ErrorCase& c = GetParam();
     std::string error;
     auto t = Template::Load(c.Json, "t.json");
@@ -204,7 +220,8 @@ TEST_P(TemplateErrors, ClearMessageNothingBuilt) {
     }
     ASSERT_FALSE(error.empty());
     EXPECT_EQ(error.rfind("t.json", 0), 0u) << error;
-    for (auto& part : c.Expected) EXPECT_NE(error.find(part), std::string::npos) << "'" << part << "' not in: " << error;
+    for (auto& part : c.Expected)
+        EXPECT_NE(error.find(part), std::string::npos) << "'" << part << "' not in: " << error;
     EXPECT_TRUE(Host.GetWorld().Roots().empty());
     EXPECT_TRUE(J.empty()) << Join(J);
 }
@@ -212,7 +229,8 @@ TEST_P(TemplateErrors, ClearMessageNothingBuilt) {
 INSTANTIATE_TEST_SUITE_P(Engine, TemplateErrors, ::testing::ValuesIn(kErrors),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-TEST_F(Templates, FailureAfterPartOfTheTreeWasBuiltRemovesItAll) {
+TEST_F(Templates, FailureAfterPartOfTheTreeWasBuiltRemovesItAll)
+{
     // The bad reference is found only after every node and component exists.
     auto t = Template::Load(R"({"name": "R", "components": [{"type": "Widget"}], "children": [
         {"name": "A", "components": [{"type": "Widget"}]},
@@ -228,13 +246,15 @@ TEST_F(Templates, FailureAfterPartOfTheTreeWasBuiltRemovesItAll) {
     Host.Step(0.1f);
 }
 
-TEST_F(Templates, LoadFileReportsAMissingFile) {
+TEST_F(Templates, LoadFileReportsAMissingFile)
+{
     auto t = Template::LoadFile("/nonexistent/folder/form.json");
     ASSERT_FALSE(t);
     EXPECT_NE(t.error().find("/nonexistent/folder/form.json"), std::string::npos);
 }
 
-TEST_F(Templates, RegistryFallsBackToTheSharedOneAndLaterEntriesReplace) {
+TEST_F(Templates, RegistryFallsBackToTheSharedOneAndLaterEntriesReplace)
+{
     ComponentRegistry shared;
     ComponentRegistry local(&shared);
     shared.Register<Unrelated>("Thing");
@@ -250,7 +270,8 @@ TEST_F(Templates, RegistryFallsBackToTheSharedOneAndLaterEntriesReplace) {
 
 // An instance is built from what was worked out on the first one; changing an instance must not
 // reach the next, and a type registered anew after that is what the next instance gets.
-TEST_F(Templates, LaterInstancesMatchTheFirstAndFollowTheRegistry) {
+TEST_F(Templates, LaterInstancesMatchTheFirstAndFollowTheRegistry)
+{
     Template t = Parse(kForm);
     Node* first = *t.Instantiate();
     auto* w = first->GetComponent<Widget>();
@@ -289,5 +310,5 @@ TEST_F(Templates, LaterInstancesMatchTheFirstAndFollowTheRegistry) {
     EXPECT_NE(gone.error().find("unknown field 'Label'"), std::string::npos) << gone.error();
 }
 
-}  // namespace
-}  // namespace rp::test
+} // namespace
+} // namespace rp::test

@@ -23,7 +23,8 @@ struct FakeImage : Component, IColorTarget, IFillTarget {
     float Fill = 1;
     int Sets = 0;
     Color GetColor() const override { return Tint; }
-    void SetColor(const Color& c) override {
+    void SetColor(const Color& c) override
+    {
         Tint = c;
         ++Sets;
     }
@@ -35,7 +36,8 @@ struct FakeText : Component, ITextTarget {
     std::string Shown;
     std::vector<std::string> History;
     std::string GetText() const override { return Shown; }
-    void SetText(std::string_view t) override {
+    void SetText(std::string_view t) override
+    {
         Shown = std::string(t);
         History.push_back(Shown);
     }
@@ -47,25 +49,28 @@ struct Tweening : ::testing::Test {
     Node* N = Node::Create("N");
     void Step(float dt = 0.25f) { Host.Step(dt); }
     float X() const { return N->Rect().anchoredPosition.x; }
-    std::shared_ptr<ValueTween<Vector2>> MoveX(float to, float duration = 1.f) {
+    std::shared_ptr<ValueTween<Vector2>> MoveX(float to, float duration = 1.f)
+    {
         auto t = Tweens::MoveAnchored(N, {to, 0}, duration);
         t->SetEase(Ease::Linear);
         return t;
     }
-    void Record(Tween& t) {
+    void Record(Tween& t)
+    {
         t.OnComplete([this] { J.push_back("complete@" + std::to_string(Time::frameCount())); })
             .OnRewind([this] { J.push_back("rewind@" + std::to_string(Time::frameCount())); })
             .OnKill([this] { J.push_back("kill"); });
     }
 };
 
-TEST_F(Tweening, MadePausedAndStartsFromTheValueAtFirstPlay) {
+TEST_F(Tweening, MadePausedAndStartsFromTheValueAtFirstPlay)
+{
     auto t = MoveX(100);
     Step();
     Step();
     EXPECT_EQ(X(), 0) << "a new tween does not play";
     EXPECT_FALSE(t->IsPlaying());
-    N->Rect().anchoredPosition.x = 20;  // set just before it plays, as a show style does
+    N->Rect().anchoredPosition.x = 20; // set just before it plays, as a show style does
     t->PlayForward();
     EXPECT_EQ(X(), 20) << "nothing moves before the next frame";
     std::vector<float> xs;
@@ -80,28 +85,30 @@ TEST_F(Tweening, MadePausedAndStartsFromTheValueAtFirstPlay) {
     EXPECT_FLOAT_EQ(t->From().x, 20);
 }
 
-TEST_F(Tweening, ForwardsAndBackwardsAgainAndAgainWithCallbacks) {
+TEST_F(Tweening, ForwardsAndBackwardsAgainAndAgainWithCallbacks)
+{
     auto t = MoveX(100, 0.5f);
     Record(*t);
     t->PlayForward();
     Step();
-    Step();  // frame 2: at the end
-    t->PlayForward();  // already there: nothing
+    Step();           // frame 2: at the end
+    t->PlayForward(); // already there: nothing
     Step();
     t->PlayBackwards();
     Step();
     EXPECT_FLOAT_EQ(X(), 50);
-    Step();  // frame 5: back at the start
+    Step(); // frame 5: back at the start
     t->PlayBackwards();
     Step();
     t->PlayForward();
     Step();
-    Step();  // frame 8
+    Step(); // frame 8
     EXPECT_EQ(Join(J), "complete@2 rewind@5 complete@8");
     EXPECT_FLOAT_EQ(X(), 100);
 }
 
-TEST_F(Tweening, TurningAroundMidwayRetracesThePath) {
+TEST_F(Tweening, TurningAroundMidwayRetracesThePath)
+{
     auto t = MoveX(100);
     Record(*t);
     t->PlayForward();
@@ -117,12 +124,13 @@ TEST_F(Tweening, TurningAroundMidwayRetracesThePath) {
     EXPECT_TRUE(t->IsAtStart());
 }
 
-TEST_F(Tweening, RestartRewindCompleteAndGoto) {
+TEST_F(Tweening, RestartRewindCompleteAndGoto)
+{
     auto t = MoveX(100);
     Record(*t);
     t->Complete();
     EXPECT_EQ(X(), 100);
-    t->Complete();  // already complete: no second callback
+    t->Complete(); // already complete: no second callback
     t->Restart();
     EXPECT_EQ(X(), 0);
     EXPECT_TRUE(t->IsPlaying());
@@ -131,7 +139,7 @@ TEST_F(Tweening, RestartRewindCompleteAndGoto) {
     t->Rewind();
     EXPECT_EQ(X(), 0);
     EXPECT_FALSE(t->IsPlaying());
-    t->Rewind();  // already at the start: no second callback
+    t->Rewind(); // already at the start: no second callback
     t->Goto(0.75f);
     EXPECT_FLOAT_EQ(X(), 75);
     EXPECT_FLOAT_EQ(t->Elapsed(), 0.75f);
@@ -141,7 +149,8 @@ TEST_F(Tweening, RestartRewindCompleteAndGoto) {
     EXPECT_EQ(Join(J), "complete@0 rewind@1") << "Restart runs no rewind callback, Goto none at all";
 }
 
-TEST_F(Tweening, PlayedDuringUpdateCountsFromTheNextFrame) {
+TEST_F(Tweening, PlayedDuringUpdateCountsFromTheNextFrame)
+{
     auto t = MoveX(100);
     auto* r = N->AddComponent<Recorder>();
     r->JoinFrameList();
@@ -155,7 +164,8 @@ TEST_F(Tweening, PlayedDuringUpdateCountsFromTheNextFrame) {
     EXPECT_FLOAT_EQ(X(), 25);
 }
 
-TEST_F(Tweening, DelayOnlyBeforeMovingForwardsFromTheStart) {
+TEST_F(Tweening, DelayOnlyBeforeMovingForwardsFromTheStart)
+{
     auto t = MoveX(100);
     t->SetDelay(0.5f);
     t->PlayForward();
@@ -170,10 +180,12 @@ TEST_F(Tweening, DelayOnlyBeforeMovingForwardsFromTheStart) {
     EXPECT_FLOAT_EQ(X(), 75) << "no delay backwards";
 }
 
-TEST_F(Tweening, GameTimeOrRealTime) {
+TEST_F(Tweening, GameTimeOrRealTime)
+{
     auto game = MoveX(100);
     float real = 0;
-    auto unscaled = Tweens::ValueTo<float>(N, [&] { return real; }, [&](const float& v) { real = v; }, 100.f, 1.f);
+    auto unscaled = Tweens::ValueTo<float>(
+        N, [&] { return real; }, [&](const float& v) { real = v; }, 100.f, 1.f);
     unscaled->SetEase(Ease::Linear).SetIgnoreTimeScale(true);
     game->PlayForward();
     unscaled->PlayForward();
@@ -187,7 +199,8 @@ TEST_F(Tweening, GameTimeOrRealTime) {
     EXPECT_FLOAT_EQ(real, 50);
 }
 
-TEST_F(Tweening, ADestroyedTargetEndsTheTweenQuietly) {
+TEST_F(Tweening, ADestroyedTargetEndsTheTweenQuietly)
+{
     auto* img = N->AddComponent<FakeImage>();
     auto t = Tweens::ColorTo(img, Color::Black(), 1.f);
     Record(*t);
@@ -197,7 +210,7 @@ TEST_F(Tweening, ADestroyedTargetEndsTheTweenQuietly) {
     int sets = img->Sets;
     EXPECT_EQ(sets, 1);
     Node::Destroy(N);
-    Step();  // still alive during this frame: it moves once more, then the node goes
+    Step(); // still alive during this frame: it moves once more, then the node goes
     EXPECT_FALSE(t->IsActive());
     Step();
     Step();
@@ -212,7 +225,8 @@ TEST_F(Tweening, ADestroyedTargetEndsTheTweenQuietly) {
     EXPECT_FALSE(t->IsPlaying());
 }
 
-TEST_F(Tweening, AutoKillAfterCompletionAndKillRunsOnKillOnce) {
+TEST_F(Tweening, AutoKillAfterCompletionAndKillRunsOnKillOnce)
+{
     auto t = MoveX(100, 0.25f);
     Record(*t);
     t->SetAutoKill(true);
@@ -222,14 +236,15 @@ TEST_F(Tweening, AutoKillAfterCompletionAndKillRunsOnKillOnce) {
     t->Kill();
     auto u = MoveX(50);
     Record(*u);
-    u->Kill(true);  // jump to the end first
+    u->Kill(true); // jump to the end first
     EXPECT_EQ(Join(J), "complete@1 kill complete@1 kill");
     EXPECT_FLOAT_EQ(X(), 50);
     Step();
     EXPECT_EQ(Host.GetWorld().Tweens().Count(), 0u);
 }
 
-TEST_F(Tweening, CallbacksMayTurnTheTweenAround) {
+TEST_F(Tweening, CallbacksMayTurnTheTweenAround)
+{
     // A fade to black that comes back by itself, as the mask screen does.
     auto* img = N->AddComponent<FakeImage>();
     img->Tint = Color::Clear();
@@ -238,8 +253,7 @@ TEST_F(Tweening, CallbacksMayTurnTheTweenAround) {
     t->OnComplete([&] {
          J.push_back("black@" + std::to_string(Time::frameCount()));
          t->PlayBackwards();
-     })
-        .OnRewind([&] { J.push_back("clear@" + std::to_string(Time::frameCount())); });
+     }).OnRewind([&] { J.push_back("clear@" + std::to_string(Time::frameCount())); });
     t->PlayForward();
     for (int i = 0; i < 6; ++i) Step();
     EXPECT_EQ(Join(J), "black@2 clear@4");
@@ -247,7 +261,8 @@ TEST_F(Tweening, CallbacksMayTurnTheTweenAround) {
     EXPECT_FALSE(t->IsPlaying());
 }
 
-TEST_F(Tweening, AHopThatTurnsBackAtTheTop) {
+TEST_F(Tweening, AHopThatTurnsBackAtTheTop)
+{
     N->Rect().localPosition = {0, -50, 0};
     auto hop = Tweens::MoveLocalY(N, 0.f, 0.16f);
     hop->SetEase(Ease::OutCubic);
@@ -259,12 +274,13 @@ TEST_F(Tweening, AHopThatTurnsBackAtTheTop) {
     EXPECT_FLOAT_EQ(N->Rect().localPosition.y, 0);
     Host.Step(0.16f);
     EXPECT_FLOAT_EQ(N->Rect().localPosition.y, -50);
-    hop->PlayForward();  // played again
+    hop->PlayForward(); // played again
     Host.Step(0.16f);
     EXPECT_FLOAT_EQ(N->Rect().localPosition.y, 0);
 }
 
-TEST_F(Tweening, ScaleFadeAndFill) {
+TEST_F(Tweening, ScaleFadeAndFill)
+{
     auto* img = N->AddComponent<FakeImage>();
     img->Tint = {0.2f, 0.4f, 0.6f, 0};
     img->Fill = 0;
@@ -292,7 +308,8 @@ TEST_F(Tweening, ScaleFadeAndFill) {
     EXPECT_FLOAT_EQ(N->Rect().localRotation.z, -45.f);
 }
 
-TEST_F(Tweening, KillTweensOfATarget) {
+TEST_F(Tweening, KillTweensOfATarget)
+{
     Node* other = Node::Create("Other");
     auto a = Tweens::ScaleTo(N, 2.f, 1.f);
     auto b = Tweens::MoveLocal(N, {1, 1, 0}, 1.f);
@@ -304,7 +321,8 @@ TEST_F(Tweening, KillTweensOfATarget) {
     EXPECT_EQ(Host.GetWorld().Tweens().Count(), 1u);
 }
 
-TEST_F(Tweening, KilledInsideItsOwnUpdateNeverCompletes) {
+TEST_F(Tweening, KilledInsideItsOwnUpdateNeverCompletes)
+{
     auto t = MoveX(100, 0.25f);
     Record(*t);
     t->OnUpdate([&] { t->Kill(); });
@@ -313,11 +331,12 @@ TEST_F(Tweening, KilledInsideItsOwnUpdateNeverCompletes) {
     EXPECT_EQ(Join(J), "kill");
 }
 
-TEST_F(Tweening, ACallbackHoldingItsOwnTweenIsReleasedOnceKilled) {
+TEST_F(Tweening, ACallbackHoldingItsOwnTweenIsReleasedOnceKilled)
+{
     std::weak_ptr<Tween> watch;
     {
         auto t = MoveX(100, 0.25f);
-        t->OnComplete([t] { t->Kill(); });  // holds itself
+        t->OnComplete([t] { t->Kill(); }); // holds itself
         watch = t;
         t->PlayForward();
     }
@@ -327,7 +346,8 @@ TEST_F(Tweening, ACallbackHoldingItsOwnTweenIsReleasedOnceKilled) {
     EXPECT_TRUE(watch.expired()) << "killed from its own callback and dropped by the manager";
 }
 
-TEST_F(Tweening, AnAnimationCurveAsEase) {
+TEST_F(Tweening, AnAnimationCurveAsEase)
+{
     auto t = MoveX(100);
     t->SetEase(AnimationCurve::EaseInOut());
     t->PlayForward();
@@ -338,8 +358,10 @@ TEST_F(Tweening, AnAnimationCurveAsEase) {
     EXPECT_NEAR(X(), 25, 1e-3);
 }
 
-TEST_F(Tweening, ASetterThatThrowsEndsOnlyItsTween) {
-    auto bad = Tweens::ValueTo<float>(N, [] { return 0.f; }, [](const float&) { throw std::runtime_error("no"); }, 1.f, 1.f);
+TEST_F(Tweening, ASetterThatThrowsEndsOnlyItsTween)
+{
+    auto bad = Tweens::ValueTo<float>(
+        N, [] { return 0.f; }, [](const float&) { throw std::runtime_error("no"); }, 1.f, 1.f);
     auto good = MoveX(100);
     bad->PlayForward();
     good->PlayForward();
@@ -350,7 +372,8 @@ TEST_F(Tweening, ASetterThatThrowsEndsOnlyItsTween) {
     EXPECT_TRUE(cap.Contains(LogLevel::Error, "could not be set: no"));
 }
 
-TEST_F(Tweening, ZeroDurationCompletesOnTheNextFrame) {
+TEST_F(Tweening, ZeroDurationCompletesOnTheNextFrame)
+{
     auto t = MoveX(100, 0);
     Record(*t);
     t->PlayForward();
@@ -360,7 +383,8 @@ TEST_F(Tweening, ZeroDurationCompletesOnTheNextFrame) {
     EXPECT_EQ(Join(J), "complete@1");
 }
 
-TEST_F(Tweening, FloatStepsThatDoNotAddUpStillEndOnTime) {
+TEST_F(Tweening, FloatStepsThatDoNotAddUpStillEndOnTime)
+{
     auto t = MoveX(100, 0.3f);
     Record(*t);
     t->PlayForward();
@@ -369,7 +393,8 @@ TEST_F(Tweening, FloatStepsThatDoNotAddUpStillEndOnTime) {
     EXPECT_EQ(X(), 100);
 }
 
-TEST(TweenWithoutTarget, IsInertAndLogged) {
+TEST(TweenWithoutTarget, IsInertAndLogged)
+{
     HeadlessHost host;
     Log::Capture cap;
     auto t = Tweens::ScaleTo(nullptr, 1.f, 1.f);
@@ -384,7 +409,8 @@ TEST(TweenWithoutTarget, IsInertAndLogged) {
     EXPECT_TRUE(cap.Contains(LogLevel::Error, "not in a World"));
 }
 
-TEST(TweenWithoutTarget, OutlivingItsWorldIsHarmless) {
+TEST(TweenWithoutTarget, OutlivingItsWorldIsHarmless)
+{
     std::shared_ptr<ValueTween<Vector3>> t;
     {
         HeadlessHost host;
@@ -403,19 +429,22 @@ TEST(TweenWithoutTarget, OutlivingItsWorldIsHarmless) {
 struct Typing : Tweening {
     FakeText* Text = N->AddComponent<FakeText>();
     // Frames of 0.25 s.
-    std::vector<std::string> TypeOut(std::shared_ptr<TextTween> t, int frames) {
+    std::vector<std::string> TypeOut(std::shared_ptr<TextTween> t, int frames)
+    {
         t->PlayForward();
         for (int i = 0; i < frames; ++i) Step();
         return Text->History;
     }
 };
 
-TEST_F(Typing, TypesUtf8CharacterByCharacter) {
+TEST_F(Typing, TypesUtf8CharacterByCharacter)
+{
     auto t = Tweens::TypeText(Text, "你好世界", 1.f);
     EXPECT_EQ(TypeOut(t, 4), (std::vector<std::string>{"你", "你好", "你好世", "你好世界"}));
 }
 
-TEST_F(Typing, ReplacesTheTextItFindsFromTheFront) {
+TEST_F(Typing, ReplacesTheTextItFindsFromTheFront)
+{
     Text->Shown = "abcd";
     auto t = Tweens::TypeText(Text, "WXYZ", 1.f);
     EXPECT_EQ(TypeOut(t, 4), (std::vector<std::string>{"Wbcd", "WXcd", "WXYd", "WXYZ"}));
@@ -427,11 +456,12 @@ TEST_F(Typing, ReplacesTheTextItFindsFromTheFront) {
 struct RichCase {
     const char* Name;
     const char* Text;
-    std::vector<std::string> Frames;  // one frame per visible character
+    std::vector<std::string> Frames; // one frame per visible character
 };
 
 const RichCase kRich[] = {
-    {"TagsAreWholeAndClosed", "<color=#ff0000>AB</color>C",
+    {"TagsAreWholeAndClosed",
+     "<color=#ff0000>AB</color>C",
      {"<color=#ff0000>A</color>", "<color=#ff0000>AB</color>", "<color=#ff0000>AB</color>C"}},
     {"Nested", "<b>A<i>B</i></b>", {"<b>A</b>", "<b>A<i>B</i></b>"}},
     {"LoneTagIsNotClosed", "A<br>B", {"A", "A<br>B"}},
@@ -441,7 +471,8 @@ const RichCase kRich[] = {
 
 class TypingRich : public Typing, public ::testing::WithParamInterface<RichCase> {};
 
-TEST_P(TypingRich, Frames) {
+TEST_P(TypingRich, Frames)
+{
     const RichCase& c = GetParam();
     int n = static_cast<int>(c.Frames.size());
     auto t = Tweens::TypeText(Text, c.Text, 0.25f * static_cast<float>(n));
@@ -452,13 +483,15 @@ TEST_P(TypingRich, Frames) {
 INSTANTIATE_TEST_SUITE_P(Engine, TypingRich, ::testing::ValuesIn(kRich),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-TEST_F(Typing, WithoutRichTextTagsAreCharacters) {
+TEST_F(Typing, WithoutRichTextTagsAreCharacters)
+{
     auto t = Tweens::TypeText(Text, "<b>", 0.75f);
     t->SetRichText(false);
     EXPECT_EQ(TypeOut(t, 3), (std::vector<std::string>{"<", "<b", "<b>"}));
 }
 
-TEST_F(Typing, ScrambledCharactersFillTheRestFromTheirSet) {
+TEST_F(Typing, ScrambledCharactersFillTheRestFromTheirSet)
+{
     auto t = Tweens::TypeText(Text, "1234", 1.f);
     t->SetScramble(ScrambleMode::Uppercase).SetScrambleSeed(7);
     auto frames = TypeOut(t, 4);
@@ -474,5 +507,5 @@ TEST_F(Typing, ScrambledCharactersFillTheRestFromTheirSet) {
     EXPECT_EQ(custom->TextAt(0), "★★");
 }
 
-}  // namespace
-}  // namespace rp::test
+} // namespace
+} // namespace rp::test

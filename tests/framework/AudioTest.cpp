@@ -220,15 +220,14 @@ TEST_F(AudioTest, DownloadedMusicGoesThroughTheClipSource)
 
     std::vector<std::string> asked;
     std::shared_ptr<AudioClip> delivered = mService->MakeClip("song", 30);
-    mAudio->Manager().SetClipSource(AudioClipSource{
-        [&](const AssetEntity& e, AudioClipDone done) {
-            asked.push_back("asset:" + e.Path);
-            done(e.Name == "song.mp3" ? delivered : nullptr);
-        },
-        [&](const std::string& name, AudioClipDone done) {
-            asked.push_back("sound:" + name);
-            done(nullptr);
-        }});
+    mAudio->Manager().SetClipSource(AudioClipSource{[&](const AssetEntity& e, AudioClipDone done) {
+                                                        asked.push_back("asset:" + e.Path);
+                                                        done(e.Name == "song.mp3" ? delivered : nullptr);
+                                                    },
+                                                    [&](const std::string& name, AudioClipDone done) {
+                                                        asked.push_back("sound:" + name);
+                                                        done(nullptr);
+                                                    }});
     mAudio->PlayBGM(entity, 0.9f);
     EXPECT_EQ(BgSource().Clip(), delivered);
     EXPECT_EQ(Bg().AudioName(), "song.mp3");
@@ -237,7 +236,8 @@ TEST_F(AudioTest, DownloadedMusicGoesThroughTheClipSource)
     mAudio->PlayBGM(AssetEntity{"gone.mp3", "audio/gone.mp3", AssetCategory::AUDIO}, 1.f);
     mAudio->PlayBGM(12, 1.f);
     mAudio->PlayBGM("bell", 1.f);
-    EXPECT_EQ(asked, (std::vector<std::string>{"asset:audio/song.mp3", "asset:audio/gone.mp3", "sound:12", "sound:bell"}));
+    EXPECT_EQ(asked,
+              (std::vector<std::string>{"asset:audio/song.mp3", "asset:audio/gone.mp3", "sound:12", "sound:bell"}));
     EXPECT_TRUE(capture.Contains(LogLevel::Error, "声音资源不存在 name=gone.mp3 path=audio/gone.mp3"));
     EXPECT_TRUE(capture.Contains(LogLevel::Error, "声音资源不存在 name=12"));
     EXPECT_EQ(BgSource().Clip(), delivered) << "failed fetches start nothing";
@@ -251,8 +251,7 @@ TEST_F(AudioTest, NineLongEffectsKeepAtMostEightPlayers)
     }
     ASSERT_EQ(Players().size(), 8u);
     std::vector<std::string> names;
-    for (const auto& p : Players())
-        names.push_back(p->AudioName);
+    for (const auto& p : Players()) names.push_back(p->AudioName);
     EXPECT_EQ(names, (std::vector<std::string>{"long2", "long3", "long4", "long5", "long6", "long7", "long8", "long9"}))
         << "the player that ends soonest made room";
     EXPECT_EQ(mAudio->GetNode()->Find("AudioEffect")->ChildCount(), 8);
@@ -322,10 +321,8 @@ TEST_F(AudioTest, EffectsByIdComeFromTheSoundTable)
     mAudio->PlayEFM(1001);
     EXPECT_TRUE(capture.Contains(LogLevel::Error, "1001")) << "no table: logged";
     mAudio->Manager().SetSoundLookup([](int32_t id) -> std::optional<SoundEntry> {
-        if (id == 1001)
-            return SoundEntry{"click", false, 0.4f};
-        if (id == 1002)
-            return SoundEntry{"close", true, 1.f};
+        if (id == 1001) return SoundEntry{"click", false, 0.4f};
+        if (id == 1002) return SoundEntry{"close", true, 1.f};
         return std::nullopt;
     });
     mAudio->PlayEFM(1001);

@@ -12,11 +12,10 @@ namespace {
 bool AllClear(const BaseParams& p)
 {
     return p.IntParam1 == 0 && p.IntParam2 == 0 && p.IntParam3 == 0 && p.IntParam4 == 0 && p.IntParam5 == 0 &&
-           p.ULongParam1 == 0 && p.ULongParam2 == 0 && p.ULongParam3 == 0 && p.ULongParam4 == 0 &&
-           p.ULongParam5 == 0 && p.FloatParam1 == 0 && p.FloatParam2 == 0 && p.FloatParam3 == 0 &&
-           p.FloatParam4 == 0 && p.FloatParam5 == 0 && !p.StringParam1 && !p.StringParam2 && !p.StringParam3 &&
-           !p.StringParam4 && !p.StringParam5 && !p.ActionParam1 && !p.ActionParam2 && !p.ActionParam3 &&
-           !p.ActionParam4 && !p.ActionParam5;
+           p.ULongParam1 == 0 && p.ULongParam2 == 0 && p.ULongParam3 == 0 && p.ULongParam4 == 0 && p.ULongParam5 == 0 &&
+           p.FloatParam1 == 0 && p.FloatParam2 == 0 && p.FloatParam3 == 0 && p.FloatParam4 == 0 && p.FloatParam5 == 0 &&
+           !p.StringParam1 && !p.StringParam2 && !p.StringParam3 && !p.StringParam4 && !p.StringParam5 &&
+           !p.ActionParam1 && !p.ActionParam2 && !p.ActionParam3 && !p.ActionParam4 && !p.ActionParam5;
 }
 
 TEST(BaseParamsTest, ResetAfterAnySetterClearsAllTwentyFiveFields)
@@ -29,8 +28,7 @@ TEST(BaseParamsTest, ResetAfterAnySetterClearsAllTwentyFiveFields)
         {"action", [](BaseParams& p) { p.SetAction([] {}, [] {}, [] {}, [] {}, [] {}); }},
     };
     BaseParams all;
-    for (const auto& [name, set] : setters)
-        set(all);
+    for (const auto& [name, set] : setters) set(all);
     EXPECT_FALSE(AllClear(all));
     all.Reset();
     EXPECT_TRUE(AllClear(all));

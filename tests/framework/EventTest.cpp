@@ -26,8 +26,7 @@ struct Listener {
     {
         ++Calls;
         Log->push_back(Name);
-        if (During)
-            During();
+        if (During) During();
     }
     CommonEvent::HandlerType Handler() { return CommonEvent::HandlerType(this, &Listener::On); }
 };
@@ -43,7 +42,10 @@ struct DispatchCase {
 TEST(CommonEventTest, DispatchUnderChangesFollowsTheRules)
 {
     const std::vector<DispatchCase> cases = {
-        {"plain order", [](CommonEvent&, Listener&, Listener&, Listener&, Listener&) {}, {"a", "b", "c"}, {"a", "b", "c"}},
+        {"plain order",
+         [](CommonEvent&, Listener&, Listener&, Listener&, Listener&) {},
+         {"a", "b", "c"},
+         {"a", "b", "c"}},
         {"self-removal keeps the rest running",
          [](CommonEvent& e, Listener&, Listener& b, Listener&, Listener&) {
              b.During = [&e, &b] { e.RemoveEventListenr(1, b.Handler()); };
@@ -65,8 +67,7 @@ TEST(CommonEventTest, DispatchUnderChangesFollowsTheRules)
         {"a handler added during the dispatch runs in it, last",
          [](CommonEvent& e, Listener& a, Listener&, Listener&, Listener& late) {
              a.During = [&e, &a, &late] {
-                 if (a.Calls == 1)
-                     e.AddEventListener(1, late.Handler());
+                 if (a.Calls == 1) e.AddEventListener(1, late.Handler());
              };
          },
          {"a", "b", "c", "late"},
@@ -74,8 +75,7 @@ TEST(CommonEventTest, DispatchUnderChangesFollowsTheRules)
         {"an inner dispatch of the same key runs to completion first",
          [](CommonEvent& e, Listener& a, Listener&, Listener&, Listener&) {
              a.During = [&e, &a] {
-                 if (a.Calls == 1)
-                     e.Dispatch(1);
+                 if (a.Calls == 1) e.Dispatch(1);
              };
          },
          {"a", "a", "b", "c", "b", "c"},
@@ -88,16 +88,13 @@ TEST(CommonEventTest, DispatchUnderChangesFollowsTheRules)
          {"a", "b", "late", "c"},
          {"a", "b", "late", "c"}},
         {"dispose during the dispatch stops it",
-         [](CommonEvent& e, Listener& a, Listener&, Listener&, Listener&) {
-             a.During = [&e] { e.Dispose(); };
-         },
+         [](CommonEvent& e, Listener& a, Listener&, Listener&, Listener&) { a.During = [&e] { e.Dispose(); }; },
          {"a"},
          {}},
         {"removing everything then adding again during the dispatch",
          [](CommonEvent& e, Listener& a, Listener& b, Listener& c, Listener& late) {
              a.During = [&e, &a, &b, &c, &late] {
-                 if (a.Calls != 1)
-                     return;
+                 if (a.Calls != 1) return;
                  e.RemoveEventListenr(1, a.Handler());
                  e.RemoveEventListenr(1, b.Handler());
                  e.RemoveEventListenr(1, c.Handler());
@@ -244,28 +241,55 @@ TEST(EventIdTest, EveryIdHasItsNumber)
         uint16_t Expected;
     };
     const std::vector<Id> ids = {
-        {SysEventId::FingerDown, 1003}, {SysEventId::FingerUp, 1004}, {SysEventId::FingerDragBegin, 1005},
-        {SysEventId::FingerDragMove, 1006}, {SysEventId::FingerDragEnd, 1007}, {SysEventId::ToggleCallBack, 1008},
-        {SysEventId::LoadingProgressChange, 1101}, {SysEventId::LoadDataTableComplete, 1102},
-        {SysEventId::LoadOneDataTabelComplete, 1103}, {SysEventId::LaunchError, 1201},
-        {SysEventId::CheckVersionBeginDownload, 1201}, {SysEventId::CheckVersionDownloadUpdate, 1202},
-        {SysEventId::CheckVersionDownloadComplete, 1203}, {SysEventId::PreloadBegin, 1204},
-        {SysEventId::PreloadUpdate, 1205}, {SysEventId::PreloadComplete, 1206}, {SysEventId::CloseCheckVersionUI, 1207},
-        {UIEventId::BindSuccess, 2001}, {UIEventId::PageClick, 2002}, {UIEventId::PageComplete, 2003},
-        {UIEventId::StoreBuySuccess, 2004}, {UIEventId::UserSettingSuccess, 2005}, {UIEventId::GameWorkComplete, 2006},
-        {UIEventId::GameClick, 2007}, {UIEventId::UpdatePerfectCount, 2008}, {UIEventId::UpdateGoodCount, 2009},
-        {UIEventId::UpdateMissCount, 2010}, {UIEventId::UpdateTotalScore, 2011}, {UIEventId::UpdateSongTime, 2013},
-        {UIEventId::SongStart, 2014}, {UIEventId::UpdateAlienMain, 2015}, {UIEventId::UpdateNormalCount, 2016},
-        {UIEventId::CourseClick, 2017}, {UIEventId::UpdateCourse, 2018}, {GameEventId::GamePause, 3001},
-        {GameEventId::GamePursue, 3002}, {GameEventId::GameEnd, 3003}, {GameEventId::GameTips, 3005},
-        {GameEventId::GameBtnDrum, 3006}, {GameEventId::GameAlienLevelEnter, 3101},
-        {GameEventId::GameAlienLevelStart, 3102}, {GameEventId::GameAlienLevelCheckNoteHit, 3104},
-        {GameEventId::GameAlienLevelShowTip, 3105}, {GameEventId::GameAlienLevelHideTip, 3106},
-        {GameEventId::GameAlienLevelPredatorMove, 3107}, {GameEventId::GameMidiConnectCount, 3201},
+        {SysEventId::FingerDown, 1003},
+        {SysEventId::FingerUp, 1004},
+        {SysEventId::FingerDragBegin, 1005},
+        {SysEventId::FingerDragMove, 1006},
+        {SysEventId::FingerDragEnd, 1007},
+        {SysEventId::ToggleCallBack, 1008},
+        {SysEventId::LoadingProgressChange, 1101},
+        {SysEventId::LoadDataTableComplete, 1102},
+        {SysEventId::LoadOneDataTabelComplete, 1103},
+        {SysEventId::LaunchError, 1201},
+        {SysEventId::CheckVersionBeginDownload, 1201},
+        {SysEventId::CheckVersionDownloadUpdate, 1202},
+        {SysEventId::CheckVersionDownloadComplete, 1203},
+        {SysEventId::PreloadBegin, 1204},
+        {SysEventId::PreloadUpdate, 1205},
+        {SysEventId::PreloadComplete, 1206},
+        {SysEventId::CloseCheckVersionUI, 1207},
+        {UIEventId::BindSuccess, 2001},
+        {UIEventId::PageClick, 2002},
+        {UIEventId::PageComplete, 2003},
+        {UIEventId::StoreBuySuccess, 2004},
+        {UIEventId::UserSettingSuccess, 2005},
+        {UIEventId::GameWorkComplete, 2006},
+        {UIEventId::GameClick, 2007},
+        {UIEventId::UpdatePerfectCount, 2008},
+        {UIEventId::UpdateGoodCount, 2009},
+        {UIEventId::UpdateMissCount, 2010},
+        {UIEventId::UpdateTotalScore, 2011},
+        {UIEventId::UpdateSongTime, 2013},
+        {UIEventId::SongStart, 2014},
+        {UIEventId::UpdateAlienMain, 2015},
+        {UIEventId::UpdateNormalCount, 2016},
+        {UIEventId::CourseClick, 2017},
+        {UIEventId::UpdateCourse, 2018},
+        {GameEventId::GamePause, 3001},
+        {GameEventId::GamePursue, 3002},
+        {GameEventId::GameEnd, 3003},
+        {GameEventId::GameTips, 3005},
+        {GameEventId::GameBtnDrum, 3006},
+        {GameEventId::GameAlienLevelEnter, 3101},
+        {GameEventId::GameAlienLevelStart, 3102},
+        {GameEventId::GameAlienLevelCheckNoteHit, 3104},
+        {GameEventId::GameAlienLevelShowTip, 3105},
+        {GameEventId::GameAlienLevelHideTip, 3106},
+        {GameEventId::GameAlienLevelPredatorMove, 3107},
+        {GameEventId::GameMidiConnectCount, 3201},
         {GameEventId::GameMidiEventNoteOn, 3202},
     };
-    for (const auto& id : ids)
-        EXPECT_EQ(id.Value, id.Expected);
+    for (const auto& id : ids) EXPECT_EQ(id.Value, id.Expected);
 }
 
 TEST(SocketEventTest, ByteDispatchersFollowTheSameRules)
@@ -278,8 +302,7 @@ TEST(SocketEventTest, ByteDispatchersFollowTheSameRules)
         void On(const std::vector<uint8_t>* buffer)
         {
             Sizes.push_back(buffer ? buffer->size() : 0);
-            if (Owner)
-                Owner->RemoveEventListener(10006, this, &Sink::On);
+            if (Owner) Owner->RemoveEventListener(10006, this, &Sink::On);
         }
     } s1, s2, s3;
     s1.Owner = &socket;

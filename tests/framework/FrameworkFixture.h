@@ -29,10 +29,7 @@ public:
     std::string DeviceLanguage() const override { return mLanguage; }
     std::string DeviceIdentifier() const override { return "test-device"; }
     std::string DeviceModel() const override { return "test-model"; }
-    void SetKeepAwake(bool keepAwake) override
-    {
-        Trace().push_back(keepAwake ? "keep-awake" : "may-sleep");
-    }
+    void SetKeepAwake(bool keepAwake) override { Trace().push_back(keepAwake ? "keep-awake" : "may-sleep"); }
 
 private:
     std::string mLanguage;

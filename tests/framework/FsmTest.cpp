@@ -21,14 +21,12 @@ public:
     void OnEnter() override
     {
         mOwner.Log.push_back("enter:" + mName);
-        if (Enter)
-            Enter(*this);
+        if (Enter) Enter(*this);
     }
     void OnUpdate() override
     {
         mOwner.Log.push_back("update:" + mName);
-        if (Update)
-            Update(*this);
+        if (Update) Update(*this);
     }
     void OnLeave() override { mOwner.Log.push_back("leave:" + mName); }
     void OnDestroy() override { mOwner.Log.push_back("destroy:" + mName); }
@@ -57,8 +55,7 @@ protected:
         Fsm<Owner>::StateList list;
         for (int i = 0; i < count; ++i) {
             auto s = std::make_unique<RecordingState>(owner, std::to_string(i));
-            if (states)
-                states->push_back(s.get());
+            if (states) states->push_back(s.get());
             list.push_back(std::move(s));
         }
         return GameEntry::Fsm->Create(&owner, std::move(list));
@@ -114,8 +111,7 @@ TEST_F(FsmTest, ChangeStateRules)
         Owner& owner = NewOwner();
         Fsm<Owner>* fsm = MakeMachine(owner);
         owner.Log.clear();
-        for (uint8_t s : c.Changes)
-            fsm->ChangeState(s);
+        for (uint8_t s : c.Changes) fsm->ChangeState(s);
         EXPECT_EQ(owner.Log, c.Expected) << c.Title;
         EXPECT_EQ(fsm->CurrStateType(), c.Final) << c.Title;
     }
@@ -182,8 +178,8 @@ TEST_F(FsmTest, DataStoreKeepsTypedValuesAndLogsNewAndChangedKeys)
     fsm->SetData<std::string>("name", "Scene_Alien1");
     EXPECT_EQ(fsm->GetData<int>("level"), 5);
     EXPECT_EQ(fsm->GetData<std::string>("name"), "Scene_Alien1");
-    EXPECT_EQ(capture.Texts(LogLevel::Info),
-              (std::vector<std::string>{"实例化新对象:level 3", "修改已有值:level 5", "实例化新对象:name Scene_Alien1"}));
+    EXPECT_EQ(capture.Texts(LogLevel::Info), (std::vector<std::string>{"实例化新对象:level 3", "修改已有值:level 5",
+                                                                       "实例化新对象:name Scene_Alien1"}));
 }
 
 } // namespace

@@ -51,8 +51,7 @@ struct Updater : IUpdateComponent {
     {
         ++Calls;
         Trace().push_back("update:" + std::to_string(Id));
-        if (Action)
-            Action();
+        if (Action) Action();
     }
     int32_t Id = 0;
     int Calls = 0;
@@ -189,8 +188,7 @@ TEST_F(GameEntryTest, FixedListRunsOncePerFixedStep)
     GameEntry::RegisterFixedUpdateComponent(&f);
     Host().Step(0.02f); // Start runs this frame; fixed steps begin from here
     int before = f.Calls;
-    for (int i = 0; i < 10; ++i)
-        Host().Step(0.02f);
+    for (int i = 0; i < 10; ++i) Host().Step(0.02f);
     EXPECT_GE(f.Calls - before, 9);
     EXPECT_LE(f.Calls - before, 11);
     GameEntry::RemoveFixedUpdateComponent(&f);
@@ -306,8 +304,7 @@ TEST_F(GameEntryTest, TheSceneRegistersItsServicesInDocumentOrderAndFillsTheProp
     ASSERT_TRUE(root) << root.error();
 
     std::vector<std::string> order;
-    for (ZeltoBaseComponent* c : GameEntry::BaseComponents())
-        order.push_back(c->GetNode()->Name);
+    for (ZeltoBaseComponent* c : GameEntry::BaseComponents()) order.push_back(c->GetNode()->Name);
     EXPECT_EQ(order, (std::vector<std::string>{"Audio", "Event", "Fsm", "Localization", "Pool", "Resource", "Time"}));
     EXPECT_EQ(GameEntry::UpdateComponentCount(), 1u) << "the pool trims per frame";
     EXPECT_EQ(GameEntry::FixedUpdateComponentCount(), 1u) << "the timers run per fixed step";

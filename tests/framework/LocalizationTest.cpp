@@ -35,20 +35,13 @@ TEST_F(LocalizationTest, TheDeviceLanguageChoosesTheTextLanguage)
         Language Expected;
     };
     const std::vector<Case> cases = {
-        {"zh", "Chinese", Language::Chinese},
-        {"zh-Hans", "English", Language::Chinese},
-        {"zh-Hant", "English", Language::Chinese},
-        {"zh_CN.UTF-8", "English", Language::Chinese},
-        {"zh_TW", "English", Language::Chinese},
-        {"en", "Chinese", Language::English},
-        {"en-US", "Chinese", Language::English},
-        {"en_GB.UTF-8", "Chinese", Language::English},
-        {"fr", "Chinese", Language::Chinese},
-        {"fr", "English", Language::English},
-        {"de_DE.UTF-8", "English", Language::English},
-        {"", "English", Language::English},
-        {"zhx", "English", Language::English},
-        {"eng", "Chinese", Language::Chinese},
+        {"zh", "Chinese", Language::Chinese},          {"zh-Hans", "English", Language::Chinese},
+        {"zh-Hant", "English", Language::Chinese},     {"zh_CN.UTF-8", "English", Language::Chinese},
+        {"zh_TW", "English", Language::Chinese},       {"en", "Chinese", Language::English},
+        {"en-US", "Chinese", Language::English},       {"en_GB.UTF-8", "Chinese", Language::English},
+        {"fr", "Chinese", Language::Chinese},          {"fr", "English", Language::English},
+        {"de_DE.UTF-8", "English", Language::English}, {"", "English", Language::English},
+        {"zhx", "English", Language::English},         {"eng", "Chinese", Language::Chinese},
     };
     for (const auto& c : cases) {
         GameEntry::ResetForTests();

@@ -81,14 +81,11 @@ TEST(ClassObjectPoolTest, TrimKeepsTheResidentCountPerType)
     };
     for (const auto& c : cases) {
         ClassObjectPool pool;
-        if (c.Resident)
-            pool.SetResideCount<Counted>(*c.Resident);
+        if (c.Resident) pool.SetResideCount<Counted>(*c.Resident);
         int before = Counted::Live;
         std::vector<Counted*> objects;
-        for (int i = 0; i < c.GivenBack; ++i)
-            objects.push_back(pool.Dequeue<Counted>());
-        for (Counted* o : objects)
-            pool.Enqueue(o);
+        for (int i = 0; i < c.GivenBack; ++i) objects.push_back(pool.Dequeue<Counted>());
+        for (Counted* o : objects) pool.Enqueue(o);
         pool.Release();
         EXPECT_EQ(pool.IdleCount<Counted>(), c.IdleAfter) << c.Title;
         EXPECT_EQ(Counted::Live - before, static_cast<int>(c.IdleAfter)) << c.Title << ": trimmed objects are freed";
@@ -148,16 +145,13 @@ TEST(ClassObjectPoolTest, ManyThreadsShareThePool)
             for (int i = 0; i < 2000; ++i) {
                 Counted* a = pool.Dequeue<Counted>();
                 Counted* b = pool.Dequeue<Counted>();
-                if (!a || !b)
-                    ++nulls;
+                if (!a || !b) ++nulls;
                 pool.Enqueue(a);
                 pool.Enqueue(b);
-                if (i % 500 == 0)
-                    pool.Release();
+                if (i % 500 == 0) pool.Release();
             }
         });
-    for (auto& t : threads)
-        t.join();
+    for (auto& t : threads) t.join();
     EXPECT_EQ(nulls.load(), 0);
     EXPECT_EQ(Counted::Live - before, static_cast<int>(pool.IdleCount<Counted>())) << "nothing lost or freed twice";
     pool.Dispose();
@@ -199,10 +193,8 @@ TEST_F(PoolComponentTest, TrimsEveryThirtySecondsFromStart)
     ASSERT_NE(pool, nullptr);
     auto fill = [&] {
         std::vector<BaseParams*> taken;
-        for (int i = 0; i < 8; ++i)
-            taken.push_back(pool->DequeueClassObject<BaseParams>());
-        for (auto* p : taken)
-            pool->EnqueueClassObject(p);
+        for (int i = 0; i < 8; ++i) taken.push_back(pool->DequeueClassObject<BaseParams>());
+        for (auto* p : taken) pool->EnqueueClassObject(p);
         pool->EnqueueClassObject(pool->DequeueClassObject<Counted>());
     };
     fill();
@@ -336,8 +328,7 @@ TEST_F(PoolComponentTest, SpawnReusesDespawnedInstancesAndCullsTheSurplus)
     EXPECT_EQ(spawn->SpawnedCount(*item), 0u) << "nothing taken without a callback";
 
     std::vector<Node*> got;
-    for (int i = 0; i < 4; ++i)
-        pool->SceneObjectSpawn(PoolId::UIItem, &*item, [&](Node* n) { got.push_back(n); });
+    for (int i = 0; i < 4; ++i) pool->SceneObjectSpawn(PoolId::UIItem, &*item, [&](Node* n) { got.push_back(n); });
     ASSERT_EQ(got.size(), 4u);
     EXPECT_NE(got[0], got[1]);
     EXPECT_NE(got[0]->Find("Title"), nullptr);
@@ -349,8 +340,7 @@ TEST_F(PoolComponentTest, SpawnReusesDespawnedInstancesAndCullsTheSurplus)
     EXPECT_EQ(reused, got[0]);
     EXPECT_TRUE(reused->ActiveSelf());
 
-    for (Node* n : got)
-        pool->SceneObjectDespawn(PoolId::UIItem, n);
+    for (Node* n : got) pool->SceneObjectDespawn(PoolId::UIItem, n);
     EXPECT_EQ(spawn->IdleCount(*item), 4u);
     // At most one per check, every two seconds, down to one idle.
     std::vector<size_t> idle;

@@ -61,8 +61,7 @@ TEST_F(ResourceTest, ThePathIsThePrefixFollowedByTheName)
         {ResourceCategory::None, "UILogOnForm", ""},
         {static_cast<ResourceCategory>(42), "x", ""},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(res->AssetPath(c.Category, c.Name), c.Expected) << c.Name;
+    for (const auto& c : cases) EXPECT_EQ(res->AssetPath(c.Category, c.Name), c.Expected) << c.Name;
 }
 
 TEST_F(ResourceTest, LoadsDeliverTheAssetOrNullOnALaterFrame)
@@ -91,8 +90,13 @@ TEST_F(ResourceTest, LoadsDeliverTheAssetOrNullOnALaterFrame)
     Host().StepFrames(3);
     EXPECT_TRUE(capture.Contains(LogLevel::Error, "UI/Items/Broken.json")) << "a broken template names its file";
     const std::map<std::string, std::string> expected = {
-        {"form", "UILogOnForm"}, {"item", "UICourseItem"}, {"game", "expo"}, {"none", "null"},
-        {"missing", "null"},     {"broken", "null"},       {"picture-as-template", "null"},
+        {"form", "UILogOnForm"},
+        {"item", "UICourseItem"},
+        {"game", "expo"},
+        {"none", "null"},
+        {"missing", "null"},
+        {"broken", "null"},
+        {"picture-as-template", "null"},
     };
     for (const auto& [label, name] : expected) {
         ASSERT_TRUE(results[label].Done) << label;

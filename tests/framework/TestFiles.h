@@ -19,16 +19,14 @@ inline std::vector<uint8_t> MakeWav(double seconds, int rate = 44100, int channe
     const uint32_t dataSize = frames * static_cast<uint32_t>(channels) * 2;
     std::vector<uint8_t> b;
     auto u32 = [&](uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+        for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
     };
     auto u16 = [&](uint16_t v) {
         b.push_back(static_cast<uint8_t>(v));
         b.push_back(static_cast<uint8_t>(v >> 8));
     };
     auto tag = [&](const char* t) {
-        for (int i = 0; i < 4; ++i)
-            b.push_back(static_cast<uint8_t>(t[i]));
+        for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(t[i]));
     };
     tag("RIFF");
     u32(36 + dataSize);

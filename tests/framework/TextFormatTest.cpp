@@ -21,13 +21,13 @@ TEST(TextFormatTest, CompositeFormattingTable)
         {"{0} {1}", {"a", "b"}, "a b"},
         {"{1}{0}{1}", {1, 2}, "212"},
         {"{1:F2}", {0, 3.14159}, "3.14"},
-        {"{0:f0}", {2.5}, "3"},          // half away from zero
+        {"{0:f0}", {2.5}, "3"}, // half away from zero
         {"{0:F0}", {-0.5}, "-1"},
-        {"{0:F2}", {0.125}, "0.13"},     // an exact tie rounds away from zero
-        {"{0:F2}", {2.675}, "2.67"},     // 2.675 is stored just below the tie
-        {"{0:F2}", {5}, "5.00"},         // integers take F as well
-        {"{0:F}", {1.5}, "1.50"},        // default precision 2
-        {"{0:F2}", {-0.001}, "0.00"},    // no minus sign on a zero result
+        {"{0:F2}", {0.125}, "0.13"},  // an exact tie rounds away from zero
+        {"{0:F2}", {2.675}, "2.67"},  // 2.675 is stored just below the tie
+        {"{0:F2}", {5}, "5.00"},      // integers take F as well
+        {"{0:F}", {1.5}, "1.50"},     // default precision 2
+        {"{0:F2}", {-0.001}, "0.00"}, // no minus sign on a zero result
         {"{0:F1}", {99.96f}, "100.0"},
         {"{0:D3}", {7}, "007"},
         {"{0:D3}", {-7}, "-007"},
@@ -43,14 +43,14 @@ TEST(TextFormatTest, CompositeFormattingTable)
         {"{0:E2}", {12345.0}, "1.23E+004"},
         {"{0,5}", {42}, "   42"},
         {"{0,-5}|", {42}, "42   |"},
-        {"{0,3}", {"得分"}, " 得分"},    // width counts characters, not bytes
+        {"{0,3}", {"得分"}, " 得分"}, // width counts characters, not bytes
         {"{0,6:F1}", {3.14159}, "   3.1"},
         {"{{0}}", {1}, "{0}"},
         {"{{{0}}}", {1}, "{1}"},
         {"a}}b{{c", {}, "a}b{c"},
         {"{0}", {true}, "True"},
         {"{0}", {false}, "False"},
-        {"{0:F2}", {"text"}, "text"},    // texts ignore the format
+        {"{0:F2}", {"text"}, "text"}, // texts ignore the format
         {"{0}", {static_cast<const char*>(nullptr)}, ""},
         {"{0}", {0.1}, "0.1"},
         {"{0}", {0.1f}, "0.1"},
@@ -83,17 +83,11 @@ TEST(TextFormatTest, CompositeFormattingTable)
 TEST(TextFormatTest, MalformedFormatsAreErrorsNotCrashes)
 {
     const std::vector<FormatCase> cases = {
-        {"{1}", {0}, ""},          // index out of range
-        {"{0}", {}, ""},
-        {"{", {1}, ""},
-        {"}", {1}, ""},
-        {"{x}", {1}, ""},
-        {"{0", {1}, ""},
-        {"{0,}", {1}, ""},
-        {"{0:D2}", {1.5}, ""},     // D does not suit a floating-point number
-        {"{0:Q}", {1}, ""},        // unknown standard format
-        {"{0:F100}", {1.0}, ""},
-        {"{0:{}", {1}, ""},
+        {"{1}", {0}, ""}, // index out of range
+        {"{0}", {}, ""},         {"{", {1}, ""},     {"}", {1}, ""},        {"{x}", {1}, ""},
+        {"{0", {1}, ""},         {"{0,}", {1}, ""},  {"{0:D2}", {1.5}, ""}, // D does not suit a floating-point number
+        {"{0:Q}", {1}, ""},                                                 // unknown standard format
+        {"{0:F100}", {1.0}, ""}, {"{0:{}", {1}, ""},
     };
     for (const auto& c : cases) {
         auto r = TryFormatComposite(c.Format, c.Args);
@@ -114,7 +108,7 @@ TEST(TextFormatTest, UnescapeTable)
         {"\\.\\*\\[", ".*["},
         {"\\u4F60\\u597d", "你好"},
         {"\\uD83D\\uDE00", "\xF0\x9F\x98\x80"}, // a surrogate pair becomes one character
-        {"\\uD83D", "\xEF\xBF\xBD"},             // a lone surrogate becomes U+FFFD
+        {"\\uD83D", "\xEF\xBF\xBD"},            // a lone surrogate becomes U+FFFD
         {"\\x41\\x7a", "Az"},
         {"\\101", "A"},
         {"\\0", std::string(1, '\0')},
@@ -127,8 +121,7 @@ TEST(TextFormatTest, UnescapeTable)
         {"end\\", "end\\"},
         {"\\d+", "\\d+"},
     };
-    for (const auto& [in, out] : cases)
-        EXPECT_EQ(Unescape(in), out) << in;
+    for (const auto& [in, out] : cases) EXPECT_EQ(Unescape(in), out) << in;
 }
 
 } // namespace

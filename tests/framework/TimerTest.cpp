@@ -38,8 +38,7 @@ protected:
     std::vector<std::string> Whats() const
     {
         std::vector<std::string> out;
-        for (const auto& e : Events)
-            out.push_back(e.What);
+        for (const auto& e : Events) out.push_back(e.What);
         return out;
     }
 
@@ -100,8 +99,7 @@ TEST_F(TimerTest, SixtyOneSecondTicksCountDownThenComplete)
     Make(0, 1, 60, false)->Run();
     Host().RunFor(63.f, 0.02f);
     ASSERT_EQ(Events.size(), 61u);
-    for (int i = 0; i < 60; ++i)
-        EXPECT_EQ(Events[size_t(i)].What, "tick:" + std::to_string(60 - i));
+    for (int i = 0; i < 60; ++i) EXPECT_EQ(Events[size_t(i)].What, "tick:" + std::to_string(60 - i));
     EXPECT_EQ(Events.back().What, "complete");
     for (size_t i = 1; i < 60; ++i) {
         float gap = Events[i].At - Events[i - 1].At;
@@ -137,8 +135,7 @@ TEST_F(TimerTest, ATimerAfterOneThatCompletesIsStillUpdatedInThatStep)
     });
     auto b = GameEntry::Time->CreateTimeAction();
     b->Init(0, 0, -1, nullptr, [&](int32_t) {
-        if (bTicks++ == 0)
-            bFirstStep = Host().GetWorld().Times().FixedStepCount;
+        if (bTicks++ == 0) bFirstStep = Host().GetWorld().Times().FixedStepCount;
     });
     a->Run();
     b->Run();
@@ -192,7 +189,8 @@ TEST_F(TimerTest, InitKeepsTheTicksAlreadyDone)
     Host().RunFor(0.5f, 0.02f);
     EXPECT_EQ(Whats(), (std::vector<std::string>{"tick:2", "tick:1", "complete"}));
     Events.clear();
-    t->Init(0, 0.05f, 2, nullptr, [this](int32_t left) { Note("tick:" + std::to_string(left)); }, nullptr);
+    t->Init(
+        0, 0.05f, 2, nullptr, [this](int32_t left) { Note("tick:" + std::to_string(left)); }, nullptr);
     t->Run();
     Host().RunFor(0.5f, 0.02f);
     // Two ticks were done already: the next one completes the reused timer at once.

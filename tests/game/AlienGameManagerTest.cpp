@@ -25,9 +25,8 @@ protected:
         for (uint16_t id : {UIEventId::UpdatePerfectCount, UIEventId::UpdateGoodCount, UIEventId::UpdateNormalCount,
                             UIEventId::UpdateMissCount, UIEventId::UpdateTotalScore})
             mEvents->CommonEvent->AddEventListener(
-                id, CommonEvent::HandlerType(HandlerToken(uintptr_t(id)), [this, id](const EventUserData&) {
-                    mRaised.push_back(id);
-                }));
+                id, CommonEvent::HandlerType(HandlerToken(uintptr_t(id)),
+                                             [this, id](const EventUserData&) { mRaised.push_back(id); }));
         mManager = Node::Create("AlienGameManager")->AddComponent<AlienGameManager>();
     }
 
@@ -66,14 +65,13 @@ TEST_F(AlienGameManagerTest, JudgementAtTheWindowEdges)
         HitLevel level;
     };
     const Row table[] = {
-        {0.0f, HitLevel::Perfect},    {0.049f, HitLevel::Perfect}, {-0.049f, HitLevel::Perfect},
-        {0.050f, HitLevel::Good},     {-0.050f, HitLevel::Good},   {0.099f, HitLevel::Good},
-        {0.100f, HitLevel::Normal},   {-0.100f, HitLevel::Normal}, {-0.150f, HitLevel::Normal},
-        {0.150f, HitLevel::Normal},   {-0.151f, HitLevel::Null},   {0.151f, HitLevel::Null},
-        {-1.0f, HitLevel::Null},      {5.0f, HitLevel::Null},
+        {0.0f, HitLevel::Perfect},  {0.049f, HitLevel::Perfect}, {-0.049f, HitLevel::Perfect},
+        {0.050f, HitLevel::Good},   {-0.050f, HitLevel::Good},   {0.099f, HitLevel::Good},
+        {0.100f, HitLevel::Normal}, {-0.100f, HitLevel::Normal}, {-0.150f, HitLevel::Normal},
+        {0.150f, HitLevel::Normal}, {-0.151f, HitLevel::Null},   {0.151f, HitLevel::Null},
+        {-1.0f, HitLevel::Null},    {5.0f, HitLevel::Null},
     };
-    for (const auto& row : table)
-        EXPECT_EQ(mManager->Judge(row.delta), row.level) << row.delta;
+    for (const auto& row : table) EXPECT_EQ(mManager->Judge(row.delta), row.level) << row.delta;
 }
 
 TEST_F(AlienGameManagerTest, ComboRules)
@@ -96,10 +94,8 @@ TEST_F(AlienGameManagerTest, ComboRules)
 TEST_F(AlienGameManagerTest, ScoreHitsAndPassRate)
 {
     mManager->StartSong(9);
-    for (int i = 0; i < 3; ++i)
-        mManager->AddHit(HitLevel::Perfect);
-    for (int i = 0; i < 2; ++i)
-        mManager->AddHit(HitLevel::Good);
+    for (int i = 0; i < 3; ++i) mManager->AddHit(HitLevel::Perfect);
+    for (int i = 0; i < 2; ++i) mManager->AddHit(HitLevel::Good);
     mManager->AddHit(HitLevel::Normal);
     EXPECT_FLOAT_EQ(mManager->Score(), 10.0f);
     EXPECT_EQ(mManager->HitedCount(), 6);

@@ -40,8 +40,7 @@ protected:
             mEvents->CommonEvent->AddEventListener(
                 id, CommonEvent::HandlerType(HandlerToken(uintptr_t(id)), [this, id](const EventUserData& d) {
                     mRaised.push_back(id);
-                    if (id == UIEventId::UpdateSongTime)
-                        mProgress.push_back(AlienGameManager::Instance()->Progress());
+                    if (id == UIEventId::UpdateSongTime) mProgress.push_back(AlienGameManager::Instance()->Progress());
                     if (id == GameEventId::GameMidiEventNoteOn)
                         mStamps.push_back(StrokeStamp::Get(d.Params()).value_or(-1));
                 }));
@@ -85,8 +84,7 @@ TEST_F(LevelFlowTest, ASongStepsByWholePercentsAndEndsOnce)
     EXPECT_EQ(Count(UIEventId::SongStart), 1);
     // 0, 1, ..., 99: one event a step, in order.
     ASSERT_EQ(mProgress.size(), 100u);
-    for (int32_t i = 0; i < 100; ++i)
-        EXPECT_EQ(mProgress[size_t(i)], i);
+    for (int32_t i = 0; i < 100; ++i) EXPECT_EQ(mProgress[size_t(i)], i);
     // The time of the last step seen, not the clip's end.
     EXPECT_NEAR(mManager->Time(), 198.0, 1.0 / 60 + 1e-3);
     // A second stop completes nothing more.
@@ -100,7 +98,7 @@ TEST_F(LevelFlowTest, TheBackButtonHalfwayCompletesTheLevelWithTheCountsSoFar)
     mHost->RunFor(0.5f);
     mManager->SetPerfectCount(mManager->PerfectCount() + 1);
     mHost->RunFor(29.5f);
-    mAudio->SetNull();  // what the display's back button does
+    mAudio->SetNull(); // what the display's back button does
     mHost->RunFor(0.1f);
     ASSERT_TRUE(mManager->Level()->Completed());
     EXPECT_EQ(mManager->PerfectCount(), 1);

@@ -41,8 +41,7 @@ protected:
     {
         auto tmpl = Template::LoadFile(std::string(RP_BUILD_DATA) + "/" + rel);
         EXPECT_TRUE(tmpl) << (tmpl ? "" : tmpl.error());
-        if (!tmpl)
-            return nullptr;
+        if (!tmpl) return nullptr;
         auto made = tmpl->Instantiate(nullptr, mHost->GetWorld().Registry());
         EXPECT_TRUE(made) << (made ? "" : made.error());
         return made ? (*made)->GetComponent<T>() : nullptr;
@@ -61,7 +60,8 @@ TEST_F(ResultScreensTest, TitleAndStarsFollowThePassRate)
         int Lit;
         size_t Title;
     };
-    const Case cases[] = {{0, 0, 1}, {25, 0, 1}, {26, 1, 1}, {56, 2, 1}, {94, 2, 1}, {95, 3, 0}, {97, 4, 0}, {99, 5, 0}, {100, 5, 0}};
+    const Case cases[] = {{0, 0, 1},  {25, 0, 1}, {26, 1, 1}, {56, 2, 1}, {94, 2, 1},
+                          {95, 3, 0}, {97, 4, 0}, {99, 5, 0}, {100, 5, 0}};
     for (const Case& c : cases) {
         form->Show({10, 18, 3, 3, 2, 1, c.PassRate});
         EXPECT_EQ(form->LitStars(), c.Lit) << c.PassRate;
@@ -97,8 +97,8 @@ TEST_F(ResultScreensTest, RankingRowsMarkTheUserAndThePlaces)
         bool RankShown;
     };
     const Case cases[] = {
-        {7, true, "第7名", 0, false},  {-1, true, "未上榜", 0, false}, {1, false, "小明", 1, false},
-        {2, false, "小明", 2, false},  {3, false, "小明", 3, false},   {7, false, "小明", 4, true},
+        {7, true, "第7名", 0, false}, {-1, true, "未上榜", 0, false}, {1, false, "小明", 1, false},
+        {2, false, "小明", 2, false}, {3, false, "小明", 3, false},   {7, false, "小明", 4, true},
     };
     for (const Case& c : cases) {
         auto* row = Make<UIResultRankingItem>("ui/items/UIResultRankingItem.json");
@@ -111,8 +111,7 @@ TEST_F(ResultScreensTest, RankingRowsMarkTheUserAndThePlaces)
         EXPECT_EQ(row->TxtName->GetText(), c.Name) << c.Place << c.Self;
         EXPECT_EQ(row->ImgRank->Sprite, row->Sprites[c.Sprite]) << c.Place << c.Self;
         EXPECT_EQ(row->TxtRank->GetNode()->ActiveSelf(), c.RankShown) << c.Place << c.Self;
-        if (c.RankShown)
-            EXPECT_EQ(row->TxtRank->GetText(), "7");
+        if (c.RankShown) EXPECT_EQ(row->TxtRank->GetText(), "7");
         EXPECT_EQ(row->TxtPassRate->GetText(), "36分");
     }
 }

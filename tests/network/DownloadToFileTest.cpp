@@ -18,8 +18,7 @@ namespace {
 std::string Pattern(size_t size)
 {
     std::string s(size, '\0');
-    for (size_t i = 0; i < size; ++i)
-        s[i] = static_cast<char>('a' + (i * 7 + i / 4096) % 26);
+    for (size_t i = 0; i < size; ++i) s[i] = static_cast<char>('a' + (i * 7 + i / 4096) % 26);
     return s;
 }
 
@@ -28,8 +27,7 @@ void ServeInChunks(httplib::Response& res, std::string body, bool announceLength
 {
     const size_t size = body.size();
     auto provider = [body = std::move(body), dropAfter](size_t offset, httplib::DataSink& sink) {
-        if (offset >= dropAfter)
-            return false;  // the server drops the connection
+        if (offset >= dropAfter) return false; // the server drops the connection
         if (offset >= body.size()) {
             sink.done();
             return true;
@@ -38,8 +36,9 @@ void ServeInChunks(httplib::Response& res, std::string body, bool announceLength
         return sink.write(body.data() + offset, n);
     };
     if (announceLength) {
-        res.set_content_provider(size, "application/octet-stream",
-                                 [provider](size_t offset, size_t, httplib::DataSink& sink) { return provider(offset, sink); });
+        res.set_content_provider(
+            size, "application/octet-stream",
+            [provider](size_t offset, size_t, httplib::DataSink& sink) { return provider(offset, sink); });
     } else {
         res.set_chunked_content_provider("application/octet-stream", provider);
     }
@@ -76,7 +75,7 @@ protected:
     ScratchDir mDir{"rp-download"};
     const std::filesystem::path mTarget = mDir / "song.mp3";
     RecordingServer mServer;
-    CurlHttpClient mClient;  // the web API's default cap (4 MiB); downloads set their own
+    CurlHttpClient mClient; // the web API's default cap (4 MiB); downloads set their own
 };
 
 TEST_F(DownloadToFileTest, ACompleteDownloadReplacesTheFileAndKeepsNothingInMemory)
@@ -85,7 +84,8 @@ TEST_F(DownloadToFileTest, ACompleteDownloadReplacesTheFileAndKeepsNothingInMemo
     for (bool announce : {true, false}) {
         SCOPED_TRACE(announce ? "with its length" : "chunked");
         WriteFile(mTarget, "the previous song");
-        mServer.SetHandler([&](const httplib::Request&, httplib::Response& res) { ServeInChunks(res, body, announce); });
+        mServer.SetHandler(
+            [&](const httplib::Request&, httplib::Response& res) { ServeInChunks(res, body, announce); });
         const HttpResponse response = Download("/song.mp3", 8 << 20);
         EXPECT_FALSE(response.HasError) << response.ErrorText;
         EXPECT_FALSE(response.SaveFailed);
@@ -102,23 +102,29 @@ TEST_F(DownloadToFileTest, AFailedDownloadLeavesThePreviousFileAndNoPartialFile)
     struct Case {
         const char* name;
         std::function<void(httplib::Response&)> reply;
-        std::string error;  // a part of the error text
+        std::string error; // a part of the error text
     };
     const Case cases[] = {
         {"over the cap, announced", [&](httplib::Response& res) { ServeInChunks(res, body, true); },
          "reply larger than 1048576 bytes"},
         {"over the cap, chunked", [&](httplib::Response& res) { ServeInChunks(res, body, false); },
          "reply larger than 1048576 bytes"},
-        {"dropped midway, announced", [&](httplib::Response& res) { ServeInChunks(res, body.substr(0, 900 << 10), true, 300 << 10); }, ""},
-        {"dropped midway, chunked", [&](httplib::Response& res) { ServeInChunks(res, body.substr(0, 900 << 10), false, 300 << 10); }, ""},
-        {"error status", [](httplib::Response& res) { res.status = 404; res.set_content("no such song", "text/plain"); }, "404"},
+        {"dropped midway, announced",
+         [&](httplib::Response& res) { ServeInChunks(res, body.substr(0, 900 << 10), true, 300 << 10); }, ""},
+        {"dropped midway, chunked",
+         [&](httplib::Response& res) { ServeInChunks(res, body.substr(0, 900 << 10), false, 300 << 10); }, ""},
+        {"error status",
+         [](httplib::Response& res) {
+             res.status = 404;
+             res.set_content("no such song", "text/plain");
+         },
+         "404"},
     };
     for (const Case& c : cases) {
         for (bool previous : {true, false}) {
             SCOPED_TRACE(std::string(c.name) + (previous ? ", a previous file" : ", no previous file"));
             std::filesystem::remove(mTarget);
-            if (previous)
-                WriteFile(mTarget, "the previous song");
+            if (previous) WriteFile(mTarget, "the previous song");
             mServer.SetHandler([&c](const httplib::Request&, httplib::Response& res) { c.reply(res); });
             const HttpResponse response = Download("/song.mp3", 1 << 20);
             EXPECT_TRUE(response.HasError);

@@ -14,16 +14,16 @@ TEST(FieldDictionary, KeepsOrderSkipsNoneAndEncodesAsAForm)
     d.Set("Rate", 0.1f);
     d.Set("Channel", uint16_t{65535});
     d.Set("Big", int64_t{-9000000000});
-    d.Set("UserId", int32_t{4});  // replaced in place
+    d.Set("UserId", int32_t{4}); // replaced in place
     EXPECT_EQ(EncodeFormBody(d), "UserId=4&Text=a+b%2Bc%2F%C3%A4~&Rate=0.1&Channel=65535&Big=-9000000000");
     EXPECT_EQ(d.Size(), 6u);
 }
 
 TEST(FieldDictionary, FloatsUseTheirShortestText)
 {
-    const std::pair<float, const char*> cases[] = {{0.95f, "0.95"}, {1.f, "1"}, {92.5f, "92.5"}, {0.f, "0"}, {-3.25f, "-3.25"}, {1e-7f, "1e-07"}};
-    for (auto [value, text] : cases)
-        EXPECT_EQ(FieldText(value).value(), text);
+    const std::pair<float, const char*> cases[] = {{0.95f, "0.95"}, {1.f, "1"},        {92.5f, "92.5"},
+                                                   {0.f, "0"},      {-3.25f, "-3.25"}, {1e-7f, "1e-07"}};
+    for (auto [value, text] : cases) EXPECT_EQ(FieldText(value).value(), text);
 }
 
 TEST(FieldDictionary, LogTextMasksPasswordsOnly)
@@ -53,7 +53,8 @@ TEST(FieldDictionary, SecretsAreMaskedInsideJsonTextToo)
         EXPECT_NE(masked.find("******"), std::string::npos) << masked;
     }
     // Text that only looks like JSON, or holds no secret, is left exactly as it was.
-    EXPECT_EQ(MaskPasswordsInJson(R"({"Value":"{not json","Mobile":"138"})"), R"({"Value":"{not json","Mobile":"138"})");
+    EXPECT_EQ(MaskPasswordsInJson(R"({"Value":"{not json","Mobile":"138"})"),
+              R"({"Value":"{not json","Mobile":"138"})");
     EXPECT_EQ(MaskPasswordsInJson(R"({"Value":"{ \"a\" : 1 }"})"), R"({"Value":"{ \"a\" : 1 }"})");
 
     FieldDictionary d;

@@ -65,8 +65,7 @@ protected:
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
+            if (std::chrono::steady_clock::now() > deadline) return false;
             mHost->Step(1.f / 60.f);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }

@@ -70,7 +70,9 @@ class PipelineTest : public NetworkTest {
 protected:
     FakeHttpClient* UseFake()
     {
-        auto fake = std::make_unique<FakeHttpClient>([](const HttpRequest&) { return HttpResponse{false, 200, {}, "ok"}; });
+        auto fake = std::make_unique<FakeHttpClient>([](const HttpRequest&) {
+            return HttpResponse{false, 200, {}, "ok"};
+        });
         FakeHttpClient* raw = fake.get();
         mHttp->SetClient(std::move(fake));
         return raw;
@@ -82,14 +84,16 @@ TEST_F(PipelineTest, OneRequestAtATimeAndAtMostOneStartedAFrame)
 {
     FakeHttpClient* fake = UseFake();
     std::vector<std::string> handled;
-    mHttp->SendDataNoneBlocking(mServer.Base() + "/a", [&](HttpCallBackArgs&) { handled.push_back("a"); }, false, false, nullptr);
-    mHttp->SendDataNoneBlocking(mServer.Base() + "/b", [&](HttpCallBackArgs&) { handled.push_back("b"); }, false, false, nullptr);
+    mHttp->SendDataNoneBlocking(
+        mServer.Base() + "/a", [&](HttpCallBackArgs&) { handled.push_back("a"); }, false, false, nullptr);
+    mHttp->SendDataNoneBlocking(
+        mServer.Base() + "/b", [&](HttpCallBackArgs&) { handled.push_back("b"); }, false, false, nullptr);
     EXPECT_EQ(fake->Sent.size(), 0u) << "queueing sends nothing";
 
-    Frame();  // a starts
+    Frame(); // a starts
     ASSERT_EQ(fake->Sent.size(), 1u);
     EXPECT_EQ(fake->Sent[0].Url, mServer.Base() + "/a");
-    Frame();  // a completes; its handler runs; b may start only on a later frame
+    Frame(); // a completes; its handler runs; b may start only on a later frame
     EXPECT_EQ(handled, std::vector<std::string>{"a"});
     Frame();
     ASSERT_EQ(fake->Sent.size(), 2u);
@@ -102,9 +106,13 @@ TEST_F(PipelineTest, AHandlerThatQueuesARequestDoesNotWaitBehindItself)
 {
     FakeHttpClient* fake = UseFake();
     bool second = false;
-    mHttp->SendDataNoneBlocking(mServer.Base() + "/first", [&](HttpCallBackArgs&) {
-        mHttp->SendDataNoneBlocking(mServer.Base() + "/second", [&](HttpCallBackArgs&) { second = true; }, false, false, nullptr);
-    }, false, false, nullptr);
+    mHttp->SendDataNoneBlocking(
+        mServer.Base() + "/first",
+        [&](HttpCallBackArgs&) {
+            mHttp->SendDataNoneBlocking(
+                mServer.Base() + "/second", [&](HttpCallBackArgs&) { second = true; }, false, false, nullptr);
+        },
+        false, false, nullptr);
     Frame();
     Frame();
     EXPECT_EQ(mHttp->Manager()->CurrentRoutine(), nullptr);
@@ -118,11 +126,13 @@ TEST_F(PipelineTest, AFailingHandlerStopsNeitherTheQueueNorClosesTheFormLate)
 {
     UseFake();
     bool next = false;
-    mHttp->SendData(mServer.Base() + "/boom", [](HttpCallBackArgs&) { throw std::runtime_error("bad reply"); }, false, false, nullptr);
-    mHttp->SendData(mServer.Base() + "/next", [&](HttpCallBackArgs&) { next = true; }, false, false, nullptr);
+    mHttp->SendData(
+        mServer.Base() + "/boom", [](HttpCallBackArgs&) { throw std::runtime_error("bad reply"); }, false, false,
+        nullptr);
+    mHttp->SendData(
+        mServer.Base() + "/next", [&](HttpCallBackArgs&) { next = true; }, false, false, nullptr);
     Log::Capture capture;
-    for (int i = 0; i < 6; ++i)
-        Frame();
+    for (int i = 0; i < 6; ++i) Frame();
     EXPECT_TRUE(next);
     EXPECT_TRUE(capture.Contains(LogLevel::Error, "bad reply"));
     EXPECT_EQ(Events, (std::vector<std::string>{"open-loading", "close-loading", "open-loading", "close-loading"}));
@@ -136,7 +146,13 @@ TEST_F(PipelineTest, ErrorStatusGivesTheClientsTextNotTheBody)
     });
     HttpCallBackArgs seen;
     bool called = false;
-    mHttp->SendDataNoneBlocking(mServer.Base() + "/missing", [&](HttpCallBackArgs& a) { seen = a; called = true; }, false, false, nullptr);
+    mHttp->SendDataNoneBlocking(
+        mServer.Base() + "/missing",
+        [&](HttpCallBackArgs& a) {
+            seen = a;
+            called = true;
+        },
+        false, false, nullptr);
     ASSERT_TRUE(StepUntil([&] { return called; }));
     EXPECT_TRUE(seen.HasError);
     EXPECT_NE(seen.Value.find("404"), std::string::npos) << seen.Value;
@@ -150,7 +166,13 @@ TEST_F(PipelineTest, RefusedConnectionIsATransportError)
     const int port = FreePort();
     HttpCallBackArgs seen;
     bool called = false;
-    mHttp->SendDataNoneBlocking("http://127.0.0.1:" + std::to_string(port) + "/x", [&](HttpCallBackArgs& a) { seen = a; called = true; }, true, false, mHttp->TakeDictionary());
+    mHttp->SendDataNoneBlocking(
+        "http://127.0.0.1:" + std::to_string(port) + "/x",
+        [&](HttpCallBackArgs& a) {
+            seen = a;
+            called = true;
+        },
+        true, false, mHttp->TakeDictionary());
     ASSERT_TRUE(StepUntil([&] { return called; }));
     EXPECT_TRUE(seen.HasError);
     EXPECT_FALSE(seen.Value.empty());
@@ -168,7 +190,13 @@ TEST_F(PipelineTest, AStalledServerEndsWithATransportError)
     });
     HttpCallBackArgs seen;
     bool called = false;
-    mHttp->SendDataNoneBlocking(mServer.Base() + "/slow", [&](HttpCallBackArgs& a) { seen = a; called = true; }, false, false, nullptr);
+    mHttp->SendDataNoneBlocking(
+        mServer.Base() + "/slow",
+        [&](HttpCallBackArgs& a) {
+            seen = a;
+            called = true;
+        },
+        false, false, nullptr);
     ASSERT_TRUE(StepUntil([&] { return called; }));
     EXPECT_TRUE(seen.HasError);
 }
@@ -183,7 +211,8 @@ TEST_F(PipelineTest, AReplyPastTheCapIsATransportErrorAndIsNotKept)
         std::function<void(httplib::Response&)> reply;
     };
     const Case cases[] = {
-        {"plain body with its length", [](httplib::Response& res) { res.set_content(std::string(1 << 20, 'a'), "text/plain"); }},
+        {"plain body with its length",
+         [](httplib::Response& res) { res.set_content(std::string(1 << 20, 'a'), "text/plain"); }},
         {"chunked body without a length",
          [](httplib::Response& res) {
              res.set_chunked_content_provider("text/plain", [](size_t offset, httplib::DataSink& sink) {
@@ -206,7 +235,13 @@ TEST_F(PipelineTest, AReplyPastTheCapIsATransportErrorAndIsNotKept)
         Log::Capture capture;
         HttpCallBackArgs seen;
         bool called = false;
-        mHttp->SendDataNoneBlocking(mServer.Base() + "/big", [&](HttpCallBackArgs& a) { seen = a; called = true; }, true, false, mHttp->TakeDictionary());
+        mHttp->SendDataNoneBlocking(
+            mServer.Base() + "/big",
+            [&](HttpCallBackArgs& a) {
+                seen = a;
+                called = true;
+            },
+            true, false, mHttp->TakeDictionary());
         ASSERT_TRUE(StepUntil([&] { return called; })) << c.name;
         EXPECT_TRUE(seen.HasError) << c.name;
         EXPECT_NE(seen.Value.find("larger than 65536 bytes"), std::string::npos) << c.name << ": " << seen.Value;
@@ -220,11 +255,19 @@ TEST_F(PipelineTest, TheLogKeepsOnlyAShortPrintableHeadOfABody)
     body += std::string(100 << 10, 'x');
     body += "\"}";
     body.insert(20, std::string(8, '\0'));
-    mServer.SetHandler([&body](const httplib::Request&, httplib::Response& res) { res.set_content(body, "application/octet-stream"); });
+    mServer.SetHandler([&body](const httplib::Request&, httplib::Response& res) {
+        res.set_content(body, "application/octet-stream");
+    });
     Log::Capture capture;
     HttpCallBackArgs seen;
     bool called = false;
-    mHttp->SendDataNoneBlocking(mServer.Base() + "/long", [&](HttpCallBackArgs& a) { seen = a; called = true; }, true, false, mHttp->TakeDictionary());
+    mHttp->SendDataNoneBlocking(
+        mServer.Base() + "/long",
+        [&](HttpCallBackArgs& a) {
+            seen = a;
+            called = true;
+        },
+        true, false, mHttp->TakeDictionary());
     ASSERT_TRUE(StepUntil([&] { return called; }));
     EXPECT_EQ(seen.Data.size(), body.size()) << "the handler gets the whole body";
     size_t logged = 0;
@@ -249,7 +292,13 @@ TEST_F(PipelineTest, ADrippingServerEndsAtTheRequestTimeOut)
     });
     HttpCallBackArgs seen;
     bool called = false;
-    mHttp->SendDataNoneBlocking(mServer.Base() + "/drip", [&](HttpCallBackArgs& a) { seen = a; called = true; }, false, false, nullptr);
+    mHttp->SendDataNoneBlocking(
+        mServer.Base() + "/drip",
+        [&](HttpCallBackArgs& a) {
+            seen = a;
+            called = true;
+        },
+        false, false, nullptr);
     const bool ended = StepUntil([&] { return called; });
     *stop = true;
     ASSERT_TRUE(ended);
@@ -265,7 +314,8 @@ TEST_F(PipelineTest, PasswordsNeverReachTheLog)
         R"({"HasError":false,"Value":"{\"Mobile\":\"13800000000\",\"Pwd\":\"echoed-secret\"}"})",
     };
     for (const char* reply : replies) {
-        mServer.SetHandler([reply](const httplib::Request&, httplib::Response& res) { res.set_content(reply, "application/json"); });
+        mServer.SetHandler(
+            [reply](const httplib::Request&, httplib::Response& res) { res.set_content(reply, "application/json"); });
         Log::Capture capture;
         bool called = false;
         AccountLogonProto logon;
@@ -300,8 +350,10 @@ TEST_F(PipelineTest, ShutDownDropsQueuedRequestsWithoutCallingThem)
 {
     UseFake();
     bool called = false;
-    mHttp->SendDataNoneBlocking(mServer.Base() + "/a", [&](HttpCallBackArgs&) { called = true; }, false, false, nullptr);
-    mHttp->SendDataNoneBlocking(mServer.Base() + "/b", [&](HttpCallBackArgs&) { called = true; }, false, false, nullptr);
+    mHttp->SendDataNoneBlocking(
+        mServer.Base() + "/a", [&](HttpCallBackArgs&) { called = true; }, false, false, nullptr);
+    mHttp->SendDataNoneBlocking(
+        mServer.Base() + "/b", [&](HttpCallBackArgs&) { called = true; }, false, false, nullptr);
     Frame();
     mHttp->RunShutDown();
     Frame();
@@ -313,11 +365,11 @@ TEST_F(PipelineTest, ShutDownGivesBackEveryRoutineAndDictionaryOnceAndReadyForRe
     UseFake();
     ClassObjectPool& pool = GameEntry::Pool->ClassObjectPool();
     bool called = false;
-    mHttp->SendDataNoneBlocking(mServer.Base() + "/a", [&](HttpCallBackArgs&) { called = true; }, true, false,
-                                mHttp->TakeDictionary());
-    mHttp->SendDataNoneBlocking(mServer.Base() + "/b", [&](HttpCallBackArgs&) { called = true; }, true, false,
-                                mHttp->TakeDictionary());
-    Frame();  // /a is in flight (its dictionary is back), /b waits with its dictionary
+    mHttp->SendDataNoneBlocking(
+        mServer.Base() + "/a", [&](HttpCallBackArgs&) { called = true; }, true, false, mHttp->TakeDictionary());
+    mHttp->SendDataNoneBlocking(
+        mServer.Base() + "/b", [&](HttpCallBackArgs&) { called = true; }, true, false, mHttp->TakeDictionary());
+    Frame(); // /a is in flight (its dictionary is back), /b waits with its dictionary
     ASSERT_TRUE(mHttp->Manager()->CurrentRoutine() && mHttp->Manager()->CurrentRoutine()->IsBusy());
     const size_t routines = pool.IdleCount<HttpRoutine>();
     const size_t dicts = pool.IdleCount<FieldDictionary>();
@@ -329,8 +381,7 @@ TEST_F(PipelineTest, ShutDownGivesBackEveryRoutineAndDictionaryOnceAndReadyForRe
     EXPECT_EQ(pool.IdleCount<FieldDictionary>(), dicts + 1);
     // The routine that was in flight carries its next request like a new one.
     std::vector<HttpRoutine*> taken;
-    for (size_t i = 0; i < routines + 2; ++i)
-        taken.push_back(pool.Dequeue<HttpRoutine>());
+    for (size_t i = 0; i < routines + 2; ++i) taken.push_back(pool.Dequeue<HttpRoutine>());
     for (HttpRoutine* routine : taken) {
         EXPECT_FALSE(routine->IsBusy());
         pool.Enqueue(routine);

@@ -9,7 +9,7 @@
 namespace rp {
 namespace {
 
-template <class R>
+template<class R>
 R Read(const std::optional<std::string>& text)
 {
     int calls = 0;
@@ -60,8 +60,8 @@ TEST(RetValue, PassShowsTipsOrHandsOnTheInnerText)
 TEST(StatusReaders, FlagsAreTrueOnlyForTheTextOne)
 {
     const std::pair<const char*, bool> cases[] = {
-        {R"({"IsSuccess":"1","Score":"12"})", true}, {R"({"IsSuccess":1,"Score":12})", true},
-        {R"({"IsSuccess":true,"MsgCode":7})", false}, {R"({"IsSuccess":"true","MsgCode":7})", false},
+        {R"({"IsSuccess":"1","Score":"12"})", true},   {R"({"IsSuccess":1,"Score":12})", true},
+        {R"({"IsSuccess":true,"MsgCode":7})", false},  {R"({"IsSuccess":"true","MsgCode":7})", false},
         {R"({"IsSuccess":"0","MsgCode":"7"})", false}, {R"({"IsSuccess":2,"MsgCode":7})", false},
     };
     for (auto [text, success] : cases) {
@@ -75,7 +75,8 @@ TEST(StatusReaders, FlagsAreTrueOnlyForTheTextOne)
 
 TEST(StatusReaders, LogOnReadsEveryMemberAndDefaultsOnEmpty)
 {
-    const auto r = Read<RetAccountLogonProto>(std::string(R"({"IsSuccess":"1","UserId":"42","OpenId":"o1","AppleId":null,
+    const auto r =
+        Read<RetAccountLogonProto>(std::string(R"({"IsSuccess":"1","UserId":"42","OpenId":"o1","AppleId":null,
         "Mobile":"138","Pwd":"x","NickName":"鼓手","ImgHead":"http://h/1.png","Score":300,"Time":"1700000000",
         "IsBind":"1","DeviceId":"d","ImgBg":"bg","ImgPet":"pet"})"));
     EXPECT_TRUE(r.IsSuccess);
@@ -98,7 +99,8 @@ TEST(StatusReaders, LogOnReadsEveryMemberAndDefaultsOnEmpty)
 
 TEST(PlainReaders, InitVideoAndMidi)
 {
-    const auto init = Read<RetInitProto>(std::string(R"({"InnerVersion":"3","ServerTime":1700000123,"SourceUrl":"http://127.0.0.1:1/res",
+    const auto init = Read<RetInitProto>(
+        std::string(R"({"InnerVersion":"3","ServerTime":1700000123,"SourceUrl":"http://127.0.0.1:1/res",
         "TDAppId":"td","IsOpenTD":"1","PayServerNo":"2"})"));
     EXPECT_EQ(init.InnerVersion, 3);
     EXPECT_EQ(init.ServerTime, 1700000123);
@@ -142,7 +144,8 @@ TEST(KeyedReaders, TheObjectCheckReportsNothingForANonObject)
 
 TEST(PositionalReaders, TheFirstMembersAreTheItemsInDocumentOrder)
 {
-    const auto store = Read<RetStoreListProto>(std::string(R"({"z":{"CargoId":9,"CargoName":"鼓棒","CargoPrice":100,"CargoOwned":true},
+    const auto store =
+        Read<RetStoreListProto>(std::string(R"({"z":{"CargoId":9,"CargoName":"鼓棒","CargoPrice":100,"CargoOwned":true},
         "a":{"CargoId":3,"CargoName":"背景"},"CargoCount":2})"));
     EXPECT_EQ(store.CargoCount, 2);
     ASSERT_EQ(store.CargoList->size(), 2u);
@@ -150,7 +153,8 @@ TEST(PositionalReaders, TheFirstMembersAreTheItemsInDocumentOrder)
     EXPECT_TRUE((*store.CargoList)[0].CargoOwned);
     EXPECT_EQ((*store.CargoList)[1].CargoName, "背景");
 
-    const auto stats = Read<RetStatisticsRecordProto>(std::string(R"({"0":{"Id":1,"Count":5,"Accruacy":0.5},"1":{"Id":2},"2":{"Id":3},
+    const auto stats =
+        Read<RetStatisticsRecordProto>(std::string(R"({"0":{"Id":1,"Count":5,"Accruacy":0.5},"1":{"Id":2},"2":{"Id":3},
         "TotalCount":"99","TotalTime":1234,"RecordCount":3})"));
     EXPECT_EQ(stats.TotalCount, 99);
     EXPECT_EQ(stats.RecordCount, 3);

@@ -34,7 +34,10 @@ std::vector<uint8_t> Message(uint16_t code, size_t totalSize, uint8_t fill = 'a'
     return m;
 }
 
-std::vector<uint8_t> Body(const std::vector<uint8_t>& frame) { return {frame.begin() + 2, frame.end()}; }
+std::vector<uint8_t> Body(const std::vector<uint8_t>& frame)
+{
+    return {frame.begin() + 2, frame.end()};
+}
 
 TEST(SocketFraming, CrcOfTheNineDigitsAndItsBytesOnTheWire)
 {
@@ -86,8 +89,7 @@ TEST(SocketFraming, BadBodiesAreRefusedWithAReason)
     // Incompressible bytes beyond the 16-bit body length are refused at sending.
     std::mt19937 rng(7);
     std::vector<uint8_t> noise(70000);
-    for (auto& b : noise)
-        b = static_cast<uint8_t>(rng());
+    for (auto& b : noise) b = static_cast<uint8_t>(rng());
     EXPECT_FALSE(MakeFrame(noise, kKey, &why));
     EXPECT_NE(why.find("does not fit"), std::string::npos);
     EXPECT_FALSE(ParseHexKey("abc"));
@@ -175,13 +177,15 @@ public:
             ::shutdown(mListen, SHUT_RDWR);
             mAccept.join();
         }
-        if (mConn >= 0)
-            ::close(mConn);
+        if (mConn >= 0) ::close(mConn);
         ::close(mListen);
     }
     uint16_t Port() const { return mPort; }
     void WaitAccepted() { mAccept.join(); }
-    void Write(const std::vector<uint8_t>& bytes) { ASSERT_EQ(::send(mConn, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size())); }
+    void Write(const std::vector<uint8_t>& bytes)
+    {
+        ASSERT_EQ(::send(mConn, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
+    }
     std::vector<uint8_t> ReadAvailable(size_t atLeast)
     {
         std::vector<uint8_t> out;
@@ -220,8 +224,7 @@ protected:
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
+            if (std::chrono::steady_clock::now() > deadline) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return true;
@@ -287,8 +290,7 @@ TEST_F(SocketChannelTest, LargeFramesGoOutOneBatchAFrame)
     std::vector<std::vector<uint8_t>> frames;
     for (int i = 0; i < 3; ++i) {
         std::vector<uint8_t> noise(595);
-        for (auto& b : noise)
-            b = static_cast<uint8_t>(rng());
+        for (auto& b : noise) b = static_cast<uint8_t>(rng());
         frames.push_back(*MakeFrame(noise, kKey));
         mRoutine->SendData(noise);
     }
@@ -300,21 +302,18 @@ TEST_F(SocketChannelTest, LargeFramesGoOutOneBatchAFrame)
     }
     EXPECT_EQ(queuedAfter, (std::vector<size_t>{2, 1, 0}));
     size_t total = 0;
-    for (auto& f : frames)
-        total += f.size();
+    for (auto& f : frames) total += f.size();
     const auto received = mPeer.ReadAvailable(total);
     FrameAssembler assembler;
     assembler.Append(received);
-    for (auto& f : frames)
-        EXPECT_EQ(assembler.Next(), Body(f));
+    for (auto& f : frames) EXPECT_EQ(assembler.Next(), Body(f));
 }
 
 bool SocketChannelTest_Until(const std::function<bool()>& done)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
+        if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;

@@ -52,9 +52,9 @@ TEST(WebCalls, TheListIsReadFromTheHeaders)
 {
     struct Case {
         const char* Name;
-        std::vector<std::pair<std::string, std::string>> Headers;  // file name, text
+        std::vector<std::pair<std::string, std::string>> Headers; // file name, text
         int ExitCode;
-        std::string Expect;  // a line of the list, or of the error
+        std::string Expect; // a line of the list, or of the error
     };
     const std::vector<Case> cases = {
         {"records of two headers, in header order",
@@ -62,12 +62,18 @@ TEST(WebCalls, TheListIsReadFromTheHeaders)
           {"AProtos.h", "struct First : GetProto<First> {};\nstruct Second :\n    PostProto<Second> {};\n"}},
          0,
          "#define RP_FOR_EACH_WEB_CALL(X) \\\n  X(First) \\\n  X(Second) \\\n  X(Late)\n"},
-        {"includes of every header", {{"AProtos.h", "struct A : PostProto<A> {};\n"}}, 0,
+        {"includes of every header",
+         {{"AProtos.h", "struct A : PostProto<A> {};\n"}},
+         0,
          "#include \"network/protos/AProtos.h\"\n"},
-        {"a record on another's base", {{"AProtos.h", "struct A : PostProto<B> {};\n"}}, 1,
+        {"a record on another's base",
+         {{"AProtos.h", "struct A : PostProto<B> {};\n"}},
+         1,
          "A derives from the record base of B"},
-        {"a record declared twice", {{"AProtos.h", "struct A : PostProto<A> {};\n"}, {"BProtos.h", "struct A : GetProto<A> {};\n"}},
-         1, "A is declared twice"},
+        {"a record declared twice",
+         {{"AProtos.h", "struct A : PostProto<A> {};\n"}, {"BProtos.h", "struct A : GetProto<A> {};\n"}},
+         1,
+         "A is declared twice"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -36,7 +36,7 @@ struct PadRig {
     MetronomeFrameData LastTotals() const
     {
         auto frames = OfType(BLEMessage::MetronomeFrame);
-        return frames.empty() ? MetronomeFrameData {} : ReadMetronomeFrame(frames.back());
+        return frames.empty() ? MetronomeFrameData{} : ReadMetronomeFrame(frames.back());
     }
 };
 
@@ -45,7 +45,7 @@ TEST(PadSimulator, EchoesValidSettingsAndRejectsBadOnes)
     PadRig rig;
     rig.Pad.Receive(BuildSettingFrame(Meter::ThreeFour, Note::Tercet, 90), 0.0);
     ASSERT_EQ(rig.Frames.size(), 1u);
-    EXPECT_EQ(rig.Frames[0], (Bytes {207, 3, 5, 90, static_cast<uint8_t>(207 + 3 + 5 + 90)}));
+    EXPECT_EQ(rig.Frames[0], (Bytes{207, 3, 5, 90, static_cast<uint8_t>(207 + 3 + 5 + 90)}));
     EXPECT_EQ(rig.Pad.MeterValue(), 3);
     EXPECT_EQ(rig.Pad.NoteValue(), 5);
     EXPECT_EQ(rig.Pad.Bpm(), 90);
@@ -56,17 +56,17 @@ TEST(PadSimulator, EchoesValidSettingsAndRejectsBadOnes)
         rig.Frames.clear();
         rig.Pad.Receive(frame, 0.0);
         ASSERT_EQ(rig.Frames.size(), 1u);
-        EXPECT_EQ(rig.Frames[0], (Bytes {203, 207, static_cast<uint8_t>(PadErrorCode::BadSetting)}));
+        EXPECT_EQ(rig.Frames[0], (Bytes{203, 207, static_cast<uint8_t>(PadErrorCode::BadSetting)}));
         EXPECT_EQ(rig.Pad.MeterValue(), 3);
         EXPECT_EQ(rig.Pad.Bpm(), 90);
     }
 
     rig.Frames.clear();
-    rig.Pad.Receive(Bytes {}, 0.0);
+    rig.Pad.Receive(Bytes{}, 0.0);
     EXPECT_TRUE(rig.Frames.empty());
-    rig.Pad.Receive(Bytes {77, 1}, 0.0);
+    rig.Pad.Receive(Bytes{77, 1}, 0.0);
     ASSERT_EQ(rig.Frames.size(), 1u);
-    EXPECT_EQ(rig.Frames[0], (Bytes {203, 77, static_cast<uint8_t>(PadErrorCode::UnknownFrame)}));
+    EXPECT_EQ(rig.Frames[0], (Bytes{203, 77, static_cast<uint8_t>(PadErrorCode::UnknownFrame)}));
 }
 
 TEST(PadSimulator, LightsEveryBeatWithItsPlaceInTheBar)
@@ -76,7 +76,7 @@ TEST(PadSimulator, LightsEveryBeatWithItsPlaceInTheBar)
     rig.Pad.Receive(BuildSettingFrame(Meter::ThreeFour, Note::Crotchet, 120), 0.0);
     // Settings in metronome mode start the exercise, as a press of the pad's button would.
     ASSERT_GE(rig.Frames.size(), 3u);
-    EXPECT_EQ(rig.Frames[1], (Bytes {207, 3, 1, 120, static_cast<uint8_t>(207 + 3 + 1 + 120)}));
+    EXPECT_EQ(rig.Frames[1], (Bytes{207, 3, 1, 120, static_cast<uint8_t>(207 + 3 + 1 + 120)}));
     EXPECT_EQ(rig.Frames[2], BuildControlFrame(ConrolByte::CtrlMetronomeModeStart));
     rig.Frames.clear();
 
@@ -102,14 +102,10 @@ struct GradeCase {
 TEST(PadSimulator, GradesAStrokeByItsDistanceToTheExpectedOne)
 {
     const GradeCase cases[] = {
-        {0, StrokeGrade::OnTime, {0, 1, 0, 0}},
-        {50, StrokeGrade::OnTime, {0, 1, 0, 0}},
-        {-50, StrokeGrade::OnTime, {0, 1, 0, 0}},
-        {51, StrokeGrade::Late, {1, 0, 0, 0}},
-        {-120, StrokeGrade::Early, {0, 0, 1, 0}},
-        {150, StrokeGrade::Late, {1, 0, 0, 0}},
-        {-150, StrokeGrade::Early, {0, 0, 1, 0}},
-        {151, StrokeGrade::Stray, {0, 0, 0, 1}},
+        {0, StrokeGrade::OnTime, {0, 1, 0, 0}},   {50, StrokeGrade::OnTime, {0, 1, 0, 0}},
+        {-50, StrokeGrade::OnTime, {0, 1, 0, 0}}, {51, StrokeGrade::Late, {1, 0, 0, 0}},
+        {-120, StrokeGrade::Early, {0, 0, 1, 0}}, {150, StrokeGrade::Late, {1, 0, 0, 0}},
+        {-150, StrokeGrade::Early, {0, 0, 1, 0}}, {151, StrokeGrade::Stray, {0, 0, 0, 1}},
         {-151, StrokeGrade::Stray, {0, 0, 0, 1}},
     };
     for (const auto& c : cases) {
@@ -133,7 +129,7 @@ TEST(PadSimulator, TolerancesAreSettings)
     EXPECT_EQ(rig.Pad.Stroke(0.030), StrokeGrade::Late);
     EXPECT_EQ(rig.Pad.Stroke(1.0 - 0.070), StrokeGrade::Stray);
     rig.Pad.Advance(1.5);
-    EXPECT_EQ(rig.Pad.Totals(), (PadTotals {1, 0, 0, 1}));
+    EXPECT_EQ(rig.Pad.Totals(), (PadTotals{1, 0, 0, 1}));
 }
 
 TEST(PadSimulator, GradedStrokesSendTotalsThatLightNoBeat)
@@ -173,10 +169,10 @@ TEST(PadSimulator, GradedStrokesSendTotalsThatLightNoBeat)
 TEST(PadSimulator, NearestExpectedStrokeTakesTheHit)
 {
     PadRig rig;
-    rig.Start(Meter::OneFour, Note::Semiquaver, 60); // strokes every 0.25 s
+    rig.Start(Meter::OneFour, Note::Semiquaver, 60);      // strokes every 0.25 s
     EXPECT_EQ(rig.Pad.Stroke(0.22), StrokeGrade::OnTime); // nearer to 0.25 than to 0.0
-    rig.Pad.Advance(0.95); // 0.0, 0.5 and 0.75 closed unplayed
-    EXPECT_EQ(rig.Pad.Totals(), (PadTotals {0, 1, 0, 3}));
+    rig.Pad.Advance(0.95);                                // 0.0, 0.5 and 0.75 closed unplayed
+    EXPECT_EQ(rig.Pad.Totals(), (PadTotals{0, 1, 0, 3}));
 }
 
 TEST(PadSimulator, ButtonAndAppControlsStartAndStop)
@@ -188,7 +184,7 @@ TEST(PadSimulator, ButtonAndAppControlsStartAndStop)
     rig.Pad.Advance(3.0);
     EXPECT_FALSE(rig.Pad.Running());
     EXPECT_TRUE(rig.OfType(BLEMessage::MetronomeFrame).empty());
-    EXPECT_EQ(rig.OfType(BLEMessage::RespondFrame).front(), (Bytes {211, 208, 5}));
+    EXPECT_EQ(rig.OfType(BLEMessage::RespondFrame).front(), (Bytes{211, 208, 5}));
 
     rig.Frames.clear();
     rig.Pad.PressStartStop(3.0);
@@ -209,8 +205,8 @@ TEST(PadSimulator, ButtonAndAppControlsStartAndStop)
     rig.Pad.Receive(BuildControlFrame(ConrolByte::CtrlMetronomeModeExit), 9.0);
     EXPECT_EQ(rig.Pad.Mode(), PadMode::Idle);
     rig.Frames.clear();
-    rig.Pad.Receive(Bytes {208, 42, 0}, 9.0);
-    EXPECT_EQ(rig.Frames, (std::vector<Bytes> {{203, 208, static_cast<uint8_t>(PadErrorCode::BadCommand)}}));
+    rig.Pad.Receive(Bytes{208, 42, 0}, 9.0);
+    EXPECT_EQ(rig.Frames, (std::vector<Bytes>{{203, 208, static_cast<uint8_t>(PadErrorCode::BadCommand)}}));
 }
 
 TEST(PadSimulator, SettingsAfterTheAppStoppedTheMetronomeWaitForThePupilToStartIt)
@@ -241,7 +237,7 @@ TEST(PadSimulator, NewSettingsWhileRunningStartAFreshExercise)
     rig.Pad.Advance(3.5);
     EXPECT_EQ(rig.Pad.Totals().Missed, 4); // 0, 1, 2 and 3 went unplayed
     rig.Pad.Receive(BuildSettingFrame(Meter::TwoFour, Note::Crotchet, 120), 3.5);
-    EXPECT_EQ(rig.Pad.Totals(), PadTotals {});
+    EXPECT_EQ(rig.Pad.Totals(), PadTotals{});
     rig.Frames.clear();
     rig.Pad.Advance(4.0);
     auto beats = rig.OfType(BLEMessage::MetronomeFrame);
@@ -252,7 +248,7 @@ TEST(PadSimulator, NewSettingsWhileRunningStartAFreshExercise)
 TEST(PadSimulator, ScriptedPupilIsGradedLikeAnyStroke)
 {
     PadRig perfect;
-    perfect.Pad.SetPupil(PupilSettings {0.0, 0.0, 0.0, 7});
+    perfect.Pad.SetPupil(PupilSettings{0.0, 0.0, 0.0, 7});
     perfect.Start(Meter::FourQuarter, Note::Semiquaver, 90);
     perfect.Pad.Advance(20.0);
     auto totals = perfect.Pad.Totals();
@@ -261,7 +257,7 @@ TEST(PadSimulator, ScriptedPupilIsGradedLikeAnyStroke)
 
     // A sloppy pupil: every expected stroke ends up in exactly one count.
     PadRig sloppy;
-    sloppy.Pad.SetPupil(PupilSettings {40.0, 10.0, 0.2, 11});
+    sloppy.Pad.SetPupil(PupilSettings{40.0, 10.0, 0.2, 11});
     sloppy.Start(Meter::ThreeFour, Note::Crotchet, 60);
     sloppy.Pad.Advance(99.5); // beats 0..99 lit and closed
     auto t = sloppy.Pad.Totals();
@@ -273,7 +269,7 @@ TEST(PadSimulator, ScriptedPupilIsGradedLikeAnyStroke)
 
     // The same seed gives the same run.
     PadRig again;
-    again.Pad.SetPupil(PupilSettings {40.0, 10.0, 0.2, 11});
+    again.Pad.SetPupil(PupilSettings{40.0, 10.0, 0.2, 11});
     again.Start(Meter::ThreeFour, Note::Crotchet, 60);
     again.Pad.Advance(99.5);
     EXPECT_EQ(again.Pad.Totals(), t);
@@ -290,9 +286,9 @@ TEST(PadSimulator, TotalsStopAtTheLargest16BitCount)
 
 TEST(RhythmFigures, KnockTextsParseOrAreRefused)
 {
-    EXPECT_EQ(RhythmFigures::ParseKnock("0-0.5-0.75"), (std::vector<float> {0.0f, 0.5f, 0.75f}));
-    EXPECT_EQ(RhythmFigures::ParseKnock("0"), (std::vector<float> {0.0f}));
-    EXPECT_EQ(RhythmFigures::ParseKnock(""), (std::vector<float> {}));
+    EXPECT_EQ(RhythmFigures::ParseKnock("0-0.5-0.75"), (std::vector<float>{0.0f, 0.5f, 0.75f}));
+    EXPECT_EQ(RhythmFigures::ParseKnock("0"), (std::vector<float>{0.0f}));
+    EXPECT_EQ(RhythmFigures::ParseKnock(""), (std::vector<float>{}));
     EXPECT_FALSE(RhythmFigures::ParseKnock("0-"));
     EXPECT_FALSE(RhythmFigures::ParseKnock("0-x"));
     EXPECT_FALSE(RhythmFigures::ParseKnock("0-1.5"));

@@ -27,9 +27,9 @@ TEST(PadsimExecutable, AnswersWritesAndItsButtonOnStdout)
     EXPECT_EQ(run.Status, 0) << run.Out;
     EXPECT_EQ(run.Out.rfind("ready\n", 0), 0u) << run.Out;
     auto at = [&](const char* line) { return run.Out.find(line); };
-    EXPECT_NE(at("frame d3d005\n"), std::string::npos) << run.Out;      // control answered
-    EXPECT_NE(at("frame cf0401f0c4\n"), std::string::npos) << run.Out;  // setting echoed with its sum
-    ASSERT_NE(at("frame d00300\n"), std::string::npos) << run.Out;      // the button starts the metronome
+    EXPECT_NE(at("frame d3d005\n"), std::string::npos) << run.Out;     // control answered
+    EXPECT_NE(at("frame cf0401f0c4\n"), std::string::npos) << run.Out; // setting echoed with its sum
+    ASSERT_NE(at("frame d00300\n"), std::string::npos) << run.Out;     // the button starts the metronome
     EXPECT_LT(at("frame cf0401f0c4\n"), at("frame d00300\n"));
     EXPECT_NE(at("frame d201010000000000000000\n"), std::string::npos) << run.Out; // and lights beat 1
 }

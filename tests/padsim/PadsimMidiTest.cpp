@@ -20,8 +20,8 @@ TEST(PadsimMidi, NoteOnsFromJackAreGradedStrokes)
     ASSERT_TRUE(jack.Up()) << "jackd did not come up";
     // Tolerances as wide as half a beat at 60 BPM: every stroke lands near some beat, whenever
     // it arrives.
-    PadsimProcess padsim(PadsimProcess::Standalone {},
-        {"--midi", "jack", "--no-auto-start", "--on-time-ms", "500", "--window-ms", "500"});
+    PadsimProcess padsim(PadsimProcess::Standalone{},
+                         {"--midi", "jack", "--no-auto-start", "--on-time-ms", "500", "--window-ms", "500"});
     ASSERT_TRUE(padsim.Ready()) << padsim.Output();
     padsim.Command("write d00500");
     padsim.Command("write cf01013c00");
@@ -35,12 +35,11 @@ TEST(PadsimMidi, NoteOnsFromJackAreGradedStrokes)
     ASSERT_TRUE(kit.ConnectTo(input));
     // A note sent before the server has made the connection is lost; wait for it (a guard, not a
     // timing check).
-    for (int i = 0; i < 800 && !kit.Connected(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    for (int i = 0; i < 800 && !kit.Connected(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
     ASSERT_TRUE(kit.Connected());
     ASSERT_TRUE(kit.WaitCycles(16));
 
-    const std::vector<unsigned char> hit {0x99, 38, 100};
+    const std::vector<unsigned char> hit{0x99, 38, 100};
     ASSERT_TRUE(kit.Send(hit));
     // The graded stroke comes back as a beat frame and a totals-only frame counting it on time.
     ASSERT_TRUE(padsim.WaitFor("frame d1", 20.0)) << padsim.Output();

@@ -58,7 +58,7 @@ TEST_F(DeviceScreenTest, TappingTheListedPadConnectsItAndTheScreenShowsItUntilDi
     {
         Log::Capture log;
         PadSimulator& pad = GameEntry::Bluetooth->SimPad()->Pad();
-        pad.Receive(std::vector<uint8_t> {0xCF, 3, 2, 120, 0}, 0);
+        pad.Receive(std::vector<uint8_t>{0xCF, 3, 2, 120, 0}, 0);
         Click("UIBluetoothForm/GoSearched/BtnTest");
         Step(0.2f);
         EXPECT_TRUE(log.Contains(LogLevel::Info, " 发送成功 "));

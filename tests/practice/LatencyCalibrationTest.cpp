@@ -20,7 +20,7 @@ std::vector<double> Clicks(int count = 24, double lead = 1.0, double interval = 
 
 // One stroke a click from `first` on, each `offsetMs` plus its jitter (cycled) away from it.
 std::vector<double> Strokes(const std::vector<double>& clicks, double offsetMs, const std::vector<double>& jitterMs,
-    size_t first = 0, size_t count = SIZE_MAX)
+                            size_t first = 0, size_t count = SIZE_MAX)
 {
     std::vector<double> strokes;
     for (size_t i = first; i < clicks.size() && strokes.size() < count; ++i)
@@ -32,7 +32,7 @@ TEST(LatencyCalibration, ProposesTheDelayThatCancelsTheMedianOffset)
 {
     using O = CalibrationResult::Outcome;
     const auto clicks = Clicks();
-    const std::vector<double> spread5 {-5, 3, 0, 5, -3, 2, -4, 4, -1, 1};
+    const std::vector<double> spread5{-5, 3, 0, 5, -3, 2, -4, 4, -1, 1};
     struct Case {
         const char* Name;
         std::vector<double> Strokes;
@@ -40,14 +40,15 @@ TEST(LatencyCalibration, ProposesTheDelayThatCancelsTheMedianOffset)
         double OffsetMs;
         int32_t DelayMs;
     };
-    std::vector<Case> cases {
+    std::vector<Case> cases{
         {"late by 37, spread 5", Strokes(clicks, 37, spread5), O::Proposed, 37, -37},
         {"early by 20", Strokes(clicks, -20, spread5), O::Proposed, -20, 20},
         {"on the click", Strokes(clicks, 0, {0}), O::Proposed, 0, 0},
         {"sixteen strokes are enough", Strokes(clicks, 37, spread5, 0, 16), O::Proposed, 37, -37},
         {"fifteen are not", Strokes(clicks, 37, spread5, 0, 15), O::TooFew, 0, 0},
         {"no strokes", {}, O::TooFew, 0, 0},
-        {"wild strokes", Strokes(clicks, 0, {-250, 180, 30, -120, 240, -60, 90, -200, 150, 10, -290, 60}), O::TooScattered, 0, 0},
+        {"wild strokes", Strokes(clicks, 0, {-250, 180, 30, -120, 240, -60, 90, -200, 150, 10, -290, 60}),
+         O::TooScattered, 0, 0},
     };
     // The first four strokes and strokes far from the rest do not move the result.
     auto warmUp = Strokes(clicks, 37, spread5);
@@ -84,7 +85,8 @@ TEST(LatencyCalibration, ADelayBeyondTheScreensLimitIsClampedAndTheTextsSayWhatH
     const CalibrationResult late = Calibrate(near, Strokes(near, 37, {-5, 0, 5}));
     EXPECT_EQ(CalibrationText(late), "敲击平均晚 37 毫秒（±4 毫秒）。\n将输入延迟设为 -37 毫秒？");
     EXPECT_NE(CalibrationText(Calibrate(near, {})).find("敲击太少"), std::string::npos);
-    const CalibrationResult wild = Calibrate(near, Strokes(near, 0, {-250, 180, 30, -120, 240, -60, 90, -200, 150, 10}));
+    const CalibrationResult wild =
+        Calibrate(near, Strokes(near, 0, {-250, 180, 30, -120, 240, -60, 90, -200, 150, 10}));
     EXPECT_NE(CalibrationText(wild).find("敲击太分散"), std::string::npos);
 }
 

@@ -49,7 +49,8 @@ protected:
             GameRecordpracticeProto proto;
             proto.UserId = UserId;
             proto.Count = 50;
-            proto.Send([done](HttpCallBackArgs& a) { RetValue::Pass(a, [done](const auto& v) { done(v.value_or("")); }); });
+            proto.Send(
+                [done](HttpCallBackArgs& a) { RetValue::Pass(a, [done](const auto& v) { done(v.value_or("")); }); });
         });
         RetGameRecordpracticeProto::GetEntity(inner, [&](const RetGameRecordpracticeProto& r) {
             if (r.RecordList) records = *r.RecordList;
@@ -60,8 +61,8 @@ protected:
     std::vector<std::string> Totals()
     {
         return {TextOf("UIMetronomeForm/Totals/CardLate/TxtLate"), TextOf("UIMetronomeForm/Totals/CardRight/TxtRight"),
-            TextOf("UIMetronomeForm/Totals/CardEarly/TxtEarly"), TextOf("UIMetronomeForm/Totals/CardMiss/TxtMiss"),
-            TextOf("UIMetronomeForm/Accuracy/TxtAccuracy")};
+                TextOf("UIMetronomeForm/Totals/CardEarly/TxtEarly"), TextOf("UIMetronomeForm/Totals/CardMiss/TxtMiss"),
+                TextOf("UIMetronomeForm/Accuracy/TxtAccuracy")};
     }
 
     BaseParams mParams;
@@ -72,7 +73,7 @@ TEST_F(MetronomeTrainerTest, MetronomeFramesShowTheTotalsTheAccuracyAndLightThei
     GameEntry::Data->Cache()->Meter = Meter::FourQuarter;
     UIMetronomeForm* form = OpenTrainer(MetronomeFormType::Metronome);
     ASSERT_NE(form, nullptr);
-    EXPECT_EQ(Totals(), (std::vector<std::string> {"0", "0", "0", "0", "0%"}));
+    EXPECT_EQ(Totals(), (std::vector<std::string>{"0", "0", "0", "0", "0%"}));
 
     struct Case {
         std::vector<uint8_t> Bytes;
@@ -81,7 +82,9 @@ TEST_F(MetronomeTrainerTest, MetronomeFramesShowTheTotalsTheAccuracyAndLightThei
         const char* Log;
     };
     const Case cases[] = {
-        {{0xD2, 1, 2, 2, 0, 6, 0, 1, 0, 1, 0}, {"2", "6", "1", "1", "60.00%"}, 2,
+        {{0xD2, 1, 2, 2, 0, 6, 0, 1, 0, 1, 0},
+         {"2", "6", "1", "1", "60.00%"},
+         2,
          "节拍帧：敲击数->1|拍子序号->2|晚->2|准->6|早->1|丢1"},
         // Back to nothing: the accuracy a later upload sends is 0 again.
         {{0xD2, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0}, {"0", "0", "0", "0", "0%"}, 0, "敲击数->2|拍子序号->3"},
@@ -130,7 +133,8 @@ TEST_F(MetronomeTrainerTest, ASettingFrameFromThePadRedrawsTheBarTempoFigureAndI
         SCOPED_TRACE(l.Meter);
         form->SetMeter(static_cast<Meter>(l.Meter));
         for (size_t i = 0; i < 4; ++i) EXPECT_EQ(form->Beats[i]->GetNode()->ActiveSelf(), l.Shown[i]) << i;
-        for (size_t i = 0; i < l.At.size(); ++i) EXPECT_EQ(form->Beats[i + 1]->GetNode()->Rect().localPosition, l.At[i]) << i;
+        for (size_t i = 0; i < l.At.size(); ++i)
+            EXPECT_EQ(form->Beats[i + 1]->GetNode()->Rect().localPosition, l.At[i]) << i;
     }
     // Indicator 1 never moves, and a meter out of range changes nothing.
     const Vector3 first = form->Beats[0]->GetNode()->Rect().localPosition;
@@ -163,8 +167,8 @@ TEST_F(MetronomeTrainerTest, ScriptedStrokesOnTheSimPadAreGradedByThePadAndShown
         ASSERT_TRUE(GameEntry::Bluetooth->SimPadStroke());
     }
     Step(0.2f);
-    EXPECT_EQ(pad.Totals(), (PadTotals {2, 6, 1, 1}));
-    EXPECT_EQ(Totals(), (std::vector<std::string> {"2", "6", "1", "1", "60.00%"}));
+    EXPECT_EQ(pad.Totals(), (PadTotals{2, 6, 1, 1}));
+    EXPECT_EQ(Totals(), (std::vector<std::string>{"2", "6", "1", "1", "60.00%"}));
     EXPECT_FALSE(IsActive("UIMetronomeForm/GoReady"));
     EXPECT_FALSE(IsActive("UIMetronomeForm/GoDisconnected"));
     // The clock started when the pad took the settings; the pad's buttons did not touch it.
@@ -270,7 +274,7 @@ TEST_F(MetronomeTrainerTest, HomeworkIsReportedOnceWhenItsTimeIsUpAndNeverAsPrac
     ASSERT_TRUE(StepUntil([&] { return IsOpen(UIFormId::UIDialog); }, 5.f));
     Step(0.5f);
     EXPECT_EQ(TextOf("UIDialogForm/Panel/Body/TxtContent"), "作业已完成");
-    EXPECT_EQ(listener.Done, std::vector<int32_t> {task});
+    EXPECT_EQ(listener.Done, std::vector<int32_t>{task});
     Click("UIDialogForm/Panel/Buttons/BtnConfitm");
     ASSERT_TRUE(StepUntil([&] { return !IsOpen(UIFormId::UIMetronome); }, 3.f));
     ASSERT_TRUE(WaitReplies());

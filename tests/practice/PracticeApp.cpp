@@ -21,9 +21,9 @@ void PracticeApp::SetUp()
 {
     Server = std::make_unique<LoopbackServer>();
     ASSERT_FALSE(Server->Url().empty()) << "the reference server did not start: " << Server->Errors();
-    const auto config = Scratch.Write("config.json",
-        R"({"Http": {"WebAccountUrl": ")" + Server->Url() + R"(", "TestWebAccountUrl": ")" + Server->Url() +
-            R"("}, "Bluetooth": )" + BluetoothSettings() + "}");
+    const auto config = Scratch.Write("config.json", R"({"Http": {"WebAccountUrl": ")" + Server->Url() +
+                                                         R"(", "TestWebAccountUrl": ")" + Server->Url() +
+                                                         R"("}, "Bluetooth": )" + BluetoothSettings() + "}");
     AppOptions options;
     options.DataDir = RP_BUILD_DATA;
     options.UserDir = Scratch / "user";
@@ -45,14 +45,15 @@ void PracticeApp::SetUp()
         AccountLogonProto logon;
         logon.Mobile = "13800000000";
         logon.Pwd = "rhythm123";
-        logon.Send([done](HttpCallBackArgs& args) { RetValue::Pass(args, [done](const auto& v) { done(v.value_or("")); }); });
+        logon.Send(
+            [done](HttpCallBackArgs& args) { RetValue::Pass(args, [done](const auto& v) { done(v.value_or("")); }); });
     });
     RetAccountLogonProto::GetEntity(reply, [this](const RetAccountLogonProto& r) {
         UserId = r.UserId;
         auto* user = GameEntry::Data->User();
         user->AccountId = r.UserId;
         user->AccountEntity.Update(r.UserId, r.OpenId, r.Mobile, r.NickName, r.ImgHead, r.Score, true,
-            std::string("Tibu-Sim"), r.ImgBg, r.ImgPet);
+                                   std::string("Tibu-Sim"), r.ImgBg, r.ImgPet);
     });
     ASSERT_GT(UserId, 0) << reply;
 }
@@ -88,7 +89,10 @@ bool PracticeApp::HttpIdle()
     return !manager || (manager->QueuedCount() == 0 && manager->CurrentRoutine() == nullptr);
 }
 
-bool PracticeApp::WaitReplies() { return StepUntil([this] { return HttpIdle(); }, 20.f); }
+bool PracticeApp::WaitReplies()
+{
+    return StepUntil([this] { return HttpIdle(); }, 20.f);
+}
 
 void PracticeApp::Step(float seconds)
 {
@@ -116,7 +120,10 @@ bool PracticeApp::IsActive(const std::string& path)
     return active && *active;
 }
 
-bool PracticeApp::IsOpen(int32_t formId) { return GameEntry::UI->Manager().GetOpenForm(formId) != nullptr; }
+bool PracticeApp::IsOpen(int32_t formId)
+{
+    return GameEntry::UI->Manager().GetOpenForm(formId) != nullptr;
+}
 
 UIFormBase* PracticeApp::Open(int32_t formId, BaseParams* params)
 {
@@ -152,7 +159,7 @@ std::string PracticeApp::Call(const std::function<void(std::function<void(const 
 
 std::string PracticeApp::Admin(const std::vector<std::string>& args)
 {
-    std::vector<std::string> all {"--data", Server->DataDir().string(), "admin"};
+    std::vector<std::string> all{"--data", Server->DataDir().string(), "admin"};
     all.insert(all.end(), args.begin(), args.end());
     auto run = RunProgram(BuiltProgram("tools/server/rhythmpad-server"), all);
     EXPECT_EQ(run.ExitCode, 0) << run.Output;

@@ -57,7 +57,7 @@ protected:
     std::string Admin(const std::vector<std::string>& args);
 
     int32_t UserId = 0;
-    ScratchDir Scratch {"rp-practice"};
+    ScratchDir Scratch{"rp-practice"};
     std::unique_ptr<LoopbackServer> Server;
     std::unique_ptr<AppRunner> App;
 };

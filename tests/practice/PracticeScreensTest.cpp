@@ -56,7 +56,8 @@ protected:
         std::string inner = Call([this](std::function<void(const std::string&)> done) {
             MidiSettingGetProto proto;
             proto.UserId = UserId;
-            proto.Send([done](HttpCallBackArgs& a) { RetValue::Pass(a, [done](const auto& v) { done(v.value_or("")); }); });
+            proto.Send(
+                [done](HttpCallBackArgs& a) { RetValue::Pass(a, [done](const auto& v) { done(v.value_or("")); }); });
         });
         RetMidiSettingGetProto::GetEntity(inner, [&](const RetMidiSettingGetProto& r) { delay = r.DelayValue; });
         return delay;
@@ -125,7 +126,7 @@ TEST_F(PracticeScreensTest, StartWritesNothingAndAnyControlFrameFromThePadCloses
     Click("UIMetronomeSettingForm/Panel/TCMeter/BtnBeatsFour");
     Step(0.2f);
     ASSERT_EQ(Pad().MeterValue(), 4);
-    Pad().Receive(std::vector<uint8_t> {0xCF, 2, 2, 90, 0}, Time::realtimeSinceStartup());
+    Pad().Receive(std::vector<uint8_t>{0xCF, 2, 2, 90, 0}, Time::realtimeSinceStartup());
     Click("UIMetronomeSettingForm/Panel/Buttons/BtnStart");
     ASSERT_TRUE(StepUntil([&] { return !IsOpen(UIFormId::UIMetronomeSetting); }, 2.f));
     Step(0.2f);
@@ -231,7 +232,8 @@ TEST_F(PracticeScreensTest, AHomeworkTaskIsListedStartedRunToItsTimeAndReportedD
     GameEntry::UI->HideUIForm(UIFormId::UIWork);
     Step(0.2f);
     Open(UIFormId::UIWork);
-    ASSERT_TRUE(StepUntil([&] { return WorkItems(*list).size() == 3 && WorkItems(*list).back()->item.WorkId == workId; }, 5.f));
+    ASSERT_TRUE(
+        StepUntil([&] { return WorkItems(*list).size() == 3 && WorkItems(*list).back()->item.WorkId == workId; }, 5.f));
     EXPECT_TRUE(WorkItems(*list).back()->item.WorkPass);
 }
 
@@ -260,7 +262,7 @@ TEST_F(PracticeScreensTest, TheRecordsShowTheSongsAndTheSeventySecondExerciseFro
     ASSERT_FALSE(lines.empty());
     // The demo account's songs first, then the exercise.
     EXPECT_GE(lines.size(), 3u);
-    EXPECT_EQ(lines.back(), (std::vector<std::string> {"节拍器 1/4 四分音符", "60", lines.back()[2], "1分10秒", "0%"}));
+    EXPECT_EQ(lines.back(), (std::vector<std::string>{"节拍器 1/4 四分音符", "60", lines.back()[2], "1分10秒", "0%"}));
     EXPECT_FALSE(lines.front()[0].empty());
     EXPECT_EQ(lines.front()[2].substr(lines.front()[2].size() - 3), "次");
     EXPECT_EQ(lines.front()[4].back(), '%');

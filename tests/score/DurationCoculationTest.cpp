@@ -52,7 +52,11 @@ const CutCase kCases[] = {
     {"BracketClosedByPlainNote", 4, 4, {{160}, {160}, {480}}, "160[@0 160]@160 480@320"},
     {"HalfTripletAlone", 4, 4, {{640}}, "640[@0"},
     {"TooShortIsAnError", 4, 4, {{40}}, "0@40"},
-    {"RestAcrossTheBarNotTied", 4, 4, {{960}, {480}, {240}, {600, true}}, "960@0 480@960 240@1440 240r@1680 | 240r@0 120r@240"},
+    {"RestAcrossTheBarNotTied",
+     4,
+     4,
+     {{960}, {480}, {240}, {600, true}},
+     "960@0 480@960 240@1440 240r@1680 | 240r@0 120r@240"},
     {"LongTieHasUnmarkedMiddle", 4, 4, {{4800}}, "1920(@0 | 1920@0 | 960)@0"},
     {"DottedHalfWhenItFits", 4, 4, {{480}, {240}, {1200}}, "480@0 240@480 960(@720 240)@1680 |"},
     {"ThreeFourWhole", 3, 4, {{1920}}, "1440(@0 | 480)@0"},
@@ -62,9 +66,15 @@ const CutCase kCases[] = {
     {"FiveSixteenBar", 5, 16, {{600}}, "480(@0 120)@480 |"},
     {"SevenEightBar", 7, 8, {{1680}, {60}}, "1440(@0 240)@1440 | 60@0"},
     {"TripletThatDoesNotFitIsCut", 4, 4, {{1440}, {360}, {160}}, "1440@0 360@1440 120(@1800 | 0)@40"},
-    {"BracketClosedOnPieceBeforeBarLine", 4, 4, {{960}, {480}, {320}, {160}, {480}},
+    {"BracketClosedOnPieceBeforeBarLine",
+     4,
+     4,
+     {{960}, {480}, {320}, {160}, {480}},
      "960@0 480@960 320[@1440 160]@1760 | 480@0"},
-    {"TripletsFillTheBar", 4, 4, {{480}, {480}, {480}, {160}, {160}, {160}},
+    {"TripletsFillTheBar",
+     4,
+     4,
+     {{480}, {480}, {480}, {160}, {160}, {160}},
      "480@0 480@480 480@960 160[@1440 160@1600 160]@1760 |"},
     {"QuarterTripletBracket", 4, 4, {{320}, {320}, {320}, {960}}, "320[@0 320@320 320]@640 960@960 |"},
     {"SixteenthTripletsAndThirtySecond", 4, 4, {{80}, {80}, {80}, {60}}, "80[@0 80@80 80]@160 60@240"},
@@ -90,12 +100,10 @@ TEST(DurationCoculation, IdsCountBarLines)
 {
     DurationCoculation cutter(4, 4);
     NoteItem item;
-    for (int i = 0; i < 5; ++i)
-        cutter.Push(item, 480, i);
+    for (int i = 0; i < 5; ++i) cutter.Push(item, 480, i);
     auto data = cutter.Data();
     ASSERT_EQ(data.size(), 6u);
-    for (int i : {0, 1, 2, 3})
-        EXPECT_EQ(data[i]->id, i);
+    for (int i : {0, 1, 2, 3}) EXPECT_EQ(data[i]->id, i);
     EXPECT_EQ(data[4], nullptr);
     EXPECT_EQ(data[5]->id, 5);
 }

@@ -30,9 +30,9 @@ TEST_F(FileUtilTest, KnownCipherText)
 
 TEST_F(FileUtilTest, RoundTrips)
 {
-    for (std::string text : {std::string(""), std::string("a"), std::string(15, 'x'), std::string(16, 'y'),
-                             std::string(17, 'z'), std::string("{\"BPM\": 120, \"名\": \"歌曲\"}"),
-                             std::string(100000, 'q')}) {
+    for (std::string text :
+         {std::string(""), std::string("a"), std::string(15, 'x'), std::string(16, 'y'), std::string(17, 'z'),
+          std::string("{\"BPM\": 120, \"名\": \"歌曲\"}"), std::string(100000, 'q')}) {
         auto sealed = FileUtil::Encrypt(text);
         ASSERT_TRUE(sealed.has_value());
         EXPECT_EQ(sealed->size() % 4, 0u);
@@ -84,17 +84,17 @@ TEST_F(FileUtilTest, IsBase64Rules)
         {"QUI=", true, 2},
         {"QUJD", true, 3},
         {"QUJDRA==", true, 4},
-        {"QUJDR", false, 0},       // 4n + 1
-        {"QUJDRA", false, 0},      // 4n + 2: rejected without decoding
-        {"QUJ*", false, 0},        // outside the alphabet
+        {"QUJDR", false, 0},  // 4n + 1
+        {"QUJDRA", false, 0}, // 4n + 2: rejected without decoding
+        {"QUJ*", false, 0},   // outside the alphabet
         {"QU J", false, 0},
         {"QUJD\n", false, 0},
-        {"Q===", false, 0},        // too much padding
-        {"QQ=A", false, 0},        // padding in the middle
-        {"QQ==QUJD", false, 0},    // padding before the end
+        {"Q===", false, 0},     // too much padding
+        {"QQ=A", false, 0},     // padding in the middle
+        {"QQ==QUJD", false, 0}, // padding before the end
         {"data:x;base64,QUJD", true, 3},
-        {"p,QUJD,zzz", true, 3},   // only the second field
-        {"QUJD,", true, 0},        // an empty second field decodes to nothing
+        {"p,QUJD,zzz", true, 3}, // only the second field
+        {"QUJD,", true, 0},      // an empty second field decodes to nothing
         {"p,Q*==", false, 0},
     };
     for (const auto& c : table) {
@@ -114,7 +114,7 @@ TEST_F(FileUtilTest, DecryptRejectsBadInput)
     ASSERT_TRUE(sealed);
     std::string stray = *sealed;
     stray[3] = '#';
-    std::string truncated = sealed->substr(0, sealed->size() - 4);  // a partial block
+    std::string truncated = sealed->substr(0, sealed->size() - 4); // a partial block
     const std::string inputs[] = {
         "", "{\"BPM\": 100}", stray, truncated, "QUJD", std::string(4000, 'A'), *sealed + "AA",
     };

@@ -49,17 +49,17 @@ struct PitchCase {
 TEST(Json2Notation, PitchTable)
 {
     const PitchCase table[] = {
-        {12, true, NoteDirection::Left, false, false},   {13, false, NoteDirection::Left, false, false},
-        {14, true, NoteDirection::Right, false, false},  {15, false, NoteDirection::Right, false, false},
-        {37, false, NoteDirection::None, true, false},   {38, false, NoteDirection::None, false, false},
-        {39, true, NoteDirection::None, false, false},   {50, true, NoteDirection::None, false, false},
-        {0, false, NoteDirection::None, false, true},    {42, false, NoteDirection::None, false, true},
+        {12, true, NoteDirection::Left, false, false},  {13, false, NoteDirection::Left, false, false},
+        {14, true, NoteDirection::Right, false, false}, {15, false, NoteDirection::Right, false, false},
+        {37, false, NoteDirection::None, true, false},  {38, false, NoteDirection::None, false, false},
+        {39, true, NoteDirection::None, false, false},  {50, true, NoteDirection::None, false, false},
+        {0, false, NoteDirection::None, false, true},   {42, false, NoteDirection::None, false, true},
         {-1, false, NoteDirection::None, false, true},
     };
     for (const auto& c : table) {
-        auto data = Json2Notation::JsonToData(
-            R"({"TimeSignature": {"Numerator": 4, "Denominator": 4}, "Notes": [{"Pitch": )" + std::to_string(c.pitch) +
-            R"(, "Duration": 480, "Time": 0}]})");
+        auto data =
+            Json2Notation::JsonToData(R"({"TimeSignature": {"Numerator": 4, "Denominator": 4}, "Notes": [{"Pitch": )" +
+                                      std::to_string(c.pitch) + R"(, "Duration": 480, "Time": 0}]})");
         ASSERT_EQ(data->noteList.size(), 1u) << c.pitch;
         const NoteItem& n = *data->noteList[0];
         EXPECT_EQ(n.isForce, c.isForce) << c.pitch;
@@ -95,7 +95,8 @@ TEST(Json2Notation, MissingEverythingIsAnEmptyScore)
 
 TEST(Json2Notation, NoTimeSignatureFailsEveryNote)
 {
-    auto data = Json2Notation::JsonToData(R"({"Notes": [{"Pitch": 38, "Duration": 480}, {"Pitch": 38, "Duration": 480}]})");
+    auto data =
+        Json2Notation::JsonToData(R"({"Notes": [{"Pitch": 38, "Duration": 480}, {"Pitch": 38, "Duration": 480}]})");
     EXPECT_EQ(ScoreText(data->noteList), "0@480 | 0@480 |");
 }
 
@@ -135,8 +136,7 @@ TEST(Json2Notation, MillionsOfTinyValuesAreRefusedBeforeTheDocumentIsBuilt)
     // into a document many times the text's size and then passed as an empty score.
     std::string text = R"({"TimeSignature": {"Numerator": 4, "Denominator": 4}, "Notes": [], "Padding": [)";
     text.reserve(text.size() + 16'000'010);
-    for (int i = 0; i < 8'000'001; ++i)
-        text += i ? ",0" : "0";
+    for (int i = 0; i < 8'000'001; ++i) text += i ? ",0" : "0";
     text += "]}";
     auto result = Json2Notation::TryJsonToData(text);
     ASSERT_FALSE(result.has_value());
@@ -147,7 +147,8 @@ TEST(Json2Notation, LongButRealisticScoreConverts)
 {
     std::string text = R"({"BPM": 120, "TimeSignature": {"Numerator": 4, "Denominator": 4}, "Notes": [)";
     for (int i = 0; i < 10000; ++i)
-        text += (i ? "," : "") + std::string(R"({"Pitch": 38, "Duration": 240, "Time": )") + std::to_string(i * 0.25) + "}";
+        text +=
+            (i ? "," : "") + std::string(R"({"Pitch": 38, "Duration": 240, "Time": )") + std::to_string(i * 0.25) + "}";
     text += "]}";
     auto data = Json2Notation::JsonToData(text);
     EXPECT_EQ(data->noteList.size(), 10000u + 10000u / 8u);
@@ -197,9 +198,10 @@ TEST(Json2Notation, EveryNumberFormReadsByTheLenientRules)
     };
     for (const auto& c : cases) {
         const std::string v = c.Text;
-        const std::string text = R"({"BPM": )" + v + R"(, "StartOffset": )" + v +
-                                 R"(, "TimeSignature": {"Numerator": 4, "Denominator": 4}, "Notes": [{"Pitch": 38, "Duration": 480, "Time": 0}, {"Pitch": 38, "Duration": 480, "Time": )" +
-                                 v + "}]}";
+        const std::string text =
+            R"({"BPM": )" + v + R"(, "StartOffset": )" + v +
+            R"(, "TimeSignature": {"Numerator": 4, "Denominator": 4}, "Notes": [{"Pitch": 38, "Duration": 480, "Time": 0}, {"Pitch": 38, "Duration": 480, "Time": )" +
+            v + "}]}";
         const auto data = Json2Notation::TryJsonToData(text);
         ASSERT_TRUE(data) << text << ": " << data.error();
         EXPECT_EQ((*data)->bpm, float(c.Int)) << v;
@@ -209,12 +211,10 @@ TEST(Json2Notation, EveryNumberFormReadsByTheLenientRules)
     }
 }
 
-
 // Everything a conversion gives, for comparing two of them.
 std::string Everything(const tl::expected<std::shared_ptr<NoteData>, std::string>& r)
 {
-    if (!r)
-        return "error: " + r.error();
+    if (!r) return "error: " + r.error();
     const NoteData& d = **r;
     char head[128];
     std::snprintf(head, sizeof head, "%a %a %d/%d:", double(d.bpm), double(d.offset), d.numerator, d.denominator);
@@ -238,7 +238,8 @@ const char* kOddScores[] = {
     R"({"BPM": 90, "TimeSignature": {"Numerator": 4, "Denominator": 4}, "Notes": [{"Pitch": 38, "Duration": 480, "Time": 0.5}]})",
     R"({"BPM": 90, "BPM": "120", "TimeSignature": {"Numerator": 3}, "TimeSignature": {"Numerator": 4, "Denominator": 4, "Numerator": 2},
         "Notes": [{"Pitch": 1}], "Notes": [{"Pitch": 38, "Duration": 480, "Pitch": 13, "Time": 1e0}, {"Duration": 240, "Time": "2.5"}]})",
-    "\xEF\xBB\xBF" R"({"StartOffset": "\u0031.5", "BPM": 6.0e1, "TimeSignature": {"Numerator": "4", "Denominator": 4},
+    "\xEF\xBB\xBF"
+    R"({"StartOffset": "\u0031.5", "BPM": 6.0e1, "TimeSignature": {"Numerator": "4", "Denominator": 4},
         "Notes": [{"Pitch": "3\u0038", "Duration": "480", "Time": "\t1 "}, {"Pitch": {"x": [1, {"Pitch": 2}]}, "Duration": [480], "Time": null},
                   [1, 2], 5, "note", {"Pitch": 12, "Duration": 240, "Time": -0, "Extra": {"Notes": [1]}}]})",
     R"({"Notes": [{"Pitch": 38, "Duration": 99999999999999999999, "Time": 1e-400}, {"Pitch": -38, "Duration": -480, "Time": 123456789012345678901234567890}],
@@ -267,13 +268,14 @@ TEST(Json2Notation, ReadingInOnePassMatchesTheDocument)
     }
     // Every cut and every one-byte change of a small score: refused as "not JSON" exactly when the
     // library refuses it, and otherwise the same as its document.
-    const std::string base = std::string("\xEF\xBB\xBF") +
-                             R"({"BPM": 9e1, "TimeSignature": {"Numerator": 4, "Denominator": 4}, "Notes": [{"Pitch": "3\u0038", "Duration": 480, "Time": -0.5}, )"
-                             R"({"Pitch": 13, "Duration": 240, "Time": 1}, [true, false, null], "é"], "Notes2": {"a": "\n"}})";
-    const char replacements[] = {'}', ']', ',', ':', '"', '\\', 'x', '0', '-', '.', 'e', ' ', '\x01', '\x7f', '\xff', '\xc0', '\xc3', '\xed', '\xf4', '{', '['};
+    const std::string base =
+        std::string("\xEF\xBB\xBF") +
+        R"({"BPM": 9e1, "TimeSignature": {"Numerator": 4, "Denominator": 4}, "Notes": [{"Pitch": "3\u0038", "Duration": 480, "Time": -0.5}, )"
+        R"({"Pitch": 13, "Duration": 240, "Time": 1}, [true, false, null], "é"], "Notes2": {"a": "\n"}})";
+    const char replacements[] = {'}', ']',    ',',    ':',    '"',    '\\',   'x',    '0',    '-', '.', 'e',
+                                 ' ', '\x01', '\x7f', '\xff', '\xc0', '\xc3', '\xed', '\xf4', '{', '['};
     std::vector<std::string> texts;
-    for (size_t cut = 0; cut <= base.size(); ++cut)
-        texts.push_back(base.substr(0, cut));
+    for (size_t cut = 0; cut <= base.size(); ++cut) texts.push_back(base.substr(0, cut));
     for (size_t i = 0; i < base.size(); ++i)
         for (char r : replacements) {
             std::string t = base;

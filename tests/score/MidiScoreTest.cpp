@@ -17,14 +17,18 @@ std::vector<uint8_t> Groove(int division, bool format1)
     MidiTrack conductor;
     conductor.TimeSignature(0, 4, 2).Tempo(0, 500000);
     MidiTrack drums;
-    drums.NoteOn(0, 38).NoteOff(q, 38)          // quarter at 0
-        .NoteOn(0, 36).NoteOff(q / 2, 36)       // eighth
-        .NoteOn(0, 38).NoteOff(q / 2, 38)       // eighth
-        .NoteOn(0, 42).NoteOff(q / 2, 42)       // eighth, then an eighth of silence
-        .NoteOn(q / 2, 38).NoteOff(q, 38)       // quarter
+    drums.NoteOn(0, 38)
+        .NoteOff(q, 38) // quarter at 0
+        .NoteOn(0, 36)
+        .NoteOff(q / 2, 36) // eighth
+        .NoteOn(0, 38)
+        .NoteOff(q / 2, 38) // eighth
+        .NoteOn(0, 42)
+        .NoteOff(q / 2, 42) // eighth, then an eighth of silence
+        .NoteOn(q / 2, 38)
+        .NoteOff(q, 38) // quarter
         .End();
-    if (format1)
-        return MidiBytes(1, division, {conductor.End(), drums});
+    if (format1) return MidiBytes(1, division, {conductor.End(), drums});
     MidiTrack single;
     single.Bytes = conductor.Bytes;
     single.Bytes.insert(single.Bytes.end(), drums.Bytes.begin(), drums.Bytes.end());
@@ -61,13 +65,17 @@ TEST(MidiScore, SameScoreAtEveryResolution)
 TEST(MidiScore, TempoChangesMoveTheTimes)
 {
     MidiTrack t;
-    t.Tempo(0, 500000)                     // 120 BPM
-        .NoteOn(0, 38).NoteOff(480, 38)
-        .Tempo(0, 1000000)                 // 60 BPM from the second quarter
-        .NoteOn(0, 38).NoteOff(480, 38)
-        .NoteOn(0, 38).NoteOff(240, 38)
-        .Tempo(0, 250000)                  // 240 BPM
-        .NoteOn(0, 38).NoteOff(480, 38)
+    t.Tempo(0, 500000) // 120 BPM
+        .NoteOn(0, 38)
+        .NoteOff(480, 38)
+        .Tempo(0, 1000000) // 60 BPM from the second quarter
+        .NoteOn(0, 38)
+        .NoteOff(480, 38)
+        .NoteOn(0, 38)
+        .NoteOff(240, 38)
+        .Tempo(0, 250000) // 240 BPM
+        .NoteOn(0, 38)
+        .NoteOff(480, 38)
         .End();
     auto midi = MidiFile::Parse(MidiBytes(0, 480, {t}));
     ASSERT_TRUE(midi.has_value()) << midi.error();
@@ -75,8 +83,7 @@ TEST(MidiScore, TempoChangesMoveTheTimes)
     EXPECT_EQ(score["BPM"], 120);
     const double times[] = {0.0, 0.5, 1.5, 2.0};
     ASSERT_EQ(score["Notes"].size(), 4u);
-    for (size_t i = 0; i < 4; ++i)
-        EXPECT_NEAR(score["Notes"][i]["Time"].get<double>(), times[i], 1e-9) << i;
+    for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(score["Notes"][i]["Time"].get<double>(), times[i], 1e-9) << i;
 }
 
 TEST(MidiScore, EighthBeatSignatureCountsEighths)
@@ -95,13 +102,13 @@ TEST(MidiScore, EighthBeatSignatureCountsEighths)
 TEST(MidiScore, PitchMapLeadingGapOverlapsAndChords)
 {
     MidiTrack t;
-    t.NoteOn(240, 36)          // after an eighth of silence
-        .NoteOn(0, 49)         // a second stroke at the same tick is the same stroke
-        .NoteOn(120, 38)       // starts before 36 ends: 36 is cut here
+    t.NoteOn(240, 36)    // after an eighth of silence
+        .NoteOn(0, 49)   // a second stroke at the same tick is the same stroke
+        .NoteOn(120, 38) // starts before 36 ends: 36 is cut here
         .NoteOff(120, 36)
         .NoteOff(0, 49)
         .NoteOff(0, 38)
-        .NoteOn(0, 44, 0)      // note-on with velocity 0 is a note-off
+        .NoteOn(0, 44, 0) // note-on with velocity 0 is a note-off
         .End();
     auto midi = MidiFile::Parse(MidiBytes(0, 480, {t}));
     ASSERT_TRUE(midi.has_value());
@@ -145,8 +152,7 @@ TEST(MidiFile, MillionsOfNoteEventsAreRefusedWhileParsing)
     // Running status: two bytes and a delta an event, so the file stays small for its count.
     MidiTrack t;
     t.NoteOn(0, 38);
-    for (int i = 0; i < 2'000'000; ++i)
-        t.Raw({0x00, 38, uint8_t(i % 2 ? 100 : 0)});
+    for (int i = 0; i < 2'000'000; ++i) t.Raw({0x00, 38, uint8_t(i % 2 ? 100 : 0)});
     t.End();
     auto midi = MidiFile::Parse(MidiBytes(0, 480, {t}));
     ASSERT_FALSE(midi.has_value());
@@ -162,10 +168,15 @@ TEST(MidiScore, BadPitchMaps)
 TEST(MidiFile, RunningStatusAndSysex)
 {
     MidiTrack t;
-    t.NoteOn(0, 38).Raw({0x60, 38, 0})      // running status: note-on velocity 0
-        .Delta(0).Raw({0xf0, 0x03, 0x7e, 0x7f, 0xf7})
-        .Delta(0).Raw({0xc9, 0x05})        // program change, one data byte
-        .NoteOn(0, 40).NoteOff(480, 40).End();
+    t.NoteOn(0, 38)
+        .Raw({0x60, 38, 0}) // running status: note-on velocity 0
+        .Delta(0)
+        .Raw({0xf0, 0x03, 0x7e, 0x7f, 0xf7})
+        .Delta(0)
+        .Raw({0xc9, 0x05}) // program change, one data byte
+        .NoteOn(0, 40)
+        .NoteOff(480, 40)
+        .End();
     auto midi = MidiFile::Parse(MidiBytes(0, 480, {t}));
     ASSERT_TRUE(midi.has_value()) << midi.error();
     ASSERT_EQ(midi->Notes.size(), 4u);
@@ -187,32 +198,32 @@ TEST(MidiFile, MalformedFilesAreRefusedWithTheReason)
     cases.push_back({std::vector<uint8_t>(good.begin(), good.begin() + 14), "track 0 of 2 is missing"});
     {
         auto b = good;
-        b[9] = 2;  // format 2
+        b[9] = 2; // format 2
         cases.push_back({b, "unsupported MIDI format 2"});
     }
     {
         auto b = good;
-        b[12] = 0xe7;  // SMPTE
+        b[12] = 0xe7; // SMPTE
         cases.push_back({b, "SMPTE"});
     }
     {
         MidiTrack t;
-        t.Raw({0x00, 0x26, 0x40});  // running status with no status byte
+        t.Raw({0x00, 0x26, 0x40}); // running status with no status byte
         cases.push_back({MidiBytes(0, 480, {t.End()}), "running status"});
     }
     {
         MidiTrack t;
-        t.NoteOn(0, 38);  // no end of track
+        t.NoteOn(0, 38); // no end of track
         cases.push_back({MidiBytes(0, 480, {t}), "no end-of-track"});
     }
     {
         MidiTrack t;
-        t.Raw({0x00, 0xff, 0x51, 0x05, 0x07});  // meta event longer than the track
+        t.Raw({0x00, 0xff, 0x51, 0x05, 0x07}); // meta event longer than the track
         cases.push_back({MidiBytes(0, 480, {t}), "truncated meta event"});
     }
     {
         MidiTrack t;
-        t.Raw({0x81, 0x80, 0x80, 0x80, 0x00, 0x99, 38, 1});  // five-byte delta
+        t.Raw({0x81, 0x80, 0x80, 0x80, 0x00, 0x99, 38, 1}); // five-byte delta
         cases.push_back({MidiBytes(0, 480, {t.End()}), "bad delta time"});
     }
     {

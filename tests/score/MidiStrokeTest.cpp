@@ -8,7 +8,6 @@
 #include "device/BridgeMidiAndroid.h"
 #include "platform/Platform.h"
 
-
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -123,10 +122,10 @@ TEST_F(JackStrokeTest, AKitStrokeThroughJackIsJudged)
     // meet the far note and are ignored.
     const std::vector<unsigned char> hit{0x99, 38, 112};
     ASSERT_TRUE(FramesUntil([&] {
-        if (mManager->PerfectCount() == 0)
-            kit->Send(hit);
+        if (mManager->PerfectCount() == 0) kit->Send(hit);
         return mManager->PerfectCount() == 1;
-    })) << "good " << mManager->GoodCount() << " normal " << mManager->NormalCount() << " miss " << mManager->MissCount()
+    })) << "good "
+        << mManager->GoodCount() << " normal " << mManager->NormalCount() << " miss " << mManager->MissCount()
         << " last " << mPlayer->LastStrokeTime() << " queued " << mPlayer->QueuedStrokes();
     EXPECT_EQ(mPlayer->WillHits().size(), 1u);
     // The stroke's time came with it, a few real milliseconds before the frame that judged it.

@@ -14,10 +14,8 @@ public:
         uint8_t buf[5];
         int n = 0;
         buf[n++] = ticks & 0x7f;
-        while (ticks >>= 7)
-            buf[n++] = 0x80 | (ticks & 0x7f);
-        while (n)
-            Bytes.push_back(buf[--n]);
+        while (ticks >>= 7) buf[n++] = 0x80 | (ticks & 0x7f);
+        while (n) Bytes.push_back(buf[--n]);
         return *this;
     }
     MidiTrack& NoteOn(uint32_t delta, int note, int velocity = 100, int channel = 9)

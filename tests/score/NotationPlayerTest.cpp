@@ -75,16 +75,24 @@ TEST_F(PlayerTest, SixEightBeamsInDottedQuarters)
 TEST_F(PlayerTest, BeamingInFourFour)
 {
     // Two eighths and a quarter; two quarters; a quarter, an eighth, two quarters, an eighth.
-    Build(Notes({{38, 240}, {38, 240}, {38, 480}, {38, 480}, {38, 480},
-                 {38, 480}, {38, 240}, {38, 480}, {38, 480}, {38, 240}}));
+    Build(Notes({{38, 240},
+                 {38, 240},
+                 {38, 480},
+                 {38, 480},
+                 {38, 480},
+                 {38, 480},
+                 {38, 240},
+                 {38, 480},
+                 {38, 480},
+                 {38, 240}}));
     EXPECT_EQ(Visual(0)->ShownGlyph(), "_0_8");
     EXPECT_EQ(Visual(1)->ShownGlyph(), "_8_0");
     EXPECT_EQ(Visual(2)->ShownGlyph(), "_4_4");
     EXPECT_FALSE(Visual(2)->connectR);
     EXPECT_FALSE(Visual(3)->connectL);
-    ASSERT_EQ(mPlayer->Visuals()[5].Get(), nullptr);  // bar line
+    ASSERT_EQ(mPlayer->Visuals()[5].Get(), nullptr); // bar line
     EXPECT_EQ(Visual(7)->ShownGlyph(), "_8_");
-    EXPECT_EQ(Visual(10)->ShownGlyph(), "_8_");  // after a quarter, before the bar line
+    EXPECT_EQ(Visual(10)->ShownGlyph(), "_8_"); // after a quarter, before the bar line
     EXPECT_EQ(Visual(0)->connectTick(), 240);
     EXPECT_EQ(Visual(1)->connectTick(), 480);
 }
@@ -97,7 +105,7 @@ TEST_F(PlayerTest, SixteenthAndThirtySecondBeams)
     EXPECT_EQ(Visual(2)->ShownGlyph(), "_8_0");
     EXPECT_EQ(Visual(3)->ShownGlyph(), "_0_32");
     EXPECT_EQ(Visual(4)->ShownGlyph(), "_32_16");
-    EXPECT_EQ(Visual(5)->ShownGlyph(), "_16_16");  // after a thirty-second
+    EXPECT_EQ(Visual(5)->ShownGlyph(), "_16_16"); // after a thirty-second
     EXPECT_EQ(Visual(6)->ShownGlyph(), "_8_0");
 }
 
@@ -109,13 +117,16 @@ TEST(NoteGlyphs, BothWaysTables)
         const char* n32;
     };
     const Row table[] = {
-        {80, 240, "_16_8", "_16_32"}, {120, 120, "_16_16", "_16_32"}, {180, 160, "_16_8", "_16_32"},
-        {60, 120, "_16_16", "_32_16"}, {60, 60, "_16_16", "_32_32"},   {60, 360, "_16_16", "_32_8"},
+        {80, 240, "_16_8", "_16_32"},  {120, 120, "_16_16", "_16_32"},
+        {180, 160, "_16_8", "_16_32"}, {60, 120, "_16_16", "_32_16"},
+        {60, 60, "_16_16", "_32_32"},  {60, 360, "_16_16", "_32_8"},
         {240, 60, "_8_16", "_8_32"},   {480, 60, "", ""},
     };
     for (const auto& r : table) {
-        EXPECT_EQ(Note_16::ChooseGlyph(false, true, true, r.previous, 120, r.next), r.n16) << r.previous << " " << r.next;
-        EXPECT_EQ(Note_32::ChooseGlyph(false, true, true, r.previous, 60, r.next), r.n32) << r.previous << " " << r.next;
+        EXPECT_EQ(Note_16::ChooseGlyph(false, true, true, r.previous, 120, r.next), r.n16)
+            << r.previous << " " << r.next;
+        EXPECT_EQ(Note_32::ChooseGlyph(false, true, true, r.previous, 60, r.next), r.n32)
+            << r.previous << " " << r.next;
     }
     EXPECT_EQ(Note_8::ChooseGlyph(true, true, true, 240, 240, 240), "_null");
     EXPECT_EQ(Note_16::ChooseGlyph(false, true, false, 0, 120, 0), "_16_0");
@@ -133,7 +144,7 @@ TEST_F(PlayerTest, WidthsFollowTheLengths)
     EXPECT_NEAR(Visual(5)->GetNode()->Rect().anchoredPosition.x, 960 * 256.0f / 480, 1e-3);
     EXPECT_TRUE(Visual(0)->isF);
     EXPECT_TRUE(Visual(0)->point->ActiveSelf());
-    EXPECT_FALSE(Visual(5)->isShowBullet);  // the rest
+    EXPECT_FALSE(Visual(5)->isShowBullet); // the rest
 }
 
 TEST_F(PlayerTest, TiedNoteIsOneBlock)
@@ -152,8 +163,7 @@ TEST_F(PlayerTest, TiedNoteIsOneBlock)
 
     // One stroke at the tied note's time colours both pieces.
     const float noteTime = tied->baseData->time;
-    for (int k = 0; k < 3; ++k)
-        mPlayer->AllHits()[k]->Hit(true);
+    for (int k = 0; k < 3; ++k) mPlayer->AllHits()[k]->Hit(true);
     mPlayer->Play();
     // Strike the first three on time, then the tied note.
     for (int k = 0; k < 4; ++k) {
@@ -219,7 +229,7 @@ TEST_F(PlayerTest, OneStrokePerFrame)
 
 TEST_F(PlayerTest, EarlyStrokeIgnoredThenMissed)
 {
-    Build(Notes({{0, 480}, {38, 480}}));  // the note is due at 0.5 s
+    Build(Notes({{0, 480}, {38, 480}})); // the note is due at 0.5 s
     mPlayer->Play();
     NoteOn(mEvents);
     FrameAt(0.3);
@@ -241,7 +251,7 @@ TEST_F(PlayerTest, EarlyStrokeIgnoredThenMissed)
 TEST_F(PlayerTest, JudgementWindowsThroughTheStartOffset)
 {
     struct Row {
-        double strokeAt;  // song time; the note is due at offset + 0.5
+        double strokeAt; // song time; the note is due at offset + 0.5
         int perfect, good, normal;
     };
     const Row table[] = {{1.5 + 0.04, 1, 0, 0}, {1.5 - 0.07, 0, 1, 0}, {1.5 + 0.12, 0, 0, 1}, {1.5 - 0.149, 0, 0, 1}};
@@ -308,17 +318,14 @@ TEST_F(PlayerTest, MarkersAppearFourPointThreeBeatsAhead)
         const double lead = 258.0 / bpm;
         // Eleven frames just before the reveal time show nothing. The note's visual exists by
         // then: visuals are made ahead of the judgement line, beyond the marker lead.
-        for (int k = 0; k < 11; ++k)
-            FrameAt(10.0 - lead - 0.001);
+        for (int k = 0; k < 11; ++k) FrameAt(10.0 - lead - 0.001);
         BaseNote* note = nullptr;
         for (const auto& v : mPlayer->Visuals())
-            if (v && v->IsShowBullet())
-                note = v.Get();
+            if (v && v->IsShowBullet()) note = v.Get();
         ASSERT_NE(note, nullptr);
         EXPECT_EQ(note->BulletSprite(), "game/notes/sprites/bullet_left.svg");
         EXPECT_FALSE(note->HasShowedBullet()) << bpm;
-        for (int k = 0; k < 11; ++k)
-            FrameAt(10.0 - lead + 0.001);
+        for (int k = 0; k < 11; ++k) FrameAt(10.0 - lead + 0.001);
         EXPECT_TRUE(note->HasShowedBullet()) << bpm;
         EXPECT_TRUE(note->bullet->ActiveSelf());
     }
@@ -328,10 +335,9 @@ TEST_F(PlayerTest, RevealRunsOnEveryEleventhFrame)
 {
     Build(Notes({{38, 480}, {38, 480}, {38, 480}}));
     mPlayer->Play();
-    for (int k = 0; k < 10; ++k)
-        FrameAt(-10.0);  // early: nothing due, frames only count
+    for (int k = 0; k < 10; ++k) FrameAt(-10.0); // early: nothing due, frames only count
     EXPECT_FALSE(Visual(0)->HasShowedBullet());
-    FrameAt(-2.0);  // the eleventh frame: everything within 2.15 s is revealed
+    FrameAt(-2.0); // the eleventh frame: everything within 2.15 s is revealed
     EXPECT_TRUE(Visual(0)->HasShowedBullet());
     EXPECT_FALSE(Visual(2)->HasShowedBullet());
     EXPECT_EQ(mPlayer->ShowBulletIndex(), 0);
@@ -380,7 +386,7 @@ TEST_F(PlayerTest, HandAccentAndMarkerPictures)
     EXPECT_EQ(Visual(1)->BulletSprite(), "game/notes/sprites/bullet_right.svg");
     EXPECT_EQ(Visual(1)->bullet->GetComponent<Image>()->Sprite, "game/notes/sprites/bullet_right.svg");
     EXPECT_EQ(Visual(2)->bullet->GetComponent<Image>()->Sprite, "game/notes/sprites/bullet.svg");
-    EXPECT_EQ(Visual(2)->BulletSprite(), "");  // no hand: the template's picture
+    EXPECT_EQ(Visual(2)->BulletSprite(), ""); // no hand: the template's picture
     EXPECT_TRUE(Visual(3)->roll->ActiveSelf());
     EXPECT_EQ(Visual(3)->BulletSprite(), "game/notes/sprites/bullet_roll.svg");
 }
@@ -433,7 +439,8 @@ TEST(NotationPlayerScene, TemplatesComeFromTheDataFolder)
         auto* player = (*root)->Find("Player")->GetComponent<NotationPlayer>();
         ASSERT_NE(player, nullptr);
         EXPECT_EQ(player->connect.Get(), (*root)->Find("Line"));
-        player->CreateNotation(Json2Notation::JsonToData(R"({"BPM": 120, "TimeSignature": {"Numerator": 4, "Denominator": 4},
+        player->CreateNotation(
+            Json2Notation::JsonToData(R"({"BPM": 120, "TimeSignature": {"Numerator": 4, "Denominator": 4},
             "Notes": [{"Pitch": 38, "Duration": 480, "Time": 0}]})"));
         EXPECT_EQ(player->TotalHits(), 1);
         EXPECT_FLOAT_EQ(player->Speed(), 256.0f);
@@ -468,7 +475,8 @@ TEST(NotationPlayerScene, HitBurstComesFromTheGameTemplates)
         ASSERT_TRUE(templates.has_value());
         player->templates = *templates;
         player->SongTime = [] { return 0.0; };
-        player->CreateNotation(Json2Notation::JsonToData(R"({"BPM": 120, "TimeSignature": {"Numerator": 4, "Denominator": 4},
+        player->CreateNotation(
+            Json2Notation::JsonToData(R"({"BPM": 120, "TimeSignature": {"Numerator": 4, "Denominator": 4},
             "Notes": [{"Pitch": 38, "Duration": 480, "Time": 0}]})"));
         player->Play();
         player->QueueStroke();

@@ -70,8 +70,7 @@ protected:
         int64_t ticks = 0;
         const double secondsPerTick = 60.0 / bpm / (480.0 * 4 / denominator);
         for (const N& n : notes) {
-            if (out.size() > 1)
-                out += ",";
+            if (out.size() > 1) out += ",";
             out += "{\"Pitch\": " + std::to_string(n.pitch) + ", \"Duration\": " + std::to_string(n.duration) +
                    ", \"Time\": " + std::to_string(ticks * secondsPerTick) + "}";
             ticks += n.duration;
@@ -79,12 +78,13 @@ protected:
         return out + "]";
     }
 
-    std::shared_ptr<NoteData> Build(const std::string& notesJson, int numerator = 4, int denominator = 4,
-                                    int bpm = 120, float offset = 0.0f)
+    std::shared_ptr<NoteData> Build(const std::string& notesJson, int numerator = 4, int denominator = 4, int bpm = 120,
+                                    float offset = 0.0f)
     {
         const std::string text = "{\"BPM\": " + std::to_string(bpm) + ", \"StartOffset\": " + std::to_string(offset) +
                                  ", \"TimeSignature\": {\"Numerator\": " + std::to_string(numerator) +
-                                 ", \"Denominator\": " + std::to_string(denominator) + "}, \"Notes\": " + notesJson + "}";
+                                 ", \"Denominator\": " + std::to_string(denominator) + "}, \"Notes\": " + notesJson +
+                                 "}";
         auto data = Json2Notation::JsonToData(text);
         mPlayer->ClearNotation();
         mPlayer->CreateNotation(data);

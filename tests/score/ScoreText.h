@@ -13,8 +13,7 @@ namespace rp::test {
 inline std::string PieceText(const NoteItem& n)
 {
     std::string s = std::to_string(static_cast<int>(n.length));
-    if (n.isRest)
-        s += "r";
+    if (n.isRest) s += "r";
     if (n.connectLine == ConnectLine::Start)
         s += n.connectLineType == ConnectLineType::None ? "(" : "[";
     else if (n.connectLine == ConnectLine::End)
@@ -27,8 +26,7 @@ inline std::string ScoreText(const std::vector<NoteItemPtr>& list)
 {
     std::string out;
     for (const auto& n : list) {
-        if (!out.empty())
-            out += " ";
+        if (!out.empty()) out += " ";
         out += n ? PieceText(*n) : "|";
     }
     return out;

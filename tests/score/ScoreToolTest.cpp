@@ -32,7 +32,8 @@ protected:
     // `args` is a shell word list; paths go through Q.
     ToolRun Tool(const std::string& args)
     {
-        const auto run = RunProgram("/bin/sh", {"-c", std::string("'") + RP_TOOL_PATH + "' " + args}, RunOptions::ErrorsApart());
+        const auto run =
+            RunProgram("/bin/sh", {"-c", std::string("'") + RP_TOOL_PATH + "' " + args}, RunOptions::ErrorsApart());
         return {run.ExitCode, run.Output, run.Errors};
     }
     static std::string Q(const fs::path& p) { return "'" + p.string() + "'"; }
@@ -43,7 +44,8 @@ protected:
 
 TEST_F(ScoreToolTest, ConvertPrintsTheNoteData)
 {
-    const auto in = Write("s.json", R"({"BPM": 120.7, "StartOffset": 0.5, "TimeSignature": {"Numerator": 4, "Denominator": 4},
+    const auto in =
+        Write("s.json", R"({"BPM": 120.7, "StartOffset": 0.5, "TimeSignature": {"Numerator": 4, "Denominator": 4},
         "Notes": [{"Pitch": 38, "Duration": 960, "Time": 3.5}, {"Pitch": 12, "Duration": 480, "Time": 4.0},
                   {"Pitch": 15, "Duration": 240, "Time": 4.25}, {"Pitch": 37, "Duration": 600, "Time": 4.375}]})");
     const ToolRun r = Tool("score convert " + Q(in));
@@ -126,7 +128,8 @@ TEST_F(ScoreToolTest, FromMidi)
     t.TimeSignature(0, 3, 2).Tempo(0, 750000).NoteOn(0, 36).NoteOff(96, 36).NoteOn(96, 38).NoteOff(192, 38).End();
     const auto bytes = MidiBytes(0, 192, {t});
     const auto mid = mDir / "in.mid";
-    std::ofstream(mid, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(mid, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     const auto map = Write("map.json", R"({"36": 14})");
     const ToolRun r = Tool("score from-midi " + Q(mid) + " " + Q(mDir / "out.json") + " --map " + Q(map));
     ASSERT_EQ(r.code, 0) << r.err;
@@ -160,8 +163,8 @@ TEST_F(ScoreToolTest, RenderDrawsSystemsOfBars)
             {"Pitch": 38, "Duration": 480, "Time": 0})";
         notes += (bar ? "," : "") + std::string(one);
     }
-    const auto in = Write("sheet.json", R"({"BPM": 100, "TimeSignature": {"Numerator": 4, "Denominator": 4}, "Notes": [)" +
-                                            notes + "]}");
+    const auto in = Write(
+        "sheet.json", R"({"BPM": 100, "TimeSignature": {"Numerator": 4, "Denominator": 4}, "Notes": [)" + notes + "]}");
     const auto png = mDir / "sheet.png";
     const std::string content = std::string(RP_TEST_DATA) + "/../../content";
     const ToolRun r = Tool("score render " + Q(in) + " " + Q(png) + " --width 1000 --data " + Q(content));
@@ -181,21 +184,20 @@ TEST_F(ScoreToolTest, RenderDrawsSystemsOfBars)
         for (int y = 40 + row * 180; y < 40 + (row + 1) * 180; ++y)
             for (int x = 0; x < image->w; ++x) {
                 const uint32_t p = pixels[y * (image->pitch / 4) + x];
-                if (((p >> 16) & 0xff) > 200 && ((p >> 8) & 0xff) > 200 && (p & 0xff) > 200)
-                    ++bright;
+                if (((p >> 16) & 0xff) > 200 && ((p >> 8) & 0xff) > 200 && (p & 0xff) > 200) ++bright;
             }
         EXPECT_GT(bright, 800) << "system " << row;
     }
     // The margins stay paper.
     for (int y = image->h - 30; y < image->h; ++y)
-        for (int x = 0; x < image->w; x += 7)
-            ASSERT_EQ(pixels[y * (image->pitch / 4) + x], pixels[0]) << x << "," << y;
+        for (int x = 0; x < image->w; x += 7) ASSERT_EQ(pixels[y * (image->pitch / 4) + x], pixels[0]) << x << "," << y;
     SDL_FreeSurface(image);
 }
 
 TEST_F(ScoreToolTest, RenderWithoutTemplatesFails)
 {
-    const auto in = Write("s.json", R"({"BPM": 100, "TimeSignature": {"Numerator": 4, "Denominator": 4}, "Notes": []})");
+    const auto in =
+        Write("s.json", R"({"BPM": 100, "TimeSignature": {"Numerator": 4, "Denominator": 4}, "Notes": []})");
     const ToolRun r = Tool("score render " + Q(in) + " " + Q(mDir / "x.png") + " --data " + Q(mDir));
     EXPECT_NE(r.code, 0);
     EXPECT_NE(r.err.find("note templates"), std::string::npos) << r.err;

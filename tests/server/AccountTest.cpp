@@ -24,10 +24,11 @@ std::string EncodedPicture(const char* kind, int w, int h)
 }
 
 // A 16 x 16 WebP picture (lossy), as an encoder writes it.
-const std::string kWebp(
-    "\x52\x49\x46\x46\x32\x00\x00\x00\x57\x45\x42\x50\x56\x50\x38\x20\x26\x00\x00\x00\x50\x01\x00\x9d\x01\x2a\x10"
-    "\x00\x10\x00\x02\x00\x34\x25\xa0\x00\x04\x33\x80\x00\xfe\xef\x51\x2f\xff\xfd\x41\x9f\xff\xab\x43\xff\xf9\x68"
-    "\x7e\xb7\x00\x00", 58);
+const std::string
+    kWebp("\x52\x49\x46\x46\x32\x00\x00\x00\x57\x45\x42\x50\x56\x50\x38\x20\x26\x00\x00\x00\x50\x01\x00\x9d\x01\x2a\x10"
+          "\x00\x10\x00\x02\x00\x34\x25\xa0\x00\x04\x33\x80\x00\xfe\xef\x51\x2f\xff\xfd\x41\x9f\xff\xab\x43\xff\xf9\x68"
+          "\x7e\xb7\x00\x00",
+          58);
 
 class AccountTest : public BothBackends<> {};
 RP_ON_BOTH_BACKENDS(AccountTest);
@@ -96,11 +97,21 @@ TEST_P(AccountTest, RegistrationChecks)
         SysCode Expected;
     };
     std::vector<Case> cases = {
-        {"eleven spaces", {{"Mobile", "           "}, {"Pwd", "secret12"}, {"NickName", "a"}, {"SmsCode", code}}, SysCode::MobileInvalid},
-        {"short mobile", {{"Mobile", "1390000001"}, {"Pwd", "secret12"}, {"NickName", "a"}, {"SmsCode", code}}, SysCode::MobileInvalid},
-        {"short password", {{"Mobile", "13900000012"}, {"Pwd", "12345"}, {"NickName", "a"}, {"SmsCode", code}}, SysCode::PasswordTooShort},
-        {"no nickname", {{"Mobile", "13900000012"}, {"Pwd", "secret12"}, {"NickName", ""}, {"SmsCode", code}}, SysCode::NicknameInvalid},
-        {"wrong code", {{"Mobile", "13900000012"}, {"Pwd", "secret12"}, {"NickName", "a"}, {"SmsCode", wrongCode}}, SysCode::SmsCodeWrong},
+        {"eleven spaces",
+         {{"Mobile", "           "}, {"Pwd", "secret12"}, {"NickName", "a"}, {"SmsCode", code}},
+         SysCode::MobileInvalid},
+        {"short mobile",
+         {{"Mobile", "1390000001"}, {"Pwd", "secret12"}, {"NickName", "a"}, {"SmsCode", code}},
+         SysCode::MobileInvalid},
+        {"short password",
+         {{"Mobile", "13900000012"}, {"Pwd", "12345"}, {"NickName", "a"}, {"SmsCode", code}},
+         SysCode::PasswordTooShort},
+        {"no nickname",
+         {{"Mobile", "13900000012"}, {"Pwd", "secret12"}, {"NickName", ""}, {"SmsCode", code}},
+         SysCode::NicknameInvalid},
+        {"wrong code",
+         {{"Mobile", "13900000012"}, {"Pwd", "secret12"}, {"NickName", "a"}, {"SmsCode", wrongCode}},
+         SysCode::SmsCodeWrong},
         {"no code", {{"Mobile", "13900000012"}, {"Pwd", "secret12"}, {"NickName", "a"}}, SysCode::SmsCodeWrong},
     };
     for (const Case& c : cases) {
@@ -134,8 +145,14 @@ TEST_P(AccountTest, NicknamesThatAreNotPlainTextAreRefused)
         {"a cut sequence", "ab\xE5\xB0", false},
         {"an overlong slash", "a\xC0\xAF", false},
         {"a surrogate", "a\xED\xA0\x80", false},
-        {"right-to-left override", "abc\xE2\x80\xAE" "fed", false},
-        {"isolate", "a\xE2\x81\xA6" "b", false},
+        {"right-to-left override",
+         "abc\xE2\x80\xAE"
+         "fed",
+         false},
+        {"isolate",
+         "a\xE2\x81\xA6"
+         "b",
+         false},
         {"right-to-left mark", "a\xE2\x80\x8F", false},
         {"C1 control", "a\xC2\x85", false},
     };
@@ -144,8 +161,9 @@ TEST_P(AccountTest, NicknamesThatAreNotPlainTextAreRefused)
         EXPECT_EQ(Ok(e), c.Accepted) << c.Name << ": " << e.Raw;
         if (!c.Accepted) EXPECT_EQ(MsgCode(e), Code(SysCode::NicknameInvalid)) << c.Name;
     }
-    auto reg = Post("/api_v2/account/reg", {{"Mobile", "13900000018"}, {"Pwd", "secret12"}, {"NickName", "x\xE2\x80\xAE"},
-                                             {"SmsCode", "123456"}});
+    auto reg =
+        Post("/api_v2/account/reg",
+             {{"Mobile", "13900000018"}, {"Pwd", "secret12"}, {"NickName", "x\xE2\x80\xAE"}, {"SmsCode", "123456"}});
     EXPECT_EQ(MsgCode(reg), Code(SysCode::NicknameInvalid));
 }
 
@@ -199,8 +217,10 @@ TEST_P(AccountTest, LogOnFailuresLockTheNumber)
 {
     Register("13900000015", "secret12");
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(MsgCode(Post("/api_v2/account/login", {{"Mobile", "13900000015"}, {"Pwd", "guess" + std::to_string(i)}}, "d" + std::to_string(i))),
-                  Code(SysCode::LogonFailed));
+        EXPECT_EQ(
+            MsgCode(Post("/api_v2/account/login", {{"Mobile", "13900000015"}, {"Pwd", "guess" + std::to_string(i)}},
+                         "d" + std::to_string(i))),
+            Code(SysCode::LogonFailed));
     // Locked even with the right password, from a fresh device, for fifteen minutes.
     EXPECT_EQ(MsgCode(Post("/api_v2/account/login", {{"Mobile", "13900000015"}, {"Pwd", "secret12"}}, "fresh")),
               Code(SysCode::LogonLocked));
@@ -212,10 +232,12 @@ TEST_P(AccountTest, OnlyTheAccountsDevicesMayNameIt)
 {
     int64_t alice = Register("13900000016", "secret12", "alice-phone");
     int64_t bob = Register("13900000017", "secret12", "bob-phone");
-    const char* calls[] = {"/api_v2/user/package", "/api_v2/message/list", "/api_v2/store/list", "/api_v2/game/worklist",
-                           "/api_v2/statistics/record", "/api_v2/user/bind", "/api_v2/account/delete"};
+    const char* calls[] = {"/api_v2/user/package",  "/api_v2/message/list",      "/api_v2/store/list",
+                           "/api_v2/game/worklist", "/api_v2/statistics/record", "/api_v2/user/bind",
+                           "/api_v2/account/delete"};
     for (const char* path : calls) {
-        auto e = Post(path, {{"UserId", std::to_string(alice)}, {"Type", "2"}, {"Code", "PAD-1"}, {"Pwd", "secret12"}}, "bob-phone");
+        auto e = Post(path, {{"UserId", std::to_string(alice)}, {"Type", "2"}, {"Code", "PAD-1"}, {"Pwd", "secret12"}},
+                      "bob-phone");
         EXPECT_TRUE(e.HasError) << path;
         EXPECT_EQ(e.ErrorCode, Code(SysCode::NotLoggedOn)) << path;
     }
@@ -252,29 +274,49 @@ TEST_P(AccountTest, DeletionRemovesEveryRecord)
 {
     int64_t user = Register("13900000018", "secret12");
     std::string id = std::to_string(user);
-    ASSERT_TRUE(Ok(Post("/api_v2/game/recordpracticeadd", {{"UserId", id}, {"Beats", "4"}, {"Rhythm", "1"}, {"Bpm", "80"}, {"Time", "120"},
-                                                          {"EarlyCount", "1"}, {"LateCount", "2"}, {"RightCount", "30"}, {"MissCount", "0"}, {"Accuracy", "90.91"}})));
-    auto rec = Post("/vq/game/addRecord", {{"UserId", id}, {"MusicId", "101"}, {"CourseId", "1"}, {"Fraction", "80"}, {"PassRate", "90"},
-                                           {"Type", "0"}, {"CourseLevelId", "1"}, {"Bpm", "72"}, {"Time", "40"}, {"Hits", "14"}});
+    ASSERT_TRUE(Ok(Post("/api_v2/game/recordpracticeadd", {{"UserId", id},
+                                                           {"Beats", "4"},
+                                                           {"Rhythm", "1"},
+                                                           {"Bpm", "80"},
+                                                           {"Time", "120"},
+                                                           {"EarlyCount", "1"},
+                                                           {"LateCount", "2"},
+                                                           {"RightCount", "30"},
+                                                           {"MissCount", "0"},
+                                                           {"Accuracy", "90.91"}})));
+    auto rec = Post("/vq/game/addRecord", {{"UserId", id},
+                                           {"MusicId", "101"},
+                                           {"CourseId", "1"},
+                                           {"Fraction", "80"},
+                                           {"PassRate", "90"},
+                                           {"Type", "0"},
+                                           {"CourseLevelId", "1"},
+                                           {"Bpm", "72"},
+                                           {"Time", "40"},
+                                           {"Hits", "14"}});
     ASSERT_FALSE(rec.HasError) << rec.Raw;
     const std::string png = EncodedPicture(".png", 8, 8);
-    auto head = Post("/api_v2/user/updateinfo", {{"UserId", id}, {"ImgHead", Base64Encode(png)}, {"BgId", "0"}, {"PetId", "0"}});
+    auto head = Post("/api_v2/user/updateinfo",
+                     {{"UserId", id}, {"ImgHead", Base64Encode(png)}, {"BgId", "0"}, {"PetId", "0"}});
     ASSERT_TRUE(Ok(head));
     std::string url = head.Inner["ImgHead"];
     std::string path = url.substr(url.find("/assets/"));
     ASSERT_EQ(mClient->Get(path.c_str())->status, 200);
 
-    EXPECT_EQ(MsgCode(Post("/api_v2/account/delete", {{"UserId", id}, {"Pwd", "wrong-one"}})), Code(SysCode::PasswordWrong));
+    EXPECT_EQ(MsgCode(Post("/api_v2/account/delete", {{"UserId", id}, {"Pwd", "wrong-one"}})),
+              Code(SysCode::PasswordWrong));
     ASSERT_TRUE(Ok(Post("/api_v2/account/delete", {{"UserId", id}, {"Pwd", "secret12"}})));
 
     {
-    auto lock = mServer->Db().Lock();
-    for (const char* table : {"users WHERE id", "user_devices WHERE user_id", "user_goods WHERE user_id",
-                              "practice_records WHERE user_id", "song_records WHERE user_id", "song_best WHERE user_id"}) {
-        std::string sql = std::string("SELECT COUNT(*) FROM ") + table + " = ?";
-        EXPECT_EQ(mServer->Db().QueryInt(sql, user).value_or(-1), 0) << table;
-    }
-    EXPECT_EQ(mServer->Db().QueryInt("SELECT COUNT(*) FROM sms_codes WHERE mobile = ?", "13900000018").value_or(-1), 0);
+        auto lock = mServer->Db().Lock();
+        for (const char* table :
+             {"users WHERE id", "user_devices WHERE user_id", "user_goods WHERE user_id",
+              "practice_records WHERE user_id", "song_records WHERE user_id", "song_best WHERE user_id"}) {
+            std::string sql = std::string("SELECT COUNT(*) FROM ") + table + " = ?";
+            EXPECT_EQ(mServer->Db().QueryInt(sql, user).value_or(-1), 0) << table;
+        }
+        EXPECT_EQ(mServer->Db().QueryInt("SELECT COUNT(*) FROM sms_codes WHERE mobile = ?", "13900000018").value_or(-1),
+                  0);
     }
     EXPECT_EQ(mClient->Get(path.c_str())->status, 404);
     EXPECT_FALSE(Ok(Post("/api_v2/account/login", {{"Mobile", "13900000018"}, {"Pwd", "secret12"}})));
@@ -286,14 +328,18 @@ TEST_P(AccountTest, TextFieldsWithSqlMetacharactersAreStoredAsWritten)
     std::string id = std::to_string(user);
     const char* nicks[] = {"x'); DROP TABLE users;--", "\" OR \"1\"=\"1", "%_\\", "名字'--"};
     for (const char* nick : nicks) {
-        ASSERT_TRUE(Ok(Post("/api_v2/user/updateinfo", {{"UserId", id}, {"NickName", nick}, {"BgId", "0"}, {"PetId", "0"}}))) << nick;
+        ASSERT_TRUE(
+            Ok(Post("/api_v2/user/updateinfo", {{"UserId", id}, {"NickName", nick}, {"BgId", "0"}, {"PetId", "0"}})))
+            << nick;
         auto info = Post("/api_v2/account/login", {{"Mobile", "13900000019"}, {"Pwd", "secret12"}});
         EXPECT_EQ(info.Inner["NickName"], nick);
     }
     for (const char* mobile : {"1' OR '1'='1", "13900000019' --"}) {
-        EXPECT_EQ(MsgCode(Post("/api_v2/account/login", {{"Mobile", mobile}, {"Pwd", "x' OR '1'='1"}})), Code(SysCode::MobileInvalid));
+        EXPECT_EQ(MsgCode(Post("/api_v2/account/login", {{"Mobile", mobile}, {"Pwd", "x' OR '1'='1"}})),
+                  Code(SysCode::MobileInvalid));
     }
-    EXPECT_FALSE(Get("/vq/game/course/list?UserId=1%27%20OR%201=1&CourseLevelId=1%3B%20DROP%20TABLE%20courses").HasError);
+    EXPECT_FALSE(
+        Get("/vq/game/course/list?UserId=1%27%20OR%201=1&CourseLevelId=1%3B%20DROP%20TABLE%20courses").HasError);
     auto lock = mServer->Db().Lock();
     EXPECT_GT(mServer->Db().QueryInt("SELECT COUNT(*) FROM courses").value_or(0), 0);
 }
@@ -303,8 +349,12 @@ TEST_P(AccountTest, HeadPictureGetsAnAddressOfItsOwn)
     int64_t alice = Register("13900000020", "secret12", "alice");
     int64_t bob = Register("13900000021", "secret12", "bob");
     const std::string jpeg = EncodedPicture(".jpg", 16, 16);
-    auto a = Post("/api_v2/user/updateinfo", {{"UserId", std::to_string(alice)}, {"ImgHead", Base64Encode(jpeg)}, {"BgId", "0"}, {"PetId", "0"}}, "alice");
-    auto b = Post("/api_v2/user/updateinfo", {{"UserId", std::to_string(bob)}, {"ImgHead", Base64Encode(jpeg)}, {"BgId", "0"}, {"PetId", "0"}}, "bob");
+    auto a = Post("/api_v2/user/updateinfo",
+                  {{"UserId", std::to_string(alice)}, {"ImgHead", Base64Encode(jpeg)}, {"BgId", "0"}, {"PetId", "0"}},
+                  "alice");
+    auto b =
+        Post("/api_v2/user/updateinfo",
+             {{"UserId", std::to_string(bob)}, {"ImgHead", Base64Encode(jpeg)}, {"BgId", "0"}, {"PetId", "0"}}, "bob");
     ASSERT_TRUE(Ok(a) && Ok(b));
     std::string urlA = a.Inner["ImgHead"], urlB = b.Inner["ImgHead"];
     EXPECT_NE(urlA, urlB);
@@ -321,18 +371,26 @@ TEST_P(AccountTest, HeadPictureGetsAnAddressOfItsOwn)
     const std::string gif = "GIF89a\x01\x00\x01\x00\x00\x00\x00;";
     std::string fakePng("\x89PNG\r\n\x1a\n", 8);
     fakePng += "not really";
-    for (const auto& [name, bytes, ok] : std::vector<std::tuple<const char*, std::string, bool>>{
-             {"png", EncodedPicture(".png", 32, 24), true}, {"jpeg", EncodedPicture(".jpg", 32, 24), true},
-             {"webp", kWebp, true}, {"cut off", cut, false}, {"size beyond the limit", huge, false},
-             {"gif", gif, false}, {"png signature only", fakePng, false}}) {
-        auto reply = Post("/api_v2/user/updateinfo", {{"UserId", std::to_string(alice)}, {"ImgHead", Base64Encode(bytes)}, {"BgId", "0"}, {"PetId", "0"}}, "alice");
+    for (const auto& [name, bytes, ok] :
+         std::vector<std::tuple<const char*, std::string, bool>>{{"png", EncodedPicture(".png", 32, 24), true},
+                                                                 {"jpeg", EncodedPicture(".jpg", 32, 24), true},
+                                                                 {"webp", kWebp, true},
+                                                                 {"cut off", cut, false},
+                                                                 {"size beyond the limit", huge, false},
+                                                                 {"gif", gif, false},
+                                                                 {"png signature only", fakePng, false}}) {
+        auto reply =
+            Post("/api_v2/user/updateinfo",
+                 {{"UserId", std::to_string(alice)}, {"ImgHead", Base64Encode(bytes)}, {"BgId", "0"}, {"PetId", "0"}},
+                 "alice");
         if (ok)
             EXPECT_TRUE(Ok(reply)) << name << ": " << reply.Raw;
         else
             EXPECT_EQ(MsgCode(reply), Code(SysCode::PictureInvalid)) << name;
     }
     for (const std::string& bad : {Base64Encode("not a picture"), std::string("***"), std::string("QUJD=")}) {
-        auto e = Post("/api_v2/user/updateinfo", {{"UserId", std::to_string(alice)}, {"ImgHead", bad}, {"BgId", "0"}, {"PetId", "0"}}, "alice");
+        auto e = Post("/api_v2/user/updateinfo",
+                      {{"UserId", std::to_string(alice)}, {"ImgHead", bad}, {"BgId", "0"}, {"PetId", "0"}}, "alice");
         EXPECT_EQ(MsgCode(e), Code(SysCode::PictureInvalid)) << bad;
     }
 }
@@ -377,7 +435,8 @@ TEST_P(InjectionTest, SqlMetacharactersInEveryTextFieldChangeNothing)
     std::vector<Case> cases = {
         {"/api_v2/account/login", {{"Mobile", evil}, {"Pwd", evil}}},
         {"/api_v2/account/login", {{"AppleId", evil}}},
-        {"/api_v2/account/reg", {{"ChannelId", "1"}, {"Mobile", evil}, {"Pwd", evil}, {"NickName", evil}, {"SmsCode", evil}}},
+        {"/api_v2/account/reg",
+         {{"ChannelId", "1"}, {"Mobile", evil}, {"Pwd", evil}, {"NickName", evil}, {"SmsCode", evil}}},
         {"/api_v2/account/reset", {{"Mobile", evil}, {"SmsCode", evil}, {"Pwd", evil}}},
         {"/api_v2/sms/send", {{"Mobile", evil}}},
         {"/api_v2/sms/smsEditPW", {{"Mobile", evil}}},

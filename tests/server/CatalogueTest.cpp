@@ -7,9 +7,17 @@ class CatalogueTest : public BothBackends<> {
 protected:
     Envelope Play(int64_t user, int song, int fraction, int passRate)
     {
-        return Post("/vq/game/addRecord", {{"UserId", std::to_string(user)}, {"MusicId", std::to_string(song)}, {"CourseId", "0"},
-                                           {"Fraction", std::to_string(fraction)}, {"PassRate", std::to_string(passRate)},
-                                           {"Type", "0"}, {"CourseLevelId", "0"}, {"Bpm", "72.5"}, {"Time", "30"}, {"Hits", "12"}},
+        return Post("/vq/game/addRecord",
+                    {{"UserId", std::to_string(user)},
+                     {"MusicId", std::to_string(song)},
+                     {"CourseId", "0"},
+                     {"Fraction", std::to_string(fraction)},
+                     {"PassRate", std::to_string(passRate)},
+                     {"Type", "0"},
+                     {"CourseLevelId", "0"},
+                     {"Bpm", "72.5"},
+                     {"Time", "30"},
+                     {"Hits", "12"}},
                     "device-" + std::to_string(user));
     }
 
@@ -33,7 +41,8 @@ protected:
         auto lock = mServer->Db().Lock();
         mServer->Db().Run("INSERT INTO users(nickname, created_at) VALUES (?, 0)", nick);
         int64_t id = mServer->Db().LastInsertId();
-        mServer->Db().Run("INSERT INTO user_devices(user_id, device_id, added_at) VALUES (?, ?, 0)", id, "device-" + std::to_string(id));
+        mServer->Db().Run("INSERT INTO user_devices(user_id, device_id, added_at) VALUES (?, ?, 0)", id,
+                          "device-" + std::to_string(id));
         return id;
     }
 };
@@ -56,11 +65,13 @@ TEST_P(CatalogueTest, SongsAndCoursesUnlockInOrder)
         EXPECT_TRUE(song["musicId"].is_number_integer());
         EXPECT_NE(song["midiFileUrl"].get<std::string>().find("/assets/score/"), std::string::npos);
     }
-    EXPECT_EQ(Keyed(Get("/vq/game/course/music/list?UserId=" + u + "&Type=1&CourseId=1&CourseLevelId=1"))[0]["unlock"], false);
+    EXPECT_EQ(Keyed(Get("/vq/game/course/music/list?UserId=" + u + "&Type=1&CourseId=1&CourseLevelId=1"))[0]["unlock"],
+              false);
 
     // A failed play passes nothing; a pass opens the next song.
     ASSERT_FALSE(Play(user, 101, 40, 50).HasError);
-    EXPECT_EQ(Keyed(Get("/vq/game/course/music/list?UserId=" + u + "&Type=0&CourseId=1&CourseLevelId=1"))[1]["unlock"], false);
+    EXPECT_EQ(Keyed(Get("/vq/game/course/music/list?UserId=" + u + "&Type=0&CourseId=1&CourseLevelId=1"))[1]["unlock"],
+              false);
     ASSERT_FALSE(Play(user, 101, 80, 90).HasError);
     songs = Keyed(Get("/vq/game/course/music/list?UserId=" + u + "&Type=0&CourseId=1&CourseLevelId=1"));
     EXPECT_EQ(songs[0]["pass"], true);
@@ -69,7 +80,8 @@ TEST_P(CatalogueTest, SongsAndCoursesUnlockInOrder)
 
     Play(user, 102, 80, 90);
     Play(user, 103, 80, 90);
-    EXPECT_EQ(Keyed(Get("/vq/game/course/music/list?UserId=" + u + "&Type=1&CourseId=1&CourseLevelId=1"))[2]["unlock"], true);
+    EXPECT_EQ(Keyed(Get("/vq/game/course/music/list?UserId=" + u + "&Type=1&CourseId=1&CourseLevelId=1"))[2]["unlock"],
+              true);
     EXPECT_EQ(Keyed(Get("/vq/game/course/list?UserId=" + u + "&CourseLevelId=1"))[1]["canPlay"], true);
     EXPECT_EQ(Keyed(Get("/vq/game/course/level/list?userId=" + u))[1]["unlock"], false);
     for (int song : {201, 202, 203}) Play(user, song, 80, 90);
@@ -114,7 +126,8 @@ TEST_P(CatalogueTest, KeptCatalogueAnswersAsAFreshReadForEveryAccount)
             // The asset addresses name each server's own port.
             std::string expected = res->body;
             for (size_t at; (at = expected.find(":" + std::to_string(reference.Port()) + "/")) != std::string::npos;)
-                expected.replace(at, std::to_string(reference.Port()).size() + 1, ":" + std::to_string(mServer->Port()));
+                expected.replace(at, std::to_string(reference.Port()).size() + 1,
+                                 ":" + std::to_string(mServer->Port()));
             EXPECT_EQ(kept, expected) << when << ": " << read;
             for (size_t at = 0; (at = kept.find("unlock\\\":true", at)) != std::string::npos; ++at) ++unlocked;
         }
@@ -185,15 +198,16 @@ TEST_P(CatalogueTest, UsersRankingShape)
     ASSERT_EQ(ranking.size(), 4u);
     EXPECT_EQ(ranking[0]["uid"], a);
     EXPECT_EQ(ranking[0]["fraction"], 90);
-    EXPECT_EQ(ranking[1]["uid"], 1);    // demo account: 92 + 85
-    EXPECT_EQ(ranking[2]["uid"], b);    // 145
+    EXPECT_EQ(ranking[1]["uid"], 1); // demo account: 92 + 85
+    EXPECT_EQ(ranking[2]["uid"], b); // 145
     EXPECT_EQ(ranking[2]["rankPosition"], 2);
     EXPECT_EQ(ranking[3]["rankPosition"], 3);
     EXPECT_EQ(ranking[2]["courseName"], "第一课 四分音符");
     EXPECT_EQ(ranking[2]["levelId"], 1);
     EXPECT_EQ(ranking[2]["maxCarnetValue"], 2);
     for (const auto& entry : ranking)
-        for (const char* member : {"uid", "name", "courseName", "maxCarnetValue", "rankPosition", "fraction", "levelId"})
+        for (const char* member :
+             {"uid", "name", "courseName", "maxCarnetValue", "rankPosition", "fraction", "levelId"})
             EXPECT_TRUE(entry.contains(member)) << member;
     auto unranked = Keyed(Get("/vq/game/rank/list?userId=" + std::to_string(c) + "&pageSize=50"));
     EXPECT_EQ(unranked[0]["rankPosition"], 0);
@@ -226,7 +240,8 @@ TEST_P(CatalogueTest, StatisticsSumTheSongRecords)
 TEST_P(CatalogueTest, SongInfoAndScoreFileDecrypt)
 {
     int64_t user = MakeUser("学生");
-    auto info = Post("/api_v2/music/musicInfo", {{"UserId", std::to_string(user)}, {"MusicId", "205"}}, "device-" + std::to_string(user));
+    auto info = Post("/api_v2/music/musicInfo", {{"UserId", std::to_string(user)}, {"MusicId", "205"}},
+                     "device-" + std::to_string(user));
     ASSERT_FALSE(info.HasError) << info.Raw;
     EXPECT_EQ(info.Inner["music_name"], "跨小节连音");
     std::string url = info.Inner["midi_file_url"];
@@ -281,7 +296,8 @@ TEST_P(CatalogueTest, DelayPagesVideoAndOlderGameCalls)
     EXPECT_EQ(Get("/vq/game/midi/config?userId=" + u).Inner["delayValue"], 0);
     EXPECT_FALSE(Post("/vq/game/midi/config", {{"uid", u}, {"delayValue", "35"}}, device).HasError);
     EXPECT_EQ(Get("/vq/game/midi/config?userId=" + u).Inner["delayValue"], 35);
-    EXPECT_EQ(Post("/vq/game/midi/config", {{"uid", u}, {"delayValue", "2500"}}, device).ErrorCode, Code(SysCode::BadRequest));
+    EXPECT_EQ(Post("/vq/game/midi/config", {{"uid", u}, {"delayValue", "2500"}}, device).ErrorCode,
+              Code(SysCode::BadRequest));
 
     auto deal = Post("/api_v2/deal", {{"DealType", "2"}}, device);
     ASSERT_TRUE(Ok(deal));
@@ -296,7 +312,9 @@ TEST_P(CatalogueTest, DelayPagesVideoAndOlderGameCalls)
 
     auto games = Post("/api_v2/game/list", {{"UserId", u}}, device);
     ASSERT_EQ(games.Inner["GameCount"], 1);
-    auto add = Post("/api_v2/game/recordadd", {{"UserId", u}, {"GameId", "1"}, {"LevelId", "2"}, {"LevelScore", "70"}, {"LevelPass", "1"}}, device);
+    auto add =
+        Post("/api_v2/game/recordadd",
+             {{"UserId", u}, {"GameId", "1"}, {"LevelId", "2"}, {"LevelScore", "70"}, {"LevelPass", "1"}}, device);
     ASSERT_TRUE(Ok(add)) << add.Raw;
     EXPECT_EQ(add.Inner["GameProgress"], 1);
     EXPECT_EQ(add.Inner["Score"], 10);
@@ -309,7 +327,9 @@ TEST_P(CatalogueTest, DelayPagesVideoAndOlderGameCalls)
             EXPECT_EQ(level["LevelPass"], true);
         }
     }
-    EXPECT_EQ(MsgCode(Post("/api_v2/game/recordadd", {{"UserId", u}, {"GameId", "1"}, {"LevelId", "6"}, {"LevelScore", "1"}, {"LevelPass", "1"}}, device)),
+    EXPECT_EQ(MsgCode(Post("/api_v2/game/recordadd",
+                           {{"UserId", u}, {"GameId", "1"}, {"LevelId", "6"}, {"LevelScore", "1"}, {"LevelPass", "1"}},
+                           device)),
               Code(SysCode::ValueOutOfRange));
 
     auto contacts = Post("/api_v2/message/contactway", {{"UserId", u}}, device);

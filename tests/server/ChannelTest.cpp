@@ -21,7 +21,10 @@ const std::string kKey = "0123456789abcdefghijkl";
 
 // A raw connection whose receive buffer is small, so that a peer which never reads fills up soon;
 // -1 when it does not connect.
-int ConnectWithSmallReceiveBuffer(int port) { return ConnectLoopback(port, 4096); }
+int ConnectWithSmallReceiveBuffer(int port)
+{
+    return ConnectLoopback(port, 4096);
+}
 
 TEST(ChannelFrameTest, CrcOfTheCheckString)
 {
@@ -152,7 +155,8 @@ TEST(GameChannelTest, APeerStuckInAReplyDoesNotHoldUpAConfigurationForTheOthers)
     ASSERT_GT(::recv(fd, first, sizeof first, 0), 0);
     // Heartbeats until the server stops taking them: its thread for this peer waits in a reply.
     std::string beats;
-    for (int i = 0; i < 200; ++i) beats += ChannelFrame::Encode(ChannelWriter().U16(GameChannel::kHeartbeat).F32(1.0f).Bytes(), kKey);
+    for (int i = 0; i < 200; ++i)
+        beats += ChannelFrame::Encode(ChannelWriter().U16(GameChannel::kHeartbeat).F32(1.0f).Bytes(), kKey);
     int refused = 0;
     auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(15); // a bound, not a measurement
     while (refused < 50 && std::chrono::steady_clock::now() < giveUp) {
@@ -186,11 +190,13 @@ TEST(GameChannelTest, APeerThatReadsNothingIsDroppedOnceItsRepliesStopLeaving)
     ASSERT_EQ(channel.Connections(), 1);
     // Heartbeats keep coming and no reply is ever read, until the server gives the peer up.
     std::string beats;
-    for (int i = 0; i < 200; ++i) beats += ChannelFrame::Encode(ChannelWriter().U16(GameChannel::kHeartbeat).F32(1.0f).Bytes(), kKey);
+    for (int i = 0; i < 200; ++i)
+        beats += ChannelFrame::Encode(ChannelWriter().U16(GameChannel::kHeartbeat).F32(1.0f).Bytes(), kKey);
     bool dropped = false;
     auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30); // a bound, not a measurement
     while (!dropped && std::chrono::steady_clock::now() < giveUp) {
-        if (::send(fd, beats.data(), beats.size(), MSG_NOSIGNAL) < 0 && errno != EAGAIN && errno != EWOULDBLOCK) dropped = true;
+        if (::send(fd, beats.data(), beats.size(), MSG_NOSIGNAL) < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+            dropped = true;
         if (channel.Connections() == 0) dropped = true;
     }
     EXPECT_TRUE(dropped);

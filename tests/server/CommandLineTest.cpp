@@ -12,9 +12,15 @@
 namespace rp::server::test {
 namespace {
 
-int RunCommand(const std::string& command) { return WEXITSTATUS(std::system((command + " >/dev/null 2>&1").c_str())); }
+int RunCommand(const std::string& command)
+{
+    return WEXITSTATUS(std::system((command + " >/dev/null 2>&1").c_str()));
+}
 // Keeps what the command's own redirections say about its output.
-int RunShell(const std::string& command) { return WEXITSTATUS(std::system((command + " 2>/dev/null").c_str())); }
+int RunShell(const std::string& command)
+{
+    return WEXITSTATUS(std::system((command + " 2>/dev/null").c_str()));
+}
 
 class CommandLineTest : public ServerFixture {};
 
@@ -23,7 +29,8 @@ TEST_F(CommandLineTest, AdminAssignsHomeworkTheServerServes)
     int64_t user = Register("13900000050");
     std::string data = mDir.string();
     EXPECT_EQ(RunCommand(kServer + " admin homework add --data " + data + " --user " + std::to_string(user) +
-                  " --beats 2 --rhythm 5 --bpm 100 --time 90 --points 7"), 0);
+                         " --beats 2 --rhythm 5 --bpm 100 --time 90 --points 7"),
+              0);
     EXPECT_NE(RunCommand(kServer + " admin homework add --data " + data + " --user 999"), 0);
     EXPECT_NE(RunCommand(kServer + " admin homework add --data " + data + " --bpm 9999"), 0);
     auto list = Post("/api_v2/game/worklist", {{"UserId", std::to_string(user)}});
@@ -55,13 +62,23 @@ TEST_F(CommandLineTest, ExportAndImportMoveEverythingToTheOtherBackend)
     int64_t user = Register("13900000052", "moving-pw1");
     SetPoints(user, 500);
     ASSERT_TRUE(Ok(Post("/api_v2/store/buy", {{"UserId", std::to_string(user)}, {"CargoId", "2"}})));
-    ASSERT_TRUE(Ok(Post("/api_v2/game/recordpracticeadd",
-                        {{"UserId", std::to_string(user)}, {"Beats", "4"}, {"Rhythm", "1"}, {"Bpm", "90"}, {"Time", "125"},
-                         {"EarlyCount", "1"}, {"LateCount", "2"}, {"RightCount", "30"}, {"MissCount", "0"},
-                         {"Accuracy", "90.91"}})));
-    ASSERT_TRUE(Ok(Post("/api_v2/game/recordworkadd",
-                        {{"UserId", std::to_string(user)}, {"OperationId", "1"}, {"EarlyCount", "0"}, {"LateCount", "0"},
-                         {"RightCount", "40"}, {"MissCount", "1"}, {"Accuracy", "97.5"}})));
+    ASSERT_TRUE(Ok(Post("/api_v2/game/recordpracticeadd", {{"UserId", std::to_string(user)},
+                                                           {"Beats", "4"},
+                                                           {"Rhythm", "1"},
+                                                           {"Bpm", "90"},
+                                                           {"Time", "125"},
+                                                           {"EarlyCount", "1"},
+                                                           {"LateCount", "2"},
+                                                           {"RightCount", "30"},
+                                                           {"MissCount", "0"},
+                                                           {"Accuracy", "90.91"}})));
+    ASSERT_TRUE(Ok(Post("/api_v2/game/recordworkadd", {{"UserId", std::to_string(user)},
+                                                       {"OperationId", "1"},
+                                                       {"EarlyCount", "0"},
+                                                       {"LateCount", "0"},
+                                                       {"RightCount", "40"},
+                                                       {"MissCount", "1"},
+                                                       {"Accuracy", "97.5"}})));
     int points = Points(user);
     StopServer();
 
@@ -101,7 +118,8 @@ TEST_F(CommandLineTest, ExportAndImportMoveEverythingToTheOtherBackend)
     // The game channel's items replace the target's defaults.
     EXPECT_EQ(mServer->Db().QueryInt("SELECT COUNT(*) FROM game_config"), 2);
     EXPECT_EQ(mServer->Db().QueryInt("SELECT CAST(param AS INTEGER) FROM game_config WHERE code = 'Heartbeat'"), 20);
-    EXPECT_EQ(mServer->Db().QueryInt("SELECT COUNT(*) FROM game_config WHERE code = 'Notice' AND param = ?", "搬家了"), 1);
+    EXPECT_EQ(mServer->Db().QueryInt("SELECT COUNT(*) FROM game_config WHERE code = 'Notice' AND param = ?", "搬家了"),
+              1);
     auto records = Post("/api_v2/game/recordpractice", {{"UserId", std::to_string(user)}}, "device-M");
     EXPECT_EQ(records.Inner["RecordCount"], 2);
     // New accounts get ids past the moved ones.
@@ -115,9 +133,10 @@ TEST_F(CommandLineTest, ImportRefusesABrokenDumpAndWritesNothing)
 {
     StopServer();
     ::rp::test::ScratchDir target("rp-import");
-    auto bad = target.Write("bad.jsonl", "{\"format\":\"rhythmpad-dump\",\"schema\":3}\n"
-                                         "{\"table\":\"users\",\"row\":{\"id\":7,\"nickname\":\"x\",\"created_at\":0}}\n"
-                                         "{\"table\":\"users\",\"row\":{\"id\":8,\"nickname = 'y'; --\":1}}\n");
+    auto bad =
+        target.Write("bad.jsonl", "{\"format\":\"rhythmpad-dump\",\"schema\":3}\n"
+                                  "{\"table\":\"users\",\"row\":{\"id\":7,\"nickname\":\"x\",\"created_at\":0}}\n"
+                                  "{\"table\":\"users\",\"row\":{\"id\":8,\"nickname = 'y'; --\":1}}\n");
     auto notDump = target.Write("plain.txt", "hello\n");
     std::string data = " --data " + target.Path().string();
     EXPECT_NE(RunShell(kServer + " admin import" + data + " " + bad.string()), 0);

@@ -11,7 +11,7 @@ namespace {
 
 class ContractTest : public BothBackends<> {
 protected:
-    template <class P>
+    template<class P>
     static Fields FormOf(const P& record)
     {
         Fields fields;
@@ -21,23 +21,28 @@ protected:
         return fields;
     }
 
-    template <class P>
+    template<class P>
     static std::string QueryOf(const P& record)
     {
         std::string url = P::Query;
         std::vector<std::string> values;
-        P::Fields(record, [&](const char*, const auto& value) { values.push_back(FieldText(detail::ToField(value)).value_or("")); });
-        auto put = [&](const std::string& mark, const std::string& text) { url.replace(url.find(mark), mark.size(), text); };
+        P::Fields(record, [&](const char*, const auto& value) {
+            values.push_back(FieldText(detail::ToField(value)).value_or(""));
+        });
+        auto put = [&](const std::string& mark, const std::string& text) {
+            url.replace(url.find(mark), mark.size(), text);
+        };
         put("{0}", P::Api);
         for (size_t i = 0; i < values.size(); ++i) put("{" + std::to_string(i + 1) + "}", values[i]);
         return url;
     }
 
     // Sends the record as the app does and reads the reply with the app's readers.
-    template <class R, class P>
+    template<class R, class P>
     R Call(const P& record, const std::string& device = "device-A")
     {
-        static_assert(std::is_same_v<R, typename P::Reply>, "the test reads the reply into another record than the request names");
+        static_assert(std::is_same_v<R, typename P::Reply>,
+                      "the test reads the reply into another record than the request names");
         auto send = [&] {
             if constexpr (requires { P::Query; })
                 return mClient->Get(QueryOf(record).c_str());

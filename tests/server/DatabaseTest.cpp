@@ -36,11 +36,10 @@ TEST_P(DatabaseTest, ConcurrentTransactionsLoseNoUpdateAndAFailureUndoesOnlyItsO
             for (int i = 0; i < 25; ++i) {
                 try {
                     mDb->Transaction([&] {
-                        int64_t value = std::stoll(
-                            [&] {
-                                Statement s = mDb->Prepare("SELECT value FROM settings WHERE key = 'counter'");
-                                return s.Step() ? s.Text(0) : std::string("0");
-                            }());
+                        int64_t value = std::stoll([&] {
+                            Statement s = mDb->Prepare("SELECT value FROM settings WHERE key = 'counter'");
+                            return s.Step() ? s.Text(0) : std::string("0");
+                        }());
                         mDb->Run("UPDATE settings SET value = ? WHERE key = 'counter'", std::to_string(value + 1));
                         mDb->Run("INSERT INTO contacts(type, contact) VALUES (?, ?)", t, std::to_string(i));
                         if (i % 5 == 4) throw std::runtime_error("refused"); // undone, the others stay
@@ -63,7 +62,8 @@ TEST_P(DatabaseTest, ConcurrentTransactionsLoseNoUpdateAndAFailureUndoesOnlyItsO
     EXPECT_THROW(mDb->Transaction([&] {
         mDb->Transaction([&] { mDb->Run("INSERT INTO contacts(type, contact) VALUES (9, 'inner')"); });
         throw std::runtime_error("outer fails");
-    }), std::runtime_error);
+    }),
+                 std::runtime_error);
     EXPECT_EQ(mDb->QueryInt("SELECT COUNT(*) FROM contacts WHERE type = 9"), 0);
 }
 

@@ -44,39 +44,68 @@ TEST_P(EnvelopeTest, RefusedRequestsGetAnErrorEnvelopeWithTheirOwnCode)
     std::string t = std::to_string(now);
     std::vector<Case> cases = {
         {"wrong sign", "/api_v2/sms/send",
-         body({{"Mobile", "13900000001"}, {"deviceIdentifier", "d"}, {"deviceModel", "m"}, {"sign", sign(now, "other")}, {"t", t}}),
-         SysCode::BadSign},
-        {"lower-case sign", "/api_v2/sms/send",
-         body({{"Mobile", "13900000001"}, {"deviceIdentifier", "d"}, {"deviceModel", "m"},
-               {"sign", [&] { std::string s = sign(now, "d"); for (auto& c : s) c = static_cast<char>(std::tolower(c)); return s; }()},
+         body({{"Mobile", "13900000001"},
+               {"deviceIdentifier", "d"},
+               {"deviceModel", "m"},
+               {"sign", sign(now, "other")},
                {"t", t}}),
          SysCode::BadSign},
-        {"no sign", "/api_v2/sms/send", body({{"Mobile", "13900000001"}, {"deviceIdentifier", "d"}, {"t", t}}), SysCode::BadRequest},
-        {"no device", "/api_v2/sms/send", body({{"Mobile", "13900000001"}, {"sign", sign(now, "")}, {"t", t}}), SysCode::BadRequest},
+        {"lower-case sign", "/api_v2/sms/send",
+         body({{"Mobile", "13900000001"},
+               {"deviceIdentifier", "d"},
+               {"deviceModel", "m"},
+               {"sign",
+                [&] {
+                    std::string s = sign(now, "d");
+                    for (auto& c : s) c = static_cast<char>(std::tolower(c));
+                    return s;
+                }()},
+               {"t", t}}),
+         SysCode::BadSign},
+        {"no sign", "/api_v2/sms/send", body({{"Mobile", "13900000001"}, {"deviceIdentifier", "d"}, {"t", t}}),
+         SysCode::BadRequest},
+        {"no device", "/api_v2/sms/send", body({{"Mobile", "13900000001"}, {"sign", sign(now, "")}, {"t", t}}),
+         SysCode::BadRequest},
         {"stale stamp", "/api_v2/sms/send",
-         body({{"Mobile", "13900000001"}, {"deviceIdentifier", "d"}, {"sign", sign(now - 301, "d")}, {"t", std::to_string(now - 301)}}),
+         body({{"Mobile", "13900000001"},
+               {"deviceIdentifier", "d"},
+               {"sign", sign(now - 301, "d")},
+               {"t", std::to_string(now - 301)}}),
          SysCode::StaleTime},
         {"future stamp", "/api_v2/sms/send",
-         body({{"Mobile", "13900000001"}, {"deviceIdentifier", "d"}, {"sign", sign(now + 301, "d")}, {"t", std::to_string(now + 301)}}),
+         body({{"Mobile", "13900000001"},
+               {"deviceIdentifier", "d"},
+               {"sign", sign(now + 301, "d")},
+               {"t", std::to_string(now + 301)}}),
          SysCode::StaleTime},
         {"stamp not a number", "/api_v2/sms/send",
-         body({{"Mobile", "13900000001"}, {"deviceIdentifier", "d"}, {"sign", Md5Upper("1x,d")}, {"t", "1x"}}), SysCode::BadRequest},
-        {"bad escape", "/api_v2/sms/send", "Mobile=%zz&deviceIdentifier=d&sign=" + sign(now, "d") + "&t=" + t, SysCode::BadRequest},
-        {"cut escape", "/api_v2/sms/send", "deviceIdentifier=d&sign=" + sign(now, "d") + "&t=" + t + "&Mobile=%4", SysCode::BadRequest},
-        {"field twice", "/api_v2/sms/send", body(Signed({{"Mobile", "1"}, {"Mobile", "2"}}, "d", now)), SysCode::BadRequest},
-        {"field too long", "/api_v2/sms/send", body(Signed({{"Mobile", std::string(300, '1')}}, "d", now)), SysCode::FieldTooLong},
-        {"user id not a number", "/api_v2/user/package", body(Signed({{"UserId", "1 OR 1=1"}}, "d", now)), SysCode::BadRequest},
+         body({{"Mobile", "13900000001"}, {"deviceIdentifier", "d"}, {"sign", Md5Upper("1x,d")}, {"t", "1x"}}),
+         SysCode::BadRequest},
+        {"bad escape", "/api_v2/sms/send", "Mobile=%zz&deviceIdentifier=d&sign=" + sign(now, "d") + "&t=" + t,
+         SysCode::BadRequest},
+        {"cut escape", "/api_v2/sms/send", "deviceIdentifier=d&sign=" + sign(now, "d") + "&t=" + t + "&Mobile=%4",
+         SysCode::BadRequest},
+        {"field twice", "/api_v2/sms/send", body(Signed({{"Mobile", "1"}, {"Mobile", "2"}}, "d", now)),
+         SysCode::BadRequest},
+        {"field too long", "/api_v2/sms/send", body(Signed({{"Mobile", std::string(300, '1')}}, "d", now)),
+         SysCode::FieldTooLong},
+        {"user id not a number", "/api_v2/user/package", body(Signed({{"UserId", "1 OR 1=1"}}, "d", now)),
+         SysCode::BadRequest},
         {"user id missing", "/api_v2/user/package", body(Signed({}, "d", now)), SysCode::BadRequest},
         {"another account", "/api_v2/user/package", body(Signed({{"UserId", "1"}}, "d", now)), SysCode::NotLoggedOn},
         {"unknown call", "/api_v2/nothing", body(Signed({}, "d", now)), SysCode::UnknownCall},
         {"not a form", "/api_v2/sms/send", "{\"Mobile\": \"13900000001\"}", SysCode::BadRequest},
         {"empty body", "/api_v2/sms/send", "", SysCode::BadRequest},
         {"stamp at the lowest number", "/api_v2/sms/send",
-         body({{"Mobile", "13900000001"}, {"deviceIdentifier", "d"}, {"sign", Md5Upper("-9223372036854775808,d")},
+         body({{"Mobile", "13900000001"},
+               {"deviceIdentifier", "d"},
+               {"sign", Md5Upper("-9223372036854775808,d")},
                {"t", "-9223372036854775808"}}),
          SysCode::StaleTime},
         {"stamp at the highest number", "/api_v2/sms/send",
-         body({{"Mobile", "13900000001"}, {"deviceIdentifier", "d"}, {"sign", Md5Upper("9223372036854775807,d")},
+         body({{"Mobile", "13900000001"},
+               {"deviceIdentifier", "d"},
+               {"sign", Md5Upper("9223372036854775807,d")},
                {"t", "9223372036854775807"}}),
          SysCode::StaleTime},
         {"a hundred thousand empty fields", "/api_v2/sms/send",
@@ -130,8 +159,7 @@ TEST_P(EnvelopeTest, FormBodiesAboveEightKilobytesAreRead)
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 96, 96, 32, SDL_PIXELFORMAT_ARGB8888);
     auto* pixels = static_cast<uint32_t*>(surface->pixels);
     uint32_t seed = 12345;
-    for (int i = 0; i < 96 * 96; ++i)
-        pixels[i] = (seed = seed * 1664525u + 1013904223u) | 0xff000000u;
+    for (int i = 0; i < 96 * 96; ++i) pixels[i] = (seed = seed * 1664525u + 1013904223u) | 0xff000000u;
     std::vector<char> buffer(96 * 96 * 8 + 4096);
     SDL_RWops* rw = SDL_RWFromMem(buffer.data(), int(buffer.size()));
     ASSERT_EQ(IMG_SavePNG_RW(surface, rw, 0), 0);
@@ -139,7 +167,8 @@ TEST_P(EnvelopeTest, FormBodiesAboveEightKilobytesAreRead)
     SDL_RWclose(rw);
     SDL_FreeSurface(surface);
     ASSERT_GT(png.size(), 20000u);
-    auto e = Post("/api_v2/user/updateinfo", {{"UserId", std::to_string(user)}, {"ImgHead", Base64Encode(png)}, {"BgId", "0"}, {"PetId", "0"}});
+    auto e = Post("/api_v2/user/updateinfo",
+                  {{"UserId", std::to_string(user)}, {"ImgHead", Base64Encode(png)}, {"BgId", "0"}, {"PetId", "0"}});
     ASSERT_TRUE(Ok(e)) << e.Raw;
 }
 

@@ -59,7 +59,8 @@ TEST(CryptoTest, SignatureAndCodecs)
 {
     EXPECT_EQ(Md5Upper("1700000000,device"), Md5Upper("1700000000,device"));
     EXPECT_EQ(Md5Upper(""), "D41D8CD98F00B204E9800998ECF8427E");
-    for (std::string text : {std::string(), std::string("a"), std::string("ab"), std::string("abc"), std::string("\x00\xff", 2)}) {
+    for (std::string text :
+         {std::string(), std::string("a"), std::string("ab"), std::string("abc"), std::string("\x00\xff", 2)}) {
         EXPECT_EQ(Base64Decode(Base64Encode(text)), text);
     }
     EXPECT_FALSE(Base64Decode("QUJD="));

@@ -14,7 +14,10 @@
 namespace rp::server::test {
 namespace {
 
-int Connect(int port) { return ConnectLoopback(port, 0, 10); }
+int Connect(int port)
+{
+    return ConnectLoopback(port, 0, 10);
+}
 
 // True once the server has closed the connection (a read gives end of file or a reset).
 bool ClosedByServer(int fd)

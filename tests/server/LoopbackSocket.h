@@ -16,8 +16,7 @@ namespace rp::server::test {
 inline int ConnectLoopback(int port, int receiveBufferBytes = 0, int receiveTimeoutSeconds = 0)
 {
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (receiveBufferBytes > 0)
-        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBufferBytes, sizeof receiveBufferBytes);
+    if (receiveBufferBytes > 0) ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBufferBytes, sizeof receiveBufferBytes);
     if (receiveTimeoutSeconds > 0) {
         timeval timeout{receiveTimeoutSeconds, 0};
         ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
@@ -33,4 +32,4 @@ inline int ConnectLoopback(int port, int receiveBufferBytes = 0, int receiveTime
     return fd;
 }
 
-}  // namespace rp::server::test
+} // namespace rp::server::test

@@ -15,7 +15,10 @@
 namespace rp::server::test {
 namespace {
 
-int64_t WallClock() { return static_cast<int64_t>(std::time(nullptr)); }
+int64_t WallClock()
+{
+    return static_cast<int64_t>(std::time(nullptr));
+}
 
 // A port free at the moment of asking, for a program that cannot be told to pick one and say it.
 int FreePort()
@@ -100,8 +103,8 @@ protected:
 
     std::vector<std::string> Args(const std::string& data) const
     {
-        std::vector<std::string> args{"--config", (mDir / "server.json").string(), "--data", data, "--port", "0",
-                                      "--game-port", "0"};
+        std::vector<std::string> args{
+            "--config", (mDir / "server.json").string(), "--data", data, "--port", "0", "--game-port", "0"};
         if (mSchema) {
             args.push_back("--database");
             args.push_back(mSchema->Url());
@@ -121,7 +124,8 @@ protected:
         fields.push_back({"sign", Md5Upper(t + "," + device)});
         fields.push_back({"t", t});
         std::string body;
-        for (const auto& [name, value] : fields) body += (body.empty() ? "" : "&") + FormBody::Encode(name) + "=" + FormBody::Encode(value);
+        for (const auto& [name, value] : fields)
+            body += (body.empty() ? "" : "&") + FormBody::Encode(name) + "=" + FormBody::Encode(value);
         auto res = client.Post(path.c_str(), body, "application/x-www-form-urlencoded");
         Envelope e;
         if (!res) {
@@ -141,10 +145,11 @@ protected:
     // An account made straight in the storage, signed on from `device`, with a known password hash.
     int64_t MakeAccount(Database& db, const std::string& mobile, const std::string& device, int points)
     {
-        int64_t id = db.QueryInt("INSERT INTO users(mobile, pwd_hash, nickname, score, created_at) VALUES (?, ?, ?, ?, 0) "
-                                 "RETURNING id",
-                                 mobile, PasswordHasher({1, 1024, 1}).Hash("secret12"), "进程", points)
-                         .value_or(0);
+        int64_t id =
+            db.QueryInt("INSERT INTO users(mobile, pwd_hash, nickname, score, created_at) VALUES (?, ?, ?, ?, 0) "
+                        "RETURNING id",
+                        mobile, PasswordHasher({1, 1024, 1}).Hash("secret12"), "进程", points)
+                .value_or(0);
         db.Run("INSERT INTO user_devices(user_id, device_id, added_at) VALUES (?, ?, 0)", id, device);
         return id;
     }
@@ -180,8 +185,8 @@ TEST_P(TwoProcessesTest, RulesHoldAcrossProcesses)
         threads.emplace_back([&, i] {
             httplib::Client client("127.0.0.1", (i % 2 ? a : b).Port());
             for (const auto& [cargo, price] : goods) {
-                auto e = Post(client, "/api_v2/store/buy", {{"UserId", std::to_string(buyer)}, {"CargoId", std::to_string(cargo)}},
-                              "device-P");
+                auto e = Post(client, "/api_v2/store/buy",
+                              {{"UserId", std::to_string(buyer)}, {"CargoId", std::to_string(cargo)}}, "device-P");
                 if (Ok(e)) ++sold;
             }
         });
@@ -190,9 +195,13 @@ TEST_P(TwoProcessesTest, RulesHoldAcrossProcesses)
     threads.clear();
     int64_t score = db->QueryInt("SELECT score FROM users WHERE id = ?", buyer).value_or(-1);
     int64_t spent = db->QueryInt("SELECT COALESCE(SUM(c.price), 0) FROM user_goods g JOIN cargo c ON c.id = g.cargo_id "
-                                 "WHERE g.user_id = ? AND c.price > 0", buyer).value_or(-1);
+                                 "WHERE g.user_id = ? AND c.price > 0",
+                                 buyer)
+                        .value_or(-1);
     int64_t rows = db->QueryInt("SELECT COUNT(*) FROM user_goods g JOIN cargo c ON c.id = g.cargo_id "
-                                "WHERE g.user_id = ? AND c.price > 0", buyer).value_or(-1);
+                                "WHERE g.user_id = ? AND c.price > 0",
+                                buyer)
+                       .value_or(-1);
     EXPECT_GE(score, 0);
     EXPECT_EQ(score + spent, budget);
     EXPECT_EQ(rows, sold.load());
@@ -203,7 +212,8 @@ TEST_P(TwoProcessesTest, RulesHoldAcrossProcesses)
     for (int i = 0; i < 8; ++i) {
         threads.emplace_back([&, i] {
             httplib::Client client("127.0.0.1", (i % 2 ? a : b).Port());
-            if (Ok(Post(client, "/api_v2/sms/send", {{"Mobile", "13900000091"}}, "device-S" + std::to_string(i)))) ++codes;
+            if (Ok(Post(client, "/api_v2/sms/send", {{"Mobile", "13900000091"}}, "device-S" + std::to_string(i))))
+                ++codes;
         });
     }
     for (auto& t : threads) t.join();
@@ -226,15 +236,17 @@ TEST_P(TwoProcessesTest, RulesHoldAcrossProcesses)
     EXPECT_EQ(failed.load(), 5);
     EXPECT_EQ(locked.load(), 7);
     httplib::Client client("127.0.0.1", a.Port());
-    EXPECT_EQ(MsgCode(Post(client, "/api_v2/account/login", {{"Mobile", "13900000092"}, {"Pwd", "secret12"}}, "device-L")),
-              Code(SysCode::LogonLocked));
+    EXPECT_EQ(
+        MsgCode(Post(client, "/api_v2/account/login", {{"Mobile", "13900000092"}, {"Pwd", "secret12"}}, "device-L")),
+        Code(SysCode::LogonLocked));
     EXPECT_EQ(a.Stop(), 0);
     EXPECT_EQ(b.Stop(), 0);
 }
 
 // Two server processes on one storage (one SQLite file, or one PostgreSQL database), changed by a third.
 using SharedStorageTest = ProcessesTest;
-INSTANTIATE_TEST_SUITE_P(Storage, SharedStorageTest, ::testing::Values(Backend::Sqlite, Backend::Postgres), BackendName);
+INSTANTIATE_TEST_SUITE_P(Storage, SharedStorageTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         BackendName);
 
 TEST_P(SharedStorageTest, CatalogueImportedThroughAnotherProcessIsSeenOnTheNextRead)
 {
@@ -248,7 +260,9 @@ TEST_P(SharedStorageTest, CatalogueImportedThroughAnotherProcessIsSeenOnTheNextR
         auto res = client.Get("/vq/game/course/music/list?UserId=1&Type=0&CourseId=1&CourseLevelId=1");
         if (!res) return Json();
         Json outer = Json::parse(res->body, nullptr, false);
-        return outer.is_object() && outer["Value"].is_string() ? Json::parse(outer["Value"].get<std::string>(), nullptr, false) : Json();
+        return outer.is_object() && outer["Value"].is_string()
+                   ? Json::parse(outer["Value"].get<std::string>(), nullptr, false)
+                   : Json();
     };
     // Both keep the empty catalogue first.
     for (int i = 0; i < 2; ++i) {
@@ -296,7 +310,9 @@ TEST_P(SharedStorageTest, GameConfigurationSetByAdminReachesAppsConnectedToEithe
     }
     std::string command = kServer;
     for (const auto& arg : Args((mDir / "a").string())) command += " '" + arg + "'";
-    auto admin = [&](const std::string& rest) { return WEXITSTATUS(std::system((command + " admin game-config " + rest + " >/dev/null 2>&1").c_str())); };
+    auto admin = [&](const std::string& rest) {
+        return WEXITSTATUS(std::system((command + " admin game-config " + rest + " >/dev/null 2>&1").c_str()));
+    };
     ASSERT_EQ(admin("set Notice --param '今晚十点维护'"), 0);
     EXPECT_NE(admin("set ServerTime --param 1"), 0); // the server's own clock
     for (ChannelClient* app : {&appA, &appB}) {
@@ -343,9 +359,16 @@ TEST_P(WorkersTest, KilledWorkerLosesNoConfirmedRecordAndTheOthersAnswer)
             for (int i = 0; i < 150; ++i) {
                 int64_t seconds = 1 + t * 1000 + i; // tells the records apart
                 auto e = Post(client, "/api_v2/game/recordpracticeadd",
-                              {{"UserId", std::to_string(user)}, {"Beats", "4"}, {"Rhythm", "1"}, {"Bpm", "90"},
-                               {"Time", std::to_string(seconds)}, {"EarlyCount", "1"}, {"LateCount", "1"},
-                               {"RightCount", "8"}, {"MissCount", "0"}, {"Accuracy", "80"}},
+                              {{"UserId", std::to_string(user)},
+                               {"Beats", "4"},
+                               {"Rhythm", "1"},
+                               {"Bpm", "90"},
+                               {"Time", std::to_string(seconds)},
+                               {"EarlyCount", "1"},
+                               {"LateCount", "1"},
+                               {"RightCount", "8"},
+                               {"MissCount", "0"},
+                               {"Accuracy", "80"}},
                               "device-K");
                 if (Ok(e)) {
                     std::lock_guard lock(mutex);
@@ -372,7 +395,8 @@ TEST_P(WorkersTest, KilledWorkerLosesNoConfirmedRecordAndTheOthersAnswer)
     std::set<int64_t> stored;
     while (s.Step()) stored.insert(s.Int(0));
     s.Reset();
-    for (int64_t seconds : confirmed) EXPECT_TRUE(stored.count(seconds)) << "confirmed record " << seconds << " is missing";
+    for (int64_t seconds : confirmed)
+        EXPECT_TRUE(stored.count(seconds)) << "confirmed record " << seconds << " is missing";
     EXPECT_EQ(server.Stop(), 0);
 }
 

@@ -49,8 +49,7 @@ public:
     {
         try {
             OpenDatabase(Cluster(), 1)->Exec("DROP SCHEMA " + mName + " CASCADE");
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
     }
     std::string Url() const { return std::string(Cluster()) + "&options=-csearch_path%3D" + mName; }
 
@@ -96,7 +95,8 @@ protected:
     {
         ServerLog::SetQuiet(true);
         if (Storage() == Backend::Postgres) {
-            if (!PostgresSchema::Cluster()) GTEST_SKIP() << "no PostgreSQL test cluster (RP_TEST_POSTGRES); ./dev.sh test starts one";
+            if (!PostgresSchema::Cluster())
+                GTEST_SKIP() << "no PostgreSQL test cluster (RP_TEST_POSTGRES); ./dev.sh test starts one";
             mSchema = std::make_unique<PostgresSchema>();
         }
         StartServer(true);
@@ -189,18 +189,22 @@ protected:
 
     Envelope Get(const std::string& pathAndQuery) { return Read(mClient->Get(pathAndQuery.c_str())); }
 
-    static bool Ok(const Envelope& e) { return !e.HasError && e.Inner.is_object() && e.Inner.value("IsSuccess", "") == "1"; }
+    static bool Ok(const Envelope& e)
+    {
+        return !e.HasError && e.Inner.is_object() && e.Inner.value("IsSuccess", "") == "1";
+    }
     static int MsgCode(const Envelope& e) { return e.Inner.is_object() ? e.Inner.value("MsgCode", -1) : -1; }
 
     // Registers an account through the SMS flow and returns its id.
-    int64_t Register(const std::string& mobile, const std::string& pwd = "secret12", const std::string& device = "device-A",
-                     const std::string& nick = "小鼓手")
+    int64_t Register(const std::string& mobile, const std::string& pwd = "secret12",
+                     const std::string& device = "device-A", const std::string& nick = "小鼓手")
     {
         auto sms = Post("/api_v2/sms/send", {{"Mobile", mobile}}, device);
         EXPECT_TRUE(Ok(sms)) << sms.Raw;
-        auto reg = Post("/api_v2/account/reg",
-                        {{"ChannelId", "1"}, {"Mobile", mobile}, {"Pwd", pwd}, {"NickName", nick}, {"SmsCode", mSms->Last(mobile)}},
-                        device);
+        auto reg = Post(
+            "/api_v2/account/reg",
+            {{"ChannelId", "1"}, {"Mobile", mobile}, {"Pwd", pwd}, {"NickName", nick}, {"SmsCode", mSms->Last(mobile)}},
+            device);
         EXPECT_TRUE(Ok(reg)) << reg.Raw;
         mNow += 61; // the next code for another number or device may follow
         return reg.Inner.value("UserId", int64_t{0});
@@ -228,13 +232,13 @@ protected:
 };
 
 // A suite whose every test runs once on SQLite and once on PostgreSQL.
-template <class Base = ServerFixture>
+template<class Base = ServerFixture>
 class BothBackends : public Base, public ::testing::WithParamInterface<Backend> {
 protected:
     Backend Storage() const override { return this->GetParam(); }
 };
 
-#define RP_ON_BOTH_BACKENDS(Suite) \
+#define RP_ON_BOTH_BACKENDS(Suite)                                                                                     \
     INSTANTIATE_TEST_SUITE_P(Storage, Suite, ::testing::Values(Backend::Sqlite, Backend::Postgres), BackendName)
 
 } // namespace rp::server::test

@@ -9,7 +9,8 @@ namespace {
 
 double Energy(const std::vector<int16_t>& samples, double from, double to)
 {
-    size_t a = static_cast<size_t>(from * SongRenderer::kSampleRate), b = static_cast<size_t>(to * SongRenderer::kSampleRate);
+    size_t a = static_cast<size_t>(from * SongRenderer::kSampleRate),
+           b = static_cast<size_t>(to * SongRenderer::kSampleRate);
     double sum = 0;
     for (size_t i = a; i < b && i < samples.size(); ++i) sum += std::abs(static_cast<double>(samples[i]));
     return sum / static_cast<double>(b - a);
@@ -25,9 +26,9 @@ TEST(SongRendererTest, StrokesAndCountInSitOnTheScoresBeats)
     EXPECT_NEAR(samples.size() / double(SongRenderer::kSampleRate), 6.0, 0.01);
     double quiet = Energy(samples, 0.5, 0.9);
     EXPECT_LT(quiet, 1.0);
-    EXPECT_GT(Energy(samples, 0.0, 0.03), 100.0);   // count-in click
+    EXPECT_GT(Energy(samples, 0.0, 0.03), 100.0); // count-in click
     EXPECT_GT(Energy(samples, 1.0, 1.03), 100.0);
-    EXPECT_GT(Energy(samples, 3.0, 3.05), Energy(samples, 2.0, 2.05)); // the accent is louder
+    EXPECT_GT(Energy(samples, 3.0, 3.05), Energy(samples, 2.0, 2.05));            // the accent is louder
     EXPECT_GT(Energy(samples, 2.0, 2.05), 10 * Energy(samples, 4.0 + 0.05, 4.5)); // a rest makes no stroke
 
     auto mp3 = SongRenderer::EncodeMp3(samples);

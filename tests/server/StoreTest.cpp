@@ -68,7 +68,8 @@ TEST_P(StoreTest, RacingPurchasesNeverSpendBelowZeroOrTwice)
         for (int c : cargo) {
             threads.emplace_back([&, c] {
                 httplib::Client client("127.0.0.1", mServer->Port());
-                auto res = client.Post("/api_v2/store/buy", Body(Signed({{"UserId", id}, {"CargoId", std::to_string(c)}}, "device-A", mNow)),
+                auto res = client.Post("/api_v2/store/buy",
+                                       Body(Signed({{"UserId", id}, {"CargoId", std::to_string(c)}}, "device-A", mNow)),
                                        "application/x-www-form-urlencoded;charset=utf-8");
                 if (Ok(Read(res))) ++successes;
             });
@@ -76,12 +77,17 @@ TEST_P(StoreTest, RacingPurchasesNeverSpendBelowZeroOrTwice)
     }
     for (auto& t : threads) t.join();
     auto lock = mServer->Db().Lock();
-    int64_t spent = mServer->Db()
-                        .QueryInt("SELECT COALESCE(SUM(c.price), 0) FROM user_goods g JOIN cargo c ON c.id = g.cargo_id "
-                                  "WHERE g.user_id = ? AND c.price > 0", user)
-                        .value_or(-1);
-    int64_t bought = mServer->Db().QueryInt("SELECT COUNT(*) FROM user_goods g JOIN cargo c ON c.id = g.cargo_id "
-                                            "WHERE g.user_id = ? AND c.price > 0", user).value_or(-1);
+    int64_t spent =
+        mServer->Db()
+            .QueryInt("SELECT COALESCE(SUM(c.price), 0) FROM user_goods g JOIN cargo c ON c.id = g.cargo_id "
+                      "WHERE g.user_id = ? AND c.price > 0",
+                      user)
+            .value_or(-1);
+    int64_t bought = mServer->Db()
+                         .QueryInt("SELECT COUNT(*) FROM user_goods g JOIN cargo c ON c.id = g.cargo_id "
+                                   "WHERE g.user_id = ? AND c.price > 0",
+                                   user)
+                         .value_or(-1);
     int points = static_cast<int>(mServer->Db().QueryInt("SELECT score FROM users WHERE id = ?", user).value_or(-1));
     EXPECT_GE(points, 0);
     EXPECT_EQ(points + spent, 150);
@@ -111,8 +117,9 @@ TEST_P(StoreTest, PracticeAndHomeworkAwardPoints)
 {
     int64_t user = Register("13900000034");
     std::string id = std::to_string(user);
-    Fields practice = {{"UserId", id}, {"Beats", "4"}, {"Rhythm", "1"}, {"Bpm", "80"}, {"Time", "185"}, {"EarlyCount", "3"},
-                       {"LateCount", "4"}, {"RightCount", "90"}, {"MissCount", "3"}, {"Accuracy", "90"}};
+    Fields practice = {{"UserId", id},     {"Beats", "4"},      {"Rhythm", "1"},    {"Bpm", "80"},
+                       {"Time", "185"},    {"EarlyCount", "3"}, {"LateCount", "4"}, {"RightCount", "90"},
+                       {"MissCount", "3"}, {"Accuracy", "90"}};
     auto added = Post("/api_v2/game/recordpracticeadd", practice);
     ASSERT_TRUE(Ok(added)) << added.Raw;
     EXPECT_EQ(added.Inner["Score"], 3); // one point per full minute
@@ -120,8 +127,10 @@ TEST_P(StoreTest, PracticeAndHomeworkAwardPoints)
     auto list = Post("/api_v2/game/worklist", {{"UserId", id}});
     ASSERT_EQ(list.Inner["WorkCount"], 2);
     int workId = list.Inner.begin().value()["WorkId"];
-    Fields work = {{"UserId", id}, {"OperationId", std::to_string(workId)}, {"EarlyCount", "10"}, {"LateCount", "10"},
-                   {"RightCount", "20"}, {"MissCount", "10"}, {"Accuracy", "40"}};
+    Fields work = {{"UserId", id},       {"OperationId", std::to_string(workId)},
+                   {"EarlyCount", "10"}, {"LateCount", "10"},
+                   {"RightCount", "20"}, {"MissCount", "10"},
+                   {"Accuracy", "40"}};
     auto low = Post("/api_v2/game/recordworkadd", work);
     ASSERT_TRUE(Ok(low));
     EXPECT_EQ(low.Inner["Complete"], "0");
@@ -154,8 +163,9 @@ TEST_P(StoreTest, OutOfRangeRecordsAreRefused)
     };
     for (Case c : {Case{"Time", "-1"}, Case{"Time", "999999"}, Case{"Accuracy", "101"}, Case{"Accuracy", "NaN"},
                    Case{"Accuracy", "1e3"}, Case{"RightCount", "-5"}, Case{"Bpm", "abc"}}) {
-        Fields practice = {{"UserId", id}, {"Beats", "4"}, {"Rhythm", "1"}, {"Bpm", "80"}, {"Time", "60"}, {"EarlyCount", "0"},
-                           {"LateCount", "0"}, {"RightCount", "1"}, {"MissCount", "0"}, {"Accuracy", "100"}};
+        Fields practice = {{"UserId", id},     {"Beats", "4"},      {"Rhythm", "1"},    {"Bpm", "80"},
+                           {"Time", "60"},     {"EarlyCount", "0"}, {"LateCount", "0"}, {"RightCount", "1"},
+                           {"MissCount", "0"}, {"Accuracy", "100"}};
         for (auto& f : practice)
             if (f.first == c.Field) f.second = c.Value;
         auto e = Post("/api_v2/game/recordpracticeadd", practice);

@@ -123,7 +123,7 @@ TEST_F(AccountStoreTest, PlainPasswordStaysWhenTheCredentialStoreRefusesIt)
     EXPECT_TRUE(log.Contains(LogLevel::Error, "credential store"));
     EXPECT_FALSE(log.Contains("pw-1"));
 
-    mCredentials->FailWrites = false;  // the next start
+    mCredentials->FailWrites = false; // the next start
     EXPECT_TRUE(AccountStore::MigratePlainPassword());
     EXPECT_FALSE(mPrefs->HasKey(CommonConst::Pwd));
     EXPECT_EQ(mCredentials->Get(CommonConst::Pwd), "pw-1");
@@ -147,7 +147,7 @@ TEST_F(AccountStoreTest, MigrationOnDiskLeavesNoPlainPasswordAndSurvivesARestart
     EXPECT_FALSE(secretFile.empty());
     EXPECT_EQ(secretFile.find("legacy-pw"), std::string::npos) << "encrypted at rest";
 
-    InstallFileStores(folder.Path());  // the next run
+    InstallFileStores(folder.Path()); // the next run
     EXPECT_EQ(AccountStore::Pwd(), "legacy-pw");
     EXPECT_EQ(AccountStore::Mobile(), "13800000000");
     EXPECT_EQ(Platform::Get().Preferences->GetInt("mute"), 1);
@@ -186,5 +186,5 @@ TEST_F(AccountStoreTest, MuteSurvivesARestartOfTheApp)
     EXPECT_TRUE(next->Setting()->Mute());
 }
 
-}  // namespace
-}  // namespace rp::test
+} // namespace
+} // namespace rp::test

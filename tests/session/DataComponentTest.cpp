@@ -102,8 +102,9 @@ TEST_F(DataComponentTest, TheMainSceneNodesOfDataAndProcedureBuild)
 TEST_F(DataComponentTest, ASettingOutOfRangeIsAClearErrorInTheScene)
 {
     for (const char* value : {"65536", "-1", "1.5", "\"7\"", "null"}) {
-        std::string text = std::string(R"({"name": "Data", "components": [{"type": "DataComponent", "fields": {"InnerVersion": )") +
-                           value + "}}]}";
+        std::string text =
+            std::string(R"({"name": "Data", "components": [{"type": "DataComponent", "fields": {"InnerVersion": )") +
+            value + "}}]}";
         auto scene = Template::Load(text, "main");
         ASSERT_TRUE(scene) << scene.error();
         auto root = scene->Instantiate();
@@ -254,7 +255,7 @@ TEST_F(DataComponentTest, SettingsReadTheStoredValuesWhenCreated)
     const Case cases[] = {
         {1, "bg_2", true},
         {0, std::nullopt, false},
-        {2, "", false},  // only 1 means muted
+        {2, "", false}, // only 1 means muted
         {std::nullopt, "x", false},
     };
     for (const Case& c : cases) {
@@ -286,11 +287,11 @@ TEST_F(DataComponentTest, ProcedureComponentRunsPerFrameUntilShutDown)
     Host().Step(0.02f);
     EXPECT_EQ(GameEntry::Procedure, procedure);
     EXPECT_EQ(procedure->CurrProcedureState(), ProcedureState::Launch);
-    procedure->ChangeState(ProcedureState::WorldMap);  // no machine yet: nothing happens
+    procedure->ChangeState(ProcedureState::WorldMap); // no machine yet: nothing happens
     EXPECT_EQ(procedure->GetData<int>("missing"), 0);
     procedure->RunShutDown();
     EXPECT_EQ(GameEntry::UpdateComponentCount(), 0u);
 }
 
-}  // namespace
-}  // namespace rp::test
+} // namespace
+} // namespace rp::test

@@ -116,7 +116,7 @@ TEST(UserDataTest, SetImageHandsTheHeadPictureToTheDownloadCache)
     EXPECT_EQ(fetched[0].Name, "Heado1");
     EXPECT_EQ(fetched[0].Path, "http://img/h.png");
     UserData::SetImageFetcher(nullptr);
-    user.SetImage(nullptr);  // no cache installed: logged, no crash
+    user.SetImage(nullptr); // no cache installed: logged, no crash
     EXPECT_EQ(fetched.size(), 1u);
 }
 
@@ -203,5 +203,5 @@ TEST(CommonConstTest, KeysAndTexts)
     for (const Case& c : cases) EXPECT_STREQ(c.Value, c.Expected);
 }
 
-}  // namespace
-}  // namespace rp
+} // namespace
+} // namespace rp

@@ -99,4 +99,4 @@ protected:
     MemoryCredentials* mCredentials = nullptr;
 };
 
-}  // namespace rp::test
+} // namespace rp::test

@@ -12,15 +12,16 @@ namespace {
 
 nlohmann::json Entry(int place, int level, int fraction, const char* course = "八分音符")
 {
-    return {{"uid", place}, {"name", "同学" + std::to_string(place)}, {"courseName", course}, {"maxCarnetValue", 0},
-            {"rankPosition", place}, {"fraction", fraction}, {"levelId", level}};
+    return {{"uid", place},          {"name", "同学" + std::to_string(place)},
+            {"courseName", course},  {"maxCarnetValue", 0},
+            {"rankPosition", place}, {"fraction", fraction},
+            {"levelId", level}};
 }
 
 nlohmann::json Keyed(int size, const std::vector<nlohmann::json>& items)
 {
     nlohmann::json j = {{"size", size}};
-    for (size_t i = 0; i < items.size(); ++i)
-        j[std::to_string(i)] = items[i];
+    for (size_t i = 0; i < items.size(); ++i) j[std::to_string(i)] = items[i];
     return j;
 }
 
@@ -40,7 +41,8 @@ TEST(RankingTexts, OwnPlace)
         int Place;
         const char* Text;
     };
-    for (const Case& c : {Case{0, "未上榜"}, Case{-1, "未上榜"}, Case{7, "第7名"}, Case{1, "第1名"}, Case{-2, "第-2名"}}) {
+    for (const Case& c :
+         {Case{0, "未上榜"}, Case{-1, "未上榜"}, Case{7, "第7名"}, Case{1, "第1名"}, Case{-2, "第-2名"}}) {
         SCOPED_TRACE(c.Place);
         EXPECT_EQ(UIRankingForm::PlaceText(c.Place), c.Text);
     }
@@ -64,8 +66,10 @@ TEST_F(RankingTest, MedalsForTheFirstThreeAndNumbersBelow)
         const char* Points;
     };
     // Level 5 keeps the template's label.
-    const Row expected[] = {{true, "ui/sprites/rank_1.svg", "", "启蒙", "1,234K"}, {true, "ui/sprites/rank_2.svg", "", "初级", "999,999"},
-                            {true, "ui/sprites/rank_3.svg", "", "中级", "10"}, {false, "", "4", "高级", "9"},
+    const Row expected[] = {{true, "ui/sprites/rank_1.svg", "", "启蒙", "1,234K"},
+                            {true, "ui/sprites/rank_2.svg", "", "初级", "999,999"},
+                            {true, "ui/sprites/rank_3.svg", "", "中级", "10"},
+                            {false, "", "4", "高级", "9"},
                             {false, "", "5", "启蒙", "8"}};
     for (size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(i + 1);

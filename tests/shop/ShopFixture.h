@@ -28,8 +28,12 @@ class ShopFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Reply("/api_v2/init", {{"InnerVersion", "1"}, {"ServerTime", "1800000000"}, {"SourceUrl", "http://127.0.0.1:9/assets/"},
-                               {"TDAppId", ""}, {"IsOpenTD", "0"}, {"PayServerNo", "0"}});
+        Reply("/api_v2/init", {{"InnerVersion", "1"},
+                               {"ServerTime", "1800000000"},
+                               {"SourceUrl", "http://127.0.0.1:9/assets/"},
+                               {"TDAppId", ""},
+                               {"IsOpenTD", "0"},
+                               {"PayServerNo", "0"}});
         AppOptions options;
         options.DataDir = RP_BUILD_DATA;
         options.UserDir = mUserDir;
@@ -55,8 +59,7 @@ protected:
 
     void TearDown() override
     {
-        if (mApp)
-            mApp->Stop();
+        if (mApp) mApp->Stop();
         std::error_code ec;
         std::filesystem::remove_all(mUserDir, ec);
     }
@@ -77,16 +80,14 @@ protected:
     {
         mRequests.push_back(r);
         for (const auto& [path, body] : mReplies)
-            if (r.Url.find(path) != std::string::npos)
-                return HttpResponse{false, 200, {}, body};
+            if (r.Url.find(path) != std::string::npos) return HttpResponse{false, 200, {}, body};
         return HttpResponse{false, 404, "not found", {}};
     }
 
     int RequestsTo(const std::string& path) const
     {
         int n = 0;
-        for (const HttpRequest& r : mRequests)
-            n += r.Url.find(path) != std::string::npos;
+        for (const HttpRequest& r : mRequests) n += r.Url.find(path) != std::string::npos;
         return n;
     }
 
@@ -98,8 +99,7 @@ protected:
     F* OpenForm(int32_t id)
     {
         GameEntry::UI->OpenUIForm(id);
-        for (int i = 0; i < 600 && !GameEntry::UI->Manager().IsOpen(id); ++i)
-            mApp->StepFrame();
+        for (int i = 0; i < 600 && !GameEntry::UI->Manager().IsOpen(id); ++i) mApp->StepFrame();
         Seconds(0.5f);
         return dynamic_cast<F*>(GameEntry::UI->Manager().GetOpenForm(id));
     }
@@ -111,8 +111,7 @@ protected:
         std::vector<T*> items;
         if (content)
             for (Node* child : content->Children())
-                if (T* item = child->GetComponent<T>(); item && child->ActiveSelf())
-                    items.push_back(item);
+                if (T* item = child->GetComponent<T>(); item && child->ActiveSelf()) items.push_back(item);
         return items;
     }
 

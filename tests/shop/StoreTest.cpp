@@ -12,16 +12,16 @@ namespace {
 
 nlohmann::json Cargo(int id, int order, int price, bool owned = false)
 {
-    return {{"CargoId", id}, {"CargoOrder", order}, {"CargoName", "货" + std::to_string(id)}, {"CargoDesc", ""},
-            {"CargoImg", ""}, {"CargoPrice", price}, {"CargoOwned", owned}};
+    return {{"CargoId", id},      {"CargoOrder", order}, {"CargoName", "货" + std::to_string(id)},
+            {"CargoDesc", ""},    {"CargoImg", ""},      {"CargoPrice", price},
+            {"CargoOwned", owned}};
 }
 
 // Positional: the items are the first members in document order.
 nlohmann::ordered_json List(const std::vector<nlohmann::json>& items)
 {
     nlohmann::ordered_json j = nlohmann::ordered_json::object();
-    for (size_t i = 0; i < items.size(); ++i)
-        j["item" + std::to_string(i)] = items[i];
+    for (size_t i = 0; i < items.size(); ++i) j["item" + std::to_string(i)] = items[i];
     j["CargoCount"] = items.size();
     return j;
 }
@@ -31,15 +31,15 @@ protected:
     std::vector<int32_t> Shown(UIStoreForm* store)
     {
         std::vector<int32_t> ids;
-        for (UICargoItem* item : Items<UICargoItem>(store->Container.Get()))
-            ids.push_back(item->item.CargoId);
+        for (UICargoItem* item : Items<UICargoItem>(store->Container.Get())) ids.push_back(item->item.CargoId);
         return ids;
     }
 };
 
 TEST_F(StoreTest, GoodsAreListedByTheirPlaceAndEqualPlacesKeepTheReplyOrder)
 {
-    Reply("/api_v2/store/list", List({Cargo(30, 3, 5), Cargo(10, 1, 5), Cargo(21, 2, 5), Cargo(22, 2, 5), Cargo(20, 2, 5)}));
+    Reply("/api_v2/store/list",
+          List({Cargo(30, 3, 5), Cargo(10, 1, 5), Cargo(21, 2, 5), Cargo(22, 2, 5), Cargo(20, 2, 5)}));
     auto* store = OpenForm<UIStoreForm>(UIFormId::UIStore);
     ASSERT_NE(store, nullptr);
     EXPECT_EQ(Shown(store), (std::vector<int32_t>{10, 21, 22, 20, 30}));
@@ -50,8 +50,8 @@ TEST_F(StoreTest, GoodsAreListedByTheirPlaceAndEqualPlacesKeepTheReplyOrder)
 struct PriceCase {
     int Price;
     bool Owned;
-    bool Asks;          // the confirmation comes up
-    const char* Tip;    // or this tip
+    bool Asks;       // the confirmation comes up
+    const char* Tip; // or this tip
 };
 
 class StorePrices : public StoreTest, public ::testing::WithParamInterface<PriceCase> {};
@@ -65,14 +65,14 @@ TEST_P(StorePrices, ATapAsksOnlyWhenTheKnownPointsReachThePrice)
     ASSERT_TRUE(Driver().Click("UIStoreForm/List/Viewport/Content/Cargo5"));
     Seconds(0.3f);
     EXPECT_EQ(GameEntry::UI->Manager().IsOpen(UIFormId::UIDialog), c.Asks);
-    if (!c.Asks)
-        EXPECT_EQ(*Driver().Text("UITipForm/Toast/TxtContent"), c.Tip);
+    if (!c.Asks) EXPECT_EQ(*Driver().Text("UITipForm/Toast/TxtContent"), c.Tip);
     EXPECT_EQ(RequestsTo("/api_v2/store/buy"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, StorePrices,
                          ::testing::Values(PriceCase{99, false, true, ""}, PriceCase{100, false, true, ""},
-                                           PriceCase{101, false, false, "学分不足"}, PriceCase{0, true, false, "已拥有"}));
+                                           PriceCase{101, false, false, "学分不足"},
+                                           PriceCase{0, true, false, "已拥有"}));
 
 TEST_F(StoreTest, APurchaseMarksOnlyTheBoughtGoodAndTakesThePointsFromTheReply)
 {
@@ -87,8 +87,7 @@ TEST_F(StoreTest, APurchaseMarksOnlyTheBoughtGoodAndTakesThePointsFromTheReply)
     EXPECT_EQ(RequestsTo("/api_v2/store/buy"), 1);
     EXPECT_NE(mRequests.back().Body.find("CargoId=2"), std::string::npos) << mRequests.back().Body;
     std::vector<bool> owned;
-    for (UICargoItem* item : Items<UICargoItem>(store->Container.Get()))
-        owned.push_back(item->GoOwned->ActiveSelf());
+    for (UICargoItem* item : Items<UICargoItem>(store->Container.Get())) owned.push_back(item->GoOwned->ActiveSelf());
     EXPECT_EQ(owned, (std::vector<bool>{false, true, false}));
     EXPECT_EQ(GameEntry::Data->User()->AccountEntity.Score, 60);
     EXPECT_EQ(*Driver().Text("UIStoreForm/Points/TxtScore"), "60");

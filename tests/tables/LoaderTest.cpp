@@ -11,19 +11,25 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-const std::set<std::string> kStartTables{"Localization/Chinese", "Sys_Code", "Sys_Sound",
-                                         "Sys_UIForm", "Beats", "Rhythmic", "Level", "AlienLevel", "FlappyBird"};
+const std::set<std::string> kStartTables{
+    "Localization/Chinese", "Sys_Code",  "Sys_Sound", "Sys_UIForm", "Beats", "Rhythmic", "Level",
+    "AlienLevel",           "FlappyBird"};
 
-std::set<std::string> AsSet(const std::vector<std::string>& v) { return {v.begin(), v.end()}; }
+std::set<std::string> AsSet(const std::vector<std::string>& v)
+{
+    return {v.begin(), v.end()};
+}
 
 // A data folder holding a copy of the built tables.
-void CopyBuiltTables(const std::filesystem::path& dataDir) {
+void CopyBuiltTables(const std::filesystem::path& dataDir)
+{
     std::filesystem::copy(BuiltTables(), dataDir / "DataTables", std::filesystem::copy_options::recursive);
 }
 
 using LoaderTest = TablesScene;
 
-TEST_F(LoaderTest, LoadsTheNineBuiltTablesOnLaterFrames) {
+TEST_F(LoaderTest, LoadsTheNineBuiltTablesOnLaterFrames)
+{
     Start(BuiltData());
     GameEntry::DataTable->LoadDataTableAsync();
     EXPECT_EQ(Tables().TotalTableCount, 9);
@@ -39,7 +45,8 @@ TEST_F(LoaderTest, LoadsTheNineBuiltTablesOnLaterFrames) {
     EXPECT_TRUE(Tables().Course1().GetList().empty());
 }
 
-TEST_F(LoaderTest, LoadedContentIsWhatTheAppNeeds) {
+TEST_F(LoaderTest, LoadedContentIsWhatTheAppNeeds)
+{
     Start(BuiltData());
     GameEntry::DataTable->LoadDataTableAsync();
     StepUntilLoaded(9);
@@ -95,7 +102,7 @@ TEST_F(LoaderTest, LoadedContentIsWhatTheAppNeeds) {
 
     ASSERT_FALSE(t.AlienLevel().GetList().empty());
     for (const auto* level : t.AlienLevel().GetList()) {
-        const auto& times = level->LevelDetal();  // through GameEntry's Rhythmic table
+        const auto& times = level->LevelDetal(); // through GameEntry's Rhythmic table
         ASSERT_TRUE(times) << level->Id << ": " << times.error();
         EXPECT_TRUE(std::is_sorted(times->begin(), times->end())) << level->Id;
         EXPECT_TRUE(level->Rhythms()) << level->Id;
@@ -116,7 +123,8 @@ TEST_F(LoaderTest, LoadedContentIsWhatTheAppNeeds) {
     EXPECT_EQ(GameEntry::Localization->GetString("No.Such.Key"), std::nullopt);
 }
 
-TEST_F(LoaderTest, TheDeviceLanguageChoosesTheLocalisationFile) {
+TEST_F(LoaderTest, TheDeviceLanguageChoosesTheLocalisationFile)
+{
     struct Case {
         const char* Device;
         const char* Table;
@@ -135,7 +143,8 @@ TEST_F(LoaderTest, TheDeviceLanguageChoosesTheLocalisationFile) {
     }
 }
 
-TEST_F(LoaderTest, AMissingFileIsLoggedByNameAndNeverAnnounced) {
+TEST_F(LoaderTest, AMissingFileIsLoggedByNameAndNeverAnnounced)
+{
     ScratchDir dir;
     CopyBuiltTables(dir.Path());
     std::filesystem::remove(dir.Path() / "DataTables" / "Beats.bytes");
@@ -152,7 +161,8 @@ TEST_F(LoaderTest, AMissingFileIsLoggedByNameAndNeverAnnounced) {
     EXPECT_TRUE(Tables().Beats().GetList().empty());
 }
 
-TEST_F(LoaderTest, AFolderWithoutTablesLogsEveryFile) {
+TEST_F(LoaderTest, AFolderWithoutTablesLogsEveryFile)
+{
     ScratchDir dir;
     Log::Capture log;
     Start(dir.Path());
@@ -164,7 +174,8 @@ TEST_F(LoaderTest, AFolderWithoutTablesLogsEveryFile) {
         EXPECT_TRUE(log.Contains(LogLevel::Error, "DataTables/" + name + ".bytes")) << name;
 }
 
-TEST_F(LoaderTest, TheTableFolderSettingIsUsed) {
+TEST_F(LoaderTest, TheTableFolderSettingIsUsed)
+{
     ScratchDir dir;
     std::filesystem::copy(BuiltTables(), dir.Path() / "Tables2", std::filesystem::copy_options::recursive);
     Start(dir.Path(), "zh", "Tables2");
@@ -173,7 +184,8 @@ TEST_F(LoaderTest, TheTableFolderSettingIsUsed) {
     EXPECT_EQ(AsSet(Loaded), kStartTables);
 }
 
-TEST_F(LoaderTest, CorruptFilesLogAndNeverCrash) {
+TEST_F(LoaderTest, CorruptFilesLogAndNeverCrash)
+{
     ScratchDir dir;
     CopyBuiltTables(dir.Path());
     const auto tables = dir.Path() / "DataTables";
@@ -207,7 +219,8 @@ TEST_F(LoaderTest, CorruptFilesLogAndNeverCrash) {
     EXPECT_NE(Tables().Sys_Code().Get(0), nullptr) << "rows before the cut are intact";
 }
 
-TEST_F(LoaderTest, ShutDownWhileReadingAnnouncesNothing) {
+TEST_F(LoaderTest, ShutDownWhileReadingAnnouncesNothing)
+{
     Start(BuiltData());
     GameEntry::DataTable->LoadDataTableAsync();
     GameEntry::DataTable->RunShutDown();
@@ -217,7 +230,8 @@ TEST_F(LoaderTest, ShutDownWhileReadingAnnouncesNothing) {
     EXPECT_FALSE(GameEntry::Localization->GetString("Common.Confirm"));
 }
 
-TEST_F(LoaderTest, ShutDownTakesTheLocalisationLookupBack) {
+TEST_F(LoaderTest, ShutDownTakesTheLocalisationLookupBack)
+{
     Start(BuiltData());
     GameEntry::DataTable->LoadDataTableAsync();
     StepUntilLoaded(9);
@@ -227,5 +241,5 @@ TEST_F(LoaderTest, ShutDownTakesTheLocalisationLookupBack) {
     EXPECT_FALSE(GameEntry::Localization->GetString("Common.Confirm"));
 }
 
-}  // namespace
-}  // namespace rp::test
+} // namespace
+} // namespace rp::test

@@ -21,7 +21,8 @@ struct WriteCase {
 
 class MSUtilWriteTest : public ::testing::TestWithParam<WriteCase> {};
 
-TEST_P(MSUtilWriteTest, WritesLittleEndianBytes) {
+TEST_P(MSUtilWriteTest, WritesLittleEndianBytes)
+{
     MSUtil ms;
     ASSERT_TRUE(GetParam().Write(ms));
     EXPECT_EQ(ms.ToArray(), GetParam().Expected);
@@ -37,25 +38,28 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"ShortMinusTwo", [](MSUtil& m) { return m.WriteShort(-2); }, {0xFE, 0xFF}},
         WriteCase{"UShortMax", [](MSUtil& m) { return m.WriteUShort(0xFFFF); }, {0xFF, 0xFF}},
         WriteCase{"UIntHigh", [](MSUtil& m) { return m.WriteUInt(0x80000001u); }, {0x01, 0x00, 0x00, 0x80}},
-        WriteCase{"LongOrder", [](MSUtil& m) { return m.WriteLong(0x0102030405060708LL); },
+        WriteCase{"LongOrder",
+                  [](MSUtil& m) { return m.WriteLong(0x0102030405060708LL); },
                   {0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01}},
-        WriteCase{"ULongMax", [](MSUtil& m) { return m.WriteULong(~0ULL); },
+        WriteCase{"ULongMax",
+                  [](MSUtil& m) { return m.WriteULong(~0ULL); },
                   {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
         WriteCase{"FloatOne", [](MSUtil& m) { return m.WriteFloat(1.0f); }, {0x00, 0x00, 0x80, 0x3F}},
-        WriteCase{"DoubleOne", [](MSUtil& m) { return m.WriteDouble(1.0); },
+        WriteCase{"DoubleOne",
+                  [](MSUtil& m) { return m.WriteDouble(1.0); },
                   {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF0, 0x3F}},
         WriteCase{"BoolTrue", [](MSUtil& m) { return m.WriteBool(true); }, {0x01}},
         WriteCase{"BoolFalse", [](MSUtil& m) { return m.WriteBool(false); }, {0x00}},
         WriteCase{"TextEmpty", [](MSUtil& m) { return m.WriteUTF8String(""); }, {0x00, 0x00}},
         WriteCase{"TextAbc", [](MSUtil& m) { return m.WriteUTF8String("abc"); }, {0x03, 0x00, 0x61, 0x62, 0x63}},
-        WriteCase{"TextChinese", [](MSUtil& m) { return m.WriteUTF8String("节"); },
-                  {0x03, 0x00, 0xE8, 0x8A, 0x82}},
+        WriteCase{"TextChinese", [](MSUtil& m) { return m.WriteUTF8String("节"); }, {0x03, 0x00, 0xE8, 0x8A, 0x82}},
         // Invalid UTF-8 is written as U+FFFD so that it reads back the same.
-        WriteCase{"TextInvalid", [](MSUtil& m) { return m.WriteUTF8String("a\xFF"); },
-                  {0x04, 0x00, 0x61, 0xEF, 0xBF, 0xBD}}),
+        WriteCase{
+            "TextInvalid", [](MSUtil& m) { return m.WriteUTF8String("a\xFF"); }, {0x04, 0x00, 0x61, 0xEF, 0xBF, 0xBD}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-TEST(MSUtilTest, RoundTripsEveryTypeAtItsLimits) {
+TEST(MSUtilTest, RoundTripsEveryTypeAtItsLimits)
+{
     MSUtil ms;
     ASSERT_TRUE(ms.WriteShort(std::numeric_limits<int16_t>::min()));
     ASSERT_TRUE(ms.WriteShort(std::numeric_limits<int16_t>::max()));
@@ -102,7 +106,8 @@ struct ShortReadCase {
 
 class MSUtilShortReadTest : public ::testing::TestWithParam<ShortReadCase> {};
 
-TEST_P(MSUtilShortReadTest, MissingBytesReadAsZero) {
+TEST_P(MSUtilShortReadTest, MissingBytesReadAsZero)
+{
     MSUtil ms(GetParam().Data);
     GetParam().Check(ms);
     EXPECT_EQ(ms.Position(), GetParam().EndPosition);
@@ -113,22 +118,32 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ShortReadCase{"IntFromTwoBytes", {0x01, 0x02}, [](MSUtil& m) { EXPECT_EQ(m.ReadInt(), 513); }, 2},
         ShortReadCase{"IntFromNothing", {}, [](MSUtil& m) { EXPECT_EQ(m.ReadInt(), 0); }, 0},
-        ShortReadCase{"LongFromThreeBytes", {0xFF, 0xFF, 0xFF},
-                      [](MSUtil& m) { EXPECT_EQ(m.ReadLong(), 0xFFFFFF); }, 3},
+        ShortReadCase{
+            "LongFromThreeBytes", {0xFF, 0xFF, 0xFF}, [](MSUtil& m) { EXPECT_EQ(m.ReadLong(), 0xFFFFFF); }, 3},
         ShortReadCase{"ShortFromOneByte", {0xFF}, [](MSUtil& m) { EXPECT_EQ(m.ReadShort(), 255); }, 1},
         ShortReadCase{"BoolTwoIsFalse", {0x02}, [](MSUtil& m) { EXPECT_FALSE(m.ReadBool()); }, 1},
         ShortReadCase{"BoolAtEndIsFalse", {}, [](MSUtil& m) { EXPECT_FALSE(m.ReadBool()); }, 0},
         ShortReadCase{"TextCountZero", {0x00, 0x00, 0x41}, [](MSUtil& m) { EXPECT_EQ(m.ReadUTF8String(), ""); }, 2},
         // The count says 5, two bytes are there: the missing three are zeros.
-        ShortReadCase{"TextCutShort", {0x05, 0x00, 0x61, 0x62},
-                      [](MSUtil& m) { EXPECT_EQ(m.ReadUTF8String(), std::string("ab\0\0\0", 5)); }, 4},
-        ShortReadCase{"TextInvalidBytes", {0x03, 0x00, 0x61, 0xC0, 0x62},
-                      [](MSUtil& m) { EXPECT_EQ(m.ReadUTF8String(), "a\xEF\xBF\xBD" "b"); }, 5},
-        ShortReadCase{"TextTruncatedSequence", {0x02, 0x00, 0xE8, 0x8A},
-                      [](MSUtil& m) { EXPECT_EQ(m.ReadUTF8String(), "\xEF\xBF\xBD"); }, 4}),
+        ShortReadCase{"TextCutShort",
+                      {0x05, 0x00, 0x61, 0x62},
+                      [](MSUtil& m) { EXPECT_EQ(m.ReadUTF8String(), std::string("ab\0\0\0", 5)); },
+                      4},
+        ShortReadCase{"TextInvalidBytes",
+                      {0x03, 0x00, 0x61, 0xC0, 0x62},
+                      [](MSUtil& m) {
+                          EXPECT_EQ(m.ReadUTF8String(), "a\xEF\xBF\xBD"
+                                                        "b");
+                      },
+                      5},
+        ShortReadCase{"TextTruncatedSequence",
+                      {0x02, 0x00, 0xE8, 0x8A},
+                      [](MSUtil& m) { EXPECT_EQ(m.ReadUTF8String(), "\xEF\xBF\xBD"); },
+                      4}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-TEST(MSUtilTest, TextOfExactly65535BytesIsWrittenWithCountFFFF) {
+TEST(MSUtilTest, TextOfExactly65535BytesIsWrittenWithCountFFFF)
+{
     MSUtil ms;
     const std::string text(65535, 'x');
     ASSERT_TRUE(ms.WriteUTF8String(text));
@@ -139,13 +154,14 @@ TEST(MSUtilTest, TextOfExactly65535BytesIsWrittenWithCountFFFF) {
     EXPECT_EQ(in.ReadUTF8String(), text);
 }
 
-TEST(MSUtilTest, TooLongTextFailsAndLeavesTheStreamUnchanged) {
+TEST(MSUtilTest, TooLongTextFailsAndLeavesTheStreamUnchanged)
+{
     struct Case {
         const char* Name;
         std::string Text;
     };
     std::string chinese;
-    for (int i = 0; i < 21846; ++i) chinese += "节";  // 65,538 bytes
+    for (int i = 0; i < 21846; ++i) chinese += "节"; // 65,538 bytes
     const Case cases[] = {{"one byte over", std::string(65536, 'x')}, {"21846 Chinese characters", chinese}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -159,7 +175,8 @@ TEST(MSUtilTest, TooLongTextFailsAndLeavesTheStreamUnchanged) {
     }
 }
 
-TEST(MSUtilTest, WritesOverwriteAtThePositionAndExtendPastTheEnd) {
+TEST(MSUtilTest, WritesOverwriteAtThePositionAndExtendPastTheEnd)
+{
     MSUtil ms;
     ASSERT_TRUE(ms.WriteInt(0x11111111));
     ASSERT_TRUE(ms.WriteInt(0x22222222));
@@ -171,19 +188,21 @@ TEST(MSUtilTest, WritesOverwriteAtThePositionAndExtendPastTheEnd) {
     EXPECT_EQ(ms.ToArray(), (Bytes{0x11, 0x11, 0xFF, 0xFF, 0xFF, 0xFF, 0x22, 0x22, 0, 0, 9}));
 }
 
-TEST(MSUtilTest, AStreamOverAFixedArrayCannotGrow) {
+TEST(MSUtilTest, AStreamOverAFixedArrayCannotGrow)
+{
     MSUtil ms(Bytes{1, 2, 3, 4, 5});
     ms.SetPosition(1);
-    ASSERT_TRUE(ms.WriteShort(0));  // inside: fine
-    auto r = ms.WriteInt(1);        // would end at 7
+    ASSERT_TRUE(ms.WriteShort(0)); // inside: fine
+    auto r = ms.WriteInt(1);       // would end at 7
     EXPECT_FALSE(r);
-    auto t = ms.WriteUTF8String("ab");  // 4 bytes from 3: over the end, and nothing of it is written
+    auto t = ms.WriteUTF8String("ab"); // 4 bytes from 3: over the end, and nothing of it is written
     EXPECT_FALSE(t);
     EXPECT_EQ(ms.ToArray(), (Bytes{1, 0, 0, 4, 5}));
     EXPECT_EQ(ms.Position(), 3u);
 }
 
-TEST(MSUtilTest, DisposeReleasesTheBufferAndStopsWrites) {
+TEST(MSUtilTest, DisposeReleasesTheBufferAndStopsWrites)
+{
     MSUtil ms;
     ASSERT_TRUE(ms.WriteInt(5));
     ms.Dispose();
@@ -192,12 +211,13 @@ TEST(MSUtilTest, DisposeReleasesTheBufferAndStopsWrites) {
     EXPECT_FALSE(ms.WriteInt(5));
 }
 
-TEST(MSUtilTest, ManySmallWritesReadBackInOrder) {
+TEST(MSUtilTest, ManySmallWritesReadBackInOrder)
+{
     MSUtil ms;
     for (int32_t i = 0; i < 10000; ++i) ASSERT_TRUE(ms.WriteInt(i * 7 - 3));
     MSUtil in(ms.Bytes());
     for (int32_t i = 0; i < 10000; ++i) ASSERT_EQ(in.ReadInt(), i * 7 - 3);
 }
 
-}  // namespace
-}  // namespace rp
+} // namespace
+} // namespace rp

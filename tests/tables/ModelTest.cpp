@@ -11,22 +11,28 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-std::vector<uint8_t> Encode(const char* table, const json& rows) {
+std::vector<uint8_t> Encode(const char* table, const json& rows)
+{
     auto bytes = TableCodec::Encode(*FindTableSchema(table), rows);
     EXPECT_TRUE(bytes) << bytes.error();
     return bytes.value_or(std::vector<uint8_t>{});
 }
 
-json Code(int id, const char* text) { return {{"Id", id}, {"Dese", text}, {"Key", "k"}}; }
+json Code(int id, const char* text)
+{
+    return {{"Id", id}, {"Dese", text}, {"Key", "k"}};
+}
 
-TEST(ModelTest, ZeroRowsGiveAnEmptyListAndMap) {
+TEST(ModelTest, ZeroRowsGiveAnEmptyListAndMap)
+{
     Sys_CodeDBModel model(nullptr);
     model.LoadFromBytes(Encode("Sys_Code", json::array()));
     EXPECT_TRUE(model.GetList().empty());
     EXPECT_EQ(model.Get(0), nullptr);
 }
 
-TEST(ModelTest, TheLaterRowOfAnIdWinsTheIndexAndBothStayListed) {
+TEST(ModelTest, TheLaterRowOfAnIdWinsTheIndexAndBothStayListed)
+{
     Sys_CodeDBModel model(nullptr);
     model.LoadFromBytes(Encode("Sys_Code", json::array({Code(7, "first"), Code(8, "other"), Code(7, "second")})));
     ASSERT_EQ(model.GetList().size(), 3u);
@@ -37,7 +43,8 @@ TEST(ModelTest, TheLaterRowOfAnIdWinsTheIndexAndBothStayListed) {
     EXPECT_EQ(model.Get(9), nullptr);
 }
 
-TEST(ModelTest, LoadingAgainAppendsAndDisposeEmpties) {
+TEST(ModelTest, LoadingAgainAppendsAndDisposeEmpties)
+{
     Sys_CodeDBModel model(nullptr);
     const auto bytes = Encode("Sys_Code", json::array({Code(1, "a"), Code(2, "b")}));
     model.LoadFromBytes(bytes);
@@ -49,7 +56,8 @@ TEST(ModelTest, LoadingAgainAppendsAndDisposeEmpties) {
     EXPECT_EQ(model.Get(1), nullptr);
 }
 
-TEST(ModelTest, EveryColumnIsReadInOrder) {
+TEST(ModelTest, EveryColumnIsReadInOrder)
+{
     Sys_UIFormDBModel model(nullptr);
     model.LoadFromBytes(Encode("Sys_UIForm", json::array({{{"Id", 23},
                                                            {"Desc", "课程歌曲"},
@@ -66,7 +74,8 @@ TEST(ModelTest, EveryColumnIsReadInOrder) {
     EXPECT_EQ(row->IsLock, -5);
 }
 
-TEST(ModelTest, AShortFileGivesEmptyRowsForTheMissingOnes) {
+TEST(ModelTest, AShortFileGivesEmptyRowsForTheMissingOnes)
+{
     MSUtil ms;
     ASSERT_TRUE(ms.WriteInt(3));
     ASSERT_TRUE(ms.WriteInt(3));
@@ -83,7 +92,8 @@ TEST(ModelTest, AShortFileGivesEmptyRowsForTheMissingOnes) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Sys_Code"));
 }
 
-TEST(ModelTest, ANegativeRowCountReadsNothing) {
+TEST(ModelTest, ANegativeRowCountReadsNothing)
+{
     MSUtil ms;
     ASSERT_TRUE(ms.WriteInt(-4));
     ASSERT_TRUE(ms.WriteInt(0));
@@ -93,12 +103,12 @@ TEST(ModelTest, ANegativeRowCountReadsNothing) {
     EXPECT_TRUE(model.GetList().empty());
 }
 
-TEST(ModelTest, LocalisationKeepsTheLastValueOfAKeyAndNoRows) {
+TEST(ModelTest, LocalisationKeepsTheLastValueOfAKeyAndNoRows)
+{
     LocalizationDBModel model(nullptr);
-    model.LoadFromBytes(Encode("Localization/Chinese",
-                               json::array({{{"key", "a"}, {"value", "一"}},
-                                            {{"key", "b"}, {"value", "二"}},
-                                            {{"key", "a"}, {"value", "三"}}})));
+    model.LoadFromBytes(Encode("Localization/Chinese", json::array({{{"key", "a"}, {"value", "一"}},
+                                                                    {{"key", "b"}, {"value", "二"}},
+                                                                    {{"key", "a"}, {"value", "三"}}})));
     EXPECT_EQ(model.LocalizationDict().size(), 2u);
     EXPECT_EQ(model.LocalizationDict().at("a"), "三");
     EXPECT_TRUE(model.GetList().empty());
@@ -106,5 +116,5 @@ TEST(ModelTest, LocalisationKeepsTheLastValueOfAKeyAndNoRows) {
     EXPECT_EQ(LocalizationDBModel::TableNameFor(Language::Chinese), "Localization/Chinese");
 }
 
-}  // namespace
-}  // namespace rp::test
+} // namespace
+} // namespace rp::test

@@ -12,7 +12,8 @@ namespace {
 using RegistrationTest = TablesScene;
 
 // The main scene names the component and its folder setting.
-TEST_F(RegistrationTest, TheSceneCreatesTheComponentWithItsSetting) {
+TEST_F(RegistrationTest, TheSceneCreatesTheComponentWithItsSetting)
+{
     GameEntry::ResetForTests();
     GameEntry::BindProperty(GameEntry::DataTable);
     mHost = std::make_unique<HeadlessHost>(BuiltData());
@@ -37,5 +38,5 @@ TEST_F(RegistrationTest, TheSceneCreatesTheComponentWithItsSetting) {
     EXPECT_EQ(second->LocalFilePath, "DataTables");
 }
 
-}  // namespace
-}  // namespace rp::test
+} // namespace
+} // namespace rp::test

@@ -13,14 +13,16 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-std::string ReadText(const std::filesystem::path& path) {
+std::string ReadText(const std::filesystem::path& path)
+{
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
-std::vector<std::filesystem::path> Sources() {
+std::vector<std::filesystem::path> Sources()
+{
     std::vector<std::filesystem::path> out;
     for (const auto& e : std::filesystem::recursive_directory_iterator(TableSources()))
         if (e.path().extension() == ".json") out.push_back(e.path());
@@ -28,12 +30,14 @@ std::vector<std::filesystem::path> Sources() {
     return out;
 }
 
-std::string TableNameOf(const std::filesystem::path& source) {
+std::string TableNameOf(const std::filesystem::path& source)
+{
     auto rel = std::filesystem::relative(source, TableSources()).replace_extension().generic_string();
     return rel;
 }
 
-TEST(TableFilesTest, EverySourceHasASchemaAndEveryTableASource) {
+TEST(TableFilesTest, EverySourceHasASchemaAndEveryTableASource)
+{
     std::set<std::string> names;
     for (const auto& s : Sources()) {
         names.insert(TableNameOf(s));
@@ -44,7 +48,8 @@ TEST(TableFilesTest, EverySourceHasASchemaAndEveryTableASource) {
         EXPECT_TRUE(names.count(t)) << t;
 }
 
-TEST(TableFilesTest, BuiltFilesReadBackAsTheirSources) {
+TEST(TableFilesTest, BuiltFilesReadBackAsTheirSources)
+{
     for (const auto& source : Sources()) {
         const std::string table = TableNameOf(source);
         SCOPED_TRACE(table);
@@ -68,7 +73,8 @@ TEST(TableFilesTest, BuiltFilesReadBackAsTheirSources) {
 }
 
 // The server answers with these codes; the app can only show what the table holds.
-TEST(TableFilesTest, EveryServerCodeHasAMessage) {
+TEST(TableFilesTest, EveryServerCodeHasAMessage)
+{
     const auto header = std::filesystem::path(RP_TEST_DATA) / ".." / ".." / "tools" / "server" / "ServerCodes.h";
     if (!std::filesystem::exists(header)) GTEST_SKIP() << "no server in this tree";
     std::set<int> rows;
@@ -83,7 +89,8 @@ TEST(TableFilesTest, EveryServerCodeHasAMessage) {
     EXPECT_GT(found, 0);
 }
 
-TEST(TableFilesTest, BothLanguagesHaveTheSameKeys) {
+TEST(TableFilesTest, BothLanguagesHaveTheSameKeys)
+{
     auto keys = [](const char* lang) {
         std::set<std::string> out;
         for (const auto& row : json::parse(ReadText(TableSources() / "Localization" / lang)))
@@ -93,12 +100,13 @@ TEST(TableFilesTest, BothLanguagesHaveTheSameKeys) {
     EXPECT_EQ(keys("Chinese.json"), keys("English.json"));
 }
 
-TEST(TableCodecTest, TheFileLayoutIsCountHeaderThenColumns) {
+TEST(TableCodecTest, TheFileLayoutIsCountHeaderThenColumns)
+{
     auto bytes = TableCodec::Encode(*FindTableSchema("Sys_Sound"),
                                     json::parse(R"([{"Id":1001,"Desc":"a","Name":"bc","Is3D":1,"Volume":1.0}])"));
     ASSERT_TRUE(bytes);
-    const std::vector<uint8_t> expected{1, 0, 0, 0, 5, 0, 0, 0,      0xE9, 0x03, 0, 0, 1, 0,    'a',
-                                        2, 0, 'b', 'c', 1, 0, 0, 0, 0,    0,    0x80, 0x3F};
+    const std::vector<uint8_t> expected{1,   0, 0, 0,   5,   0, 0, 0, 0xE9, 0x03, 0, 0,    1,   0,
+                                        'a', 2, 0, 'b', 'c', 1, 0, 0, 0,    0,    0, 0x80, 0x3F};
     EXPECT_EQ(*bytes, expected);
 }
 
@@ -106,12 +114,13 @@ struct EncodeErrorCase {
     const char* Name;
     const char* Table;
     const char* Json;
-    const char* Message;  // part of the error
+    const char* Message; // part of the error
 };
 
 class TableEncodeErrorTest : public ::testing::TestWithParam<EncodeErrorCase> {};
 
-TEST_P(TableEncodeErrorTest, NamesTheRowAndColumn) {
+TEST_P(TableEncodeErrorTest, NamesTheRowAndColumn)
+{
     auto r = TableBuilder::BuildText(GetParam().Table, GetParam().Json);
     ASSERT_FALSE(r);
     EXPECT_NE(r.error().find(GetParam().Message), std::string::npos) << r.error();
@@ -124,9 +133,11 @@ INSTANTIATE_TEST_SUITE_P(
         EncodeErrorCase{"MissingColumn", "Sys_Code", R"([{"Id":1,"Dese":"x"}])", "row 1 (Id 1), column Key: missing"},
         EncodeErrorCase{"UnknownColumn", "Sys_Code", R"([{"Id":1,"Dese":"x","Key":"","Extra":0}])",
                         "unknown column \"Extra\""},
-        EncodeErrorCase{"TextForInt", "Sys_Code", R"([{"Id":"1","Dese":"x","Key":""}])", "column Id: expected an integer"},
+        EncodeErrorCase{"TextForInt", "Sys_Code", R"([{"Id":"1","Dese":"x","Key":""}])",
+                        "column Id: expected an integer"},
         EncodeErrorCase{"FractionForInt", "Sys_Code", R"([{"Id":1.5,"Dese":"x","Key":""}])", "expected an integer"},
-        EncodeErrorCase{"IntTooBig", "Sys_Code", R"([{"Id":2147483648,"Dese":"x","Key":""}])", "does not fit in 32 bits"},
+        EncodeErrorCase{"IntTooBig", "Sys_Code", R"([{"Id":2147483648,"Dese":"x","Key":""}])",
+                        "does not fit in 32 bits"},
         EncodeErrorCase{"ByteTooBig", "Sys_UIForm",
                         R"([{"Id":1,"Desc":"","Name":"","UIGroupId":256,"DisableUILayer":0,"IsLock":0}])",
                         "column UIGroupId: byte 256"},
@@ -139,7 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
         EncodeErrorCase{"UnknownTable", "Nope", "[]", "not a known table"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-TEST(TableCodecTest, TextLongerThanTheStreamAllowsIsRefused) {
+TEST(TableCodecTest, TextLongerThanTheStreamAllowsIsRefused)
+{
     json rows = json::array({{{"Id", 1}, {"Dese", std::string(65536, 'x')}, {"Key", ""}}});
     auto r = TableCodec::Encode(*FindTableSchema("Sys_Code"), rows);
     ASSERT_FALSE(r);
@@ -154,7 +166,8 @@ struct DecodeErrorCase {
 
 class TableDecodeErrorTest : public ::testing::TestWithParam<DecodeErrorCase> {};
 
-TEST_P(TableDecodeErrorTest, IsAnErrorNotACrash) {
+TEST_P(TableDecodeErrorTest, IsAnErrorNotACrash)
+{
     auto r = TableCodec::Decode(*FindTableSchema("Sys_Code"), GetParam().Bytes);
     ASSERT_FALSE(r);
     EXPECT_NE(r.error().find(GetParam().Message), std::string::npos) << r.error();
@@ -166,13 +179,16 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeErrorCase{"HalfHeader", {1, 0, 0, 0}, "shorter than the 8-byte header"},
                       DecodeErrorCase{"NegativeCount", {0xFF, 0xFF, 0xFF, 0xFF, 3, 0, 0, 0}, "negative row count"},
                       DecodeErrorCase{"NoRows", {2, 0, 0, 0, 3, 0, 0, 0}, "file ends in row 1 of 2, column Id"},
-                      DecodeErrorCase{"CutText", {1, 0, 0, 0, 3, 0, 0, 0, 1, 0, 0, 0, 9, 0, 'a'},
+                      DecodeErrorCase{"CutText",
+                                      {1, 0, 0, 0, 3, 0, 0, 0, 1, 0, 0, 0, 9, 0, 'a'},
                                       "file ends in row 1 of 1, column Dese"},
-                      DecodeErrorCase{"HugeCount", {0xFF, 0xFF, 0xFF, 0x7F, 3, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0},
+                      DecodeErrorCase{"HugeCount",
+                                      {0xFF, 0xFF, 0xFF, 0x7F, 3, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0},
                                       "file ends in row 2"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-TEST(TableCodecTest, OddButReadableFilesDecodeWithWarnings) {
+TEST(TableCodecTest, OddButReadableFilesDecodeWithWarnings)
+{
     const std::vector<uint8_t> bytes{1, 0, 0, 0, 3, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0xFF, 0, 0, 0xAA};
     auto r = TableCodec::Decode(*FindTableSchema("Sys_Code"), bytes);
     ASSERT_TRUE(r) << r.error();
@@ -183,13 +199,15 @@ TEST(TableCodecTest, OddButReadableFilesDecodeWithWarnings) {
     EXPECT_NE(r->Warnings[1].find("1 bytes after the last row"), std::string::npos);
 }
 
-TEST(TableCodecTest, FloatsDumpAsTheShortestTextThatReadsBack) {
+TEST(TableCodecTest, FloatsDumpAsTheShortestTextThatReadsBack)
+{
     EXPECT_EQ(TableCodec::FloatToJson(0.8f).dump(), "0.8");
     EXPECT_EQ(TableCodec::FloatToJson(1.0f).dump(), "1.0");
     EXPECT_EQ(TableCodec::FloatToJson(1.f / 3.f).dump(), "0.33333334");
 }
 
-TEST(TableSchemasTest, NamesFromPaths) {
+TEST(TableSchemasTest, NamesFromPaths)
+{
     EXPECT_EQ(TableNameFromPath("/a/DataTables/Sys_Code.bytes"), "Sys_Code");
     EXPECT_EQ(TableNameFromPath("x/Localization/English.bytes"), "Localization/English");
     EXPECT_EQ(TableNameFromPath("Beats.json"), "Beats");
@@ -199,11 +217,13 @@ TEST(TableSchemasTest, NamesFromPaths) {
     EXPECT_EQ(FindTableSchema("Unknown"), nullptr);
 }
 
-TEST(TableBuilderTest, ABadSourceFailsAloneAndNamesItsFile) {
+TEST(TableBuilderTest, ABadSourceFailsAloneAndNamesItsFile)
+{
     ScratchDir dir;
     const auto src = dir.Path() / "src";
     std::filesystem::create_directories(src / "Localization");
-    std::ofstream(src / "Beats.json") << R"([{"Id":1,"Desc":"","Name":"1/4","Bpm_Collars":40,"Bpm_Caps":208,"Img":""}])";
+    std::ofstream(src / "Beats.json")
+        << R"([{"Id":1,"Desc":"","Name":"1/4","Bpm_Collars":40,"Bpm_Caps":208,"Img":""}])";
     std::ofstream(src / "Sys_Code.json") << R"([{"Id":1}])";
     std::ofstream(src / "Localization" / "English.json") << R"([{"key":"a","value":"b"}])";
     std::ofstream(src / "notes.txt") << "not a table";
@@ -216,5 +236,5 @@ TEST(TableBuilderTest, ABadSourceFailsAloneAndNamesItsFile) {
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "out" / "Sys_Code.bytes"));
 }
 
-}  // namespace
-}  // namespace rp::test
+} // namespace
+} // namespace rp::test

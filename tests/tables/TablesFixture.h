@@ -24,9 +24,18 @@
 
 namespace rp::test {
 
-inline std::filesystem::path BuiltData() { return RP_BUILD_DATA; }
-inline std::filesystem::path BuiltTables() { return BuiltData() / "DataTables"; }
-inline std::filesystem::path TableSources() { return std::filesystem::path(RP_TEST_DATA) / ".." / ".." / "content" / "tables"; }
+inline std::filesystem::path BuiltData()
+{
+    return RP_BUILD_DATA;
+}
+inline std::filesystem::path BuiltTables()
+{
+    return BuiltData() / "DataTables";
+}
+inline std::filesystem::path TableSources()
+{
+    return std::filesystem::path(RP_TEST_DATA) / ".." / ".." / "content" / "tables";
+}
 
 class FixedSystem : public ISystem {
 public:
@@ -42,7 +51,8 @@ private:
 
 class TablesScene : public ::testing::Test {
 protected:
-    void TearDown() override {
+    void TearDown() override
+    {
         if (GameEntry::Event && mListening)
             GameEntry::Event->CommonEvent->RemoveEventListener(SysEventId::LoadOneDataTabelComplete, Listener());
         mHost.reset();
@@ -52,7 +62,8 @@ protected:
 
     // Builds the scene and runs its first frame.
     void Start(const std::filesystem::path& dataDir, std::string deviceLanguage = "zh-Hans",
-               std::string localFilePath = "DataTables") {
+               std::string localFilePath = "DataTables")
+    {
         GameEntry::ResetForTests();
         PlatformServices services;
         services.System = std::make_unique<FixedSystem>(std::move(deviceLanguage));
@@ -77,14 +88,17 @@ protected:
     DataTableManager& Tables() { return *GameEntry::DataTable->DataTableManager; }
 
     // Steps frames until `count` tables have announced themselves, at most `maxFrames`.
-    void StepUntilLoaded(size_t count, int maxFrames = 30) {
+    void StepUntilLoaded(size_t count, int maxFrames = 30)
+    {
         for (int i = 0; i < maxFrames && Loaded.size() < count; ++i) mHost->Step(1.f / 60.f);
     }
-    void StepFrames(int frames) {
+    void StepFrames(int frames)
+    {
         for (int i = 0; i < frames; ++i) mHost->Step(1.f / 60.f);
     }
 
-    CommonEvent::HandlerType Listener() {
+    CommonEvent::HandlerType Listener()
+    {
         return CommonEvent::HandlerType(HandlerToken(this), [this](const EventUserData& data) {
             Loaded.push_back(data.Text() ? *data.Text() : std::string("<no name>"));
         });
@@ -95,4 +109,4 @@ protected:
     bool mListening = false;
 };
 
-}  // namespace rp::test
+} // namespace rp::test

@@ -44,8 +44,7 @@ protected:
     static void TearDownTestSuite() { sServer.reset(); }
     void SetUp() override
     {
-        if (sUrl.empty())
-            GTEST_SKIP() << "the server or the tool is not built";
+        if (sUrl.empty()) GTEST_SKIP() << "the server or the tool is not built";
     }
 
     static ToolRun Run(const std::vector<std::string>& args, const std::string& server = sUrl)
@@ -74,8 +73,7 @@ TEST_F(ApiToolTest, InitPrintsTheFormAsSentAndTheReplyRecord)
     ASSERT_TRUE(reply.is_object()) << run.Out;
     EXPECT_EQ(reply["SourceUrl"], sUrl + "/assets/");
     std::vector<std::string> keys;
-    for (auto& [k, v] : reply.items())
-        keys.push_back(k);
+    for (auto& [k, v] : reply.items()) keys.push_back(k);
     EXPECT_EQ(keys, (std::vector<std::string>{"InnerVersion", "ServerTime", "SourceUrl", "TDAppId", "IsOpenTD",
                                               "PayServerNo", "StoreAddress"}));
 }
@@ -94,7 +92,8 @@ TEST_F(ApiToolTest, QueryCallsCarryTheUserId)
 {
     ToolRun run = Run({"MusicListProto", "CourseId=4", "--user-id", "7"});
     ASSERT_EQ(run.Code, 0) << run.Err;
-    EXPECT_EQ(run.Out.rfind("GET " + sUrl + "/vq/game/course/music/list?UserId=7&Type=0&CourseId=4&CourseLevelId=0\n", 0), 0u)
+    EXPECT_EQ(
+        run.Out.rfind("GET " + sUrl + "/vq/game/course/music/list?UserId=7&Type=0&CourseId=4&CourseLevelId=0\n", 0), 0u)
         << run.Out;
     EXPECT_TRUE(run.Reply()["MusicList"].is_array()) << run.Out;
 }
@@ -108,8 +107,7 @@ TEST_F(ApiToolTest, EveryCallIsSentAndAnswered)
     ASSERT_NE(list.Err.find(marker), std::string::npos) << list.Err;
     std::istringstream names(list.Err.substr(list.Err.find(marker) + marker.size()));
     std::vector<std::string> calls;
-    for (std::string n; names >> n;)
-        calls.push_back(n);
+    for (std::string n; names >> n;) calls.push_back(n);
     ASSERT_GE(calls.size(), 30u);
     for (const auto& call : calls) {
         SCOPED_TRACE(call);

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -21,13 +20,17 @@ using json = nlohmann::ordered_json;
 const fs::path kToolProgram = test::BuiltProgram("tools/tool/rhythmpad-tool");
 const fs::path kSources = fs::path(RP_TEST_DATA) / ".." / ".." / "content" / "tables";
 
-std::string Quote(const std::string& s) {
+std::string Quote(const std::string& s)
+{
     std::string out = "'";
     for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return out + "'";
 }
 
-std::string ReadText(const fs::path& path) { return test::ReadFile(path); }
+std::string ReadText(const fs::path& path)
+{
+    return test::ReadFile(path);
+}
 
 class ToolTest : public ::testing::Test {
 protected:
@@ -39,8 +42,10 @@ protected:
         std::string Err;
     };
     // `args` is a shell word list; values go through Quote.
-    Result Run(const std::string& args) {
-        const auto run = test::RunProgram("/bin/sh", {"-c", Quote(kToolProgram.string()) + " " + args}, test::RunOptions::ErrorsApart());
+    Result Run(const std::string& args)
+    {
+        const auto run = test::RunProgram("/bin/sh", {"-c", Quote(kToolProgram.string()) + " " + args},
+                                          test::RunOptions::ErrorsApart());
         return {run.ExitCode, run.Output, run.Errors};
     }
 
@@ -48,7 +53,8 @@ protected:
     const fs::path mDir = mScratch.Path();
 };
 
-TEST_F(ToolTest, BuildsEveryTableAndDumpsItBackAsItsSource) {
+TEST_F(ToolTest, BuildsEveryTableAndDumpsItBackAsItsSource)
+{
     const fs::path out = mDir / "DataTables";
     auto built = Run("tables build --source " + Quote(kSources.string()) + " --out " + Quote(out.string()));
     ASSERT_EQ(built.Code, 0) << built.Err;
@@ -69,8 +75,10 @@ TEST_F(ToolTest, BuildsEveryTableAndDumpsItBackAsItsSource) {
     EXPECT_GE(tables, 12u);
 }
 
-TEST_F(ToolTest, DumpPrintsOneObjectPerRowWithColumnsInOrder) {
-    ASSERT_EQ(Run("tables build --quiet --source " + Quote(kSources.string()) + " --out " + Quote(mDir.string())).Code, 0);
+TEST_F(ToolTest, DumpPrintsOneObjectPerRowWithColumnsInOrder)
+{
+    ASSERT_EQ(Run("tables build --quiet --source " + Quote(kSources.string()) + " --out " + Quote(mDir.string())).Code,
+              0);
     auto dump = Run("tables dump " + Quote((mDir / "Sys_Sound.bytes").string()));
     ASSERT_EQ(dump.Code, 0) << dump.Err;
     const json rows = json::parse(dump.Out);
@@ -93,8 +101,10 @@ TEST_F(ToolTest, DumpPrintsOneObjectPerRowWithColumnsInOrder) {
     EXPECT_EQ(locKeys, (std::vector<std::string>{"key", "value"}));
 }
 
-TEST_F(ToolTest, DumpWithATableNameReadsAnyFileName) {
-    ASSERT_EQ(Run("tables build --quiet --source " + Quote(kSources.string()) + " --out " + Quote(mDir.string())).Code, 0);
+TEST_F(ToolTest, DumpWithATableNameReadsAnyFileName)
+{
+    ASSERT_EQ(Run("tables build --quiet --source " + Quote(kSources.string()) + " --out " + Quote(mDir.string())).Code,
+              0);
     fs::copy_file(mDir / "Beats.bytes", mDir / "meters.bin");
     auto unknown = Run("tables dump " + Quote((mDir / "meters.bin").string()));
     EXPECT_NE(unknown.Code, 0);
@@ -104,8 +114,10 @@ TEST_F(ToolTest, DumpWithATableNameReadsAnyFileName) {
     EXPECT_EQ(json::parse(named.Out).size(), 4u);
 }
 
-TEST_F(ToolTest, CorruptOrMissingFilesFailWithAReason) {
-    ASSERT_EQ(Run("tables build --quiet --source " + Quote(kSources.string()) + " --out " + Quote(mDir.string())).Code, 0);
+TEST_F(ToolTest, CorruptOrMissingFilesFailWithAReason)
+{
+    ASSERT_EQ(Run("tables build --quiet --source " + Quote(kSources.string()) + " --out " + Quote(mDir.string())).Code,
+              0);
     const fs::path codes = mDir / "Sys_Code.bytes";
     fs::resize_file(codes, fs::file_size(codes) - 3);
     auto cut = Run("tables dump " + Quote(codes.string()));
@@ -118,7 +130,8 @@ TEST_F(ToolTest, CorruptOrMissingFilesFailWithAReason) {
     EXPECT_NE(missing.Err.find("cannot open"), std::string::npos);
 }
 
-TEST_F(ToolTest, ABadSourceFailsTheBuildAndNamesTheFile) {
+TEST_F(ToolTest, ABadSourceFailsTheBuildAndNamesTheFile)
+{
     const fs::path src = mDir / "src";
     fs::create_directories(src);
     fs::copy_file(kSources / "Beats.json", src / "Beats.json");
@@ -130,10 +143,11 @@ TEST_F(ToolTest, ABadSourceFailsTheBuildAndNamesTheFile) {
     EXPECT_TRUE(fs::exists(mDir / "out" / "Beats.bytes"));
     EXPECT_FALSE(fs::exists(mDir / "out" / "Rhythmic.bytes"));
 
-    auto none = Run("tables build --source " + Quote((mDir / "out").string()) + " --out " + Quote((mDir / "o2").string()));
+    auto none =
+        Run("tables build --source " + Quote((mDir / "out").string()) + " --out " + Quote((mDir / "o2").string()));
     EXPECT_EQ(none.Code, 1);
     EXPECT_NE(none.Err.find("no table sources"), std::string::npos);
 }
 
-}  // namespace
-}  // namespace rp
+} // namespace
+} // namespace rp

@@ -12,7 +12,10 @@ namespace {
 
 const BookModel kBook = BookModel::Make(656, 440);
 
-float Distance(Vector2 a, Vector2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+float Distance(Vector2 a, Vector2 b)
+{
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
 
 TEST(BookModel, ItsPointsComeFromTheSize)
 {
@@ -33,12 +36,12 @@ TEST(BookModel, TheDraggedCornerStaysWithinThePagesReach)
         Vector2 Corner;
     };
     const Case cases[] = {
-        {{100, -100}, {100, -100}},                  // within reach: the finger itself
-        {{1000, -220}, {328, -220}},                 // far right along the bottom: the corner's own place
-        {{-1000, -220}, {-328, -220}},               // far left: the other corner
-        {{0, 2000}, {0, 108}},                       // straight above: PageWidth over the spine's foot
-        {{0, -1000}, {0, 220 - 548.80225f}},         // straight below: then within the diagonal of the top
-        {{400, 400}, {177.8176f, 55.6173f}},         // (400, 620) from the foot: pulled along that line
+        {{100, -100}, {100, -100}},          // within reach: the finger itself
+        {{1000, -220}, {328, -220}},         // far right along the bottom: the corner's own place
+        {{-1000, -220}, {-328, -220}},       // far left: the other corner
+        {{0, 2000}, {0, 108}},               // straight above: PageWidth over the spine's foot
+        {{0, -1000}, {0, 220 - 548.80225f}}, // straight below: then within the diagonal of the top
+        {{400, 400}, {177.8176f, 55.6173f}}, // (400, 620) from the foot: pulled along that line
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.Finger.x << "," << c.Finger.y);
@@ -67,12 +70,12 @@ TEST(BookModel, TheFoldBisectsCornerAndBookCornerAndNeverCrossesTheSpine)
         float Angle;
     };
     const Case cases[] = {
-        {{228, -120}, kBook.RightCorner, 228, 45},        // a corner lifted up and in by 100
-        {{-328, -220}, kBook.RightCorner, 0, 90},         // laid flat on the left page: the spine, upright
-        {{-300, 100}, kBook.RightCorner, 0, 85.0036f},    // would cross left of the spine: held at it
-        {{-228, -120}, kBook.LeftCorner, -228, -45},      // the left corner, mirrored
-        {{300, 100}, kBook.LeftCorner, 0, -85.0036f},     // would cross right of the spine: held at it
-        {{328, -220}, kBook.RightCorner, 328, 90},        // not lifted yet: no 0/0, an upright line
+        {{228, -120}, kBook.RightCorner, 228, 45},     // a corner lifted up and in by 100
+        {{-328, -220}, kBook.RightCorner, 0, 90},      // laid flat on the left page: the spine, upright
+        {{-300, 100}, kBook.RightCorner, 0, 85.0036f}, // would cross left of the spine: held at it
+        {{-228, -120}, kBook.LeftCorner, -228, -45},   // the left corner, mirrored
+        {{300, 100}, kBook.LeftCorner, 0, -85.0036f},  // would cross right of the spine: held at it
+        {{328, -220}, kBook.RightCorner, 328, 90},     // not lifted yet: no 0/0, an upright line
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.Corner.x << "," << c.Corner.y);
@@ -90,7 +93,8 @@ TEST(BookModel, AFreeFoldCrossingIsAsFarFromBothCorners)
     for (Vector2 c : {Vector2{228, -120}, Vector2{300, 0}, Vector2{200, -200}, Vector2{100, 50}}) {
         const BookModel::Fold fold = kBook.CulculateFoldAngle(c, kBook.RightCorner);
         if (fold.Crossing.x > 0.5f)
-            EXPECT_NEAR(Distance(fold.Crossing, c), Distance(fold.Crossing, kBook.RightCorner), 0.05) << c.x << "," << c.y;
+            EXPECT_NEAR(Distance(fold.Crossing, c), Distance(fold.Crossing, kBook.RightCorner), 0.05)
+                << c.x << "," << c.y;
     }
 }
 

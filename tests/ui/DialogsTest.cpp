@@ -37,8 +37,7 @@ protected:
                              BaseAction<> onConfirm = nullptr, BaseAction<> onCancel = nullptr)
     {
         UI().OpenDialogForm(type, content, title, std::move(onConfirm), std::move(onCancel));
-        if (!WaitOpen(UIFormId::UIDialog))
-            return nullptr;
+        if (!WaitOpen(UIFormId::UIDialog)) return nullptr;
         Frames(1);
         return OpenAs<UIDialogForm>(UIFormId::UIDialog);
     }
@@ -66,7 +65,7 @@ TEST_F(Dialogs, TheTipShowsItsTextClosesAfterItsTimeAndThenRunsItsCallback)
     EXPECT_TRUE(UI().Manager().IsOpen(UIFormId::UITip));
     EXPECT_EQ(TextOf(tip, "Toast/TxtContent"), "网络连接失败");
     EXPECT_EQ(done, 0);
-    mHost->RunFor(0.6f);  // the time is up and the shrinking tween has played
+    mHost->RunFor(0.6f); // the time is up and the shrinking tween has played
     EXPECT_FALSE(UI().Manager().IsOpen(UIFormId::UITip));
     EXPECT_EQ(done, 1);
     EXPECT_EQ(second, 0);
@@ -99,8 +98,7 @@ TEST_F(Dialogs, ALongTipWrapsAndItsToastGrowsToShowEveryLine)
         const float height = toast->Rect().sizeDelta.y;
         EXPECT_EQ(height > 136.f, c.Grows) << height;
         const TextLayoutResult& layout = tip->txtContent->LayoutFor(toast->Rect().sizeDelta.x - 144.f, 1.f);
-        if (c.Grows)
-            EXPECT_GE(layout.Lines.size(), 2u);
+        if (c.Grows) EXPECT_GE(layout.Lines.size(), 2u);
         EXPECT_LE(layout.LineHeight * static_cast<float>(layout.Lines.size()), height - 32.f + 0.5f)
             << "every line of the message fits in the toast";
         UI().HideUIForm(UIFormId::UITip);
@@ -113,7 +111,8 @@ TEST_F(Dialogs, TipsBySystemCodeShowTheCodeTable)
         int32_t Code;
         const char* Text;
     };
-    for (const Case& c : {Case{4002, "请求签名校验失败"}, Case{4004, "登录已失效，请重新登录"}, Case{987654, "操作失败"}}) {
+    for (const Case& c :
+         {Case{4002, "请求签名校验失败"}, Case{4004, "登录已失效，请重新登录"}, Case{987654, "操作失败"}}) {
         UI().OpenTipFormBySysCode(c.Code, 0.2f);
         ASSERT_TRUE(WaitOpen(UIFormId::UITip));
         Frames(1);
@@ -152,8 +151,9 @@ TEST_F(Dialogs, NormalAndConfirmDialogsShowTheirButtonsAndTitle)
         const char* ShownTitle;
         bool Cancel;
     };
-    for (const Case& c : {Case{DialogFormType::Confirm, "", "提示", true}, Case{DialogFormType::Normal, "", "提示", false},
-                          Case{DialogFormType::Confirm, "退出登录", "退出登录", true}}) {
+    for (const Case& c :
+         {Case{DialogFormType::Confirm, "", "提示", true}, Case{DialogFormType::Normal, "", "提示", false},
+          Case{DialogFormType::Confirm, "退出登录", "退出登录", true}}) {
         UIDialogForm* d = OpenDialog(c.Type, "确定要退出吗？", c.Title);
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(TextOf(d, "Panel/TxtTitle"), c.ShownTitle);
@@ -170,10 +170,13 @@ TEST_F(Dialogs, NormalAndConfirmDialogsShowTheirButtonsAndTitle)
 TEST_F(Dialogs, ConfirmClosesTheDialogBeforeItsCallbackWhichMayOpenAnother)
 {
     std::vector<std::string> seen;
-    UIDialogForm* d = OpenDialog(DialogFormType::Confirm, "第一个", "", [&] {
-        seen.push_back(UI().Manager().IsOpen(UIFormId::UIDialog) ? "open" : "closed");
-        UI().OpenDialogForm(DialogFormType::Normal, "第二个", "", [&] { seen.push_back("second"); });
-    }, [&] { seen.push_back("cancel"); });
+    UIDialogForm* d = OpenDialog(
+        DialogFormType::Confirm, "第一个", "",
+        [&] {
+            seen.push_back(UI().Manager().IsOpen(UIFormId::UIDialog) ? "open" : "closed");
+            UI().OpenDialogForm(DialogFormType::Normal, "第二个", "", [&] { seen.push_back("second"); });
+        },
+        [&] { seen.push_back("cancel"); });
     ASSERT_NE(d, nullptr);
     mHost->RunFor(0.3f);
     ASSERT_TRUE(mDriver->Click("UIDialogForm/Panel/Buttons/BtnConfitm"));
@@ -192,7 +195,9 @@ TEST_F(Dialogs, ConfirmClosesTheDialogBeforeItsCallbackWhichMayOpenAnother)
 TEST_F(Dialogs, CancelClosesAndRunsTheCancelCallback)
 {
     int confirmed = 0, cancelled = 0;
-    ASSERT_NE(OpenDialog(DialogFormType::Confirm, "删除记录？", "", [&] { ++confirmed; }, [&] { ++cancelled; }), nullptr);
+    ASSERT_NE(OpenDialog(
+                  DialogFormType::Confirm, "删除记录？", "", [&] { ++confirmed; }, [&] { ++cancelled; }),
+              nullptr);
     mHost->RunFor(0.3f);
     ASSERT_TRUE(mDriver->Click("UIDialogForm/Panel/Buttons/BtnCancel"));
     // A second tap while the dialog shrinks away runs nothing more.
@@ -228,8 +233,7 @@ TEST_F(Dialogs, AccountDialogsShowTheirInputAndHint)
         EXPECT_TRUE(Shown(d, "Panel/Buttons/BtnCancel")) << "a way out that does not bind, delete or rename";
         EXPECT_FALSE(Shown(d, "Panel/Body/TxtContent"));
         EXPECT_EQ(Shown(d, "Panel/Body/TxtTip"), c.Warning);
-        if (c.Warning)
-            EXPECT_EQ(TextOf(d, "Panel/Body/TxtTip"), "*请谨慎操作，账号注销之后，您的记录将全部销毁");
+        if (c.Warning) EXPECT_EQ(TextOf(d, "Panel/Body/TxtTip"), "*请谨慎操作，账号注销之后，您的记录将全部销毁");
         mHost->RunFor(0.3f);
         ASSERT_TRUE(mDriver->Type("UIDialogForm/Panel/Body/InputContent", "typed"));
         ASSERT_TRUE(mDriver->Click("UIDialogForm/Panel/Buttons/BtnCancel"));
@@ -336,15 +340,15 @@ TEST_F(NetLoading, TheWaitFormCoversARequestFromBeforeItIsSentUntilItsHandlerRan
 {
     FakeHttpClient* fake = Install();
     std::vector<bool> openInHandler;
-    GameEntry::Http->SendData("http://127.0.0.1:9/api_v2/x", [&](HttpCallBackArgs&) {
-        openInHandler.push_back(UI().Manager().IsOpen(UIFormId::UINetLoading));
-    }, true, false, false, nullptr);
+    GameEntry::Http->SendData(
+        "http://127.0.0.1:9/api_v2/x",
+        [&](HttpCallBackArgs&) { openInHandler.push_back(UI().Manager().IsOpen(UIFormId::UINetLoading)); }, true, false,
+        false, nullptr);
     // The request waits for the form's template.
     bool sentBeforeOpen = false;
     for (int i = 0; i < 120 && fake->Sent.empty(); ++i) {
         Frames(1);
-        if (!fake->Sent.empty() && !UI().Manager().IsOpen(UIFormId::UINetLoading))
-            sentBeforeOpen = true;
+        if (!fake->Sent.empty() && !UI().Manager().IsOpen(UIFormId::UINetLoading)) sentBeforeOpen = true;
     }
     ASSERT_EQ(fake->Sent.size(), 1u);
     EXPECT_FALSE(sentBeforeOpen);
@@ -354,9 +358,10 @@ TEST_F(NetLoading, TheWaitFormCoversARequestFromBeforeItIsSentUntilItsHandlerRan
     EXPECT_FALSE(UI().Manager().IsOpen(UIFormId::UINetLoading));
 
     // A second request reuses the cached form.
-    GameEntry::Http->SendData("http://127.0.0.1:9/api_v2/y", [&](HttpCallBackArgs&) {
-        openInHandler.push_back(UI().Manager().IsOpen(UIFormId::UINetLoading));
-    }, true, false, false, nullptr);
+    GameEntry::Http->SendData(
+        "http://127.0.0.1:9/api_v2/y",
+        [&](HttpCallBackArgs&) { openInHandler.push_back(UI().Manager().IsOpen(UIFormId::UINetLoading)); }, true, false,
+        false, nullptr);
     ASSERT_TRUE(mHost->RunUntil([&] { return openInHandler.size() == 2; }, 2.f));
     EXPECT_EQ(openInHandler, (std::vector<bool>{true, true}));
     EXPECT_FALSE(UI().Manager().IsOpen(UIFormId::UINetLoading));
@@ -366,8 +371,8 @@ TEST_F(NetLoading, ARequestWithoutTheWaitFormNeverOpensIt)
 {
     Install();
     bool done = false;
-    GameEntry::Http->SendDataNoneBlocking("http://127.0.0.1:9/api_v2/x", [&](HttpCallBackArgs&) { done = true; },
-                                          false, false, nullptr);
+    GameEntry::Http->SendDataNoneBlocking(
+        "http://127.0.0.1:9/api_v2/x", [&](HttpCallBackArgs&) { done = true; }, false, false, nullptr);
     ASSERT_TRUE(mHost->RunUntil([&] { return done; }, 2.f));
     EXPECT_EQ(mOpenAtReply, std::vector<bool>{false});
     EXPECT_EQ(UI().Manager().GetCachedForm(UIFormId::UINetLoading), nullptr);
@@ -378,8 +383,8 @@ TEST_F(NetLoading, ARequestStillGoesOutWhenTheWaitFormCannotBeShown)
     std::filesystem::remove(mData / "ui/forms/UINetLoadingForm.json");
     Install();
     bool done = false;
-    GameEntry::Http->SendData("http://127.0.0.1:9/api_v2/x", [&](HttpCallBackArgs&) { done = true; },
-                              true, false, false, nullptr);
+    GameEntry::Http->SendData(
+        "http://127.0.0.1:9/api_v2/x", [&](HttpCallBackArgs&) { done = true; }, true, false, false, nullptr);
     EXPECT_TRUE(mHost->RunUntil([&] { return done; }, 2.f));
 }
 

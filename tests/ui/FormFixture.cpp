@@ -72,8 +72,7 @@ void FormFixture::WriteRecordingForm(const std::string& name, const std::string&
     std::string children;
     float y = 400;
     for (const auto& b : buttons) {
-        if (!children.empty())
-            children += ",";
+        if (!children.empty()) children += ",";
         children += R"({"name": ")" + b + R"(", "rect": {"anchoredPosition": [0, )" + std::to_string(y) +
                     R"(], "sizeDelta": [240, 96]}, "components": [{"type": "Image"}, {"type": "Button"}]})";
         y -= 160;
@@ -82,16 +81,17 @@ void FormFixture::WriteRecordingForm(const std::string& name, const std::string&
               R"({"name": ")" + name + R"(", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
                   "components": [{"type": "Canvas"}, {"type": "RecordingForm", "fields": {"UIShowStyle": ")" +
                   showStyle + R"(", "Duration": )" + std::to_string(duration) + R"(}}],
-                  "children": [)" + children + "]}");
+                  "children": [)" +
+                  children + "]}");
 }
 
 void FormFixture::Build(bool withRenderer, int w, int h, bool mainSceneUi)
 {
     TearDown();
     Capture() = new Log::Capture();
-    mData = std::filesystem::path(::testing::TempDir()) /
-            ("rp-ui-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    mData =
+        std::filesystem::path(::testing::TempDir()) /
+        ("rp-ui-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(mData);
     std::filesystem::create_directories(mData);
     const std::filesystem::path built = RP_BUILD_DATA;
@@ -107,8 +107,7 @@ void FormFixture::Build(bool withRenderer, int w, int h, bool mainSceneUi)
     mHost = std::make_unique<HeadlessHost>(mData);
     World& world = mHost->GetWorld();
     mUi = std::make_unique<UISystem>(world, mRenderer.get());
-    if (!withRenderer)
-        mUi->SetOutputSize(w, h);
+    if (!withRenderer) mUi->SetOutputSize(w, h);
     mUi->RenderEachFrame = false;
     mDriver = std::make_unique<AutomationDriver>(*mHost, *mUi);
 
@@ -134,8 +133,7 @@ void FormFixture::Build(bool withRenderer, int w, int h, bool mainSceneUi)
         for (const auto& child : mainTree.at("children"))
             if (child.value("name", "") == "UI")
                 for (auto& mine : tree["children"])
-                    if (mine.value("name", "") == "UI")
-                        mine = child;
+                    if (mine.value("name", "") == "UI") mine = child;
     }
     auto scene = Template::FromJson(tree, "ui-test-scene");
     ASSERT_TRUE(scene) << scene.error();
@@ -152,8 +150,9 @@ void FormFixture::Build(bool withRenderer, int w, int h, bool mainSceneUi)
         CommonEvent::HandlerType(HandlerToken(this), [this](const EventUserData&) { ++mTablesLoaded; }));
     GameEntry::DataTable->LoadDataTableAsync();
     ASSERT_TRUE(mHost->RunUntil([this] { return mTablesLoaded >= 9; }, 5.f));
-    GameEntry::Event->CommonEvent->RemoveEventListener(SysEventId::LoadOneDataTabelComplete,
-                                                       CommonEvent::HandlerType(HandlerToken(this), [](const EventUserData&) {}));
+    GameEntry::Event->CommonEvent->RemoveEventListener(
+        SysEventId::LoadOneDataTabelComplete,
+        CommonEvent::HandlerType(HandlerToken(this), [](const EventUserData&) {}));
 }
 
 bool FormFixture::WaitOpen(int32_t formId)
@@ -168,15 +167,13 @@ std::vector<std::string> FormFixture::Errors() const
 
 void FormFixture::ClearLog()
 {
-    if (Capture())
-        Capture()->Clear();
+    if (Capture()) Capture()->Clear();
 }
 
 void FormFixture::TearDown()
 {
     mDriver.reset();
-    if (mHost)
-        mHost->GetWorld().Shutdown();
+    if (mHost) mHost->GetWorld().Shutdown();
     mUi.reset();
     mHost.reset();
     mRenderer.reset();
@@ -184,8 +181,7 @@ void FormFixture::TearDown()
     GameEntry::ResetForTests();
     delete Capture();
     Capture() = nullptr;
-    if (!mData.empty())
-        std::filesystem::remove_all(mData);
+    if (!mData.empty()) std::filesystem::remove_all(mData);
 }
 
 } // namespace rp::test

@@ -59,7 +59,10 @@ protected:
     UIComponent& UI() { return *GameEntry::UI; }
     UIFormBase* Open(int32_t formId) { return UI().Manager().GetOpenForm(formId); }
     template<class T>
-    T* OpenAs(int32_t formId) { return dynamic_cast<T*>(Open(formId)); }
+    T* OpenAs(int32_t formId)
+    {
+        return dynamic_cast<T*>(Open(formId));
+    }
 
     // Errors logged since the fixture was built.
     std::vector<std::string> Errors() const;

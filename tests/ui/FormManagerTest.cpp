@@ -12,10 +12,7 @@ namespace {
 
 class FormManager : public FormFixture {
 protected:
-    size_t Instances()
-    {
-        return mEntry->GetComponentsInChildren<RecordingForm>(true).size();
-    }
+    size_t Instances() { return mEntry->GetComponentsInChildren<RecordingForm>(true).size(); }
     uint16_t Order(int32_t id)
     {
         UIFormBase* f = Open(id);
@@ -27,10 +24,10 @@ TEST_F(FormManager, OpeningTheSameFormTwiceMakesOneInstance)
 {
     WriteRecordingForm("UIGameListForm");
     UI().OpenUIForm(UIFormId::UIGameList);
-    UI().OpenUIForm(UIFormId::UIGameList);  // still loading
+    UI().OpenUIForm(UIFormId::UIGameList); // still loading
     ASSERT_TRUE(WaitOpen(UIFormId::UIGameList));
     Frames(2);
-    UI().OpenUIForm(UIFormId::UIGameList);  // open already
+    UI().OpenUIForm(UIFormId::UIGameList); // open already
     Frames(2);
     EXPECT_EQ(Instances(), 1u);
     auto* form = OpenAs<RecordingForm>(UIFormId::UIGameList);
@@ -43,8 +40,7 @@ TEST_F(FormManager, OpeningTheSameFormTwiceMakesOneInstance)
 
 TEST_F(FormManager, EachFormOfAGroupLiesTenAboveTheLastAndClosingGivesTheSlotBack)
 {
-    for (const char* name : {"UIGameListForm", "UIRankingForm", "UIUserInfoForm"})
-        WriteRecordingForm(name);
+    for (const char* name : {"UIGameListForm", "UIRankingForm", "UIUserInfoForm"}) WriteRecordingForm(name);
     UI().OpenUIForm(UIFormId::UIGameList);
     ASSERT_TRUE(WaitOpen(UIFormId::UIGameList));
     Frames(1);
@@ -155,8 +151,8 @@ TEST_F(FormManager, HideClosesAtOnceWithoutTheTween)
 
 TEST_F(FormManager, CloseAllKeepsLockedFormsAndDestroysTheOthers)
 {
-    WriteRecordingForm("UIMainForm");      // locked
-    WriteRecordingForm("UIGameListForm");  // not locked
+    WriteRecordingForm("UIMainForm");     // locked
+    WriteRecordingForm("UIGameListForm"); // not locked
     UI().OpenUIForm(UIFormId::UIMain);
     UI().OpenUIForm(UIFormId::UIGameList);
     ASSERT_TRUE(WaitOpen(UIFormId::UIMain));
@@ -194,7 +190,7 @@ TEST_F(FormManager, UnknownIdsAndMissingTemplatesAreLoggedAndNothingOpens)
     auto errors = Errors();
     EXPECT_NE(std::find(errors.begin(), errors.end(), "99 对应的UI窗体不存在"), errors.end());
 
-    UI().OpenUIForm(UIFormId::UIContact);  // its template does not exist
+    UI().OpenUIForm(UIFormId::UIContact); // its template does not exist
     EXPECT_TRUE(UI().Manager().IsLoading(UIFormId::UIContact));
     Frames(5);
     EXPECT_FALSE(UI().Manager().IsLoading(UIFormId::UIContact));
@@ -295,9 +291,8 @@ TEST_F(FormManager, OnOpenRunsOnceTheFormIsOpenAndBeforeItsFirstFrame)
     EXPECT_EQ(seen, std::vector<std::string>{"0"});
     // A reused form gets OnOpen at once, before the callback.
     UI().CloseUIForm(UIFormId::UIGameList);
-    UI().OpenUIForm(UIFormId::UIGameList, nullptr, [&](UIFormBase* f) {
-        seen.push_back(static_cast<RecordingForm*>(f)->Calls.back());
-    });
+    UI().OpenUIForm(UIFormId::UIGameList, nullptr,
+                    [&](UIFormBase* f) { seen.push_back(static_cast<RecordingForm*>(f)->Calls.back()); });
     EXPECT_EQ(seen, (std::vector<std::string>{"0", "open"}));
 }
 

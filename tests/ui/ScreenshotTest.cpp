@@ -51,8 +51,7 @@ protected:
         int n = 0;
         for (int py = static_cast<int>(y); py < static_cast<int>(y + h); ++py)
             for (int px = static_cast<int>(x); px < static_cast<int>(x + w); ++px)
-                if (Near(At(static_cast<float>(px), static_cast<float>(py)), colour, tol))
-                    ++n;
+                if (Near(At(static_cast<float>(px), static_cast<float>(py)), colour, tol)) ++n;
         return n;
     }
     void Progress(float percent)
@@ -199,8 +198,7 @@ TEST_F(Screenshots, EveryGalleryEntryOpensItsForm)
         e.Open(UI());
         ASSERT_TRUE(WaitOpen(e.FormId));
         Frames(1);
-        if (e.Fill)
-            e.Fill(UI());
+        if (e.Fill) e.Fill(UI());
         mHost->RunFor(0.4f);
         Shoot("gallery-" + e.Name);
         EXPECT_TRUE(UI().Manager().IsOpen(e.FormId));

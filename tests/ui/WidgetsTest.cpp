@@ -55,10 +55,7 @@ protected:
         }
         return t;
     }
-    void ClickToggle(ZeltoToggle* t)
-    {
-        ASSERT_TRUE(mDriver->Click(t->GetNode()->Path()));
-    }
+    void ClickToggle(ZeltoToggle* t) { ASSERT_TRUE(mDriver->Click(t->GetNode()->Path())); }
 };
 
 TEST_F(Widgets, AGroupThatMayNotSwitchOffKeepsOneToggleOn)
@@ -91,8 +88,7 @@ TEST_F(Widgets, SetAllToggleOffLeavesEveryToggleOffAndTheSettingAsItWas)
     Toggles t = MakeToggles(3, false);
     t.All[2]->Set(true);
     t.Group->SetAllToggleOff();
-    for (auto* toggle : t.All)
-        EXPECT_FALSE(toggle->IsOn());
+    for (auto* toggle : t.All) EXPECT_FALSE(toggle->IsOn());
     EXPECT_FALSE(t.Group->AllowSwitchOff);
 }
 

@@ -13,7 +13,10 @@
 namespace rp {
 namespace {
 
-void Write(const std::filesystem::path& path, const std::string& text) { test::WriteFile(path, text); }
+void Write(const std::filesystem::path& path, const std::string& text)
+{
+    test::WriteFile(path, text);
+}
 
 std::string Sha256Hex(const std::string& text)
 {
@@ -71,7 +74,7 @@ TEST(DeviceIdTest, FallsBackThroughTheMachineIdFiles)
     };
     for (const Case& c : cases) {
         test::ScratchDir scratch("rp-deviceid-files");
-    const auto folder = scratch.Path();
+        const auto folder = scratch.Path();
         if (c.First) Write(folder / "machine-id", c.First);
         Write(folder / "dbus-machine-id", c.Second);
         auto options = OptionsIn(folder);
@@ -104,5 +107,5 @@ TEST(DeviceIdTest, ModelIsTheProductNameWhenThereIsOne)
     EXPECT_EQ(LinuxSystem(options).DeviceModel(), "ThinkPad X1");
 }
 
-}  // namespace
-}  // namespace rp
+} // namespace
+} // namespace rp

@@ -10,11 +10,17 @@ namespace {
 TEST(DeviceLanguage, LocaleNamesGiveTheirLanguageAndTheCLocaleNone)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"zh_CN.UTF-8", "zh-CN"}, {"zh_TW", "zh-TW"}, {"en_GB.UTF-8@euro", "en-GB"}, {"fr_FR", "fr-FR"},
-        {"zh_CN:en_US", "zh-CN"}, {"C.UTF-8", ""}, {"C", ""}, {"POSIX", ""}, {"", ""},
+        {"zh_CN.UTF-8", "zh-CN"},
+        {"zh_TW", "zh-TW"},
+        {"en_GB.UTF-8@euro", "en-GB"},
+        {"fr_FR", "fr-FR"},
+        {"zh_CN:en_US", "zh-CN"},
+        {"C.UTF-8", ""},
+        {"C", ""},
+        {"POSIX", ""},
+        {"", ""},
     };
-    for (auto [locale, language] : cases)
-        EXPECT_EQ(LinuxSystem::LanguageFromLocale(locale), language) << locale;
+    for (auto [locale, language] : cases) EXPECT_EQ(LinuxSystem::LanguageFromLocale(locale), language) << locale;
 }
 
 TEST(DeviceLanguage, TheFirstVariableThatNamesALanguageLeads)

@@ -21,5 +21,5 @@ TEST(DeviceUtilTest, ReportsTheInstalledSystemService)
     EXPECT_EQ(DeviceUtil::DeviceIdentifier(), "");
 }
 
-}  // namespace
-}  // namespace rp
+} // namespace
+} // namespace rp

@@ -20,7 +20,7 @@ TEST(EncryptUtilTest, Md5MatchesKnownVectorsInUpperCaseHex)
         {"message digest", "F96B697D7CB7938D525A2F31AAF161D0"},
         {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
          "57EDF4A22BE3C955AC49DA2E2107B67A"},
-        {"中文", "A7BAC2239FCDCB3A067903D8077C4A07"},  // of the UTF-8 bytes
+        {"中文", "A7BAC2239FCDCB3A067903D8077C4A07"}, // of the UTF-8 bytes
     };
     for (const Case& c : cases) EXPECT_EQ(EncryptUtil::Md5(c.Text), c.Digest) << c.Text;
 }
@@ -42,8 +42,8 @@ TEST(EncryptUtilTest, GetFileMd5HashesTheFileBytes)
     EXPECT_EQ(EncryptUtil::GetFileMd5(path), "9AEC5FA312FEFF7A1D15B135181FFE04");
     EXPECT_EQ(EncryptUtil::GetFileMd5(""), std::nullopt);
     EXPECT_EQ(EncryptUtil::GetFileMd5(testing::TempDir() + "/no-such-file"), std::nullopt);
-    EXPECT_EQ(EncryptUtil::GetFileMd5(testing::TempDir()), std::nullopt);  // a folder
+    EXPECT_EQ(EncryptUtil::GetFileMd5(testing::TempDir()), std::nullopt); // a folder
 }
 
-}  // namespace
-}  // namespace rp
+} // namespace
+} // namespace rp

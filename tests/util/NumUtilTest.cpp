@@ -8,7 +8,10 @@
 namespace rp {
 namespace {
 
-BigInteger Big(const char* text) { return *BigInteger::Parse(text); }
+BigInteger Big(const char* text)
+{
+    return *BigInteger::Parse(text);
+}
 
 TEST(NumUtilTest, IntToStringGroupsOnlyBelowAMillion)
 {
@@ -27,7 +30,7 @@ TEST(NumUtilTest, IsInRangeUsesPowersComputedAsDoubles)
     EXPECT_TRUE(NumUtil::IsInRange(Big("1000000"), 6, 9));
     EXPECT_FALSE(NumUtil::IsInRange(Big("999999"), 6, 9));
     EXPECT_FALSE(NumUtil::IsInRange(Big("1000000000"), 6, 9));
-    EXPECT_TRUE(NumUtil::IsInRange(Big("9999999999999999999999"), 21, 22));  // exact up to 10^22
+    EXPECT_TRUE(NumUtil::IsInRange(Big("9999999999999999999999"), 21, 22)); // exact up to 10^22
     EXPECT_FALSE(NumUtil::IsInRange(Big("10000000000000000000000"), 21, 22));
     // 10^24 as a double is 999999999999999983222784.
     EXPECT_TRUE(NumUtil::IsInRange(Big("999999999999999983222784"), 24, 27));
@@ -61,7 +64,7 @@ TEST(NumUtilTest, NumShowShortensWithUnitLetters)
         {"999999999999999983222784", "999B"},
         {"1000000000000000000000000", "1,000B"},
         {"999999999999999999999999999", "999,999B"},
-        {"1000000000000000000000000000", "0"},  // 10^27: "0", never an empty "B"
+        {"1000000000000000000000000000", "0"}, // 10^27: "0", never an empty "B"
         {"1000000000000000013287555071", "0"},
         {"123456789012345678901234567890", "0"},
     };
@@ -112,5 +115,5 @@ TEST(BigIntegerTest, ParseAndCompare)
     EXPECT_FALSE(Big("9223372036854775808").ToInt64());
 }
 
-}  // namespace
-}  // namespace rp
+} // namespace
+} // namespace rp

@@ -24,13 +24,13 @@ TEST(StringUnicodeHelperTest, RoundTripGivesTheTextBack)
 
 TEST(StringUnicodeHelperTest, Unicode2StringSkipsPiecesThatAreNotHex)
 {
-    EXPECT_EQ(StringUnicodeHelper::Unicode2String("u4e2duu0041"), "中A");  // empty piece
-    EXPECT_EQ(StringUnicodeHelper::Unicode2String("\\u4e2d\\u6587"), "文");  // "\\" and "4e2d\\" are not hex
+    EXPECT_EQ(StringUnicodeHelper::Unicode2String("u4e2duu0041"), "中A");   // empty piece
+    EXPECT_EQ(StringUnicodeHelper::Unicode2String("\\u4e2d\\u6587"), "文"); // "\\" and "4e2d\\" are not hex
     EXPECT_EQ(StringUnicodeHelper::Unicode2String("uzzzzu0042"), "B");
-    EXPECT_EQ(StringUnicodeHelper::Unicode2String("u123456u0043"), "C");  // too long for one unit
+    EXPECT_EQ(StringUnicodeHelper::Unicode2String("u123456u0043"), "C"); // too long for one unit
     EXPECT_EQ(StringUnicodeHelper::Unicode2String("41"), "A");
-    EXPECT_EQ(StringUnicodeHelper::Unicode2String("ud834"), "\xEF\xBF\xBD");  // lone surrogate
+    EXPECT_EQ(StringUnicodeHelper::Unicode2String("ud834"), "\xEF\xBF\xBD"); // lone surrogate
 }
 
-}  // namespace
-}  // namespace rp
+} // namespace
+} // namespace rp

@@ -15,10 +15,10 @@ TEST(StringUtilTest, IsNullOrEmptyTreatsWhiteSpaceAsEmpty)
     EXPECT_TRUE(StringUtil::IsNullOrEmpty(static_cast<const char*>(nullptr)));
     EXPECT_TRUE(StringUtil::IsNullOrEmpty(""));
     EXPECT_TRUE(StringUtil::IsNullOrEmpty(" \t\r\n"));
-    EXPECT_TRUE(StringUtil::IsNullOrEmpty("\u3000\u00a0 "));  // ideographic and no-break spaces
+    EXPECT_TRUE(StringUtil::IsNullOrEmpty("\u3000\u00a0 ")); // ideographic and no-break spaces
     EXPECT_FALSE(StringUtil::IsNullOrEmpty(" a "));
     EXPECT_FALSE(StringUtil::IsNullOrEmpty("中"));
-    EXPECT_FALSE(StringUtil::IsNullOrEmpty("\xff"));  // a stray byte is content, not space
+    EXPECT_FALSE(StringUtil::IsNullOrEmpty("\xff")); // a stray byte is content, not space
 }
 
 TEST(StringUtilTest, ToIntAndToLongAcceptOnlyWholeNumbersInRange)
@@ -57,10 +57,9 @@ TEST(StringUtilTest, ToFloatParsesDecimalsExponentsAndGroupSeparators)
         float Value;
     };
     const Case cases[] = {
-        {"1.5", 1.5f},  {" -0.25 ", -0.25f}, {"+3", 3.0f},  {".5", 0.5f},   {"5.", 5.0f},
-        {"1e3", 1000.0f}, {"2.5E-1", 0.25f}, {"1,234.5", 1234.5f}, {"abc", 0.0f}, {"", 0.0f},
-        {"1.2.3", 0.0f}, {"1e", 0.0f},       {",5", 0.0f},   {"inf", 0.0f},  {"nan", 0.0f},
-        {"1e40", 0.0f},  {"0x10", 0.0f},
+        {"1.5", 1.5f},     {" -0.25 ", -0.25f},  {"+3", 3.0f},  {".5", 0.5f},   {"5.", 5.0f},    {"1e3", 1000.0f},
+        {"2.5E-1", 0.25f}, {"1,234.5", 1234.5f}, {"abc", 0.0f}, {"", 0.0f},     {"1.2.3", 0.0f}, {"1e", 0.0f},
+        {",5", 0.0f},      {"inf", 0.0f},        {"nan", 0.0f}, {"1e40", 0.0f}, {"0x10", 0.0f},
     };
     for (const Case& c : cases) EXPECT_FLOAT_EQ(StringUtil::ToFloat(c.Text), c.Value) << c.Text;
 }
@@ -108,15 +107,13 @@ TEST(StringUtilTest, GetUnitPriceHalvesPerLevelAndTruncates)
         const char* Expected;
     };
     const Case cases[] = {
-        {"100", 1, "100"},
-        {"100", 2, "50"},
-        {"101", 2, "50"},
-        {"100", 4, "12"},
-        {"-7", 2, "-3"},  // toward zero
-        {"1", 100, "0"},
-        {"1267650600228229401496703205376", 101, "1"},  // 2^100
+        {"100", 1, "100"}, {"100", 2, "50"},
+        {"101", 2, "50"},  {"100", 4, "12"},
+        {"-7", 2, "-3"},                                                  // toward zero
+        {"1", 100, "0"},   {"1267650600228229401496703205376", 101, "1"}, // 2^100
     };
-    for (const Case& c : cases) EXPECT_EQ(StringUtil::GetUnitPrice(c.Price, c.Level), c.Expected) << c.Price << " " << c.Level;
+    for (const Case& c : cases)
+        EXPECT_EQ(StringUtil::GetUnitPrice(c.Price, c.Level), c.Expected) << c.Price << " " << c.Level;
     Log::Capture capture;
     EXPECT_EQ(StringUtil::GetUnitPrice("100", 0), "");
     EXPECT_EQ(StringUtil::GetUnitPrice("1.5", 1), "");
@@ -136,5 +133,5 @@ TEST(StringUtilTest, Texture2D2Base64StringEncodesTheWholeFile)
     EXPECT_EQ(capture.Count(LogLevel::Error), 1u);
 }
 
-}  // namespace
-}  // namespace rp
+} // namespace
+} // namespace rp

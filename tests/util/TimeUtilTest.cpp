@@ -45,7 +45,7 @@ LocalDateTime Plus(LocalDateTime t, double seconds)
 
 TEST(TimeUtilTest, GetTimeAddsSecondsToTheLocalEpoch)
 {
-    ZoneGuard zone("CST-8");  // UTC+8 without daylight saving
+    ZoneGuard zone("CST-8"); // UTC+8 without daylight saving
     auto epoch = TimeUtil::GetTime(0);
     ASSERT_TRUE(epoch);
     EXPECT_EQ(epoch->ToString(), "1970-01-01 08:00:00");
@@ -80,16 +80,11 @@ TEST(TimeUtilTest, DateFromNowPicksTheFirstMatchingRule)
     };
     const double day = 86400;
     const Case cases[] = {
-        {-100, "1秒前"},        {0, "1秒前"},
-        {0.5, "1秒前"},         {1, "1秒前"},
-        {30, "30秒前"},         {60, "60秒前"},
-        {90, "1.5分钟前"},      {3600, "60分钟前"},
-        {7200, "2小时前"},      {day, "24小时前"},
-        {1.5 * day, "1.5天前"}, {7 * day, "7天前"},
-        {8 * day, "1周前"},     {14 * day, "1周前"},
-        {15 * day, "2周前"},    {31 * day, "1个月前"},
-        {61 * day, "2个月前"},  {91 * day, "3个月前"},
-        {4000 * day, "3个月前"},
+        {-100, "1秒前"},       {0, "1秒前"},          {0.5, "1秒前"},          {1, "1秒前"},
+        {30, "30秒前"},        {60, "60秒前"},        {90, "1.5分钟前"},       {3600, "60分钟前"},
+        {7200, "2小时前"},     {day, "24小时前"},     {1.5 * day, "1.5天前"},  {7 * day, "7天前"},
+        {8 * day, "1周前"},    {14 * day, "1周前"},   {15 * day, "2周前"},     {31 * day, "1个月前"},
+        {61 * day, "2个月前"}, {91 * day, "3个月前"}, {4000 * day, "3个月前"},
     };
     for (const Case& c : cases) EXPECT_EQ(TimeUtil::DateFromNow(value, Plus(then, c.Span)), c.Expected) << c.Span;
 }
@@ -114,8 +109,8 @@ TEST(TimeUtilTest, DateFromNowAgainstTheRealClock)
 TEST(TimeUtilTest, GetTimeUsesTheOffsetOfThatMomentInDaylightSaving)
 {
     ZoneGuard zone("CET-1CEST,M3.5.0,M10.5.0/3");
-    EXPECT_EQ(TimeUtil::GetTime(int64_t{1688212800})->ToString(), "2023-07-01 14:00:00");  // 12:00 UTC, summer
-    EXPECT_EQ(TimeUtil::GetTime(int64_t{1704110400})->ToString(), "2024-01-01 13:00:00");  // 12:00 UTC, winter
+    EXPECT_EQ(TimeUtil::GetTime(int64_t{1688212800})->ToString(), "2023-07-01 14:00:00"); // 12:00 UTC, summer
+    EXPECT_EQ(TimeUtil::GetTime(int64_t{1704110400})->ToString(), "2024-01-01 13:00:00"); // 12:00 UTC, winter
     EXPECT_EQ(TimeUtil::GetTime(int64_t{0})->ToString(), "1970-01-01 01:00:00");
 }
 
@@ -146,9 +141,8 @@ TEST(TimeUtilTest, ToTimeShowsHoursOnlyFromOneHour)
         const char* Expected;
     };
     const Case cases[] = {
-        {0, "00:00"},       {5, "00:05"},        {59.9f, "00:59"},    {125, "02:05"},
-        {3599, "59:59"},    {3600, "01:00:00"},  {3725, "01:02:05"},  {360000, "100:00:00"},
-        {-5, "00:00"},      {NAN, "00:00"},
+        {0, "00:00"},       {5, "00:05"},       {59.9f, "00:59"},      {125, "02:05"}, {3599, "59:59"},
+        {3600, "01:00:00"}, {3725, "01:02:05"}, {360000, "100:00:00"}, {-5, "00:00"},  {NAN, "00:00"},
     };
     for (const Case& c : cases) EXPECT_EQ(TimeUtil::ToTime(c.Seconds), c.Expected) << c.Seconds;
 }
@@ -160,12 +154,11 @@ TEST(TimeUtilTest, ToTimeStringUsesChineseUnits)
         const char* Expected;
     };
     const Case cases[] = {
-        {0, "0秒"},     {5, "5秒"},       {59, "59秒"},     {60, "1分0秒"},
-        {61, "1分1秒"}, {3599, "59分59秒"}, {3600, "1时0分"}, {3661, "1时1分"},
-        {-1, "0秒"},
+        {0, "0秒"},         {5, "5秒"},       {59, "59秒"},     {60, "1分0秒"}, {61, "1分1秒"},
+        {3599, "59分59秒"}, {3600, "1时0分"}, {3661, "1时1分"}, {-1, "0秒"},
     };
     for (const Case& c : cases) EXPECT_EQ(TimeUtil::ToTimeString(c.Seconds), c.Expected) << c.Seconds;
 }
 
-}  // namespace
-}  // namespace rp
+} // namespace
+} // namespace rp

@@ -18,14 +18,19 @@ constexpr const char* kCharacteristic = "org.bluez.GattCharacteristic1";
 
 using Options = std::map<std::string, sdbus::Variant>;
 
-[[noreturn]] void Refuse(const char* name, const char* message) { throw sdbus::Error(name, message); }
+[[noreturn]] void Refuse(const char* name, const char* message)
+{
+    throw sdbus::Error(name, message);
+}
 
 } // namespace
 
 PadBluezService::PadBluezService(sdbus::IConnection& connection, std::shared_ptr<PadSimulator> pad, ClockFn clock,
-    PadBluezOptions options)
-    : mConnection(connection), mPad(pad ? std::move(pad) : std::make_shared<PadSimulator>()),
-      mClock(std::move(clock)), mOptions(std::move(options))
+                                 PadBluezOptions options)
+    : mConnection(connection),
+      mPad(pad ? std::move(pad) : std::make_shared<PadSimulator>()),
+      mClock(std::move(clock)),
+      mOptions(std::move(options))
 {
     mPad->SetFrameSink([this](const Bytes& frame) { OnPadFrame(frame); });
 
@@ -50,7 +55,8 @@ PadBluezService::PadBluezService(sdbus::IConnection& connection, std::shared_ptr
         mAdapter->emitPropertiesChangedSignal(kAdapter, {"Discovering"});
     });
     mAdapter->registerMethod("SetDiscoveryFilter").onInterface(kAdapter).implementedAs([](const Options&) {});
-    mAdapter->registerProperty("Address").onInterface(kAdapter).withGetter([] { return std::string("00:00:5A:D0:00:00"); });
+    mAdapter->registerProperty("Address").onInterface(kAdapter).withGetter(
+        [] { return std::string("00:00:5A:D0:00:00"); });
     mAdapter->registerProperty("Name").onInterface(kAdapter).withGetter([] { return std::string("padsim"); });
     mAdapter->registerProperty("Alias").onInterface(kAdapter).withGetter([] { return std::string("padsim"); });
     mAdapter->registerProperty("Powered")
@@ -136,20 +142,17 @@ void PadBluezService::AddDevice()
     mDevice->registerProperty("Address").onInterface(kDevice).withGetter([this] { return mOptions.Address; });
     mDevice->registerProperty("AddressType").onInterface(kDevice).withGetter([] { return std::string("random"); });
     mNameKnown = mOptions.NameDelay < 0;
-    mDevice->registerProperty("Name").onInterface(kDevice).withGetter([this] {
-        return mNameKnown ? mOptions.Name : std::string();
-    });
+    mDevice->registerProperty("Name").onInterface(kDevice).withGetter(
+        [this] { return mNameKnown ? mOptions.Name : std::string(); });
     mDevice->registerProperty("Alias").onInterface(kDevice).withGetter([this] { return mOptions.Name; });
-    mDevice->registerProperty("Adapter").onInterface(kDevice).withGetter([this] {
-        return sdbus::ObjectPath(AdapterPath());
-    });
+    mDevice->registerProperty("Adapter").onInterface(kDevice).withGetter(
+        [this] { return sdbus::ObjectPath(AdapterPath()); });
     mDevice->registerProperty("Connected").onInterface(kDevice).withGetter([this] { return mConnected; });
     mDevice->registerProperty("ServicesResolved").onInterface(kDevice).withGetter([this] { return mResolved; });
     mDevice->registerProperty("Paired").onInterface(kDevice).withGetter([] { return false; });
     mDevice->registerProperty("RSSI").onInterface(kDevice).withGetter([] { return int16_t(-48); });
-    mDevice->registerProperty("UUIDs").onInterface(kDevice).withGetter([] {
-        return std::vector<std::string> {std::string(kSimPadService)};
-    });
+    mDevice->registerProperty("UUIDs").onInterface(kDevice).withGetter(
+        [] { return std::vector<std::string>{std::string(kSimPadService)}; });
     mDevice->finishRegistration();
     mDevice->emitInterfacesAddedSignal();
     if (!mNameKnown) {
@@ -195,7 +198,7 @@ void PadBluezService::SetConnected(bool connected)
         bool wasResolved = mResolved;
         mResolved = false;
         if (mDevice) {
-            std::vector<std::string> changed {"Connected"};
+            std::vector<std::string> changed{"Connected"};
             if (wasResolved) changed.push_back("ServicesResolved");
             mDevice->emitPropertiesChangedSignal(kDevice, changed);
         }
@@ -212,9 +215,8 @@ void PadBluezService::AddGatt()
         auto service = sdbus::createObject(mConnection, path);
         service->registerProperty("UUID").onInterface(kService).withGetter([uuid] { return std::string(uuid); });
         service->registerProperty("Primary").onInterface(kService).withGetter([] { return true; });
-        service->registerProperty("Device").onInterface(kService).withGetter([device] {
-            return sdbus::ObjectPath(device);
-        });
+        service->registerProperty("Device").onInterface(kService).withGetter(
+            [device] { return sdbus::ObjectPath(device); });
         service->finishRegistration();
         mGatt.push_back(std::move(service));
     };
@@ -233,15 +235,18 @@ void PadBluezService::AddGatt()
     addService(padService, kSimPadService);
 
     auto send = characteristic(padService + "/char0011", kSimPadSend, padService, {"write", "write-without-response"});
-    send->registerMethod("WriteValue").onInterface(kCharacteristic).implementedAs(
-        [this](const std::vector<uint8_t>& value, const Options& options) {
+    send->registerMethod("WriteValue")
+        .onInterface(kCharacteristic)
+        .implementedAs([this](const std::vector<uint8_t>& value, const Options& options) {
             if (!mConnected) Refuse("org.bluez.Error.NotConnected", "Not Connected");
             mSendValue = value;
             mPad->Receive(value, mClock());
         });
-    send->registerMethod("ReadValue").onInterface(kCharacteristic).implementedAs([](const Options&) -> std::vector<uint8_t> {
-        Refuse("org.bluez.Error.NotPermitted", "Read not permitted");
-    });
+    send->registerMethod("ReadValue")
+        .onInterface(kCharacteristic)
+        .implementedAs([](const Options&) -> std::vector<uint8_t> {
+            Refuse("org.bluez.Error.NotPermitted", "Read not permitted");
+        });
     send->registerProperty("Value").onInterface(kCharacteristic).withGetter([this] { return mSendValue; });
     send->finishRegistration();
     mGatt.push_back(std::move(send));
@@ -258,8 +263,11 @@ void PadBluezService::AddGatt()
         mNotifying = false;
         mReceive->emitPropertiesChangedSignal(kCharacteristic, {"Notifying"});
     });
-    receive->registerMethod("WriteValue").onInterface(kCharacteristic).implementedAs(
-        [](const std::vector<uint8_t>&, const Options&) { Refuse("org.bluez.Error.NotPermitted", "Write not permitted"); });
+    receive->registerMethod("WriteValue")
+        .onInterface(kCharacteristic)
+        .implementedAs([](const std::vector<uint8_t>&, const Options&) {
+            Refuse("org.bluez.Error.NotPermitted", "Write not permitted");
+        });
     receive->registerProperty("Value").onInterface(kCharacteristic).withGetter([this] { return mReceiveValue; });
     receive->registerProperty("Notifying").onInterface(kCharacteristic).withGetter([this] { return mNotifying; });
     receive->finishRegistration();

@@ -34,7 +34,7 @@ public:
 
     // Registers the objects on `connection`; the caller owns the bus name "org.bluez".
     PadBluezService(sdbus::IConnection& connection, std::shared_ptr<PadSimulator> pad, ClockFn clock,
-        PadBluezOptions options = {});
+                    PadBluezOptions options = {});
     ~PadBluezService();
     PadBluezService(const PadBluezService&) = delete;
     PadBluezService& operator=(const PadBluezService&) = delete;

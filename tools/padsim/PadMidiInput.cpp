@@ -4,8 +4,8 @@
 
 namespace rp {
 
-std::unique_ptr<PadMidiInput> PadMidiInput::Open(const std::string& api, const std::string& portName,
-    ClockFn clock, std::string& error)
+std::unique_ptr<PadMidiInput> PadMidiInput::Open(const std::string& api, const std::string& portName, ClockFn clock,
+                                                 std::string& error)
 {
     std::unique_ptr<PadMidiInput> input(new PadMidiInput());
     input->mClock = std::move(clock);
@@ -29,8 +29,7 @@ PadMidiInput::~PadMidiInput()
     try {
         mIn->cancelCallback();
         mIn->closePort();
-    } catch (const RtMidiError&) {
-    }
+    } catch (const RtMidiError&) {}
 }
 
 void PadMidiInput::OnMessage(double, std::vector<unsigned char>* message, void* self)

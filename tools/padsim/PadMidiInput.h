@@ -18,7 +18,7 @@ public:
 
     // `api` is "jack" or "alsa"; null with the reason in `error` when the port cannot be opened.
     static std::unique_ptr<PadMidiInput> Open(const std::string& api, const std::string& portName, ClockFn clock,
-        std::string& error);
+                                              std::string& error);
     ~PadMidiInput();
 
     // Times (on the given clock) of the note-ons that arrived since the last call.

@@ -28,9 +28,12 @@
 
 namespace {
 
-std::atomic<bool> gStop {false};
+std::atomic<bool> gStop{false};
 
-void OnSignal(int) { gStop = true; }
+void OnSignal(int)
+{
+    gStop = true;
+}
 
 double Now()
 {
@@ -77,7 +80,7 @@ public:
     bool Active() const { return mActive; }
 
 private:
-    termios mSaved {};
+    termios mSaved{};
     bool mActive = false;
 };
 
@@ -99,8 +102,10 @@ struct Runner {
             if (Service) Service->Vanish();
         } else if (word == "write") {
             auto frame = ParseHex(line.size() > 6 ? line.substr(6) : std::string());
-            if (frame) Pad->Receive(*frame, Now());
-            else std::fprintf(stderr, "padsim: write needs hexadecimal bytes\n");
+            if (frame)
+                Pad->Receive(*frame, Now());
+            else
+                std::fprintf(stderr, "padsim: write needs hexadecimal bytes\n");
         } else if (word == "quit" || word == "q") {
             return false;
         } else if (!word.empty()) {
@@ -146,13 +151,14 @@ struct Runner {
 
 int main(int argc, char** argv)
 {
-    CLI::App cli {"rhythmpad-padsim: a practice-pad simulator"};
+    CLI::App cli{"rhythmpad-padsim: a practice-pad simulator"};
     std::string dbusAddress;
     cli.add_option("--dbus", dbusAddress, "publish the pad as a BlueZ look-alike on the D-Bus bus at ADDRESS");
     rp::PadBluezOptions options;
     cli.add_option("--name", options.Name, "advertised name")->capture_default_str();
     cli.add_option("--address", options.Address, "device address")->capture_default_str();
-    cli.add_option("--name-after", options.NameDelay, "seconds after discovery until the name is known (default: at once)");
+    cli.add_option("--name-after", options.NameDelay,
+                   "seconds after discovery until the name is known (default: at once)");
     bool noAdapter = false;
     cli.add_flag("--no-adapter", noAdapter, "own org.bluez without an adapter (a machine without Bluetooth)");
     bool pupil = false;
@@ -237,8 +243,7 @@ int main(int argc, char** argv)
     while (!gStop) {
         try {
             if (connection) {
-                while (connection->processPendingRequest()) {
-                }
+                while (connection->processPendingRequest()) {}
             }
         } catch (const sdbus::Error& e) {
             std::fprintf(stderr, "padsim: D-Bus: %s\n", e.what());
@@ -247,8 +252,10 @@ int main(int argc, char** argv)
         if (midi) {
             for (double at : midi->TakeStrokes()) runner.Pad->Stroke(at);
         }
-        if (service) service->Poll();
-        else runner.Pad->Advance(Now());
+        if (service)
+            service->Poll();
+        else
+            runner.Pad->Advance(Now());
 
         double wake = service ? service->NextWakeup() : runner.Pad->NextEventTime();
         int timeoutMs = 100;

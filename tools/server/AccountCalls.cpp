@@ -33,7 +33,10 @@ bool ValidMobile(const std::string& mobile)
     return true;
 }
 
-bool ValidPassword(const std::string& pwd) { return pwd.size() >= 6 && pwd.size() <= 64; }
+bool ValidPassword(const std::string& pwd)
+{
+    return pwd.size() >= 6 && pwd.size() <= 64;
+}
 
 // Code points of well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF), or nothing.
 std::optional<std::vector<char32_t>> DecodeUtf8(std::string_view text)
@@ -110,7 +113,8 @@ int ApiServer::CountAttempts(const char* kind, const std::string& key, int64_t s
 
 int64_t ApiServer::AddAttempt(const char* kind, const std::string& key, int64_t now)
 {
-    return mDb->QueryInt("INSERT INTO attempts(kind, key, at) VALUES (?, ?, ?) RETURNING id", kind, key, now).value_or(0);
+    return mDb->QueryInt("INSERT INTO attempts(kind, key, at) VALUES (?, ?, ?) RETURNING id", kind, key, now)
+        .value_or(0);
 }
 
 void ApiServer::PruneAttempts(int64_t now)
@@ -121,10 +125,10 @@ void ApiServer::PruneAttempts(int64_t now)
 
 Json ApiServer::AccountMembers(int64_t userId)
 {
-    Statement s = mDb->Prepare(
-        "SELECT u.id, COALESCE(u.mobile, ''), COALESCE(u.apple_id, ''), u.nickname, u.img_head, u.score, "
-        "u.created_at, u.pad_code, COALESCE(bg.img, ''), COALESCE(pet.img, '') FROM users u "
-        "LEFT JOIN cargo bg ON bg.id = u.bg_id LEFT JOIN cargo pet ON pet.id = u.pet_id WHERE u.id = ?");
+    Statement s =
+        mDb->Prepare("SELECT u.id, COALESCE(u.mobile, ''), COALESCE(u.apple_id, ''), u.nickname, u.img_head, u.score, "
+                     "u.created_at, u.pad_code, COALESCE(bg.img, ''), COALESCE(pet.img, '') FROM users u "
+                     "LEFT JOIN cargo bg ON bg.id = u.bg_id LEFT JOIN cargo pet ON pet.id = u.pet_id WHERE u.id = ?");
     s.Bind(1, userId);
     Json j = Reply::Success();
     if (!s.Step()) return j;
@@ -173,11 +177,13 @@ Reply ApiServer::AccountLogon(const ApiRequest& r)
             if (found) {
                 userId = *found;
             } else {
-                userId = mDb->QueryInt("INSERT INTO users(apple_id, nickname, created_at) VALUES (?, ?, ?) RETURNING id",
-                                       *apple, "新同学", r.Now)
-                             .value_or(0);
+                userId =
+                    mDb->QueryInt("INSERT INTO users(apple_id, nickname, created_at) VALUES (?, ?, ?) RETURNING id",
+                                  *apple, "新同学", r.Now)
+                        .value_or(0);
                 mDb->Run("INSERT INTO user_goods(user_id, cargo_id, bought_at) "
-                         "SELECT ?, id, ? FROM cargo WHERE is_default = 1 ON CONFLICT DO NOTHING", userId, r.Now);
+                         "SELECT ?, id, ? FROM cargo WHERE is_default = 1 ON CONFLICT DO NOTHING",
+                         userId, r.Now);
             }
             AddDevice(userId, r.DeviceId, r.Now);
         });
@@ -244,10 +250,11 @@ SysCode ApiServer::IssueSmsCode(const std::string& mobile, int purpose, const st
             refusal = SysCode::TooManyRequests;
             return;
         }
-        mDb->Run("INSERT INTO sms_codes(mobile, purpose, code_hash, sent_at, tries, used) VALUES (?, ?, ?, ?, 0, 0) "
-                 "ON CONFLICT(mobile, purpose) DO UPDATE SET code_hash = excluded.code_hash, sent_at = excluded.sent_at, "
-                 "tries = 0, used = 0",
-                 mobile, purpose, CodeHash(mobile, purpose, code), now);
+        mDb->Run(
+            "INSERT INTO sms_codes(mobile, purpose, code_hash, sent_at, tries, used) VALUES (?, ?, ?, ?, 0, 0) "
+            "ON CONFLICT(mobile, purpose) DO UPDATE SET code_hash = excluded.code_hash, sent_at = excluded.sent_at, "
+            "tries = 0, used = 0",
+            mobile, purpose, CodeHash(mobile, purpose, code), now);
         AddAttempt("sms-device", deviceId, now);
     });
     if (refusal != SysCode::None) return refusal;
@@ -261,7 +268,8 @@ SysCode ApiServer::IssueSmsCode(const std::string& mobile, int purpose, const st
 
 SysCode ApiServer::CheckSmsCode(const std::string& mobile, int purpose, const std::string& code, int64_t now)
 {
-    Statement s = mDb->Prepare("SELECT code_hash, sent_at, tries, used FROM sms_codes WHERE mobile = ? AND purpose = ?");
+    Statement s =
+        mDb->Prepare("SELECT code_hash, sent_at, tries, used FROM sms_codes WHERE mobile = ? AND purpose = ?");
     s.BindAll(mobile, purpose);
     if (!s.Step()) return SysCode::SmsCodeWrong;
     std::string hash = s.Text(0);
@@ -297,7 +305,8 @@ Reply ApiServer::SmsEditPw(const ApiRequest& r)
 {
     std::string mobile = r.Form.Text("Mobile").value_or("");
     if (!ValidMobile(mobile)) return Reply::Fail(SysCode::MobileInvalid);
-    if (!mDb->QueryInt("SELECT id FROM users WHERE mobile = ?", mobile)) return Reply::Fail(SysCode::MobileNotRegistered);
+    if (!mDb->QueryInt("SELECT id FROM users WHERE mobile = ?", mobile))
+        return Reply::Fail(SysCode::MobileNotRegistered);
     if (SysCode code = IssueSmsCode(mobile, kPurposeReset, r.DeviceId, r.Now); code != SysCode::None)
         return Reply::Fail(code);
     Json j = Reply::Success();
@@ -336,10 +345,13 @@ Reply ApiServer::AccountReg(const ApiRequest& r)
                                mobile, hash, nick, channel, r.Now)
                      .value_or(0);
         mDb->Run("INSERT INTO user_goods(user_id, cargo_id, bought_at) SELECT ?, id, ? FROM cargo "
-                 "WHERE is_default = 1 ON CONFLICT DO NOTHING", userId, r.Now);
-        mDb->Run("UPDATE users SET bg_id = COALESCE((SELECT MIN(id) FROM cargo WHERE is_default = 1 AND goods_type = 2), 0), "
-                 "pet_id = COALESCE((SELECT MIN(id) FROM cargo WHERE is_default = 1 AND goods_type = 1), 0) WHERE id = ?",
-                 userId);
+                 "WHERE is_default = 1 ON CONFLICT DO NOTHING",
+                 userId, r.Now);
+        mDb->Run(
+            "UPDATE users SET bg_id = COALESCE((SELECT MIN(id) FROM cargo WHERE is_default = 1 AND goods_type = 2), "
+            "0), "
+            "pet_id = COALESCE((SELECT MIN(id) FROM cargo WHERE is_default = 1 AND goods_type = 1), 0) WHERE id = ?",
+            userId);
         ConsumeSmsCode(mobile, kPurposeRegister);
         AddDevice(userId, r.DeviceId, r.Now);
     });
@@ -512,10 +524,9 @@ Reply ApiServer::UserUpdateinfo(const ApiRequest& r)
 Reply ApiServer::UserPackage(const ApiRequest& r)
 {
     auto lock = mDb->Lock();
-    Statement s = mDb->Prepare(
-        "SELECT c.id, c.goods_type, c.name, c.description, c.thumb, c.img, "
-        "EXISTS(SELECT 1 FROM user_goods g WHERE g.user_id = ? AND g.cargo_id = c.id) "
-        "FROM cargo c WHERE c.goods_type IN (1, 2) ORDER BY c.sort, c.id");
+    Statement s = mDb->Prepare("SELECT c.id, c.goods_type, c.name, c.description, c.thumb, c.img, "
+                               "EXISTS(SELECT 1 FROM user_goods g WHERE g.user_id = ? AND g.cargo_id = c.id) "
+                               "FROM cargo c WHERE c.goods_type IN (1, 2) ORDER BY c.sort, c.id");
     s.Bind(1, r.UserId);
     Json items = Json::array();
     while (s.Step()) {

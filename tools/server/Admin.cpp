@@ -59,22 +59,27 @@ void Admin::AddCommands(CLI::App& app)
     mExport = mAdmin->add_subcommand("export", "write every account, record and the catalogue as JSON lines to stdout");
     mImport = mAdmin->add_subcommand("import", "read an export (stdin or FILE) into an empty database");
     mImport->add_option("file", mDumpFile, "export file (default: stdin)");
-    CLI::App* gameConfig = mAdmin->add_subcommand("game-config", "the configuration the game channel sends every connected app");
+    CLI::App* gameConfig =
+        mAdmin->add_subcommand("game-config", "the configuration the game channel sends every connected app");
     gameConfig->require_subcommand(1);
     gameConfig->fallthrough();
     mConfigList = gameConfig->add_subcommand("list", "list the items");
-    mConfigSet = gameConfig->add_subcommand("set", "add or change an item; apps connected to any process get it within a second");
+    mConfigSet = gameConfig->add_subcommand(
+        "set", "add or change an item; apps connected to any process get it within a second");
     mConfigSet->add_option("code", mConfigCode, "item code")->required();
     mConfigSet->add_option("--param", mConfigParam, "item value");
     mConfigSet->add_flag("--closed", mConfigClosed, "send the item switched off");
     mConfigRemove = gameConfig->add_subcommand("remove", "remove an item");
     mConfigRemove->add_option("code", mConfigCode, "item code")->required();
-    for (CLI::App* command : {mUsers, mSmsCode, mPoints, mMigrate, mImportDemo, mExport, mImport, mConfigList, mConfigSet,
-                              mConfigRemove})
+    for (CLI::App* command :
+         {mUsers, mSmsCode, mPoints, mMigrate, mImportDemo, mExport, mImport, mConfigList, mConfigSet, mConfigRemove})
         command->fallthrough();
 }
 
-bool Admin::Chosen() const { return mAdmin && mAdmin->parsed(); }
+bool Admin::Chosen() const
+{
+    return mAdmin && mAdmin->parsed();
+}
 
 int Admin::Run()
 {
@@ -132,8 +137,16 @@ int Admin::Run()
             }
             Statement s = db.Prepare("INSERT INTO homework(user_id, beats, rhythm, bpm, time, points, created_at) "
                                      "VALUES (?, ?, ?, ?, ?, ?, ?) RETURNING id");
-            if (mUser != 0) s.Bind(1, mUser); else s.BindNull(1);
-            s.Bind(2, mBeats).Bind(3, mRhythm).Bind(4, mBpm).Bind(5, mTime).Bind(6, mHomeworkPoints).Bind(7, NowSeconds());
+            if (mUser != 0)
+                s.Bind(1, mUser);
+            else
+                s.BindNull(1);
+            s.Bind(2, mBeats)
+                .Bind(3, mRhythm)
+                .Bind(4, mBpm)
+                .Bind(5, mTime)
+                .Bind(6, mHomeworkPoints)
+                .Bind(7, NowSeconds());
             int64_t id = s.Step() ? s.Int(0) : 0;
             s.Reset();
             std::cout << "homework " << id << " assigned to "
@@ -144,12 +157,13 @@ int Admin::Run()
                 "(SELECT COUNT(*) FROM homework_done d WHERE d.homework_id = h.id) FROM homework h ORDER BY h.id");
             std::cout << "id\tuser\tbeats\trhythm\tbpm\ttime\tpoints\tdone\n";
             while (s.Step())
-                std::cout << s.Int(0) << '\t' << (s.Int(1) ? std::to_string(s.Int(1)) : "all") << '\t' << s.Int(2) << '\t'
-                          << s.Int(3) << '\t' << s.Int(4) << '\t' << s.Int(5) << '\t' << s.Int(6) << '\t' << s.Int(7)
-                          << '\n';
+                std::cout << s.Int(0) << '\t' << (s.Int(1) ? std::to_string(s.Int(1)) : "all") << '\t' << s.Int(2)
+                          << '\t' << s.Int(3) << '\t' << s.Int(4) << '\t' << s.Int(5) << '\t' << s.Int(6) << '\t'
+                          << s.Int(7) << '\n';
         } else if (mUsers->parsed()) {
-            Statement s = db.Prepare("SELECT id, COALESCE(mobile, ''), nickname, score, "
-                                     "(SELECT COUNT(*) FROM user_devices d WHERE d.user_id = users.id) FROM users ORDER BY id");
+            Statement s =
+                db.Prepare("SELECT id, COALESCE(mobile, ''), nickname, score, "
+                           "(SELECT COUNT(*) FROM user_devices d WHERE d.user_id = users.id) FROM users ORDER BY id");
             std::cout << "id\tmobile\tnickname\tpoints\tdevices\n";
             while (s.Step())
                 std::cout << s.Int(0) << '\t' << MaskMobile(s.Text(1)) << '\t' << s.Text(2) << '\t' << s.Int(3) << '\t'

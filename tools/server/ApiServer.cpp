@@ -16,18 +16,20 @@ namespace rp::server {
 namespace {
 
 // Fields that may be longer than the common field limit.
-bool IsLargeField(const std::string& name) { return name == "ImgHead"; }
+bool IsLargeField(const std::string& name)
+{
+    return name == "ImgHead";
+}
 
 } // namespace
 
 ApiServer::ApiServer(ServerConfig config, std::unique_ptr<SmsSender> sms, PasswordHasher::Cost cost)
-    : mConfig(std::move(config)),
-      mHasher(cost),
-      mAssets(mConfig.AssetDir(), mConfig.EffectiveAssetUrl())
+    : mConfig(std::move(config)), mHasher(cost), mAssets(mConfig.AssetDir(), mConfig.EffectiveAssetUrl())
 {
     fs::create_directories(mConfig.DataDir);
     fs::create_directories(mConfig.AssetDir());
-    for (const char* folder : {"thumb", "audio", "score"}) fs::create_directories(fs::path(mConfig.AssetDir()) / folder);
+    for (const char* folder : {"thumb", "audio", "score"})
+        fs::create_directories(fs::path(mConfig.AssetDir()) / folder);
     ServeVideoFile();
     mDb = OpenDatabase(mConfig.DatabaseUrl(), mConfig.PoolSize());
     mDb->Migrate();
@@ -36,15 +38,17 @@ ApiServer::ApiServer(ServerConfig config, std::unique_ptr<SmsSender> sms, Passwo
     AddRoutes();
 }
 
-ApiServer::~ApiServer() { Stop(); }
+ApiServer::~ApiServer()
+{
+    Stop();
+}
 
 void ApiServer::ServeVideoFile()
 {
     std::error_code ec;
     const fs::path served = fs::path(mConfig.AssetDir()) / kVideoAsset;
     if (mConfig.VideoFile.empty() || !fs::is_regular_file(mConfig.VideoFile, ec)) {
-        if (!mConfig.VideoFile.empty())
-            ServerLog::Info("no tutorial video at " + mConfig.VideoFile);
+        if (!mConfig.VideoFile.empty()) ServerLog::Info("no tutorial video at " + mConfig.VideoFile);
         return;
     }
     fs::create_directories(served.parent_path(), ec);

@@ -30,8 +30,7 @@ struct ApiRequest {
 // The web API, the asset folders and the pages, on one HTTP listener.
 class ApiServer {
 public:
-    explicit ApiServer(ServerConfig config, std::unique_ptr<SmsSender> sms = nullptr,
-                       PasswordHasher::Cost cost = {});
+    explicit ApiServer(ServerConfig config, std::unique_ptr<SmsSender> sms = nullptr, PasswordHasher::Cost cost = {});
     ~ApiServer();
 
     // Binds the port (0 picks a free one), then serves on a thread of its own. False when binding fails.

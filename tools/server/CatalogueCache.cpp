@@ -21,8 +21,8 @@ CatalogueSnapshot CatalogueSnapshot::Load(Database& db)
         }
     }
     {
-        Statement s = db.Prepare(
-            "SELECT id, course_id, type, name, sort, score_url, audio_url FROM songs ORDER BY course_id, type, sort, id");
+        Statement s = db.Prepare("SELECT id, course_id, type, name, sort, score_url, audio_url FROM songs ORDER BY "
+                                 "course_id, type, sort, id");
         while (s.Step()) {
             Song song{s.Int(0), s.Int(1), s.Int(2), s.Text(3), s.Int(4), s.Text(5), s.Text(6)};
             c.SongsByCourseAndType[{song.CourseId, song.Type}].push_back(std::move(song));
@@ -35,7 +35,8 @@ bool CatalogueProgress::CourseCompleted(int64_t courseId) const
 {
     auto basic = mCatalogue.SongsByCourseAndType.find({courseId, 0});
     if (basic == mCatalogue.SongsByCourseAndType.end()) return true;
-    return std::all_of(basic->second.begin(), basic->second.end(), [&](const auto& song) { return SongPassed(song.Id); });
+    return std::all_of(basic->second.begin(), basic->second.end(),
+                       [&](const auto& song) { return SongPassed(song.Id); });
 }
 
 bool CatalogueProgress::LevelUnlocked(int64_t levelId) const
@@ -72,8 +73,10 @@ CatalogueCache::View CatalogueCache::Read(Database& db, int64_t userId, bool kee
                                  "UNION ALL SELECT NULL, song_id FROM song_best WHERE user_id = ? AND passed = 1");
         s.Bind(1, userId);
         while (s.Step()) {
-            if (s.IsNull(1)) stamp = s.Text(0);
-            else passed.insert(s.Int(1));
+            if (s.IsNull(1))
+                stamp = s.Text(0);
+            else
+                passed.insert(s.Int(1));
         }
     }
     auto snapshot = keep ? ForStamp(db, stamp) : std::make_shared<const CatalogueSnapshot>(CatalogueSnapshot::Load(db));

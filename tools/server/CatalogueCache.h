@@ -26,7 +26,7 @@ struct CatalogueSnapshot {
         std::string ScoreUrl, AudioUrl;
     };
 
-    std::vector<int64_t> Levels;                         // by id
+    std::vector<int64_t> Levels;                           // by id
     std::map<int64_t, std::vector<Course>> CoursesByLevel; // by serial, then id
     std::map<int64_t, Course> CourseById;
     std::map<std::pair<int64_t, int64_t>, std::vector<Song>> SongsByCourseAndType; // by sort, then id
@@ -38,7 +38,8 @@ struct CatalogueSnapshot {
 class CatalogueProgress {
 public:
     CatalogueProgress(const CatalogueSnapshot& catalogue, std::unordered_set<int64_t> passed)
-        : mCatalogue(catalogue), mPassed(std::move(passed)) {}
+        : mCatalogue(catalogue), mPassed(std::move(passed))
+    {}
 
     bool SongPassed(int64_t songId) const { return mPassed.count(songId) != 0; }
     bool CourseCompleted(int64_t courseId) const;
@@ -67,8 +68,8 @@ public:
 private:
     std::shared_ptr<const CatalogueSnapshot> ForStamp(Database& db, const std::string& stamp);
 
-    std::mutex mMutex;      // guards the two members below, held only to copy them
-    std::mutex mLoadMutex;  // one load at a time; the others wait for its result
+    std::mutex mMutex;     // guards the two members below, held only to copy them
+    std::mutex mLoadMutex; // one load at a time; the others wait for its result
     std::string mStamp;
     std::shared_ptr<const CatalogueSnapshot> mSnapshot;
 };

@@ -20,13 +20,17 @@ namespace {
 constexpr int kMaxPageSize = 50;
 constexpr int64_t kMaxFraction = 10000000;
 
-int64_t QueryUser(const FormBody& form, const char* name) { return form.Int(name).value_or(0); }
+int64_t QueryUser(const FormBody& form, const char* name)
+{
+    return form.Int(name).value_or(0);
+}
 
 } // namespace
 
 bool ApiServer::SongPassed(int64_t userId, int64_t songId)
 {
-    return mDb->QueryInt("SELECT passed FROM song_best WHERE user_id = ? AND song_id = ?", userId, songId).value_or(0) != 0;
+    return mDb->QueryInt("SELECT passed FROM song_best WHERE user_id = ? AND song_id = ?", userId, songId)
+               .value_or(0) != 0;
 }
 
 Reply ApiServer::CourseLevelList(const ApiRequest& r)
@@ -125,8 +129,8 @@ Reply ApiServer::MusicRecording(const ApiRequest& r)
     SysCode failure = SysCode::None;
     mDb->Transaction([&] {
         // Course, level and kind come from the catalogue, not from the caller.
-        Statement s = mDb->Prepare(
-            "SELECT s.course_id, c.level_id, s.type, s.points FROM songs s JOIN courses c ON c.id = s.course_id WHERE s.id = ?");
+        Statement s = mDb->Prepare("SELECT s.course_id, c.level_id, s.type, s.points FROM songs s JOIN courses c ON "
+                                   "c.id = s.course_id WHERE s.id = ?");
         s.Bind(1, *song);
         if (!s.Step()) {
             failure = SysCode::SongMissing;
@@ -134,21 +138,24 @@ Reply ApiServer::MusicRecording(const ApiRequest& r)
         }
         int64_t course = s.Int(0), level = s.Int(1), songType = s.Int(2);
         int points = static_cast<int>(s.Int(3));
-        mDb->Run("INSERT INTO song_records(user_id, song_id, course_id, level_id, type, fraction, pass_rate, bpm, time, "
-                 "hits, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                 r.UserId, *song, course, level, songType, *fraction, *passRate, *bpm, *time, *hits, r.Now);
+        mDb->Run(
+            "INSERT INTO song_records(user_id, song_id, course_id, level_id, type, fraction, pass_rate, bpm, time, "
+            "hits, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            r.UserId, *song, course, level, songType, *fraction, *passRate, *bpm, *time, *hits, r.Now);
         bool passed = *passRate >= mConfig.SongPassRate;
         bool passedBefore = SongPassed(r.UserId, *song);
-        mDb->Run("INSERT INTO song_best(user_id, song_id, fraction, pass_rate, passed, achieved_at) VALUES (?, ?, ?, ?, ?, ?) "
-                 "ON CONFLICT(user_id, song_id) DO UPDATE SET "
-                 "pass_rate = CASE WHEN excluded.fraction > song_best.fraction THEN excluded.pass_rate "
-                 "ELSE song_best.pass_rate END, "
-                 "achieved_at = CASE WHEN excluded.fraction > song_best.fraction THEN excluded.achieved_at "
-                 "ELSE song_best.achieved_at END, "
-                 "passed = CASE WHEN excluded.passed > song_best.passed THEN excluded.passed ELSE song_best.passed END, "
-                 "fraction = CASE WHEN excluded.fraction > song_best.fraction THEN excluded.fraction "
-                 "ELSE song_best.fraction END",
-                 r.UserId, *song, *fraction, *passRate, passed ? 1 : 0, r.Now);
+        mDb->Run(
+            "INSERT INTO song_best(user_id, song_id, fraction, pass_rate, passed, achieved_at) VALUES (?, ?, ?, ?, ?, "
+            "?) "
+            "ON CONFLICT(user_id, song_id) DO UPDATE SET "
+            "pass_rate = CASE WHEN excluded.fraction > song_best.fraction THEN excluded.pass_rate "
+            "ELSE song_best.pass_rate END, "
+            "achieved_at = CASE WHEN excluded.fraction > song_best.fraction THEN excluded.achieved_at "
+            "ELSE song_best.achieved_at END, "
+            "passed = CASE WHEN excluded.passed > song_best.passed THEN excluded.passed ELSE song_best.passed END, "
+            "fraction = CASE WHEN excluded.fraction > song_best.fraction THEN excluded.fraction "
+            "ELSE song_best.fraction END",
+            r.UserId, *song, *fraction, *passRate, passed ? 1 : 0, r.Now);
         if (passed && !passedBefore) AddPoints(r.UserId, points);
     });
     if (failure != SysCode::None) return Reply::Refuse(failure);
@@ -160,7 +167,8 @@ Reply ApiServer::MusicRank(const ApiRequest& r)
     int64_t song = r.Form.Int("musicId").value_or(0);
     int64_t user = QueryUser(r.Form, "userId");
     auto lock = mDb->Lock();
-    auto entry = [](int64_t uid, const std::string& name, int64_t fraction, int64_t passRate, int64_t place, bool dummy) {
+    auto entry = [](int64_t uid, const std::string& name, int64_t fraction, int64_t passRate, int64_t place,
+                    bool dummy) {
         Json item = Json::object();
         item["dummy"] = dummy;
         item["name"] = name;
@@ -173,17 +181,18 @@ Reply ApiServer::MusicRank(const ApiRequest& r)
     Json items = Json::array();
     // Entry 0: the caller's own standing, place -1 without a record.
     {
-        Statement s = mDb->Prepare(
-            "SELECT u.nickname, b.fraction, b.pass_rate, b.achieved_at FROM users u "
-            "LEFT JOIN song_best b ON b.user_id = u.id AND b.song_id = ? WHERE u.id = ?");
+        Statement s = mDb->Prepare("SELECT u.nickname, b.fraction, b.pass_rate, b.achieved_at FROM users u "
+                                   "LEFT JOIN song_best b ON b.user_id = u.id AND b.song_id = ? WHERE u.id = ?");
         s.BindAll(song, user);
         bool known = s.Step();
         if (known && !s.IsNull(1)) {
             int64_t fraction = s.Int(1), passRate = s.Int(2), at = s.Int(3);
-            int64_t better = mDb->QueryInt("SELECT COUNT(*) FROM song_best WHERE song_id = ? AND user_id <> ? AND "
-                                           "(fraction > ? OR (fraction = ? AND (pass_rate > ? OR (pass_rate = ? AND achieved_at < ?))))",
-                                           song, user, fraction, fraction, passRate, passRate, at)
-                                 .value_or(0);
+            int64_t better =
+                mDb->QueryInt(
+                       "SELECT COUNT(*) FROM song_best WHERE song_id = ? AND user_id <> ? AND "
+                       "(fraction > ? OR (fraction = ? AND (pass_rate > ? OR (pass_rate = ? AND achieved_at < ?))))",
+                       song, user, fraction, fraction, passRate, passRate, at)
+                    .value_or(0);
             items.push_back(entry(user, s.Text(0), fraction, passRate, better + 1, false));
         } else {
             items.push_back(entry(user, known ? s.Text(0) : "", 0, 0, -1, true));
@@ -209,7 +218,8 @@ Reply ApiServer::MyStatistics(const ApiRequest& r)
     auto lock = mDb->Lock();
     Statement s = mDb->Prepare(
         "SELECT s.name, MAX(r.course_id), COUNT(*), MAX(r.fraction), SUM(r.hits), MAX(r.pass_rate), SUM(r.time), "
-        "(SELECT bpm FROM song_records x WHERE x.user_id = r.user_id AND x.song_id = r.song_id ORDER BY x.id DESC LIMIT 1) "
+        "(SELECT bpm FROM song_records x WHERE x.user_id = r.user_id AND x.song_id = r.song_id ORDER BY x.id DESC "
+        "LIMIT 1) "
         "FROM song_records r JOIN songs s ON s.id = r.song_id WHERE r.user_id = ? "
         "GROUP BY r.user_id, r.song_id, s.name ORDER BY MAX(r.created_at) DESC LIMIT 100");
     s.Bind(1, user);
@@ -234,8 +244,10 @@ Reply ApiServer::MyTotalStatistics(const ApiRequest& r)
     int64_t user = QueryUser(r.Form, "userId");
     auto lock = mDb->Lock();
     Json j = Json::object();
-    j["totalHits"] = mDb->QueryInt("SELECT COALESCE(SUM(hits), 0) FROM song_records WHERE user_id = ?", user).value_or(0);
-    j["totalTime"] = mDb->QueryInt("SELECT COALESCE(SUM(time), 0) FROM song_records WHERE user_id = ?", user).value_or(0);
+    j["totalHits"] =
+        mDb->QueryInt("SELECT COALESCE(SUM(hits), 0) FROM song_records WHERE user_id = ?", user).value_or(0);
+    j["totalTime"] =
+        mDb->QueryInt("SELECT COALESCE(SUM(time), 0) FROM song_records WHERE user_id = ?", user).value_or(0);
     return Reply::Of(std::move(j));
 }
 

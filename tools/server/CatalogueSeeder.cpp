@@ -24,13 +24,20 @@ namespace {
 int PitchOf(char hand, bool accent)
 {
     switch (hand) {
-    case 'L': return accent ? 12 : 13;
-    case 'R': return accent ? 14 : 15;
-    case 'X': return accent ? 50 : 38;
-    case 'F': return 39;
-    case '~': return 37;
-    case '-': return 0;
-    default: return -1;
+        case 'L':
+            return accent ? 12 : 13;
+        case 'R':
+            return accent ? 14 : 15;
+        case 'X':
+            return accent ? 50 : 38;
+        case 'F':
+            return 39;
+        case '~':
+            return 37;
+        case '-':
+            return 0;
+        default:
+            return -1;
     }
 }
 
@@ -136,9 +143,9 @@ bool CatalogueSeeder::SeedIfEmpty(std::string& error)
                 mDb.Run("INSERT INTO course_levels(id, name) VALUES (?, ?)", level.at("id").get<int64_t>(),
                         level.at("name").get<std::string>());
             for (const auto& course : cat.at("courses"))
-                mDb.Run("INSERT INTO courses(id, level_id, name, serial) VALUES (?, ?, ?, ?)", course.at("id").get<int64_t>(),
-                        course.at("level").get<int64_t>(), course.at("name").get<std::string>(),
-                        course.at("serial").get<int64_t>());
+                mDb.Run("INSERT INTO courses(id, level_id, name, serial) VALUES (?, ?, ?, ?)",
+                        course.at("id").get<int64_t>(), course.at("level").get<int64_t>(),
+                        course.at("name").get<std::string>(), course.at("serial").get<int64_t>());
             for (const auto& song : cat.at("songs")) {
                 std::string scoreError;
                 auto score = ScoreFromPattern(song, scoreError);
@@ -154,7 +161,8 @@ bool CatalogueSeeder::SeedIfEmpty(std::string& error)
                     audioPath = assets.Put("audio", *bytes, ".mp3");
                 } else if (mConfig.RenderSongAudio) {
                     auto mp3 = SongRenderer::EncodeMp3(SongRenderer::Render(*score));
-                    if (!mp3) throw std::runtime_error("cannot encode the audio of " + song.value("name", std::string("?")));
+                    if (!mp3)
+                        throw std::runtime_error("cannot encode the audio of " + song.value("name", std::string("?")));
                     audioPath = assets.Put("audio", *mp3, ".mp3");
                 }
                 mDb.Run("INSERT INTO songs(id, course_id, type, name, sort, score_url, audio_url, points) "
@@ -164,21 +172,22 @@ bool CatalogueSeeder::SeedIfEmpty(std::string& error)
                         song.value("points", 5));
             }
             for (const auto& c : cat.at("cargo"))
-                mDb.Run("INSERT INTO cargo(id, type, goods_type, sort, name, description, img, thumb, price, is_default) "
-                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                        c.at("id").get<int64_t>(), c.at("type").get<int64_t>(), c.value("goodsType", 0), c.value("sort", 0),
-                        c.at("name").get<std::string>(), c.value("desc", ""), picture(c, "img"), picture(c, "thumb"),
-                        c.at("price").get<int64_t>(), c.value("default", false) ? 1 : 0);
+                mDb.Run(
+                    "INSERT INTO cargo(id, type, goods_type, sort, name, description, img, thumb, price, is_default) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                    c.at("id").get<int64_t>(), c.at("type").get<int64_t>(), c.value("goodsType", 0), c.value("sort", 0),
+                    c.at("name").get<std::string>(), c.value("desc", ""), picture(c, "img"), picture(c, "thumb"),
+                    c.at("price").get<int64_t>(), c.value("default", false) ? 1 : 0);
             for (const auto& c : cat.at("contacts"))
                 mDb.Run("INSERT INTO contacts(type, contact) VALUES (?, ?)", c.at("type").get<int64_t>(),
                         c.at("contact").get<std::string>());
             for (const auto& m : cat.at("messages"))
-                mDb.Run("INSERT INTO messages(title, content, created_at) VALUES (?, ?, ?)", m.at("title").get<std::string>(),
-                        m.at("content").get<std::string>(), now);
+                mDb.Run("INSERT INTO messages(title, content, created_at) VALUES (?, ?, ?)",
+                        m.at("title").get<std::string>(), m.at("content").get<std::string>(), now);
             for (const auto& g : cat.value("games", nlohmann::json::array()))
                 mDb.Run("INSERT INTO games(id, name, description, img, type, level_count) VALUES (?, ?, ?, ?, ?, ?)",
-                        g.at("id").get<int64_t>(), g.at("name").get<std::string>(), g.value("desc", ""), picture(g, "img"),
-                        g.value("type", 0), g.value("levels", 1));
+                        g.at("id").get<int64_t>(), g.at("name").get<std::string>(), g.value("desc", ""),
+                        picture(g, "img"), g.value("type", 0), g.value("levels", 1));
             for (const auto& h : cat.value("homework", nlohmann::json::array()))
                 mDb.Run("INSERT INTO homework(beats, rhythm, bpm, time, points, created_at) VALUES (?, ?, ?, ?, ?, ?)",
                         h.at("beats").get<int64_t>(), h.at("rhythm").get<int64_t>(), h.at("bpm").get<int64_t>(),

@@ -44,8 +44,7 @@ std::optional<std::string> AesEcb(std::string_view input, std::string_view key, 
     std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
     if (!ctx) return std::nullopt;
     const auto* k = reinterpret_cast<const unsigned char*>(key.data());
-    if (EVP_CipherInit_ex(ctx.get(), EVP_aes_128_ecb(), nullptr, k, nullptr, encrypt ? 1 : 0) != 1)
-        return std::nullopt;
+    if (EVP_CipherInit_ex(ctx.get(), EVP_aes_128_ecb(), nullptr, k, nullptr, encrypt ? 1 : 0) != 1) return std::nullopt;
     std::string out(input.size() + 32, '\0');
     int written = 0, final = 0;
     auto* o = reinterpret_cast<unsigned char*>(out.data());
@@ -59,8 +58,14 @@ std::optional<std::string> AesEcb(std::string_view input, std::string_view key, 
 
 } // namespace
 
-std::string Md5Upper(std::string_view text) { return Digest(EVP_md5(), text, true); }
-std::string Sha256Hex(std::string_view bytes) { return Digest(EVP_sha256(), bytes, false); }
+std::string Md5Upper(std::string_view text)
+{
+    return Digest(EVP_md5(), text, true);
+}
+std::string Sha256Hex(std::string_view bytes)
+{
+    return Digest(EVP_sha256(), bytes, false);
+}
 
 std::string Base64Encode(std::string_view bytes)
 {

@@ -17,13 +17,13 @@ constexpr const char* kFormat = "rhythmpad-dump";
 
 // In an order that writes every row after the rows it refers to.
 const std::vector<std::string> kTables = {
-    "settings", "course_levels", "courses", "songs", "cargo", "contacts", "games", "users", "user_devices",
-    "sms_codes", "attempts", "user_goods", "messages", "song_records", "song_best", "practice_records", "homework",
-    "homework_done", "game_levels", "game_config",
+    "settings",  "course_levels",    "courses",   "songs",         "cargo",       "contacts",    "games",
+    "users",     "user_devices",     "sms_codes", "attempts",      "user_goods",  "messages",    "song_records",
+    "song_best", "practice_records", "homework",  "homework_done", "game_levels", "game_config",
 };
 
 // Tables whose ids the database counts out itself.
-const std::vector<std::string> kCountedIds = {"users", "contacts", "messages", "song_records", "practice_records",
+const std::vector<std::string> kCountedIds = {"users",    "contacts", "messages", "song_records", "practice_records",
                                               "homework", "attempts"};
 
 std::vector<std::string> ColumnsOf(Database& db, const std::string& table)
@@ -49,16 +49,24 @@ void DataDump::Export(Database& db, std::ostream& out)
         out << head.dump() << '\n';
         for (const std::string& table : kTables) {
             // The catalogue stamp belongs to one database: the target makes its own.
-            Statement s = db.Prepare("SELECT * FROM " + table + (table == "settings" ? " WHERE key <> 'catalogue-stamp'" : "") +
-                                     " ORDER BY 1");
+            Statement s = db.Prepare("SELECT * FROM " + table +
+                                     (table == "settings" ? " WHERE key <> 'catalogue-stamp'" : "") + " ORDER BY 1");
             while (s.Step()) {
                 nlohmann::ordered_json row;
                 for (int i = 0; i < s.Columns(); ++i) {
                     switch (s.Kind(i)) {
-                    case ValueKind::Null: row[s.ColumnName(i)] = nullptr; break;
-                    case ValueKind::Int: row[s.ColumnName(i)] = s.Int(i); break;
-                    case ValueKind::Real: row[s.ColumnName(i)] = s.Real(i); break;
-                    case ValueKind::Text: row[s.ColumnName(i)] = s.Text(i); break;
+                        case ValueKind::Null:
+                            row[s.ColumnName(i)] = nullptr;
+                            break;
+                        case ValueKind::Int:
+                            row[s.ColumnName(i)] = s.Int(i);
+                            break;
+                        case ValueKind::Real:
+                            row[s.ColumnName(i)] = s.Real(i);
+                            break;
+                        case ValueKind::Text:
+                            row[s.ColumnName(i)] = s.Text(i);
+                            break;
                     }
                 }
                 nlohmann::ordered_json line;
@@ -119,18 +127,24 @@ bool DataDump::Import(Database& db, std::istream& in, std::string& error)
                 }
                 std::string names, marks;
                 for (const auto& [name, value] : entry["row"].items()) {
-                    if (!columns->second.count(name)) throw std::runtime_error(where + "unknown column " + table + "." + name);
+                    if (!columns->second.count(name))
+                        throw std::runtime_error(where + "unknown column " + table + "." + name);
                     names += (names.empty() ? "" : ", ") + name;
                     marks += marks.empty() ? "?" : ", ?";
                 }
                 Statement s = db.Prepare("INSERT INTO " + columns->first + "(" + names + ") VALUES (" + marks + ")");
                 int i = 1;
                 for (const auto& [name, value] : entry["row"].items()) {
-                    if (value.is_null()) s.BindNull(i);
-                    else if (value.is_number_integer()) s.Bind(i, value.get<int64_t>());
-                    else if (value.is_number()) s.Bind(i, value.get<double>());
-                    else if (value.is_string()) s.Bind(i, value.get<std::string>());
-                    else throw std::runtime_error(where + "value of " + name + " is neither text nor a number");
+                    if (value.is_null())
+                        s.BindNull(i);
+                    else if (value.is_number_integer())
+                        s.Bind(i, value.get<int64_t>());
+                    else if (value.is_number())
+                        s.Bind(i, value.get<double>());
+                    else if (value.is_string())
+                        s.Bind(i, value.get<std::string>());
+                    else
+                        throw std::runtime_error(where + "value of " + name + " is neither text nor a number");
                     ++i;
                 }
                 s.Run();

@@ -83,7 +83,10 @@ void DbLease::Release()
     mDb = nullptr;
 }
 
-Database::~Database() { ClosePool(); }
+Database::~Database()
+{
+    ClosePool();
+}
 
 void Database::ClosePool()
 {
@@ -119,7 +122,9 @@ void Database::Give(Connection* connection)
     if (owned->InTransaction) {
         // A lease ended inside a transaction only when an exception skipped its end.
         owned->InTransaction = false;
-        try { owned->Rollback(); } catch (...) {}
+        try {
+            owned->Rollback();
+        } catch (...) {}
     }
     std::lock_guard lock(mPoolMutex);
     if (owned->Broken()) {
@@ -138,9 +143,18 @@ Statement Database::Prepare(std::string_view sql)
     return Statement(std::move(backend), std::move(lease));
 }
 
-void Database::Exec(std::string_view sql) { DbLease(*this)->Exec(sql); }
-int64_t Database::LastInsertId() { return DbLease(*this)->LastInsertId(); }
-int Database::Changes() { return DbLease(*this)->Changes(); }
+void Database::Exec(std::string_view sql)
+{
+    DbLease(*this)->Exec(sql);
+}
+int64_t Database::LastInsertId()
+{
+    return DbLease(*this)->LastInsertId();
+}
+int Database::Changes()
+{
+    return DbLease(*this)->Changes();
+}
 
 void Database::Transaction(const std::function<void()>& fn)
 {
@@ -164,11 +178,15 @@ void Database::RunTransaction(const std::function<void()>& fn)
             return;
         } catch (const DatabaseError& e) {
             lease->InTransaction = false;
-            try { lease->Rollback(); } catch (...) {}
+            try {
+                lease->Rollback();
+            } catch (...) {}
             if (!e.Retry() || attempt >= kMaxTransactionAttempts) throw;
         } catch (...) {
             lease->InTransaction = false;
-            try { lease->Rollback(); } catch (...) {}
+            try {
+                lease->Rollback();
+            } catch (...) {}
             throw;
         }
         PauseBeforeRetry(attempt);

@@ -91,17 +91,34 @@ private:
 class Statement {
 public:
     Statement(std::unique_ptr<StatementBackend> backend, DbLease lease)
-        : mLease(std::move(lease)), mBackend(std::move(backend)) {}
+        : mLease(std::move(lease)), mBackend(std::move(backend))
+    {}
 
-    Statement& Bind(int index, int64_t value) { mBackend->Bind(index, value); return *this; }
+    Statement& Bind(int index, int64_t value)
+    {
+        mBackend->Bind(index, value);
+        return *this;
+    }
     Statement& Bind(int index, int value) { return Bind(index, static_cast<int64_t>(value)); }
-    Statement& Bind(int index, double value) { mBackend->Bind(index, value); return *this; }
-    Statement& Bind(int index, std::string_view value) { mBackend->Bind(index, value); return *this; }
+    Statement& Bind(int index, double value)
+    {
+        mBackend->Bind(index, value);
+        return *this;
+    }
+    Statement& Bind(int index, std::string_view value)
+    {
+        mBackend->Bind(index, value);
+        return *this;
+    }
     Statement& Bind(int index, const char* value) { return Bind(index, std::string_view(value)); }
     Statement& Bind(int index, const std::string& value) { return Bind(index, std::string_view(value)); }
-    Statement& BindNull(int index) { mBackend->BindNull(index); return *this; }
+    Statement& BindNull(int index)
+    {
+        mBackend->BindNull(index);
+        return *this;
+    }
 
-    template <typename... Args>
+    template<typename... Args>
     Statement& BindAll(const Args&... args)
     {
         int i = 1;
@@ -111,7 +128,10 @@ public:
 
     // True while a row is available.
     bool Step() { return mBackend->Step(); }
-    void Run() { while (Step()) {} }
+    void Run()
+    {
+        while (Step()) {}
+    }
     void Reset() { mBackend->Reset(); }
 
     int64_t Int(int column) const { return mBackend->Int(column); }
@@ -167,7 +187,7 @@ public:
     // After rows were written with their own ids, the id counters of the listed tables move past them.
     virtual void SyncIdCounters(const std::vector<std::string>& tables) { (void)tables; }
 
-    template <typename... Args>
+    template<typename... Args>
     std::optional<int64_t> QueryInt(std::string_view sql, const Args&... args)
     {
         Statement s = Prepare(sql);
@@ -176,7 +196,7 @@ public:
         return std::nullopt;
     }
 
-    template <typename... Args>
+    template<typename... Args>
     void Run(std::string_view sql, const Args&... args)
     {
         Statement s = Prepare(sql);

@@ -22,7 +22,10 @@ constexpr size_t kMaxBuffered = 256 * 1024;
 
 } // namespace
 
-GameChannel::~GameChannel() { Stop(); }
+GameChannel::~GameChannel()
+{
+    Stop();
+}
 
 bool GameChannel::Start(const std::string& host, int port)
 {

@@ -28,7 +28,8 @@ public:
 
     // A peer that takes no reply for sendSeconds, with at most kMaxUnsent bytes waiting for it, is dropped.
     explicit GameChannel(std::string key, int maxConnections = 256, int sendSeconds = 10)
-        : mKey(std::move(key)), mMaxConnections(maxConnections), mSendSeconds(sendSeconds) {}
+        : mKey(std::move(key)), mMaxConnections(maxConnections), mSendSeconds(sendSeconds)
+    {}
     static constexpr int kMaxUnsent = 64 * 1024;
     ~GameChannel();
 
@@ -44,7 +45,7 @@ public:
 private:
     struct Peer {
         int Fd;
-        std::mutex SendMutex; // one frame at a time on the stream: replies and configuration pushes
+        std::mutex SendMutex;                   // one frame at a time on the stream: replies and configuration pushes
         std::atomic<bool> ConfigPending{false}; // a push that found a reply on its way; the peer's thread sends it
     };
 

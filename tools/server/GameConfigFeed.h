@@ -19,7 +19,8 @@ public:
     static constexpr std::chrono::milliseconds kInterval{500};
 
     GameConfigFeed(Database& db, GameChannel& channel, std::chrono::milliseconds interval = kInterval)
-        : mDb(db), mChannel(channel), mInterval(interval) {}
+        : mDb(db), mChannel(channel), mInterval(interval)
+    {}
     ~GameConfigFeed() { Stop(); }
 
     // Hands the channel the stored items at once, then keeps polling on a thread of its own.

@@ -15,10 +15,22 @@ struct Header {
     uint32_t Width = 0, Height = 0;
 };
 
-uint32_t Be16(std::string_view b, size_t i) { return (uint8_t(b[i]) << 8) | uint8_t(b[i + 1]); }
-uint32_t Be32(std::string_view b, size_t i) { return (Be16(b, i) << 16) | Be16(b, i + 2); }
-uint32_t Le16(std::string_view b, size_t i) { return uint8_t(b[i]) | (uint8_t(b[i + 1]) << 8); }
-uint32_t Le24(std::string_view b, size_t i) { return Le16(b, i) | (uint8_t(b[i + 2]) << 16); }
+uint32_t Be16(std::string_view b, size_t i)
+{
+    return (uint8_t(b[i]) << 8) | uint8_t(b[i + 1]);
+}
+uint32_t Be32(std::string_view b, size_t i)
+{
+    return (Be16(b, i) << 16) | Be16(b, i + 2);
+}
+uint32_t Le16(std::string_view b, size_t i)
+{
+    return uint8_t(b[i]) | (uint8_t(b[i + 1]) << 8);
+}
+uint32_t Le24(std::string_view b, size_t i)
+{
+    return Le16(b, i) | (uint8_t(b[i + 2]) << 16);
+}
 
 // The kind and size a file says it has, read from its header only (nothing is decoded yet, so
 // a small file cannot ask for a huge bitmap).
@@ -47,8 +59,7 @@ Header ReadHeader(std::string_view b)
                 h = {".jpg", Be16(b, i + 7), Be16(b, i + 5)};
                 break;
             }
-            if (length < 2)
-                break;
+            if (length < 2) break;
             i += 2 + length;
         }
     }
@@ -73,15 +84,12 @@ std::optional<std::string> HeadPictureExtension(std::string_view bytes, int maxS
     std::call_once(init, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG | IMG_INIT_WEBP); });
     thread_local SdlThreadData sdlThreadData;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!rw)
-        return std::nullopt;
+    if (!rw) return std::nullopt;
     SDL_Surface* image = IMG_Load_RW(rw, 1);
-    if (!image)
-        return std::nullopt;
+    if (!image) return std::nullopt;
     const bool matches = uint32_t(image->w) == header.Width && uint32_t(image->h) == header.Height;
     SDL_FreeSurface(image);
-    if (!matches)
-        return std::nullopt;
+    if (!matches) return std::nullopt;
     return std::string(header.Extension);
 }
 

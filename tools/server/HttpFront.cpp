@@ -77,25 +77,42 @@ struct HttpFront::Connection {
 
 HttpFront::HttpFront(Limits limits, Handler handler) : mLimits(limits), mHandler(std::move(handler)) {}
 
-HttpFront::~HttpFront() { Stop(); }
+HttpFront::~HttpFront()
+{
+    Stop();
+}
 
 std::string HttpFront::StatusText(int status)
 {
     switch (status) {
-    case 100: return "Continue";
-    case 200: return "OK";
-    case 206: return "Partial Content";
-    case 400: return "Bad Request";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 408: return "Request Timeout";
-    case 413: return "Payload Too Large";
-    case 416: return "Range Not Satisfiable";
-    case 431: return "Request Header Fields Too Large";
-    case 500: return "Internal Server Error";
-    case 501: return "Not Implemented";
-    case 503: return "Service Unavailable";
-    default: return "Status";
+        case 100:
+            return "Continue";
+        case 200:
+            return "OK";
+        case 206:
+            return "Partial Content";
+        case 400:
+            return "Bad Request";
+        case 404:
+            return "Not Found";
+        case 405:
+            return "Method Not Allowed";
+        case 408:
+            return "Request Timeout";
+        case 413:
+            return "Payload Too Large";
+        case 416:
+            return "Range Not Satisfiable";
+        case 431:
+            return "Request Header Fields Too Large";
+        case 500:
+            return "Internal Server Error";
+        case 501:
+            return "Not Implemented";
+        case 503:
+            return "Service Unavailable";
+        default:
+            return "Status";
     }
 }
 
@@ -253,7 +270,8 @@ void HttpFront::Read(int fd)
     Connection& c = *it->second;
     if (!c.PeerClosed) return;
     // A client that closed its side still gets the reply it is waiting for; then the connection ends.
-    if (c.Now == Connection::State::Idle || c.Now == Connection::State::Reading || c.Now == Connection::State::Draining) {
+    if (c.Now == Connection::State::Idle || c.Now == Connection::State::Reading ||
+        c.Now == Connection::State::Draining) {
         Close(fd);
         return;
     }
@@ -290,7 +308,8 @@ void HttpFront::Parse(Connection& c)
         std::string_view line = head.substr(0, lineEnd);
         size_t s1 = line.find(' ');
         size_t s2 = s1 == std::string_view::npos ? s1 : line.find(' ', s1 + 1);
-        if (s1 == std::string_view::npos || s2 == std::string_view::npos) return Reply(c, 400, "bad request line", true);
+        if (s1 == std::string_view::npos || s2 == std::string_view::npos)
+            return Reply(c, 400, "bad request line", true);
         r.Method = std::string(line.substr(0, s1));
         std::string_view target = line.substr(s1 + 1, s2 - s1 - 1);
         std::string_view version = line.substr(s2 + 1);
@@ -314,7 +333,8 @@ void HttpFront::Parse(Connection& c)
                 path += rawPath[i];
             }
         }
-        if (path.empty() || path[0] != '/' || path.find('\0') != std::string::npos) return Reply(c, 400, "bad path", true);
+        if (path.empty() || path[0] != '/' || path.find('\0') != std::string::npos)
+            return Reply(c, 400, "bad path", true);
         r.Path = std::move(path);
         size_t pos = lineEnd == std::string_view::npos ? head.size() : lineEnd + 2;
         while (pos < head.size()) {
@@ -337,7 +357,8 @@ void HttpFront::Parse(Connection& c)
         if (std::string length = r.Header("content-length"); !length.empty()) {
             uint64_t value = 0;
             auto [ptr, ec] = std::from_chars(length.data(), length.data() + length.size(), value);
-            if (ec != std::errc() || ptr != length.data() + length.size()) return Reply(c, 400, "bad content length", true);
+            if (ec != std::errc() || ptr != length.data() + length.size())
+                return Reply(c, 400, "bad content length", true);
             if (value > mLimits.MaxBodyBytes) {
                 // The handler answers in its own words; the unread body ends the connection.
                 c.In.clear();
@@ -357,7 +378,8 @@ void HttpFront::Parse(Connection& c)
         }
         c.HeadersDone = true;
         c.BodyStart = end + 4;
-        if (c.BodyLength > 0 && c.In.size() < c.BodyStart + c.BodyLength && HasToken(r.Header("expect"), "100-continue")) {
+        if (c.BodyLength > 0 && c.In.size() < c.BodyStart + c.BodyLength &&
+            HasToken(r.Header("expect"), "100-continue")) {
             static const char kContinue[] = "HTTP/1.1 100 Continue\r\n\r\n";
             [[maybe_unused]] auto sent = ::send(c.Fd, kContinue, sizeof kContinue - 1, MSG_NOSIGNAL);
         }

@@ -16,12 +16,12 @@
 namespace rp::server {
 
 struct HttpRequest {
-    std::string Method;   // "GET", "POST", "HEAD", …
-    std::string Path;     // percent-decoded, without the query
-    std::string Query;    // raw, after "?"
+    std::string Method;                         // "GET", "POST", "HEAD", …
+    std::string Path;                           // percent-decoded, without the query
+    std::string Query;                          // raw, after "?"
     std::map<std::string, std::string> Headers; // names in lower case
     std::string Body;
-    std::string Peer;     // the client's address
+    std::string Peer;          // the client's address
     bool BodyTooLarge = false; // the body was over the limit and was not read
 
     std::string Header(const std::string& lowerName) const
@@ -52,10 +52,10 @@ public:
     struct Limits {
         size_t MaxHeaderBytes = 16 * 1024;
         size_t MaxBodyBytes = 4 * 1024 * 1024;
-        int RequestSeconds = 10;   // from a request's first byte to its last
-        int IdleSeconds = 5;       // between requests on a kept connection
-        int SendSeconds = 20;      // for a reply to leave
-        int PerAddress = 64;       // open connections of one client address
+        int RequestSeconds = 10; // from a request's first byte to its last
+        int IdleSeconds = 5;     // between requests on a kept connection
+        int SendSeconds = 20;    // for a reply to leave
+        int PerAddress = 64;     // open connections of one client address
         int MaxConnections = 8192;
         int HandlerThreads = 16;
     };

@@ -19,7 +19,8 @@ int BindSharedPort(const std::string& host, int& port, int backlog, bool nonBloc
     addr.sin_port = htons(static_cast<uint16_t>(port));
     socklen_t length = sizeof addr;
     if (::inet_pton(AF_INET, host.c_str(), &addr.sin_addr) != 1 ||
-        ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || (backlog > 0 && ::listen(fd, backlog) != 0) ||
+        ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        (backlog > 0 && ::listen(fd, backlog) != 0) ||
         ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &length) != 0) {
         ::close(fd);
         return -1;

@@ -15,8 +15,8 @@ std::string PasswordHasher::Hash(std::string_view password) const
     size_t length = argon2_encodedlen(mCost.TimeCost, mCost.MemoryKiB, mCost.Parallelism,
                                       static_cast<uint32_t>(salt.size()), 32, Argon2_id);
     std::vector<char> encoded(length);
-    int rc = argon2id_hash_encoded(mCost.TimeCost, mCost.MemoryKiB, mCost.Parallelism, password.data(),
-                                   password.size(), salt.data(), salt.size(), 32, encoded.data(), encoded.size());
+    int rc = argon2id_hash_encoded(mCost.TimeCost, mCost.MemoryKiB, mCost.Parallelism, password.data(), password.size(),
+                                   salt.data(), salt.size(), 32, encoded.data(), encoded.size());
     if (rc != ARGON2_OK) throw std::runtime_error(std::string("argon2: ") + argon2_error_message(rc));
     return std::string(encoded.data());
 }

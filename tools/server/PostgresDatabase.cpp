@@ -35,7 +35,8 @@ void CheckResult(PGconn* conn, PGresult* result, const char* what)
 {
     ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return;
-    std::string message = std::string(what) + ": " + Trimmed(result ? PQresultErrorMessage(result) : PQerrorMessage(conn));
+    std::string message =
+        std::string(what) + ": " + Trimmed(result ? PQresultErrorMessage(result) : PQerrorMessage(conn));
     bool retry = result && RetryState(PQresultErrorField(result, PG_DIAG_SQLSTATE));
     PQclear(result);
     throw DatabaseError(message, retry);
@@ -102,7 +103,8 @@ public:
             }
             std::string name = "s" + std::to_string(++mNextName);
             std::string text = NumberPlaceholders(sql);
-            PGresult* prepared = PQprepare(mConn, name.c_str(), text.c_str(), static_cast<int>(types.size()), types.data());
+            PGresult* prepared =
+                PQprepare(mConn, name.c_str(), text.c_str(), static_cast<int>(types.size()), types.data());
             CheckResult(mConn, prepared, "prepare");
             PQclear(prepared);
             it = mPrepared.emplace(std::move(key), std::move(name)).first;
@@ -196,9 +198,17 @@ public:
     {
         if (!Value(column)) return ValueKind::Null;
         switch (PQftype(mResult, column)) {
-        case 16: case 20: case 21: case 23: return ValueKind::Int;  // bool, int8, int2, int4
-        case 700: case 701: case 1700: return ValueKind::Real;      // float4, float8, numeric
-        default: return ValueKind::Text;
+            case 16:
+            case 20:
+            case 21:
+            case 23:
+                return ValueKind::Int; // bool, int8, int2, int4
+            case 700:
+            case 701:
+            case 1700:
+                return ValueKind::Real; // float4, float8, numeric
+            default:
+                return ValueKind::Text;
         }
     }
 
@@ -272,11 +282,20 @@ PostgresDatabase::PostgresDatabase(std::string url, size_t poolSize) : Database(
     Lock(); // a wrong address or password fails here, not at the first call
 }
 
-PostgresDatabase::~PostgresDatabase() { ClosePool(); }
+PostgresDatabase::~PostgresDatabase()
+{
+    ClosePool();
+}
 
-std::unique_ptr<Connection> PostgresDatabase::Connect() { return std::make_unique<PgConnection>(mUrl); }
+std::unique_ptr<Connection> PostgresDatabase::Connect()
+{
+    return std::make_unique<PgConnection>(mUrl);
+}
 
-void PostgresDatabase::LockSchema() { Exec("SELECT pg_advisory_xact_lock(7263110)"); }
+void PostgresDatabase::LockSchema()
+{
+    Exec("SELECT pg_advisory_xact_lock(7263110)");
+}
 
 void PostgresDatabase::SyncIdCounters(const std::vector<std::string>& tables)
 {
@@ -284,7 +303,8 @@ void PostgresDatabase::SyncIdCounters(const std::vector<std::string>& tables)
         if (table.empty() || table.find_first_not_of("abcdefghijklmnopqrstuvwxyz_") != std::string::npos)
             throw DatabaseError("bad table name " + table);
         // The table names are the server's own; only they are written into the text.
-        Run("SELECT setval(pg_get_serial_sequence(?, 'id'), COALESCE((SELECT MAX(id) FROM " + table + "), 0) + 1, false)",
+        Run("SELECT setval(pg_get_serial_sequence(?, 'id'), COALESCE((SELECT MAX(id) FROM " + table +
+                "), 0) + 1, false)",
             table);
     }
 }

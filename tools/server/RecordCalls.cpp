@@ -18,7 +18,10 @@ struct Practice {
     double Accuracy = 0;
 };
 
-bool InRange(int64_t v, int64_t lo, int64_t hi) { return v >= lo && v <= hi; }
+bool InRange(int64_t v, int64_t lo, int64_t hi)
+{
+    return v >= lo && v <= hi;
+}
 
 // Reads the counters the practice and homework calls share; false when one is missing or out of range.
 bool ReadCounts(const FormBody& form, Practice& p, const char* accuracyName)
@@ -44,11 +47,15 @@ bool ReadSettings(const FormBody& form, Practice& p)
     p.Rhythm = *rhythm;
     p.Bpm = *bpm;
     p.Time = *time;
-    return InRange(p.Beats, 0, 64) && InRange(p.Rhythm, 0, 64) && InRange(p.Bpm, 0, 1000) && InRange(p.Time, 0, kMaxSeconds);
+    return InRange(p.Beats, 0, 64) && InRange(p.Rhythm, 0, 64) && InRange(p.Bpm, 0, 1000) &&
+           InRange(p.Time, 0, kMaxSeconds);
 }
 
 // Two decimals, so the reply carries "90.91" rather than the digits of a float.
-double RoundAccuracy(double value) { return std::round(value * 100.0) / 100.0; }
+double RoundAccuracy(double value)
+{
+    return std::round(value * 100.0) / 100.0;
+}
 
 } // namespace
 
@@ -113,17 +120,19 @@ Reply ApiServer::GameRecordpractice(const ApiRequest& r)
         items.push_back(std::move(item));
     }
     Json j = PositionalList(items, "RecordCount");
-    j["TotalCount"] = mDb->QueryInt("SELECT COALESCE(SUM(count), 0) FROM practice_records WHERE user_id = ?", r.UserId).value_or(0);
-    j["TotalTime"] = mDb->QueryInt("SELECT COALESCE(SUM(time), 0) FROM practice_records WHERE user_id = ?", r.UserId).value_or(0);
+    j["TotalCount"] =
+        mDb->QueryInt("SELECT COALESCE(SUM(count), 0) FROM practice_records WHERE user_id = ?", r.UserId).value_or(0);
+    j["TotalTime"] =
+        mDb->QueryInt("SELECT COALESCE(SUM(time), 0) FROM practice_records WHERE user_id = ?", r.UserId).value_or(0);
     return Reply::Of(std::move(j));
 }
 
 Reply ApiServer::StatisticsRecord(const ApiRequest& r)
 {
     auto lock = mDb->Lock();
-    Statement s = mDb->Prepare(
-        "SELECT id, beats, rhythm, bpm, count, time, accuracy FROM practice_records WHERE user_id = ? "
-        "ORDER BY id DESC LIMIT 50");
+    Statement s =
+        mDb->Prepare("SELECT id, beats, rhythm, bpm, count, time, accuracy FROM practice_records WHERE user_id = ? "
+                     "ORDER BY id DESC LIMIT 50");
     s.Bind(1, r.UserId);
     Json items = Json::array();
     while (s.Step()) {
@@ -138,18 +147,19 @@ Reply ApiServer::StatisticsRecord(const ApiRequest& r)
         items.push_back(std::move(item));
     }
     Json j = PositionalList(items, "RecordCount");
-    j["TotalCount"] = mDb->QueryInt("SELECT COALESCE(SUM(count), 0) FROM practice_records WHERE user_id = ?", r.UserId).value_or(0);
-    j["TotalTime"] = mDb->QueryInt("SELECT COALESCE(SUM(time), 0) FROM practice_records WHERE user_id = ?", r.UserId).value_or(0);
+    j["TotalCount"] =
+        mDb->QueryInt("SELECT COALESCE(SUM(count), 0) FROM practice_records WHERE user_id = ?", r.UserId).value_or(0);
+    j["TotalTime"] =
+        mDb->QueryInt("SELECT COALESCE(SUM(time), 0) FROM practice_records WHERE user_id = ?", r.UserId).value_or(0);
     return Reply::Of(std::move(j));
 }
 
 Reply ApiServer::GameWorklist(const ApiRequest& r)
 {
     auto lock = mDb->Lock();
-    Statement s = mDb->Prepare(
-        "SELECT h.id, h.beats, h.bpm, h.rhythm, h.time, "
-        "EXISTS(SELECT 1 FROM homework_done d WHERE d.homework_id = h.id AND d.user_id = ?) "
-        "FROM homework h WHERE h.user_id IS NULL OR h.user_id = ? ORDER BY h.id");
+    Statement s = mDb->Prepare("SELECT h.id, h.beats, h.bpm, h.rhythm, h.time, "
+                               "EXISTS(SELECT 1 FROM homework_done d WHERE d.homework_id = h.id AND d.user_id = ?) "
+                               "FROM homework h WHERE h.user_id IS NULL OR h.user_id = ? ORDER BY h.id");
     s.BindAll(r.UserId, r.UserId);
     Json items = Json::array();
     while (s.Step()) {
@@ -190,7 +200,8 @@ Reply ApiServer::GameRecordworkadd(const ApiRequest& r)
         int points = static_cast<int>(s.Int(4));
         InsertPractice(*mDb, r.UserId, p, r.Now);
         bool doneBefore =
-            mDb->QueryInt("SELECT 1 FROM homework_done WHERE homework_id = ? AND user_id = ?", *workId, r.UserId).has_value();
+            mDb->QueryInt("SELECT 1 FROM homework_done WHERE homework_id = ? AND user_id = ?", *workId, r.UserId)
+                .has_value();
         complete = doneBefore || p.Accuracy >= mConfig.HomeworkAccuracy;
         if (complete && !doneBefore) {
             mDb->Run("INSERT INTO homework_done(homework_id, user_id, accuracy, done_at) VALUES (?, ?, ?, ?)", *workId,

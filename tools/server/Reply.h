@@ -48,7 +48,10 @@ struct Reply {
     std::string Envelope() const;
 };
 
-inline const char* Flag(bool value) { return value ? "1" : "0"; }
+inline const char* Flag(bool value)
+{
+    return value ? "1" : "0";
+}
 
 // A list read by keys "0", "1", … with its count in "size".
 Json KeyedList(const Json& items);

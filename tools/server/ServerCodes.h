@@ -42,7 +42,10 @@ enum class SysCode : int {
     GameMissing = 4124,
 };
 
-inline int Code(SysCode code) { return static_cast<int>(code); }
+inline int Code(SysCode code)
+{
+    return static_cast<int>(code);
+}
 
 // Every code the server sends, with the stable name the app's table keeps as its key.
 struct SysCodeName {
@@ -51,20 +54,38 @@ struct SysCodeName {
 };
 
 inline constexpr SysCodeName kSysCodes[] = {
-    {SysCode::BadRequest, "BadRequest"}, {SysCode::BadSign, "BadSign"}, {SysCode::StaleTime, "StaleTime"},
-    {SysCode::NotLoggedOn, "NotLoggedOn"}, {SysCode::BodyTooLarge, "BodyTooLarge"}, {SysCode::FieldTooLong, "FieldTooLong"},
-    {SysCode::TooManyRequests, "TooManyRequests"}, {SysCode::ServerError, "ServerError"},
-    {SysCode::UnknownCall, "UnknownCall"}, {SysCode::MobileInvalid, "MobileInvalid"},
-    {SysCode::MobileRegistered, "MobileRegistered"}, {SysCode::MobileNotRegistered, "MobileNotRegistered"},
-    {SysCode::SmsTooSoon, "SmsTooSoon"}, {SysCode::SmsCodeWrong, "SmsCodeWrong"},
-    {SysCode::SmsCodeExpired, "SmsCodeExpired"}, {SysCode::SmsSendFailed, "SmsSendFailed"},
-    {SysCode::PasswordTooShort, "PasswordTooShort"}, {SysCode::NicknameInvalid, "NicknameInvalid"},
-    {SysCode::LogonFailed, "LogonFailed"}, {SysCode::LogonLocked, "LogonLocked"}, {SysCode::PasswordWrong, "PasswordWrong"},
-    {SysCode::PlatformLogonOff, "PlatformLogonOff"}, {SysCode::AccountMissing, "AccountMissing"},
-    {SysCode::PadCodeInvalid, "PadCodeInvalid"}, {SysCode::PictureInvalid, "PictureInvalid"},
-    {SysCode::GoodsNotOwned, "GoodsNotOwned"}, {SysCode::GoodsMissing, "GoodsMissing"}, {SysCode::GoodsOwned, "GoodsOwned"},
-    {SysCode::PointsShort, "PointsShort"}, {SysCode::SongMissing, "SongMissing"},
-    {SysCode::HomeworkMissing, "HomeworkMissing"}, {SysCode::ValueOutOfRange, "ValueOutOfRange"},
+    {SysCode::BadRequest, "BadRequest"},
+    {SysCode::BadSign, "BadSign"},
+    {SysCode::StaleTime, "StaleTime"},
+    {SysCode::NotLoggedOn, "NotLoggedOn"},
+    {SysCode::BodyTooLarge, "BodyTooLarge"},
+    {SysCode::FieldTooLong, "FieldTooLong"},
+    {SysCode::TooManyRequests, "TooManyRequests"},
+    {SysCode::ServerError, "ServerError"},
+    {SysCode::UnknownCall, "UnknownCall"},
+    {SysCode::MobileInvalid, "MobileInvalid"},
+    {SysCode::MobileRegistered, "MobileRegistered"},
+    {SysCode::MobileNotRegistered, "MobileNotRegistered"},
+    {SysCode::SmsTooSoon, "SmsTooSoon"},
+    {SysCode::SmsCodeWrong, "SmsCodeWrong"},
+    {SysCode::SmsCodeExpired, "SmsCodeExpired"},
+    {SysCode::SmsSendFailed, "SmsSendFailed"},
+    {SysCode::PasswordTooShort, "PasswordTooShort"},
+    {SysCode::NicknameInvalid, "NicknameInvalid"},
+    {SysCode::LogonFailed, "LogonFailed"},
+    {SysCode::LogonLocked, "LogonLocked"},
+    {SysCode::PasswordWrong, "PasswordWrong"},
+    {SysCode::PlatformLogonOff, "PlatformLogonOff"},
+    {SysCode::AccountMissing, "AccountMissing"},
+    {SysCode::PadCodeInvalid, "PadCodeInvalid"},
+    {SysCode::PictureInvalid, "PictureInvalid"},
+    {SysCode::GoodsNotOwned, "GoodsNotOwned"},
+    {SysCode::GoodsMissing, "GoodsMissing"},
+    {SysCode::GoodsOwned, "GoodsOwned"},
+    {SysCode::PointsShort, "PointsShort"},
+    {SysCode::SongMissing, "SongMissing"},
+    {SysCode::HomeworkMissing, "HomeworkMissing"},
+    {SysCode::ValueOutOfRange, "ValueOutOfRange"},
     {SysCode::GameMissing, "GameMissing"},
 };
 

@@ -32,7 +32,8 @@ size_t ServerConfig::PoolSize() const
 std::string ServerConfig::DefaultDataDir()
 {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/rhythmpad-server";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/rhythmpad-server";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/rhythmpad-server";
     return "rhythmpad-server-data";
 }
 
@@ -49,8 +50,12 @@ bool ServerConfig::LoadFile(const std::string& path, std::string& error)
         return false;
     }
     try {
-        auto text = [&](const char* key, std::string& out) { if (j.contains(key)) out = j.at(key).get<std::string>(); };
-        auto number = [&](const char* key, auto& out) { if (j.contains(key)) out = j.at(key).get<std::decay_t<decltype(out)>>(); };
+        auto text = [&](const char* key, std::string& out) {
+            if (j.contains(key)) out = j.at(key).get<std::string>();
+        };
+        auto number = [&](const char* key, auto& out) {
+            if (j.contains(key)) out = j.at(key).get<std::decay_t<decltype(out)>>();
+        };
         text("data", DataDir);
         text("database", Database);
         number("db-connections", DbConnections);

@@ -13,7 +13,8 @@ namespace rp::server {
 
 inline int64_t NowSeconds()
 {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 // The file's bytes, or nothing when it cannot be opened.
@@ -26,4 +27,4 @@ inline std::optional<std::string> ReadFile(const std::filesystem::path& path)
     return out.str();
 }
 
-}  // namespace rp::server
+} // namespace rp::server

@@ -31,7 +31,13 @@ void ServerLog::Info(const std::string& line)
     if (!gQuiet) Write("info", line);
 }
 
-void ServerLog::Error(const std::string& line) { Write("error", line); }
-void ServerLog::SetQuiet(bool quiet) { gQuiet = quiet; }
+void ServerLog::Error(const std::string& line)
+{
+    Write("error", line);
+}
+void ServerLog::SetQuiet(bool quiet)
+{
+    gQuiet = quiet;
+}
 
 } // namespace rp::server

@@ -80,26 +80,38 @@ std::vector<int16_t> SongRenderer::Render(const nlohmann::ordered_json& score)
         double at = note.value("Time", 0.0);
         double length = note.value("Duration", 0) * secondsPerTick;
         switch (pitch) {
-        case 12: AddStroke(mix, at, 0.95, 180, noise); break; // left, accented
-        case 13: AddStroke(mix, at, 0.6, 180, noise); break;  // left
-        case 14: AddStroke(mix, at, 0.95, 200, noise); break; // right, accented
-        case 15: AddStroke(mix, at, 0.6, 200, noise); break;  // right
-        case 38: AddStroke(mix, at, 0.6, 190, noise); break;
-        case 39:
-        case 50: AddStroke(mix, at, 0.95, 190, noise); break;
-        case 37: {
-            // A roll: thirty-second strokes through the note.
-            double step = beat / (32.0 / denominator) ;
-            for (double t = 0; t < length - 1e-6; t += step) AddStroke(mix, at + t, 0.35, 190, noise);
-            break;
-        }
-        default: break; // a rest
+            case 12:
+                AddStroke(mix, at, 0.95, 180, noise);
+                break; // left, accented
+            case 13:
+                AddStroke(mix, at, 0.6, 180, noise);
+                break; // left
+            case 14:
+                AddStroke(mix, at, 0.95, 200, noise);
+                break; // right, accented
+            case 15:
+                AddStroke(mix, at, 0.6, 200, noise);
+                break; // right
+            case 38:
+                AddStroke(mix, at, 0.6, 190, noise);
+                break;
+            case 39:
+            case 50:
+                AddStroke(mix, at, 0.95, 190, noise);
+                break;
+            case 37: {
+                // A roll: thirty-second strokes through the note.
+                double step = beat / (32.0 / denominator);
+                for (double t = 0; t < length - 1e-6; t += step) AddStroke(mix, at + t, 0.35, 190, noise);
+                break;
+            }
+            default:
+                break; // a rest
         }
     }
 
     std::vector<int16_t> samples(mix.size());
-    for (size_t i = 0; i < mix.size(); ++i)
-        samples[i] = static_cast<int16_t>(std::clamp(mix[i], -1.0, 1.0) * 32000.0);
+    for (size_t i = 0; i < mix.size(); ++i) samples[i] = static_cast<int16_t>(std::clamp(mix[i], -1.0, 1.0) * 32000.0);
     return samples;
 }
 

@@ -12,7 +12,10 @@ namespace rp::server {
 
 namespace {
 
-bool IsBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+bool IsBusy(int rc)
+{
+    return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+}
 
 void Check(sqlite3* db, int rc, const char* what)
 {
@@ -31,7 +34,8 @@ public:
     void Bind(int index, double value) override { Check(mDb, sqlite3_bind_double(mStmt, index, value), "bind"); }
     void Bind(int index, std::string_view value) override
     {
-        Check(mDb, sqlite3_bind_text(mStmt, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT), "bind");
+        Check(mDb, sqlite3_bind_text(mStmt, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT),
+              "bind");
     }
     void BindNull(int index) override { Check(mDb, sqlite3_bind_null(mStmt, index), "bind"); }
 
@@ -62,10 +66,14 @@ public:
     ValueKind Kind(int column) const override
     {
         switch (sqlite3_column_type(mStmt, column)) {
-        case SQLITE_INTEGER: return ValueKind::Int;
-        case SQLITE_FLOAT: return ValueKind::Real;
-        case SQLITE_NULL: return ValueKind::Null;
-        default: return ValueKind::Text;
+            case SQLITE_INTEGER:
+                return ValueKind::Int;
+            case SQLITE_FLOAT:
+                return ValueKind::Real;
+            case SQLITE_NULL:
+                return ValueKind::Null;
+            default:
+                return ValueKind::Text;
         }
     }
 
@@ -193,8 +201,7 @@ private:
 
 SqliteStatement::SqliteStatement(SqliteConnection& owner, std::string_view sql)
     : mOwner(owner), mDb(owner.Handle()), mSql(sql), mStmt(owner.Take(mSql))
-{
-}
+{}
 
 SqliteStatement::~SqliteStatement()
 {
@@ -359,7 +366,10 @@ void SqliteDatabase::RunBatch(std::vector<std::shared_ptr<Job>>& batch)
     }
 }
 
-std::unique_ptr<Connection> SqliteDatabase::Connect() { return std::make_unique<SqliteConnection>(mPath, mWriter); }
+std::unique_ptr<Connection> SqliteDatabase::Connect()
+{
+    return std::make_unique<SqliteConnection>(mPath, mWriter);
+}
 
 void SqliteDatabase::CheckpointLoop()
 {

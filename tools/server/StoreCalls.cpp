@@ -22,10 +22,9 @@ Reply ApiServer::StoreList(const ApiRequest& r)
     auto type = r.Form.Int("Type");
     if (!type) return Reply::Refuse(SysCode::BadRequest);
     auto lock = mDb->Lock();
-    Statement s = mDb->Prepare(
-        "SELECT c.id, c.sort, c.name, c.description, c.img, c.price, "
-        "EXISTS(SELECT 1 FROM user_goods g WHERE g.user_id = ? AND g.cargo_id = c.id) "
-        "FROM cargo c WHERE c.type = ? ORDER BY c.sort, c.id");
+    Statement s = mDb->Prepare("SELECT c.id, c.sort, c.name, c.description, c.img, c.price, "
+                               "EXISTS(SELECT 1 FROM user_goods g WHERE g.user_id = ? AND g.cargo_id = c.id) "
+                               "FROM cargo c WHERE c.type = ? ORDER BY c.sort, c.id");
     s.BindAll(r.UserId, *type);
     Json items = Json::array();
     while (s.Step()) {
@@ -90,9 +89,9 @@ Reply ApiServer::MessageContactway(const ApiRequest&)
 Reply ApiServer::MessageList(const ApiRequest& r)
 {
     auto lock = mDb->Lock();
-    Statement s = mDb->Prepare(
-        "SELECT id, title, content FROM messages WHERE user_id IS NULL OR user_id = ? ORDER BY created_at DESC, id DESC "
-        "LIMIT 50");
+    Statement s = mDb->Prepare("SELECT id, title, content FROM messages WHERE user_id IS NULL OR user_id = ? ORDER BY "
+                               "created_at DESC, id DESC "
+                               "LIMIT 50");
     s.Bind(1, r.UserId);
     Json items = Json::array();
     while (s.Step()) {
@@ -130,10 +129,10 @@ Reply ApiServer::Video(const ApiRequest&)
 Reply ApiServer::GameList(const ApiRequest& r)
 {
     auto lock = mDb->Lock();
-    Statement s = mDb->Prepare(
-        "SELECT g.id, g.name, g.description, g.img, g.type, g.level_count, "
-        "(SELECT COUNT(*) FROM game_levels l WHERE l.user_id = ? AND l.game_id = g.id AND l.passed = 1) "
-        "FROM games g ORDER BY g.id");
+    Statement s =
+        mDb->Prepare("SELECT g.id, g.name, g.description, g.img, g.type, g.level_count, "
+                     "(SELECT COUNT(*) FROM game_levels l WHERE l.user_id = ? AND l.game_id = g.id AND l.passed = 1) "
+                     "FROM games g ORDER BY g.id");
     s.Bind(1, r.UserId);
     Json items = Json::array();
     while (s.Step()) {
@@ -157,7 +156,8 @@ Reply ApiServer::GameDetail(const ApiRequest& r)
     int64_t levels = mDb->QueryInt("SELECT level_count FROM games WHERE id = ?", *gameId).value_or(0);
     Json items = Json::array();
     for (int64_t level = 1; level <= levels; ++level) {
-        Statement s = mDb->Prepare("SELECT score, passed FROM game_levels WHERE user_id = ? AND game_id = ? AND level_id = ?");
+        Statement s =
+            mDb->Prepare("SELECT score, passed FROM game_levels WHERE user_id = ? AND game_id = ? AND level_id = ?");
         s.BindAll(r.UserId, *gameId, level);
         Json item = Json::object();
         item["LevelId"] = level;
@@ -188,14 +188,16 @@ Reply ApiServer::GameRecordadd(const ApiRequest& r)
             failure = SysCode::ValueOutOfRange;
             return;
         }
-        bool passedBefore = mDb->QueryInt("SELECT passed FROM game_levels WHERE user_id = ? AND game_id = ? AND level_id = ?",
-                                          r.UserId, *gameId, *levelId)
-                                .value_or(0) != 0;
-        mDb->Run("INSERT INTO game_levels(user_id, game_id, level_id, score, passed) VALUES (?, ?, ?, ?, ?) "
-                 "ON CONFLICT(user_id, game_id, level_id) DO UPDATE SET "
-                 "score = CASE WHEN excluded.score > game_levels.score THEN excluded.score ELSE game_levels.score END, "
-                 "passed = CASE WHEN excluded.passed > game_levels.passed THEN excluded.passed ELSE game_levels.passed END",
-                 r.UserId, *gameId, *levelId, *score, *pass != 0 ? 1 : 0);
+        bool passedBefore =
+            mDb->QueryInt("SELECT passed FROM game_levels WHERE user_id = ? AND game_id = ? AND level_id = ?", r.UserId,
+                          *gameId, *levelId)
+                .value_or(0) != 0;
+        mDb->Run(
+            "INSERT INTO game_levels(user_id, game_id, level_id, score, passed) VALUES (?, ?, ?, ?, ?) "
+            "ON CONFLICT(user_id, game_id, level_id) DO UPDATE SET "
+            "score = CASE WHEN excluded.score > game_levels.score THEN excluded.score ELSE game_levels.score END, "
+            "passed = CASE WHEN excluded.passed > game_levels.passed THEN excluded.passed ELSE game_levels.passed END",
+            r.UserId, *gameId, *levelId, *score, *pass != 0 ? 1 : 0);
         points = AddPoints(r.UserId, (*pass != 0 && !passedBefore) ? kGameLevelFirstPassPoints : 0);
         progress = static_cast<int>(
             mDb->QueryInt("SELECT COUNT(*) FROM game_levels WHERE user_id = ? AND game_id = ? AND passed = 1", r.UserId,

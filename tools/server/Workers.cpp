@@ -40,8 +40,7 @@ pid_t StartWorker(const Serve& serve, int readyFd)
         int code = 1;
         try {
             code = serve([readyFd] { [[maybe_unused]] auto n = ::write(readyFd, "r", 1); });
-        } catch (...) {
-        }
+        } catch (...) {}
         ::_exit(code);
     }
     return pid;
@@ -120,8 +119,10 @@ int RunWorkers(int count, const Serve& serve, const sigset_t& stopSignals,
             }
             ServerLog::Error("worker " + std::to_string(gone) + " ended; starting another");
             pid_t pid = StartWorker(serve, ready[1]);
-            if (pid > 0) *it = pid;
-            else workers.erase(it);
+            if (pid > 0)
+                *it = pid;
+            else
+                workers.erase(it);
         }
     }
     ServerLog::Info("stopping the workers");

@@ -96,7 +96,8 @@ int main(int argc, char** argv)
     app.add_option("--video-url", config.VideoUrl, "tutorial video address");
     app.add_option("--video-file", config.VideoFile, "video served as assets/video/tutorial.mp4 (\"\" for none)");
     app.add_option("--inner-version", config.InnerVersion, "newest app build");
-    app.add_option("--sms-interval", config.SmsIntervalSeconds, "least seconds between two SMS codes of a number or a device")
+    app.add_option("--sms-interval", config.SmsIntervalSeconds,
+                   "least seconds between two SMS codes of a number or a device")
         ->check(CLI::Range(0, 86400));
     app.add_flag("--platform-logon,!--no-platform-logon", config.PlatformLogon,
                  "allow log-on by a platform account id alone");
@@ -145,14 +146,15 @@ int main(int argc, char** argv)
         if (config.Workers == 1) return Serve(config, stopSignals, true);
 
         PortReservation web, game;
-        if (!web.Reserve(config.Host, config.Port) || (config.GamePort != 0 && !game.Reserve(config.Host, config.GamePort))) {
+        if (!web.Reserve(config.Host, config.Port) ||
+            (config.GamePort != 0 && !game.Reserve(config.Host, config.GamePort))) {
             std::cerr << "cannot listen on " << config.Host << ":" << config.Port << '\n';
             return 1;
         }
         std::cout.flush();
         return RunWorkers(
-            config.Workers, [&](const std::function<void()>& ready) { return Serve(config, stopSignals, false, ready); },
-            stopSignals,
+            config.Workers,
+            [&](const std::function<void()>& ready) { return Serve(config, stopSignals, false, ready); }, stopSignals,
             [&](const std::vector<int>& pids) {
                 std::cout << "workers:     ";
                 for (int pid : pids) std::cout << ' ' << pid;

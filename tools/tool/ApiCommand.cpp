@@ -29,24 +29,23 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-template <class T>
+template<class T>
 struct IsOptional : std::false_type {};
-template <class T>
+template<class T>
 struct IsOptional<std::optional<T>> : std::true_type {};
-template <class T>
+template<class T>
 struct IsVector : std::false_type {};
-template <class T>
+template<class T>
 struct IsVector<std::vector<T>> : std::true_type {};
 
-template <class T>
+template<class T>
 Json Value(const T& v)
 {
     if constexpr (IsOptional<T>::value) {
         return v ? Value(*v) : Json(nullptr);
     } else if constexpr (IsVector<T>::value) {
         Json a = Json::array();
-        for (const auto& e : v)
-            a.push_back(Value(e));
+        for (const auto& e : v) a.push_back(Value(e));
         return a;
     } else if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) {
         return Json(v);
@@ -58,7 +57,7 @@ Json Value(const T& v)
 }
 
 // A reply record with its own member names, in declaration order.
-template <class R>
+template<class R>
 Json ToJson(const R& r)
 {
     Json j = Json::object();
@@ -67,15 +66,14 @@ Json ToJson(const R& r)
 }
 
 // Sets one field from its text; false when the text does not fit the field's type.
-template <class T>
+template<class T>
 bool SetFromText(T& field, const std::string& text)
 {
     if constexpr (std::is_same_v<T, std::optional<std::string>>) {
         field = text;
         return true;
     } else if constexpr (std::is_same_v<T, bool>) {
-        if (text != "0" && text != "1" && text != "true" && text != "false")
-            return false;
+        if (text != "0" && text != "1" && text != "true" && text != "false") return false;
         field = text == "1" || text == "true";
         return true;
     } else if constexpr (std::is_floating_point_v<T>) {
@@ -90,8 +88,7 @@ bool SetFromText(T& field, const std::string& text)
         static_assert(std::is_integral_v<T>);
         T value{};
         auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (ec != std::errc() || end != text.data() + text.size())
-            return false;
+        if (ec != std::errc() || end != text.data() + text.size()) return false;
         field = value;
         return true;
     }
@@ -114,7 +111,10 @@ private:
     std::unique_ptr<IHttpClient> mInner;
 };
 
-bool IsPasswordKey(const std::string& key) { return key == "Pwd"; }
+bool IsPasswordKey(const std::string& key)
+{
+    return key == "Pwd";
+}
 
 void MaskJson(Json& j)
 {
@@ -126,8 +126,7 @@ void MaskJson(Json& j)
                 MaskJson(it.value());
         }
     } else if (j.is_array()) {
-        for (auto& e : j)
-            MaskJson(e);
+        for (auto& e : j) MaskJson(e);
     }
 }
 
@@ -138,14 +137,11 @@ std::string MaskForm(const std::string& body)
     size_t start = 0;
     while (start <= body.size()) {
         size_t end = body.find('&', start);
-        if (end == std::string::npos)
-            end = body.size();
+        if (end == std::string::npos) end = body.size();
         std::string pair = body.substr(start, end - start);
         const size_t eq = pair.find('=');
-        if (eq != std::string::npos && IsPasswordKey(pair.substr(0, eq)))
-            pair = pair.substr(0, eq + 1) + "******";
-        if (!out.empty() || start > 0)
-            out += '&';
+        if (eq != std::string::npos && IsPasswordKey(pair.substr(0, eq))) pair = pair.substr(0, eq + 1) + "******";
+        if (!out.empty() || start > 0) out += '&';
         out += pair;
         start = end + 1;
     }
@@ -162,10 +158,8 @@ std::string MaskUrl(const std::string& url)
 void PrintRequest(const HttpRequest& request, std::ostream& out)
 {
     out << (request.Verb == HttpRequest::Method::Post ? "POST " : "GET ") << MaskUrl(request.Url) << '\n';
-    for (const auto& [name, value] : request.Headers)
-        out << name << ": " << value << '\n';
-    if (request.Verb == HttpRequest::Method::Post)
-        out << '\n' << MaskForm(request.Body) << '\n';
+    for (const auto& [name, value] : request.Headers) out << name << ": " << value << '\n';
+    if (request.Verb == HttpRequest::Method::Post) out << '\n' << MaskForm(request.Body) << '\n';
     out << '\n';
 }
 
@@ -202,8 +196,7 @@ public:
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
         while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
+            if (std::chrono::steady_clock::now() > deadline) return false;
             mHost->Step(1.f / 60.f);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -217,12 +210,11 @@ private:
     std::unique_ptr<HeadlessHost> mHost;
 };
 
-template <class P>
+template<class P>
 int RunPaired(const ApiCallOptions& options, std::ostream& out, std::ostream& err)
 {
     P record;
-    if constexpr (requires { record.UserId; })
-        record.UserId = static_cast<decltype(record.UserId)>(options.UserId);
+    if constexpr (requires { record.UserId; }) record.UserId = static_cast<decltype(record.UserId)>(options.UserId);
     for (const std::string& field : options.Fields) {
         const size_t eq = field.find('=');
         if (eq == std::string::npos || eq == 0) {
@@ -240,7 +232,8 @@ int RunPaired(const ApiCallOptions& options, std::ostream& out, std::ostream& er
             }
         });
         if (!found) {
-            err << options.Call << " has no field " << name << " (fields: " << (known.empty() ? "none" : known) << ")\n";
+            err << options.Call << " has no field " << name << " (fields: " << (known.empty() ? "none" : known)
+                << ")\n";
             return 1;
         }
         if (!fits) {
@@ -253,8 +246,7 @@ int RunPaired(const ApiCallOptions& options, std::ostream& out, std::ostream& er
     std::optional<HttpCallBackArgs> reply;
     record.Send([&](HttpCallBackArgs& args) { reply = args; });
     const bool finished = hub.StepUntil([&] { return reply.has_value(); }, options.TimeoutSeconds);
-    for (const HttpRequest& request : hub.Client->Sent)
-        PrintRequest(request, out);
+    for (const HttpRequest& request : hub.Client->Sent) PrintRequest(request, out);
     if (!finished) {
         err << "no reply from " << options.Server << " in " << options.TimeoutSeconds << " s\n";
         return 1;
@@ -286,7 +278,7 @@ int RunPaired(const ApiCallOptions& options, std::ostream& out, std::ostream& er
     }
 }
 
-template <class P>
+template<class P>
 int Run(const ApiCallOptions& options, std::ostream& out, std::ostream& err)
 {
     if constexpr (!PairedWithReply<P>) {
@@ -311,13 +303,11 @@ int RunApiCall(const ApiCallOptions& options, std::ostream& out, std::ostream& e
     std::optional<int> code;
     ForEachProto([&]<class P>(const char* name) {
         // "Init" and "InitProto" name the same call.
-        if (!code && (options.Call == name || options.Call + "Proto" == name))
-            code = Run<P>(options, out, err);
+        if (!code && (options.Call == name || options.Call + "Proto" == name)) code = Run<P>(options, out, err);
     });
     if (!code) {
         err << "unknown call " << options.Call << "; calls:";
-        for (const auto& n : ApiCallNames())
-            err << ' ' << n;
+        for (const auto& n : ApiCallNames()) err << ' ' << n;
         err << '\n';
         return 1;
     }
@@ -328,15 +318,15 @@ void RegisterApiCommands(CLI::App& app)
 {
     auto options = std::make_shared<ApiCallOptions>();
     CLI::App* api = app.add_subcommand("api", "send one web API call and print the request and the reply record");
-    api->add_option("call", options->Call, "the call's record name, e.g. AccountLogonProto or AccountLogon")->required();
+    api->add_option("call", options->Call, "the call's record name, e.g. AccountLogonProto or AccountLogon")
+        ->required();
     api->add_option("fields", options->Fields, "Field=value with the record's field names");
     api->add_option("--server", options->Server, "web API base address")->capture_default_str();
     api->add_option("--user-id", options->UserId, "user id for calls that carry one");
     api->add_option("--timeout", options->TimeoutSeconds, "seconds to wait for the reply")->capture_default_str();
     api->callback([options] {
         const int code = RunApiCall(*options, std::cout, std::cerr);
-        if (code != 0)
-            throw CLI::RuntimeError(code);
+        if (code != 0) throw CLI::RuntimeError(code);
     });
 }
 

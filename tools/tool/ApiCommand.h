@@ -15,9 +15,9 @@ void RegisterApiCommands(CLI::App& app);
 
 struct ApiCallOptions {
     std::string Call;
-    std::vector<std::string> Fields;  // "Name=value", wire names of the record
+    std::vector<std::string> Fields; // "Name=value", wire names of the record
     std::string Server = "http://127.0.0.1:8686";
-    int UserId = 0;  // fills the record's user id unless a field gives it
+    int UserId = 0; // fills the record's user id unless a field gives it
     int TimeoutSeconds = 60;
 };
 

@@ -35,13 +35,10 @@ std::string ReadText(const std::string& path)
 {
     std::error_code ec;
     const uintmax_t size = fs::file_size(path, ec);
-    if (ec)
-        Fail("cannot read " + path + ": " + ec.message());
-    if (size > kMaxScoreBytes)
-        Fail(path + " is too large (" + std::to_string(size) + " bytes)");
+    if (ec) Fail("cannot read " + path + ": " + ec.message());
+    if (size > kMaxScoreBytes) Fail(path + " is too large (" + std::to_string(size) + " bytes)");
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        Fail("cannot open " + path);
+    if (!in) Fail("cannot open " + path);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
@@ -52,8 +49,7 @@ void WriteText(const fs::path& path, const std::string& text)
     tmp += ".tmp";
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            Fail("cannot write " + tmp.string());
+        if (!out) Fail("cannot write " + tmp.string());
         out.write(text.data(), std::streamsize(text.size()));
         out.flush();
         if (!out) {
@@ -76,10 +72,8 @@ struct KeyOption {
     std::string Key;
     void Apply() const
     {
-        if (Key.empty())
-            return;
-        if (Key.size() != 16)
-            Fail("the score key must be 16 characters");
+        if (Key.empty()) return;
+        if (Key.size() != 16) Fail("the score key must be 16 characters");
         FileUtil::SetSettings({Key});
     }
 };
@@ -87,8 +81,7 @@ struct KeyOption {
 void RunConvert(const std::string& in)
 {
     auto data = Json2Notation::TryJsonToData(ReadText(in));
-    if (!data)
-        Fail(in + ": " + data.error());
+    if (!data) Fail(in + ": " + data.error());
     std::cout << NoteDataJson::Write(**data);
 }
 
@@ -96,8 +89,7 @@ void RunEncrypt(const std::string& in, const std::string& out)
 {
     const std::string plain = ReadText(in);
     auto sealed = FileUtil::Encrypt(plain);
-    if (!sealed)
-        Fail(sealed.error());
+    if (!sealed) Fail(sealed.error());
     WriteText(out, *sealed);
 }
 
@@ -120,16 +112,13 @@ void RunFromMidi(const std::string& in, const std::string& out, const std::strin
     MidiScore::PitchMap map;
     if (!mapFile.empty()) {
         auto parsed = MidiScore::ParsePitchMap(ReadText(mapFile));
-        if (!parsed)
-            Fail(mapFile + ": " + parsed.error());
+        if (!parsed) Fail(mapFile + ": " + parsed.error());
         map = std::move(*parsed);
     }
     auto midi = MidiFile::Load(in);
-    if (!midi)
-        Fail(midi.error());
+    if (!midi) Fail(midi.error());
     auto score = MidiScore::TryToScoreJson(*midi, map);
-    if (!score)
-        Fail(in + ": " + score.error());
+    if (!score) Fail(in + ": " + score.error());
     WriteText(out, score->dump(2) + "\n");
 }
 
@@ -138,8 +127,7 @@ fs::path DefaultDataDir()
 {
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec)
-        return {};
+    if (ec) return {};
     return exe.parent_path().parent_path().parent_path() / "data";
 }
 
@@ -154,20 +142,19 @@ struct RenderOptions {
 void RunRender(const RenderOptions& o)
 {
     auto data = Json2Notation::TryJsonToData(ReadText(o.In));
-    if (!data)
-        Fail(o.In + ": " + data.error());
+    if (!data) Fail(o.In + ": " + data.error());
     ScoreSheet::Options options;
     options.DataDir = o.DataDir.empty() ? DefaultDataDir() : fs::path(o.DataDir);
     if (!fs::is_directory(options.DataDir / "game" / "notes"))
-        Fail("no note templates in " + (options.DataDir / "game" / "notes").string() + " (give the data folder with --data)");
+        Fail("no note templates in " + (options.DataDir / "game" / "notes").string() +
+             " (give the data folder with --data)");
     options.Width = o.Width;
     options.Scale = o.Scale;
     auto done = ScoreSheet::Render(**data, o.Out, options);
-    if (!done)
-        Fail(done.error());
+    if (!done) Fail(done.error());
 }
 
-}  // namespace
+} // namespace
 
 void RegisterScoreCommands(CLI::App& app)
 {
@@ -192,7 +179,8 @@ void RegisterScoreCommands(CLI::App& app)
     });
 
     auto decryptIn = std::make_shared<std::string>();
-    auto* decrypt = score->add_subcommand("decrypt", "Decrypt a score file; the plain text goes beside it as NAME_decode.EXT");
+    auto* decrypt =
+        score->add_subcommand("decrypt", "Decrypt a score file; the plain text goes beside it as NAME_decode.EXT");
     decrypt->add_option("IN", *decryptIn, "Encrypted score file")->required();
     decrypt->callback([key, decryptIn] {
         key->Apply();
@@ -202,7 +190,8 @@ void RegisterScoreCommands(CLI::App& app)
     auto midiIn = std::make_shared<std::string>();
     auto midiOut = std::make_shared<std::string>();
     auto midiMap = std::make_shared<std::string>();
-    auto* fromMidi = score->add_subcommand("from-midi", "Make a score JSON file from a standard MIDI file (type 0 or 1)");
+    auto* fromMidi =
+        score->add_subcommand("from-midi", "Make a score JSON file from a standard MIDI file (type 0 or 1)");
     fromMidi->add_option("IN", *midiIn, "MIDI file")->required();
     fromMidi->add_option("OUT", *midiOut, "Score JSON file to write")->required();
     fromMidi->add_option("--map", *midiMap, "JSON object mapping MIDI note numbers to score pitches");
@@ -219,4 +208,4 @@ void RegisterScoreCommands(CLI::App& app)
     draw->callback([render] { RunRender(*render); });
 }
 
-}  // namespace rp
+} // namespace rp

@@ -8,4 +8,4 @@ namespace rp {
 // `score from-midi IN.mid OUT.json [--map FILE]` and `score render IN.json OUT.png`.
 void RegisterScoreCommands(CLI::App& app);
 
-}  // namespace rp
+} // namespace rp

@@ -27,7 +27,8 @@ struct DumpOptions {
     std::string Table;
 };
 
-void RunBuild(const BuildOptions& o) {
+void RunBuild(const BuildOptions& o)
+{
     const auto report = TableBuilder::BuildFolder(o.Source, o.Out);
     if (!o.Quiet)
         for (const auto& t : report.Tables)
@@ -40,7 +41,8 @@ void RunBuild(const BuildOptions& o) {
     }
 }
 
-void RunDump(const DumpOptions& o) {
+void RunDump(const DumpOptions& o)
+{
     const std::string tableName = o.Table.empty() ? TableNameFromPath(o.File) : o.Table;
     const TableSchema* schema = FindTableSchema(tableName);
     if (!schema) {
@@ -69,15 +71,18 @@ void RunDump(const DumpOptions& o) {
     std::cout << (rows.empty() ? "]\n" : "\n]\n");
 }
 
-}  // namespace
+} // namespace
 
-void RegisterTablesCommands(CLI::App& app) {
+void RegisterTablesCommands(CLI::App& app)
+{
     auto* tables = app.add_subcommand("tables", "Build and inspect the table files");
     tables->require_subcommand(1);
 
     auto build = std::make_shared<BuildOptions>();
     auto* b = tables->add_subcommand("build", "Build every table file from its JSON source");
-    b->add_option("--source", build->Source, "Folder of the table sources (*.json)")->required()->check(CLI::ExistingDirectory);
+    b->add_option("--source", build->Source, "Folder of the table sources (*.json)")
+        ->required()
+        ->check(CLI::ExistingDirectory);
     b->add_option("--out", build->Out, "Folder that receives the .bytes files")->required();
     b->add_flag("-q,--quiet", build->Quiet, "Print errors only");
     b->callback([build] { RunBuild(*build); });
@@ -90,4 +95,4 @@ void RegisterTablesCommands(CLI::App& app) {
     d->callback([dump] { RunDump(*dump); });
 }
 
-}  // namespace rp
+} // namespace rp

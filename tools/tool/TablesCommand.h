@@ -7,4 +7,4 @@ namespace rp {
 // `tables build --source DIR --out DIR` and `tables dump FILE [--table NAME]`.
 void RegisterTablesCommands(CLI::App& app);
 
-}  // namespace rp
+} // namespace rp

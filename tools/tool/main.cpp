@@ -7,7 +7,8 @@
 #include "tool/ScoreCommand.h"
 #include "tool/TablesCommand.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     CLI::App app{"rhythmpad content and operator tool"};
     app.require_subcommand(1);
     rp::RegisterTablesCommands(app);

@@ -31,14 +31,16 @@ void QueuedMidiController::PostMessage(const unsigned char* bytes, size_t size, 
 {
     if (!bytes || size < 2) return;
     unsigned status = bytes[0] & 0xF0u;
-    MidiEvent event {MidiEvent::Kind::NoteOn};
+    MidiEvent event{MidiEvent::Kind::NoteOn};
     event.Channel = bytes[0] & 0x0F;
     event.Note = bytes[1] & 0x7F;
     event.Velocity = size > 2 ? bytes[2] & 0x7F : 0;
     event.Timestamp = Millis();
     event.AppTime = appTime;
-    if (status == 0x80) event.Type = MidiEvent::Kind::NoteOff;
-    else if (status != 0x90) return;
+    if (status == 0x80)
+        event.Type = MidiEvent::Kind::NoteOff;
+    else if (status != 0x90)
+        return;
     Post(std::move(event));
 }
 
@@ -68,10 +70,18 @@ void QueuedMidiController::Poll()
         // A callback may destroy the controller; stop handing over then.
         if (!callback || !Started()) return;
         switch (e.Type) {
-        case MidiEvent::Kind::Attached: callback->deviceAttached(e.Name); break;
-        case MidiEvent::Kind::Detached: callback->deviceDetached(e.Name); break;
-        case MidiEvent::Kind::NoteOn: callback->noteOn(e.Channel, e.Note, e.Velocity, stampOf(e)); break;
-        case MidiEvent::Kind::NoteOff: callback->noteOff(e.Channel, e.Note, stampOf(e)); break;
+            case MidiEvent::Kind::Attached:
+                callback->deviceAttached(e.Name);
+                break;
+            case MidiEvent::Kind::Detached:
+                callback->deviceDetached(e.Name);
+                break;
+            case MidiEvent::Kind::NoteOn:
+                callback->noteOn(e.Channel, e.Note, e.Velocity, stampOf(e));
+                break;
+            case MidiEvent::Kind::NoteOff:
+                callback->noteOff(e.Channel, e.Note, stampOf(e));
+                break;
         }
     }
 }

@@ -25,7 +25,10 @@ RtMidiController::RtMidiController(Api api, std::string clientName, double watch
     setenv("JACK_NO_START_SERVER", "1", 0);
 }
 
-RtMidiController::~RtMidiController() { destroy(); }
+RtMidiController::~RtMidiController()
+{
+    destroy();
+}
 
 void RtMidiController::Error(const std::string& text)
 {
@@ -49,7 +52,10 @@ void RtMidiController::ctor(IMidiCallback* callback)
     Watch(false);
 }
 
-int32_t RtMidiController::getDeviceCount() { return static_cast<int32_t>(mPorts.size()); }
+int32_t RtMidiController::getDeviceCount()
+{
+    return static_cast<int32_t>(mPorts.size());
+}
 
 void RtMidiController::destroy()
 {
@@ -75,8 +81,8 @@ bool RtMidiController::IsOwnPort(const std::string& name) const
 
 void RtMidiController::Watch(bool announce)
 {
-    mNextWatch = std::chrono::steady_clock::now()
-        + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(mWatchSeconds));
+    mNextWatch = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                        std::chrono::duration<double>(mWatchSeconds));
     std::map<std::string, unsigned> sources;
     try {
         unsigned count = mWatcher->getPortCount();

@@ -45,7 +45,7 @@ private:
     double mWatchSeconds;
     std::unique_ptr<RtMidiIn> mWatcher; // lists the sources
     std::map<std::string, Port> mPorts; // open instruments by source name
-    std::chrono::steady_clock::time_point mNextWatch {};
+    std::chrono::steady_clock::time_point mNextWatch{};
     std::string mLastError;
 };
 

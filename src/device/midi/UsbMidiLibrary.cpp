@@ -16,10 +16,13 @@ std::map<std::string, UsbMidiControllerClass>& Classes()
 
 void UsbMidiLibrary::Install(const std::string& className, std::function<UsbMidiController*()> getInstance)
 {
-    Classes()[className] = UsbMidiControllerClass {className, std::move(getInstance)};
+    Classes()[className] = UsbMidiControllerClass{className, std::move(getInstance)};
 }
 
-void UsbMidiLibrary::Uninstall(const std::string& className) { Classes().erase(className); }
+void UsbMidiLibrary::Uninstall(const std::string& className)
+{
+    Classes().erase(className);
+}
 
 const UsbMidiControllerClass* UsbMidiLibrary::FindClass(const std::string& className)
 {

@@ -29,21 +29,23 @@ void VirtualMidiInput::Detach(const std::string& name)
 void VirtualMidiInput::NoteOn(int32_t channel, int32_t note, int32_t velocity)
 {
     const unsigned char message[] = {static_cast<unsigned char>(0x90 | (channel & 0x0F)),
-        static_cast<unsigned char>(note & 0x7F), static_cast<unsigned char>(velocity & 0x7F)};
+                                     static_cast<unsigned char>(note & 0x7F),
+                                     static_cast<unsigned char>(velocity & 0x7F)};
     PostMessage(message, sizeof message);
 }
 
 void VirtualMidiInput::NoteOnAt(int32_t channel, int32_t note, int32_t velocity, double appSeconds)
 {
     const unsigned char message[] = {static_cast<unsigned char>(0x90 | (channel & 0x0F)),
-        static_cast<unsigned char>(note & 0x7F), static_cast<unsigned char>(velocity & 0x7F)};
+                                     static_cast<unsigned char>(note & 0x7F),
+                                     static_cast<unsigned char>(velocity & 0x7F)};
     PostMessage(message, sizeof message, appSeconds);
 }
 
 void VirtualMidiInput::NoteOff(int32_t channel, int32_t note)
 {
     const unsigned char message[] = {static_cast<unsigned char>(0x80 | (channel & 0x0F)),
-        static_cast<unsigned char>(note & 0x7F), 0};
+                                     static_cast<unsigned char>(note & 0x7F), 0};
     PostMessage(message, sizeof message);
 }
 

@@ -5,7 +5,8 @@
 namespace rp {
 
 PadPeripheral::PadPeripheral(std::shared_ptr<PadSimulator> pad, std::string name, std::string address)
-    : mPad(pad ? std::move(pad) : std::make_shared<PadSimulator>()), mName(std::move(name)),
+    : mPad(pad ? std::move(pad) : std::make_shared<PadSimulator>()),
+      mName(std::move(name)),
       mAddress(std::move(address))
 {
     mPad->SetFrameSink([this](const Bytes& frame) {
@@ -13,18 +14,24 @@ PadPeripheral::PadPeripheral(std::shared_ptr<PadSimulator> pad, std::string name
     });
 }
 
-PadPeripheral::~PadPeripheral() { mPad->SetFrameSink(nullptr); }
+PadPeripheral::~PadPeripheral()
+{
+    mPad->SetFrameSink(nullptr);
+}
 
 std::vector<SimService> PadPeripheral::Services() const
 {
     return {
         {std::string(kSimPadService),
-            {{std::string(kSimPadSend), true, false}, {std::string(kSimPadReceive), false, true}}},
+         {{std::string(kSimPadSend), true, false}, {std::string(kSimPadReceive), false, true}}},
         {std::string(kDeviceInformationService), {{std::string(kManufacturerNameCharacteristic), false, false}}},
     };
 }
 
-void PadPeripheral::OnConnected(Notify notify) { mNotify = std::move(notify); }
+void PadPeripheral::OnConnected(Notify notify)
+{
+    mNotify = std::move(notify);
+}
 
 void PadPeripheral::OnDisconnected()
 {

@@ -12,7 +12,7 @@ namespace rp {
 class PadPeripheral : public ISimPeripheral {
 public:
     explicit PadPeripheral(std::shared_ptr<PadSimulator> pad, std::string name = std::string(kSimPadName),
-        std::string address = std::string(kSimPadAddress));
+                           std::string address = std::string(kSimPadAddress));
     ~PadPeripheral() override;
     PadPeripheral(const PadPeripheral&) = delete;
     PadPeripheral& operator=(const PadPeripheral&) = delete;

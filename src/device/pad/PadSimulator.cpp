@@ -20,13 +20,14 @@ bool ValidSetting(const SettingFrameData& s)
 
 PadSimulator::PadSimulator(RhythmFigures figures, PadTolerances tolerances)
     : mFigures(std::move(figures)), mTolerances(tolerances)
-{
-}
+{}
 
 void PadSimulator::SetPupil(std::optional<PupilSettings> pupil)
 {
-    if (pupil) mPupil.emplace(*pupil);
-    else mPupil.reset();
+    if (pupil)
+        mPupil.emplace(*pupil);
+    else
+        mPupil.reset();
     mPupilStrokes.clear();
 }
 
@@ -35,15 +36,15 @@ void PadSimulator::Receive(std::span<const uint8_t> frame, double now)
     Advance(now);
     if (frame.empty()) return;
     switch (static_cast<BLEMessage>(FrameType(frame))) {
-    case BLEMessage::SettingMetronomeFrame:
-        ApplySetting(frame, now);
-        break;
-    case BLEMessage::ControlFrame:
-        ApplyControl(frame, now);
-        break;
-    default:
-        Emit(BuildErrorFrame(FrameType(frame), static_cast<uint8_t>(PadErrorCode::UnknownFrame)));
-        break;
+        case BLEMessage::SettingMetronomeFrame:
+            ApplySetting(frame, now);
+            break;
+        case BLEMessage::ControlFrame:
+            ApplyControl(frame, now);
+            break;
+        default:
+            Emit(BuildErrorFrame(FrameType(frame), static_cast<uint8_t>(PadErrorCode::UnknownFrame)));
+            break;
     }
 }
 
@@ -53,7 +54,7 @@ void PadSimulator::ApplySetting(std::span<const uint8_t> frame, double now)
     auto setting = ReadSettingFrame(frame);
     if (!ValidSetting(setting)) {
         Emit(BuildErrorFrame(static_cast<uint8_t>(BLEMessage::SettingMetronomeFrame),
-            static_cast<uint8_t>(PadErrorCode::BadSetting)));
+                             static_cast<uint8_t>(PadErrorCode::BadSetting)));
         return;
     }
     mMeter = setting.Meter;
@@ -72,35 +73,35 @@ void PadSimulator::ApplyControl(std::span<const uint8_t> frame, double now)
 {
     auto command = ReadControlFrame(frame).Command;
     switch (static_cast<ConrolByte>(command)) {
-    case ConrolByte::CtrlClassModeStart:
-        StopMetronome();
-        mMode = PadMode::Class;
-        break;
-    case ConrolByte::CtrlClassModeStop:
-        if (mMode == PadMode::Class) mMode = PadMode::Idle;
-        break;
-    case ConrolByte::CtrlMetronomeModeStart:
-        mMode = PadMode::Metronome;
-        if (!mRunning) StartMetronome(now);
-        break;
-    case ConrolByte::CtrlMetronomeModeStop:
-        StopMetronome();
-        mStoppedByApp = true;
-        break;
-    case ConrolByte::CtrlMetronomeModeEnter:
-        if (mMode != PadMode::Metronome) StopMetronome();
-        mMode = PadMode::Metronome;
-        mStoppedByApp = false;
-        break;
-    case ConrolByte::CtrlMetronomeModeExit:
-        StopMetronome();
-        mMode = PadMode::Idle;
-        mStoppedByApp = false;
-        break;
-    default:
-        Emit(BuildErrorFrame(static_cast<uint8_t>(BLEMessage::ControlFrame),
-            static_cast<uint8_t>(PadErrorCode::BadCommand)));
-        return;
+        case ConrolByte::CtrlClassModeStart:
+            StopMetronome();
+            mMode = PadMode::Class;
+            break;
+        case ConrolByte::CtrlClassModeStop:
+            if (mMode == PadMode::Class) mMode = PadMode::Idle;
+            break;
+        case ConrolByte::CtrlMetronomeModeStart:
+            mMode = PadMode::Metronome;
+            if (!mRunning) StartMetronome(now);
+            break;
+        case ConrolByte::CtrlMetronomeModeStop:
+            StopMetronome();
+            mStoppedByApp = true;
+            break;
+        case ConrolByte::CtrlMetronomeModeEnter:
+            if (mMode != PadMode::Metronome) StopMetronome();
+            mMode = PadMode::Metronome;
+            mStoppedByApp = false;
+            break;
+        case ConrolByte::CtrlMetronomeModeExit:
+            StopMetronome();
+            mMode = PadMode::Idle;
+            mStoppedByApp = false;
+            break;
+        default:
+            Emit(BuildErrorFrame(static_cast<uint8_t>(BLEMessage::ControlFrame),
+                                 static_cast<uint8_t>(PadErrorCode::BadCommand)));
+            return;
     }
     Emit(BuildRespondFrame(static_cast<uint8_t>(BLEMessage::ControlFrame), command));
 }
@@ -127,7 +128,10 @@ StrokeGrade PadSimulator::Stroke(double at, uint8_t strength)
     return Grade(at, strength);
 }
 
-void PadSimulator::Advance(double now) { RunUntil(now, true); }
+void PadSimulator::Advance(double now)
+{
+    RunUntil(now, true);
+}
 
 double PadSimulator::NextEventTime() const
 {
@@ -168,8 +172,9 @@ void PadSimulator::Schedule(double upTo)
     // Expected strokes must be known before anyone can hit early for them; a scripted pupil
     // may be early by several spreads.
     double lookahead = mTolerances.GradeWindowMs / 1000.0 + 1.0;
-    if (mPupil) lookahead += 6.0 * std::abs(mPupil->Settings().SpreadMs) / 1000.0
-        + std::abs(mPupil->Settings().BiasMs) / 1000.0;
+    if (mPupil)
+        lookahead +=
+            6.0 * std::abs(mPupil->Settings().SpreadMs) / 1000.0 + std::abs(mPupil->Settings().BiasMs) / 1000.0;
     while (BeatTime(mScheduledBeats) - lookahead <= upTo) {
         int64_t beat = mScheduledBeats++;
         for (float offset : mFigures.Strokes(mNote)) {
@@ -263,8 +268,7 @@ void PadSimulator::Bump(int16_t& total)
 
 void PadSimulator::SendTotals(uint8_t strokeCount, uint8_t beatNumber)
 {
-    Emit(BuildMetronomeFrame(
-        {strokeCount, beatNumber, mTotals.Late, mTotals.OnTime, mTotals.Early, mTotals.Missed}));
+    Emit(BuildMetronomeFrame({strokeCount, beatNumber, mTotals.Late, mTotals.OnTime, mTotals.Early, mTotals.Missed}));
 }
 
 } // namespace rp

@@ -99,11 +99,11 @@ private:
 
     bool mRunning = false;
     double mStartTime = 0;
-    int64_t mNextBeat = 0;      // next beat to light
+    int64_t mNextBeat = 0;       // next beat to light
     int64_t mScheduledBeats = 0; // beats whose expected strokes are queued
-    int64_t mGradedBeat = -1;   // beat of the last graded stroke
+    int64_t mGradedBeat = -1;    // beat of the last graded stroke
     int mGradedInBeat = 0;
-    std::deque<Expected> mExpected; // ungraded, by time
+    std::deque<Expected> mExpected;   // ungraded, by time
     std::deque<double> mPupilStrokes; // by time
     PadTotals mTotals;
 };

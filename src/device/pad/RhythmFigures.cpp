@@ -33,8 +33,8 @@ std::optional<std::vector<float>> RhythmFigures::ParseKnock(std::string_view kno
         while (!piece.empty() && piece.back() == ' ') piece.remove_suffix(1);
         float value = 0;
         auto [ptr, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
-        if (piece.empty() || ec != std::errc() || ptr != piece.data() + piece.size() || !(value >= 0.0f)
-            || !(value < 1.0f)) {
+        if (piece.empty() || ec != std::errc() || ptr != piece.data() + piece.size() || !(value >= 0.0f) ||
+            !(value < 1.0f)) {
             return std::nullopt;
         }
         strokes.push_back(value);

@@ -12,7 +12,7 @@
 
 namespace rp {
 
-using TextureId = uint32_t;  // 0 is no texture
+using TextureId = uint32_t; // 0 is no texture
 
 enum class RendererKind : uint8_t { Window, Offscreen, Null };
 
@@ -57,4 +57,4 @@ protected:
     uint64_t mDrawCalls = 0;
 };
 
-}  // namespace rp
+} // namespace rp

@@ -28,4 +28,4 @@ private:
     TextureId mNext = 1;
 };
 
-}  // namespace rp
+} // namespace rp

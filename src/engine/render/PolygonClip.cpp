@@ -4,7 +4,8 @@
 
 namespace rp {
 
-float SignedArea2(const std::vector<Vector2>& p) {
+float SignedArea2(const std::vector<Vector2>& p)
+{
     float a = 0;
     for (size_t i = 0; i < p.size(); ++i) {
         const Vector2& u = p[i];
@@ -14,7 +15,8 @@ float SignedArea2(const std::vector<Vector2>& p) {
     return a;
 }
 
-std::vector<Vector2> ClipToConvex(const std::vector<Vector2>& subject, const std::vector<Vector2>& clip) {
+std::vector<Vector2> ClipToConvex(const std::vector<Vector2>& subject, const std::vector<Vector2>& clip)
+{
     if (subject.size() < 3 || clip.size() < 3) return {};
     const float winding = SignedArea2(clip) >= 0 ? 1.f : -1.f;
     // Distances are scaled by the edge length, so the tolerance is in units of the points.
@@ -46,4 +48,4 @@ std::vector<Vector2> ClipToConvex(const std::vector<Vector2>& subject, const std
     return out;
 }
 
-}  // namespace rp
+} // namespace rp

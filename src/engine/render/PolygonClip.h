@@ -14,4 +14,4 @@ std::vector<Vector2> ClipToConvex(const std::vector<Vector2>& subject, const std
 // Twice the signed area: positive for counter-clockwise points (y up).
 float SignedArea2(const std::vector<Vector2>& polygon);
 
-}  // namespace rp
+} // namespace rp

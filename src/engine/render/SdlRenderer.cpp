@@ -12,15 +12,22 @@
 
 namespace rp {
 namespace {
-Uint8 ToByte(float v) { return static_cast<Uint8>(math::Clamp01(v) * 255.f + 0.5f); }
+Uint8 ToByte(float v)
+{
+    return static_cast<Uint8>(math::Clamp01(v) * 255.f + 0.5f);
+}
 
 // x / 255 rounded down, exact for every product of two bytes.
-inline unsigned Div255(unsigned x) { return (x + 1 + (x >> 8)) >> 8; }
+inline unsigned Div255(unsigned x)
+{
+    return (x + 1 + (x >> 8)) >> 8;
+}
 
 // The software renderer's blended fill, pixel for pixel (premultiplied colour plus the destination
 // times 255 - alpha, each divided down, alpha alike) on an ARGB8888 surface. Two channels share a
 // 32-bit word (or a vector), 16 bits each, so the products never carry into each other.
-void BlendFillRows(SDL_Surface* s, const SDL_Rect& r, Uint8 cr, Uint8 cg, Uint8 cb, Uint8 a) {
+void BlendFillRows(SDL_Surface* s, const SDL_Rect& r, Uint8 cr, Uint8 cg, Uint8 cb, Uint8 a)
+{
     const uint32_t inva = 255u - a;
     const uint32_t add = (uint32_t(a) << 24) | (Div255(cr * a) << 16) | (Div255(cg * a) << 8) | Div255(cb * a);
     constexpr uint32_t kLanes = 0x00FF00FF, kOnes = 0x00010001;
@@ -54,9 +61,11 @@ void BlendFillRows(SDL_Surface* s, const SDL_Rect& r, Uint8 cr, Uint8 cg, Uint8 
 }
 // True when `renderer` is a GL one whose driver rasterises in software (Mesa's llvmpipe or softpipe,
 // the old swrast), read from the GL's own renderer string while its context is current.
-bool DrawsOnTheProcessor(SDL_Renderer* renderer) {
+bool DrawsOnTheProcessor(SDL_Renderer* renderer)
+{
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0)
+        return false;
     if (!SDL_GL_GetCurrentContext()) return false;
     using GetString = const unsigned char* (*)(unsigned);
     auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
@@ -68,17 +77,20 @@ bool DrawsOnTheProcessor(SDL_Renderer* renderer) {
         if (std::strstr(name, soft)) return true;
     return false;
 }
-}  // namespace
+} // namespace
 
-tl::expected<std::unique_ptr<SdlRenderer>, std::string> SdlRenderer::CreateWindow(const WindowOptions& o) {
+tl::expected<std::unique_ptr<SdlRenderer>, std::string> SdlRenderer::CreateWindow(const WindowOptions& o)
+{
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return tl::unexpected(std::string("no display: ") + SDL_GetError());
     std::unique_ptr<SdlRenderer> r(new SdlRenderer());
     r->mVideoInited = true;
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (o.Resizable ? SDL_WINDOW_RESIZABLE : 0);
-    r->mWindow = SDL_CreateWindow(o.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.Width, o.Height, flags);
+    r->mWindow =
+        SDL_CreateWindow(o.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.Width, o.Height, flags);
     if (!r->mWindow) return tl::unexpected(std::string("cannot open a window: ") + SDL_GetError());
     if (!o.Software) {
-        r->mRenderer = SDL_CreateRenderer(r->mWindow, -1, SDL_RENDERER_ACCELERATED | (o.VSync ? SDL_RENDERER_PRESENTVSYNC : 0));
+        r->mRenderer =
+            SDL_CreateRenderer(r->mWindow, -1, SDL_RENDERER_ACCELERATED | (o.VSync ? SDL_RENDERER_PRESENTVSYNC : 0));
         // A GL that draws on the processor (a machine without a graphics driver) takes longer per frame
         // than the software renderer and keeps every core busy doing it; unless a render driver was
         // asked for, the software renderer draws there.
@@ -101,7 +113,8 @@ tl::expected<std::unique_ptr<SdlRenderer>, std::string> SdlRenderer::CreateWindo
     return r;
 }
 
-tl::expected<std::unique_ptr<SdlRenderer>, std::string> SdlRenderer::CreateOffscreen(int width, int height) {
+tl::expected<std::unique_ptr<SdlRenderer>, std::string> SdlRenderer::CreateOffscreen(int width, int height)
+{
     if (width <= 0 || height <= 0) return tl::unexpected(std::string("bad offscreen size"));
     std::unique_ptr<SdlRenderer> r(new SdlRenderer());
     r->mSurface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -113,7 +126,8 @@ tl::expected<std::unique_ptr<SdlRenderer>, std::string> SdlRenderer::CreateOffsc
     return r;
 }
 
-SdlRenderer::~SdlRenderer() {
+SdlRenderer::~SdlRenderer()
+{
     for (auto& [id, t] : mTextures) SDL_DestroyTexture(t);
     if (mCaptured) SDL_FreeSurface(mCaptured);
     if (mRenderer) SDL_DestroyRenderer(mRenderer);
@@ -122,25 +136,29 @@ SdlRenderer::~SdlRenderer() {
     if (mVideoInited) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-int SdlRenderer::OutputWidth() const {
+int SdlRenderer::OutputWidth() const
+{
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(mRenderer, &w, &h);
     return w;
 }
-int SdlRenderer::OutputHeight() const {
+int SdlRenderer::OutputHeight() const
+{
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(mRenderer, &w, &h);
     return h;
 }
 
-void SdlRenderer::BeginFrame(Color c) {
+void SdlRenderer::BeginFrame(Color c)
+{
     mDrawCalls = 0;
     SDL_RenderSetClipRect(mRenderer, nullptr);
     SDL_SetRenderDrawColor(mRenderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
     SDL_RenderClear(mRenderer);
 }
 
-void SdlRenderer::CaptureWindowFrame() {
+void SdlRenderer::CaptureWindowFrame()
+{
     int w = OutputWidth(), h = OutputHeight();
     if (mCaptured && (mCaptured->w != w || mCaptured->h != h)) {
         SDL_FreeSurface(mCaptured);
@@ -151,7 +169,8 @@ void SdlRenderer::CaptureWindowFrame() {
         SDL_RenderReadPixels(mRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, mCaptured->pixels, mCaptured->pitch);
 }
 
-void SdlRenderer::EndFrame() {
+void SdlRenderer::EndFrame()
+{
     SDL_RenderSetClipRect(mRenderer, nullptr);
     if (mWindow) {
         if (CaptureFrames) CaptureWindowFrame();
@@ -161,7 +180,8 @@ void SdlRenderer::EndFrame() {
     }
 }
 
-TextureId SdlRenderer::CreateTexture(SDL_Surface* surface) {
+TextureId SdlRenderer::CreateTexture(SDL_Surface* surface)
+{
     if (!surface) return 0;
     SDL_Texture* t = SDL_CreateTextureFromSurface(mRenderer, surface);
     if (!t) {
@@ -175,16 +195,21 @@ TextureId SdlRenderer::CreateTexture(SDL_Surface* surface) {
     return id;
 }
 
-void SdlRenderer::DestroyTexture(TextureId id) {
+void SdlRenderer::DestroyTexture(TextureId id)
+{
     if (auto it = mTextures.find(id); it != mTextures.end()) {
         SDL_DestroyTexture(it->second);
         mTextures.erase(it);
     }
 }
 
-void SdlRenderer::SetClip(const SDL_Rect* clip) { SDL_RenderSetClipRect(mRenderer, clip); }
+void SdlRenderer::SetClip(const SDL_Rect* clip)
+{
+    SDL_RenderSetClipRect(mRenderer, clip);
+}
 
-void SdlRenderer::FillRect(const SDL_FRect& r, Color c) {
+void SdlRenderer::FillRect(const SDL_FRect& r, Color c)
+{
     if (c.a <= 0) return;
     ++mDrawCalls;
     Uint8 a = ToByte(c.a);
@@ -201,7 +226,8 @@ void SdlRenderer::FillRect(const SDL_FRect& r, Color c) {
 // A software window renderer draws into the window's surface; once the queue is flushed that is the
 // surface SDL_GetWindowSurface hands out (a resize invalidates both together, in the same event), so
 // the same blend goes into it when its size says it is the renderer's.
-bool SdlRenderer::BlendFillOnSurface(const SDL_FRect& f, Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
+bool SdlRenderer::BlendFillOnSurface(const SDL_FRect& f, Uint8 r, Uint8 g, Uint8 b, Uint8 a)
+{
     if (!mSurface && !(mWindow && mSoftware)) return false;
     // The rectangle as the software renderer makes it: corner and size truncated, at least 1 wide.
     SDL_Rect rect{int(f.x), int(f.y), std::max(int(f.w), 1), std::max(int(f.h), 1)};
@@ -225,12 +251,15 @@ bool SdlRenderer::BlendFillOnSurface(const SDL_FRect& f, Uint8 r, Uint8 g, Uint8
     SDL_Surface* target = mSurface ? mSurface : SDL_GetWindowSurface(mWindow);
     // The X byte of XRGB8888 is never shown, so the same words serve it.
     if (!target || SDL_MUSTLOCK(target) || target->w != w || target->h != h) return false;
-    if (target->format->format != SDL_PIXELFORMAT_ARGB8888 && target->format->format != SDL_PIXELFORMAT_RGB888) return false;
+    if (target->format->format != SDL_PIXELFORMAT_ARGB8888 && target->format->format != SDL_PIXELFORMAT_RGB888)
+        return false;
     BlendFillRows(target, area, r, g, b, a);
     return true;
 }
 
-void SdlRenderer::DrawTexture(TextureId id, const SDL_Rect* src, const SDL_FRect& dst, Color mod, double angle, bool opaque) {
+void SdlRenderer::DrawTexture(TextureId id, const SDL_Rect* src, const SDL_FRect& dst, Color mod, double angle,
+                              bool opaque)
+{
     auto it = mTextures.find(id);
     if (it == mTextures.end() || mod.a <= 0 || dst.w <= 0 || dst.h <= 0) return;
     ++mDrawCalls;
@@ -238,11 +267,14 @@ void SdlRenderer::DrawTexture(TextureId id, const SDL_Rect* src, const SDL_FRect
     Uint8 a = ToByte(mod.a);
     SDL_SetTextureAlphaMod(it->second, a);
     SDL_SetTextureBlendMode(it->second, opaque && a == 255 && angle == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    if (angle != 0) SDL_RenderCopyExF(mRenderer, it->second, src, &dst, angle, nullptr, SDL_FLIP_NONE);
-    else SDL_RenderCopyF(mRenderer, it->second, src, &dst);
+    if (angle != 0)
+        SDL_RenderCopyExF(mRenderer, it->second, src, &dst, angle, nullptr, SDL_FLIP_NONE);
+    else
+        SDL_RenderCopyF(mRenderer, it->second, src, &dst);
 }
 
-void SdlRenderer::DrawTriangles(TextureId id, const std::vector<SDL_Vertex>& v) {
+void SdlRenderer::DrawTriangles(TextureId id, const std::vector<SDL_Vertex>& v)
+{
     if (v.size() < 3) return;
     SDL_Texture* t = nullptr;
     if (id) {
@@ -256,7 +288,8 @@ void SdlRenderer::DrawTriangles(TextureId id, const std::vector<SDL_Vertex>& v) 
     SDL_RenderGeometry(mRenderer, t, v.data(), static_cast<int>(v.size()), nullptr, 0);
 }
 
-bool SdlRenderer::SaveScreenshot(const std::filesystem::path& file) {
+bool SdlRenderer::SaveScreenshot(const std::filesystem::path& file)
+{
     SDL_Surface* s = mSurface ? mSurface : mCaptured;
     if (!s) {
         Log::Error("no frame to save: a window renderer keeps frames only with CaptureFrames set");
@@ -271,7 +304,8 @@ bool SdlRenderer::SaveScreenshot(const std::filesystem::path& file) {
     return true;
 }
 
-std::vector<uint32_t> SdlRenderer::ReadPixels() {
+std::vector<uint32_t> SdlRenderer::ReadPixels()
+{
     SDL_Surface* s = mSurface ? mSurface : mCaptured;
     if (!s) return {};
     std::vector<uint32_t> out(static_cast<size_t>(s->w) * s->h);
@@ -280,4 +314,4 @@ std::vector<uint32_t> SdlRenderer::ReadPixels() {
     return out;
 }
 
-}  // namespace rp
+} // namespace rp

@@ -19,12 +19,14 @@ public:
         std::string Title = "rhythmpad";
         int Width = 720, Height = 1280;
         bool Resizable = true;
-        bool Software = false;  // force the software renderer
+        bool Software = false; // force the software renderer
         bool VSync = true;
     };
 
-    [[nodiscard]] static tl::expected<std::unique_ptr<SdlRenderer>, std::string> CreateWindow(const WindowOptions& options);
-    [[nodiscard]] static tl::expected<std::unique_ptr<SdlRenderer>, std::string> CreateOffscreen(int width = 720, int height = 1280);
+    [[nodiscard]] static tl::expected<std::unique_ptr<SdlRenderer>, std::string>
+    CreateWindow(const WindowOptions& options);
+    [[nodiscard]] static tl::expected<std::unique_ptr<SdlRenderer>, std::string> CreateOffscreen(int width = 720,
+                                                                                                 int height = 1280);
     ~SdlRenderer() override;
 
     RendererKind Kind() const override { return mWindow ? RendererKind::Window : RendererKind::Offscreen; }
@@ -36,7 +38,8 @@ public:
     void DestroyTexture(TextureId id) override;
     void SetClip(const SDL_Rect* clip) override;
     void FillRect(const SDL_FRect& rect, Color color) override;
-    void DrawTexture(TextureId id, const SDL_Rect* src, const SDL_FRect& dst, Color mod, double angle, bool opaque) override;
+    void DrawTexture(TextureId id, const SDL_Rect* src, const SDL_FRect& dst, Color mod, double angle,
+                     bool opaque) override;
     void DrawTriangles(TextureId id, const std::vector<SDL_Vertex>& vertices) override;
     bool SaveScreenshot(const std::filesystem::path& file) override;
     std::vector<uint32_t> ReadPixels() override;
@@ -54,16 +57,16 @@ private:
     bool BlendFillOnSurface(const SDL_FRect& rect, Uint8 r, Uint8 g, Uint8 b, Uint8 a);
 
     SDL_Window* mWindow = nullptr;
-    SDL_Surface* mSurface = nullptr;  // offscreen target
+    SDL_Surface* mSurface = nullptr; // offscreen target
     SDL_Renderer* mRenderer = nullptr;
     bool mSoftware = false;
     bool mVideoInited = false;
     std::unordered_map<TextureId, SDL_Texture*> mTextures;
     TextureId mNextId = 1;
-    SDL_Surface* mCaptured = nullptr;  // last window frame, when asked for
+    SDL_Surface* mCaptured = nullptr; // last window frame, when asked for
 public:
     // Window backends keep a copy of each frame only while this is set (screenshots cost a read-back).
     bool CaptureFrames = false;
 };
 
-}  // namespace rp
+} // namespace rp

@@ -7,18 +7,21 @@
 
 namespace rp {
 namespace {
-bool LooksLikeSvg(const std::string& path, const std::vector<uint8_t>& bytes) {
+bool LooksLikeSvg(const std::string& path, const std::vector<uint8_t>& bytes)
+{
     if (path.size() > 4 && (path.ends_with(".svg") || path.ends_with(".SVG"))) return true;
     std::string head(bytes.begin(), bytes.begin() + std::min<size_t>(bytes.size(), 256));
     return head.find("<svg") != std::string::npos;
 }
-void FreeImage(std::unique_ptr<SpriteImage>& img) {
+void FreeImage(std::unique_ptr<SpriteImage>& img)
+{
     if (img && img->Surface) SDL_FreeSurface(img->Surface);
     img.reset();
 }
-}  // namespace
+} // namespace
 
-bool SpriteImage::RegionOpaque(const SDL_Rect* region) const {
+bool SpriteImage::RegionOpaque(const SDL_Rect* region) const
+{
     if (!Surface) return false;
     SDL_Rect r = region ? *region : SDL_Rect{0, 0, Surface->w, Surface->h};
     auto key = std::make_tuple(r.x, r.y, r.w, r.h);
@@ -26,7 +29,8 @@ bool SpriteImage::RegionOpaque(const SDL_Rect* region) const {
     bool opaque = true;
     // Surfaces are ARGB8888 (converted on decode).
     for (int y = std::max(0, r.y); opaque && y < std::min(Surface->h, r.y + r.h); ++y) {
-        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(Surface->pixels) + y * Surface->pitch);
+        auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(Surface->pixels) + y * Surface->pitch);
         for (int x = std::max(0, r.x); x < std::min(Surface->w, r.x + r.w); ++x)
             if ((row[x] >> 24) != 0xff) {
                 opaque = false;
@@ -37,7 +41,8 @@ bool SpriteImage::RegionOpaque(const SDL_Rect* region) const {
     return opaque;
 }
 
-bool SpriteImage::RegionUniform(const SDL_Rect* region, uint32_t& argb) const {
+bool SpriteImage::RegionUniform(const SDL_Rect* region, uint32_t& argb) const
+{
     if (!Surface) return false;
     SDL_Rect r = region ? *region : SDL_Rect{0, 0, Surface->w, Surface->h};
     auto key = std::make_tuple(r.x, r.y, r.w, r.h);
@@ -46,7 +51,8 @@ bool SpriteImage::RegionUniform(const SDL_Rect* region, uint32_t& argb) const {
         bool same = r.w > 0 && r.h > 0;
         uint32_t first = 0;
         for (int y = std::max(0, r.y); same && y < std::min(Surface->h, r.y + r.h); ++y) {
-            auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(Surface->pixels) + y * Surface->pitch);
+            auto* row =
+                reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(Surface->pixels) + y * Surface->pitch);
             for (int x = std::max(0, r.x); x < std::min(Surface->w, r.x + r.w); ++x) {
                 if (y == std::max(0, r.y) && x == std::max(0, r.x)) first = row[x];
                 if (row[x] != first) {
@@ -61,14 +67,19 @@ bool SpriteImage::RegionUniform(const SDL_Rect* region, uint32_t& argb) const {
     return it->second.first;
 }
 
-SpriteLibrary& SpriteLibrary::Shared() {
+SpriteLibrary& SpriteLibrary::Shared()
+{
     static SpriteLibrary lib;
     return lib;
 }
 
-SpriteLibrary::~SpriteLibrary() { Clear(); }
+SpriteLibrary::~SpriteLibrary()
+{
+    Clear();
+}
 
-void SpriteLibrary::Clear() {
+void SpriteLibrary::Clear()
+{
     for (auto& [k, f] : mFiles) {
         FreeImage(f.Native);
         for (auto& s : f.Sized) FreeImage(s);
@@ -76,12 +87,16 @@ void SpriteLibrary::Clear() {
     mFiles.clear();
 }
 
-SpriteImage* SpriteLibrary::Decode(File& f, const std::string& key, int w, int h) {
+SpriteImage* SpriteLibrary::Decode(File& f, const std::string& key, int w, int h)
+{
     SDL_RWops* rw = SDL_RWFromConstMem(f.Bytes.data(), static_cast<int>(f.Bytes.size()));
     SDL_Surface* raw = nullptr;
-    if (f.Svg && w > 0 && h > 0) raw = IMG_LoadSizedSVG_RW(rw, w, h);
-    else if (f.Svg) raw = IMG_LoadSVG_RW(rw);
-    else raw = IMG_Load_RW(rw, 0);
+    if (f.Svg && w > 0 && h > 0)
+        raw = IMG_LoadSizedSVG_RW(rw, w, h);
+    else if (f.Svg)
+        raw = IMG_LoadSVG_RW(rw);
+    else
+        raw = IMG_Load_RW(rw, 0);
     SDL_RWclose(rw);
     if (!raw) {
         Log::Error("sprite " + key + " cannot be decoded: " + IMG_GetError());
@@ -114,7 +129,8 @@ SpriteImage* SpriteLibrary::Decode(File& f, const std::string& key, int w, int h
     return out;
 }
 
-bool SpriteLibrary::Register(const std::string& name, std::vector<uint8_t> bytes) {
+bool SpriteLibrary::Register(const std::string& name, std::vector<uint8_t> bytes)
+{
     std::string key = "@" + name;
     File f;
     f.Bytes = std::move(bytes);
@@ -129,7 +145,8 @@ bool SpriteLibrary::Register(const std::string& name, std::vector<uint8_t> bytes
     return true;
 }
 
-void SpriteLibrary::Unregister(const std::string& name) {
+void SpriteLibrary::Unregister(const std::string& name)
+{
     auto it = mFiles.find("@" + name);
     if (it == mFiles.end()) return;
     FreeImage(it->second.Native);
@@ -137,10 +154,12 @@ void SpriteLibrary::Unregister(const std::string& name) {
     mFiles.erase(it);
 }
 
-const SpriteImage* SpriteLibrary::Get(const AssetStore& assets, const std::string& relPath, int w, int h) {
+const SpriteImage* SpriteLibrary::Get(const AssetStore& assets, const std::string& relPath, int w, int h)
+{
     if (relPath.empty()) return nullptr;
     bool registered = relPath[0] == '@';
-    auto resolved = registered ? tl::expected<std::filesystem::path, std::string>(tl::unexpected(std::string())) : assets.Resolve(relPath);
+    auto resolved = registered ? tl::expected<std::filesystem::path, std::string>(tl::unexpected(std::string()))
+                               : assets.Resolve(relPath);
     std::string key = registered ? relPath : resolved ? resolved->string() : relPath;
     if (registered && mFiles.find(key) == mFiles.end()) {
         File& missing = mFiles[key];
@@ -175,9 +194,10 @@ const SpriteImage* SpriteLibrary::Get(const AssetStore& assets, const std::strin
     return img ? img : f.Native.get();
 }
 
-Vector2 SpriteLibrary::NativeSize(const AssetStore& assets, const std::string& relPath) {
+Vector2 SpriteLibrary::NativeSize(const AssetStore& assets, const std::string& relPath)
+{
     const SpriteImage* img = Get(assets, relPath);
     return img ? Vector2{static_cast<float>(img->NativeWidth), static_cast<float>(img->NativeHeight)} : Vector2{};
 }
 
-}  // namespace rp
+} // namespace rp

@@ -24,10 +24,10 @@ struct SpriteImage {
     bool RegionUniform(const SDL_Rect* region, uint32_t& argb) const;
 
     SDL_Surface* Surface = nullptr;
-    int Width = 0, Height = 0;  // of the surface
+    int Width = 0, Height = 0; // of the surface
     int NativeWidth = 0, NativeHeight = 0;
     bool Svg = false;
-    uint64_t Id = 0;  // unique per decoded surface, for texture caches
+    uint64_t Id = 0; // unique per decoded surface, for texture caches
 
 private:
     mutable std::map<std::tuple<int, int, int, int>, bool> mOpaque;
@@ -61,11 +61,11 @@ public:
 
 private:
     struct File {
-        std::vector<uint8_t> Bytes;  // SVG source, for new sizes
+        std::vector<uint8_t> Bytes; // SVG source, for new sizes
         bool Svg = false;
         bool Failed = false;
         std::unique_ptr<SpriteImage> Native;
-        std::list<std::unique_ptr<SpriteImage>> Sized;  // most recent first
+        std::list<std::unique_ptr<SpriteImage>> Sized; // most recent first
     };
     SpriteImage* Decode(File& f, const std::string& key, int w, int h);
 
@@ -74,4 +74,4 @@ private:
     uint64_t mDecodes = 0;
 };
 
-}  // namespace rp
+} // namespace rp

@@ -15,7 +15,8 @@ constexpr const char* kFamily = "WenQuanYi Micro Hei";
 constexpr const char* kDebianPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
 // Decodes the code point at s[i] and returns the length of its UTF-8 sequence (1 on bad bytes).
-size_t Utf8Len(std::string_view s, size_t i, uint32_t* cp) {
+size_t Utf8Len(std::string_view s, size_t i, uint32_t* cp)
+{
     unsigned char c = static_cast<unsigned char>(s[i]);
     size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
     if (i + n > s.size()) n = 1;
@@ -26,37 +27,60 @@ size_t Utf8Len(std::string_view s, size_t i, uint32_t* cp) {
 }
 
 // Characters after which (and before which) a line may break without a space.
-bool IsCjk(uint32_t cp) {
+bool IsCjk(uint32_t cp)
+{
     return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
            (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x3000 && cp <= 0x303F);
 }
 // Closing punctuation that must not start a line.
-bool NoLineStart(uint32_t cp) {
+bool NoLineStart(uint32_t cp)
+{
     switch (cp) {
-        case 0x3001: case 0x3002: case 0xFF0C: case 0xFF01: case 0xFF1F: case 0xFF1A: case 0xFF1B:
-        case 0x300D: case 0x300F: case 0xFF09: case 0x3011: case ',': case '.': case '!': case '?':
-        case ')': case ':': case ';':
+        case 0x3001:
+        case 0x3002:
+        case 0xFF0C:
+        case 0xFF01:
+        case 0xFF1F:
+        case 0xFF1A:
+        case 0xFF1B:
+        case 0x300D:
+        case 0x300F:
+        case 0xFF09:
+        case 0x3011:
+        case ',':
+        case '.':
+        case '!':
+        case '?':
+        case ')':
+        case ':':
+        case ';':
             return true;
         default:
             return false;
     }
 }
-}  // namespace
+} // namespace
 
-TextEngine& TextEngine::Shared() {
+TextEngine& TextEngine::Shared()
+{
     static TextEngine engine;
     return engine;
 }
 
-TextEngine::~TextEngine() { CloseFonts(); }
+TextEngine::~TextEngine()
+{
+    CloseFonts();
+}
 
-void TextEngine::CloseFonts() {
+void TextEngine::CloseFonts()
+{
     if (TTF_WasInit())
         for (auto& [k, f] : mFonts) TTF_CloseFont(f);
     mFonts.clear();
 }
 
-std::string TextEngine::FindWithFontconfig(const std::string& family) {
+std::string TextEngine::FindWithFontconfig(const std::string& family)
+{
     std::string cmd = "fc-match -f '%{file}' '" + family + "' 2>/dev/null";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return {};
@@ -69,7 +93,8 @@ std::string TextEngine::FindWithFontconfig(const std::string& family) {
     return out;
 }
 
-const std::string& TextEngine::FontPath() {
+const std::string& TextEngine::FontPath()
+{
     if (!mLocated) {
         mLocated = true;
         if (const char* env = std::getenv("RP_UI_FONT"); env && *env) mPath = env;
@@ -80,7 +105,8 @@ const std::string& TextEngine::FontPath() {
     return mPath;
 }
 
-bool TextEngine::SetFont(const std::string& path, int face) {
+bool TextEngine::SetFont(const std::string& path, int face)
+{
     if (!TTF_WasInit() && TTF_Init() != 0) return false;
     TTF_Font* probe = TTF_OpenFontIndex(path.c_str(), 16, face);
     if (!probe) {
@@ -96,7 +122,8 @@ bool TextEngine::SetFont(const std::string& path, int face) {
     return true;
 }
 
-TTF_Font* TextEngine::Font(int pixelSize, FontStyle style) {
+TTF_Font* TextEngine::Font(int pixelSize, FontStyle style)
+{
     if (pixelSize < 1) pixelSize = 1;
     auto key = std::make_pair(pixelSize, static_cast<int>(style));
     if (auto it = mFonts.find(key); it != mFonts.end()) return it->second;
@@ -117,7 +144,8 @@ TTF_Font* TextEngine::Font(int pixelSize, FontStyle style) {
     return f;
 }
 
-float TextEngine::Measure(std::string_view text, int pixelSize, FontStyle style) {
+float TextEngine::Measure(std::string_view text, int pixelSize, FontStyle style)
+{
     TTF_Font* f = Font(pixelSize, style);
     if (!f || text.empty()) return 0;
     int w = 0, h = 0;
@@ -126,7 +154,8 @@ float TextEngine::Measure(std::string_view text, int pixelSize, FontStyle style)
     return static_cast<float>(w);
 }
 
-TextLayoutResult TextEngine::Layout(const TextLayoutKey& key) {
+TextLayoutResult TextEngine::Layout(const TextLayoutKey& key)
+{
     ++mLayouts;
     TextLayoutResult r;
     r.PixelSize = key.PixelSize;
@@ -137,7 +166,7 @@ TextLayoutResult TextEngine::Layout(const TextLayoutKey& key) {
     const std::string& s = key.Text;
 
     auto addLine = [&](size_t b, size_t e) {
-        while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\r')) --e;  // trailing spaces take no room
+        while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\r')) --e; // trailing spaces take no room
         TextLine line{b, e, Measure(std::string_view(s).substr(b, e - b), key.PixelSize, key.Style)};
         r.Width = std::max(r.Width, line.Width);
         r.Lines.push_back(line);
@@ -153,7 +182,7 @@ TextLayoutResult TextEngine::Layout(const TextLayoutKey& key) {
         } else {
             while (true) {
                 std::string rest = s.substr(b, paraEnd - b);
-                int extent = 0, count = 0;  // count is in characters
+                int extent = 0, count = 0; // count is in characters
                 TTF_MeasureUTF8(f, rest.c_str(), static_cast<int>(key.WrapWidth), &extent, &count);
                 // Byte offset after `count` characters.
                 size_t fitEnd = b, chars = 0;
@@ -196,4 +225,4 @@ TextLayoutResult TextEngine::Layout(const TextLayoutKey& key) {
     return r;
 }
 
-}  // namespace rp
+} // namespace rp

@@ -27,9 +27,9 @@ struct TextLine {
 struct TextLayoutResult {
     std::vector<TextLine> Lines;
     int PixelSize = 0;
-    float LineHeight = 0;  // pixels from one baseline to the next
+    float LineHeight = 0; // pixels from one baseline to the next
     float Ascent = 0;
-    float Width = 0;       // widest line
+    float Width = 0; // widest line
     bool operator==(const TextLayoutResult&) const = default;
 };
 
@@ -37,7 +37,7 @@ struct TextLayoutKey {
     std::string Text;
     int PixelSize = 0;
     FontStyle Style = FontStyle::Normal;
-    float WrapWidth = -1;  // pixels; negative: no wrapping
+    float WrapWidth = -1; // pixels; negative: no wrapping
     float LineSpacing = 1;
     bool operator==(const TextLayoutKey&) const = default;
 };
@@ -81,4 +81,4 @@ private:
     uint64_t mLayouts = 0;
 };
 
-}  // namespace rp
+} // namespace rp

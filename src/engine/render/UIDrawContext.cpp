@@ -10,13 +10,15 @@
 
 namespace rp {
 namespace {
-SDL_Color ToSdl(Color c) {
+SDL_Color ToSdl(Color c)
+{
     auto b = [](float v) { return static_cast<Uint8>(math::Clamp01(v) * 255.f + 0.5f); };
     return {b(c.r), b(c.g), b(c.b), b(c.a)};
 }
-}  // namespace
+} // namespace
 
-void UIDrawContext::SetNodeState(float alpha, const std::optional<Rect>& clip) {
+void UIDrawContext::SetNodeState(float alpha, const std::optional<Rect>& clip)
+{
     mAlpha = alpha;
     if (clip == mClip && mClipSet) return;
     mClip = clip;
@@ -33,7 +35,8 @@ void UIDrawContext::SetNodeState(float alpha, const std::optional<Rect>& clip) {
     mTarget.SetClip(&r);
 }
 
-bool UIDrawContext::ScreenRect(const NodeGeometry& g, const Rect& local, SDL_FRect& out, double& angle) const {
+bool UIDrawContext::ScreenRect(const NodeGeometry& g, const Rect& local, SDL_FRect& out, double& angle) const
+{
     if (mClip && mClip->Empty()) return false;
     if (g.ToWorld.IsAxisAligned()) {
         Vector2 a = g.ToWorld.Apply(local.Min()), b = g.ToWorld.Apply(local.Max());
@@ -52,17 +55,20 @@ bool UIDrawContext::ScreenRect(const NodeGeometry& g, const Rect& local, SDL_FRe
     return out.w > 0 && out.h > 0 && !Culled(out);
 }
 
-bool UIDrawContext::Culled(const SDL_FRect& r) const {
+bool UIDrawContext::Culled(const SDL_FRect& r) const
+{
     // Nothing to do for what lies outside the clip or the output.
     if (mClip) {
         float top = mOutputHeight - mClip->YMax();
-        if (r.x >= mClip->XMax() || r.x + r.w <= mClip->X || r.y >= top + mClip->Height || r.y + r.h <= top) return true;
+        if (r.x >= mClip->XMax() || r.x + r.w <= mClip->X || r.y >= top + mClip->Height || r.y + r.h <= top)
+            return true;
     }
     float ow = static_cast<float>(mTarget.OutputWidth());
     return r.x >= ow || r.x + r.w <= 0 || r.y >= mOutputHeight || r.y + r.h <= 0;
 }
 
-void UIDrawContext::FillRect(const NodeGeometry& g, const Rect& local, Color c) {
+void UIDrawContext::FillRect(const NodeGeometry& g, const Rect& local, Color c)
+{
     c.a *= mAlpha;
     if (c.a <= 0) return;
     SDL_FRect r;
@@ -82,13 +88,15 @@ void UIDrawContext::FillRect(const NodeGeometry& g, const Rect& local, Color c) 
     mTarget.DrawTriangles(0, v);
 }
 
-const SpriteImage* UIDrawContext::Sprite(const std::string& path, int w, int h) {
+const SpriteImage* UIDrawContext::Sprite(const std::string& path, int w, int h)
+{
     if (!mAssets) return nullptr;
     return SpriteLibrary::Shared().Get(*mAssets, path, w, h);
 }
 
-void UIDrawContext::DrawSprite(const NodeGeometry& g, const Rect& local, const SpriteImage* sprite,
-                               const SDL_Rect* src, Color c) {
+void UIDrawContext::DrawSprite(const NodeGeometry& g, const Rect& local, const SpriteImage* sprite, const SDL_Rect* src,
+                               Color c)
+{
     c.a *= mAlpha;
     if (c.a <= 0 || !sprite) return;
     SDL_FRect r;
@@ -102,13 +110,16 @@ void UIDrawContext::DrawSprite(const NodeGeometry& g, const Rect& local, const S
     }
     bool white = c.r >= 1.f && c.g >= 1.f && c.b >= 1.f;
     TextureId t = white ? 0 : mOwner.TintedSpriteTexture(sprite, c, mNodeId);
-    if (t) c = {1, 1, 1, c.a};  // the colour is baked in
-    else t = mOwner.SpriteTexture(sprite);
+    if (t)
+        c = {1, 1, 1, c.a}; // the colour is baked in
+    else
+        t = mOwner.SpriteTexture(sprite);
     if (t) mTarget.DrawTexture(t, src, r, c, angle, c.a >= 1.f && sprite->RegionOpaque(src));
 }
 
 void UIDrawContext::DrawSliced(const NodeGeometry& g, const Rect& local, const SpriteImage* sprite, const int sx[4],
-                               const int sy[4], const float dx[4], const float dy[4], Color c) {
+                               const int sy[4], const float dx[4], const float dy[4], Color c)
+{
     if (!sprite) return;
     SDL_FRect r;
     double angle = 0;
@@ -116,8 +127,10 @@ void UIDrawContext::DrawSliced(const NodeGeometry& g, const Rect& local, const S
         // Output pixel columns and rows of the slices, from the drawn rectangle's corner.
         float scale = g.Scale();
         int w = static_cast<int>(std::lround(r.w)), h = static_cast<int>(std::lround(r.h));
-        int px[4] = {0, static_cast<int>(std::lround((dx[1] - dx[0]) * scale)), w - static_cast<int>(std::lround((dx[3] - dx[2]) * scale)), w};
-        int py[4] = {0, static_cast<int>(std::lround((dy[0] - dy[1]) * scale)), h - static_cast<int>(std::lround((dy[2] - dy[3]) * scale)), h};
+        int px[4] = {0, static_cast<int>(std::lround((dx[1] - dx[0]) * scale)),
+                     w - static_cast<int>(std::lround((dx[3] - dx[2]) * scale)), w};
+        int py[4] = {0, static_cast<int>(std::lround((dy[0] - dy[1]) * scale)),
+                     h - static_cast<int>(std::lround((dy[2] - dy[3]) * scale)), h};
         bool opaque = false;
         TextureId t = w > 0 && h > 0 ? mOwner.SlicedTexture(sprite, sx, sy, px, py, w, h, c, mNodeId, opaque) : 0;
         if (t) {
@@ -136,8 +149,9 @@ void UIDrawContext::DrawSliced(const NodeGeometry& g, const Rect& local, const S
         }
 }
 
-void UIDrawContext::DrawSpriteTriangles(const NodeGeometry& g, const SpriteImage* sprite, const std::vector<Vector2>& local,
-                                        const std::vector<Vector2>& uv, Color c) {
+void UIDrawContext::DrawSpriteTriangles(const NodeGeometry& g, const SpriteImage* sprite,
+                                        const std::vector<Vector2>& local, const std::vector<Vector2>& uv, Color c)
+{
     c.a *= mAlpha;
     if (c.a <= 0 || local.size() != uv.size() || (mClip && mClip->Empty())) return;
     TextureId t = sprite ? mOwner.SpriteTexture(sprite) : 0;
@@ -152,7 +166,8 @@ void UIDrawContext::DrawSpriteTriangles(const NodeGeometry& g, const SpriteImage
 }
 
 void UIDrawContext::DrawSpriteClipped(const NodeGeometry& g, const Rect& local, const SpriteImage* sprite,
-                                      const std::vector<Vector2>& clipWorld, Color c) {
+                                      const std::vector<Vector2>& clipWorld, Color c)
+{
     if (local.Empty() || c.a * mAlpha <= 0) return;
     std::vector<Vector2> quad;
     for (Vector2 p : {local.Min(), Vector2{local.X, local.YMax()}, local.Max(), Vector2{local.XMax(), local.Y}})
@@ -181,7 +196,8 @@ void UIDrawContext::DrawSpriteClipped(const NodeGeometry& g, const Rect& local, 
 }
 
 void UIDrawContext::DrawPixels(const NodeGeometry& g, const Rect& local, int w, int h, const uint32_t* pixels,
-                               uint64_t serial, Color c) {
+                               uint64_t serial, Color c)
+{
     c.a *= mAlpha;
     if (c.a <= 0) return;
     SDL_FRect r;
@@ -191,7 +207,8 @@ void UIDrawContext::DrawPixels(const NodeGeometry& g, const Rect& local, int w, 
         mTarget.DrawTexture(t, nullptr, r, c, angle, c.a >= 1.f);
 }
 
-void UIDrawContext::DrawTextLine(const std::string& line, int px, FontStyle style, Vector2 tl, Color c) {
+void UIDrawContext::DrawTextLine(const std::string& line, int px, FontStyle style, Vector2 tl, Color c)
+{
     c.a *= mAlpha;
     if (c.a <= 0 || line.empty() || (mClip && mClip->Empty())) return;
     int w = 0, h = 0;
@@ -203,4 +220,4 @@ void UIDrawContext::DrawTextLine(const std::string& line, int px, FontStyle styl
     if (!Culled(r)) mTarget.DrawTexture(t, nullptr, r, c, 0);
 }
 
-}  // namespace rp
+} // namespace rp

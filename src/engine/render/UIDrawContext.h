@@ -20,7 +20,8 @@ struct SpriteImage;
 class UIDrawContext {
 public:
     UIDrawContext(UIRenderer& owner, IRenderer& target, const AssetStore* assets)
-        : mOwner(owner), mTarget(target), mAssets(assets) {}
+        : mOwner(owner), mTarget(target), mAssets(assets)
+    {}
 
     // Opacity of the current node (multiply into colours); set by the walk.
     float Alpha() const { return mAlpha; }
@@ -35,8 +36,8 @@ public:
     void DrawSprite(const NodeGeometry& g, const Rect& local, const SpriteImage* sprite, const SDL_Rect* src, Color c);
     // A nine-slice: surface columns sx and rows sy (top-down) onto the node-space columns dx and
     // rows dy (top-down). A steady one is composed once into a texture of its drawn size.
-    void DrawSliced(const NodeGeometry& g, const Rect& local, const SpriteImage* sprite, const int sx[4], const int sy[4],
-                    const float dx[4], const float dy[4], Color c);
+    void DrawSliced(const NodeGeometry& g, const Rect& local, const SpriteImage* sprite, const int sx[4],
+                    const int sy[4], const float dx[4], const float dy[4], Color c);
     // Triangles in the node's space with sprite coordinates 0..1 (a radial fill).
     void DrawSpriteTriangles(const NodeGeometry& g, const SpriteImage* sprite, const std::vector<Vector2>& local,
                              const std::vector<Vector2>& uv, Color c);
@@ -60,7 +61,8 @@ public:
     // Used by the walk.
     void SetNodeState(float alpha, const std::optional<Rect>& clip);
     void SetNode(int64_t instanceId) { mNodeId = instanceId; }
-    void SetCanvas(float canvasScale, float outputHeight) {
+    void SetCanvas(float canvasScale, float outputHeight)
+    {
         mCanvasScale = canvasScale;
         mOutputHeight = outputHeight;
     }
@@ -81,4 +83,4 @@ private:
     int64_t mNodeId = 0;
 };
 
-}  // namespace rp
+} // namespace rp

@@ -16,7 +16,8 @@ namespace rp {
 
 UIRenderer::UIRenderer(IRenderer& target) : mTarget(target) {}
 
-UIRenderer::~UIRenderer() {
+UIRenderer::~UIRenderer()
+{
     for (auto& [k, t] : mSprites) mTarget.DestroyTexture(t.Id);
     for (auto& [k, t] : mTinted) mTarget.DestroyTexture(t.Id);
     for (auto& [k, t] : mSliced) mTarget.DestroyTexture(t.Id);
@@ -24,15 +25,16 @@ UIRenderer::~UIRenderer() {
     for (auto& [k, t] : mPixels) mTarget.DestroyTexture(t.Id);
 }
 
-TextureId UIRenderer::PixelsTexture(int64_t owner, uint64_t serial, int w, int h, const uint32_t* pixels) {
+TextureId UIRenderer::PixelsTexture(int64_t owner, uint64_t serial, int w, int h, const uint32_t* pixels)
+{
     if (w <= 0 || h <= 0 || !pixels) return 0;
     PixelsTex& t = mPixels[owner];
     t.LastUsed = mFrame;
     if (t.Id && t.Serial == serial && t.W == w && t.H == h) return t.Id;
     if (t.Id) mTarget.DestroyTexture(t.Id);
     t.Id = 0;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels), w, h, 32, w * 4,
-                                                              SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return 0;
     t.Id = mTarget.CreateTexture(surface);
     SDL_FreeSurface(surface);
@@ -42,7 +44,8 @@ TextureId UIRenderer::PixelsTexture(int64_t owner, uint64_t serial, int w, int h
     return t.Id;
 }
 
-TextureId UIRenderer::SpriteTexture(const SpriteImage* sprite) {
+TextureId UIRenderer::SpriteTexture(const SpriteImage* sprite)
+{
     if (!sprite || !sprite->Surface) return 0;
     auto it = mSprites.find(sprite->Id);
     if (it == mSprites.end()) {
@@ -57,7 +60,8 @@ TextureId UIRenderer::SpriteTexture(const SpriteImage* sprite) {
     return it->second.Id;
 }
 
-TextureId UIRenderer::TintedSpriteTexture(const SpriteImage* sprite, Color c, int64_t owner) {
+TextureId UIRenderer::TintedSpriteTexture(const SpriteImage* sprite, Color c, int64_t owner)
+{
     if (!sprite || !sprite->Surface) return 0;
     auto byte = [](float v) { return static_cast<uint32_t>(math::Clamp01(v) * 255.f + 0.5f); };
     uint32_t rgb = (byte(c.r) << 16) | (byte(c.g) << 8) | byte(c.b);
@@ -90,7 +94,8 @@ TextureId UIRenderer::TintedSpriteTexture(const SpriteImage* sprite, Color c, in
 }
 
 TextureId UIRenderer::TextTexture(const std::string& line, int px, FontStyle style, Color c, int64_t owner, int& w,
-                                  int& h, bool& baked) {
+                                  int& h, bool& baked)
+{
     auto byte = [](float v) { return static_cast<uint32_t>(math::Clamp01(v) * 255.f + 0.5f); };
     uint32_t rgb = (byte(c.r) << 16) | (byte(c.g) << 8) | byte(c.b);
     baked = true;
@@ -105,7 +110,8 @@ TextureId UIRenderer::TextTexture(const std::string& line, int px, FontStyle sty
     if (it == mTexts.end()) {
         Tex t;
         if (TTF_Font* f = TextEngine::Shared().Font(px, style)) {
-            SDL_Color col{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>((rgb >> 8) & 255), static_cast<Uint8>(rgb & 255), 255};
+            SDL_Color col{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>((rgb >> 8) & 255),
+                          static_cast<Uint8>(rgb & 255), 255};
             SDL_Surface* s = TTF_RenderUTF8_Blended(f, line.c_str(), col);
             if (s) {
                 t.Id = mTarget.CreateTexture(s);
@@ -124,14 +130,16 @@ TextureId UIRenderer::TextTexture(const std::string& line, int px, FontStyle sty
 }
 
 TextureId UIRenderer::SlicedTexture(const SpriteImage* sprite, const int sx[4], const int sy[4], const int px[4],
-                                     const int py[4], int w, int h, Color c, int64_t owner, bool& opaque) {
+                                    const int py[4], int w, int h, Color c, int64_t owner, bool& opaque)
+{
     if (!sprite || !sprite->Surface) return 0;
     auto byte = [](float v) { return static_cast<uint32_t>(math::Clamp01(v) * 255.f + 0.5f); };
     uint32_t rgb = (byte(c.r) << 16) | (byte(c.g) << 8) | byte(c.b);
     std::vector<int64_t> key{static_cast<int64_t>(sprite->Id), rgb, w, h};
     for (int i = 0; i < 4; ++i) key.insert(key.end(), {sx[i], sy[i], px[i], py[i]});
     // Only a look the node kept since the last frame is composed (a growing or fading panel is not).
-    uint64_t look = std::hash<std::string>{}(std::string(reinterpret_cast<const char*>(key.data()), key.size() * sizeof(int64_t)));
+    uint64_t look =
+        std::hash<std::string>{}(std::string(reinterpret_cast<const char*>(key.data()), key.size() * sizeof(int64_t)));
     auto [seen, fresh] = mLookSeen.try_emplace(owner, look, mFrame);
     bool changing = !fresh && seen->second.first != look && seen->second.second + 1 >= mFrame;
     seen->second = {look, mFrame};
@@ -183,14 +191,16 @@ TextureId UIRenderer::SlicedTexture(const SpriteImage* sprite, const int sx[4], 
     return t.Id;
 }
 
-bool UIRenderer::SteadyColour(int64_t owner, uint32_t rgb) {
+bool UIRenderer::SteadyColour(int64_t owner, uint32_t rgb)
+{
     auto [it, fresh] = mColourSeen.try_emplace(owner, rgb, mFrame);
     bool changing = !fresh && it->second.first != rgb && it->second.second + 1 >= mFrame;
     it->second = {rgb, mFrame};
     return !changing;
 }
 
-void UIRenderer::Evict() {
+void UIRenderer::Evict()
+{
     if (mFrame % 60 != 0) return;
     for (auto it = mPixels.begin(); it != mPixels.end();) {
         // A picture is big: it goes as soon as its owner stops drawing it.
@@ -237,7 +247,8 @@ void UIRenderer::Evict() {
     }
 }
 
-void UIRenderer::DrawCanvases(World& world) {
+void UIRenderer::DrawCanvases(World& world)
+{
     UIDrawContext dc(*this, mTarget, &world.Assets());
     float h = static_cast<float>(mTarget.OutputHeight());
     for (Canvas* canvas : UIWalk::CanvasesInDrawOrder(world)) {
@@ -248,17 +259,21 @@ void UIRenderer::DrawCanvases(World& world) {
             for (auto& c : item.node->Components()) {
                 if (!c->IsActiveAndEnabled()) continue;
                 if (auto* d = dynamic_cast<IUIDrawable*>(c.get())) {
-                    if (after) d->DrawAfterChildren(dc, item.geom);
-                    else d->Draw(dc, item.geom);
+                    if (after)
+                        d->DrawAfterChildren(dc, item.geom);
+                    else
+                        d->Draw(dc, item.geom);
                 }
             }
         };
-        UIWalk::Walk(canvas, [&](const WalkItem& i) { visit(i, false); }, [&](const WalkItem& i) { visit(i, true); });
+        UIWalk::Walk(
+            canvas, [&](const WalkItem& i) { visit(i, false); }, [&](const WalkItem& i) { visit(i, true); });
     }
     mTarget.SetClip(nullptr);
 }
 
-void UIRenderer::RenderFrame(World& world) {
+void UIRenderer::RenderFrame(World& world)
+{
     ++mFrame;
     ++mStats.Frames;
     mTarget.BeginFrame(ClearColor);
@@ -267,4 +282,4 @@ void UIRenderer::RenderFrame(World& world) {
     Evict();
 }
 
-}  // namespace rp
+} // namespace rp

@@ -53,8 +53,8 @@ public:
     TextureId TintedSpriteTexture(const SpriteImage* sprite, Color rgb, int64_t owner);
     // A nine-slice composed at its drawn pixel size with the colour baked in (one plain copy a
     // frame instead of nine scaled ones); 0 while the node's size or colour keeps changing.
-    TextureId SlicedTexture(const SpriteImage* sprite, const int sx[4], const int sy[4], const int px[4], const int py[4],
-                            int w, int h, Color rgb, int64_t owner, bool& opaque);
+    TextureId SlicedTexture(const SpriteImage* sprite, const int sx[4], const int sy[4], const int px[4],
+                            const int py[4], int w, int h, Color rgb, int64_t owner, bool& opaque);
     // Texture of one line of text in `rgb` (white for a colour that keeps changing: then `baked`
     // is false and the caller tints it); size in pixels through w/h. 0 for an empty line.
     TextureId TextTexture(const std::string& line, int pixelSize, FontStyle style, Color rgb, int64_t owner, int& w,
@@ -79,7 +79,7 @@ private:
         bool Opaque = false;
     };
     std::map<std::vector<int64_t>, SlicedTex> mSliced;
-    std::unordered_map<int64_t, std::pair<uint64_t, uint64_t>> mLookSeen;  // node: (look, frame)
+    std::unordered_map<int64_t, std::pair<uint64_t, uint64_t>> mLookSeen; // node: (look, frame)
     // Per drawing node: the colour it drew with last and in which frame.
     std::unordered_map<int64_t, std::pair<uint32_t, uint64_t>> mColourSeen;
     std::map<std::tuple<int, int, uint32_t, std::string>, Tex> mTexts;
@@ -92,4 +92,4 @@ private:
     Stats mStats;
 };
 
-}  // namespace rp
+} // namespace rp

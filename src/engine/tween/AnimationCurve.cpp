@@ -4,15 +4,23 @@
 
 namespace rp {
 
-AnimationCurve::AnimationCurve(std::vector<Key> keys) : mKeys(std::move(keys)) {
+AnimationCurve::AnimationCurve(std::vector<Key> keys) : mKeys(std::move(keys))
+{
     std::stable_sort(mKeys.begin(), mKeys.end(), [](const Key& a, const Key& b) { return a.Time < b.Time; });
 }
 
-AnimationCurve AnimationCurve::Linear() { return AnimationCurve({{0, 0, 0, 1}, {1, 1, 1, 0}}); }
+AnimationCurve AnimationCurve::Linear()
+{
+    return AnimationCurve({{0, 0, 0, 1}, {1, 1, 1, 0}});
+}
 
-AnimationCurve AnimationCurve::EaseInOut() { return AnimationCurve({{0, 0, 0, 0}, {1, 1, 0, 0}}); }
+AnimationCurve AnimationCurve::EaseInOut()
+{
+    return AnimationCurve({{0, 0, 0, 0}, {1, 1, 0, 0}});
+}
 
-float AnimationCurve::Evaluate(float time) const {
+float AnimationCurve::Evaluate(float time) const
+{
     if (mKeys.empty()) return 0;
     if (time <= mKeys.front().Time) return mKeys.front().Value;
     if (time >= mKeys.back().Time) return mKeys.back().Value;
@@ -30,4 +38,4 @@ float AnimationCurve::Evaluate(float time) const {
     return h00 * a.Value + h10 * span * a.OutTangent + h01 * b.Value + h11 * span * b.InTangent;
 }
 
-}  // namespace rp
+} // namespace rp

@@ -32,4 +32,4 @@ private:
     std::vector<Key> mKeys;
 };
 
-}  // namespace rp
+} // namespace rp

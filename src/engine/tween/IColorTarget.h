@@ -13,4 +13,4 @@ public:
     virtual void SetColor(const Color& color) = 0;
 };
 
-}  // namespace rp
+} // namespace rp

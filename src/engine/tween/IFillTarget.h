@@ -11,4 +11,4 @@ public:
     virtual void SetFillAmount(float amount) = 0;
 };
 
-}  // namespace rp
+} // namespace rp

@@ -14,4 +14,4 @@ public:
     virtual void SetText(std::string_view text) = 0;
 };
 
-}  // namespace rp
+} // namespace rp

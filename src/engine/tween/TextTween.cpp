@@ -9,7 +9,8 @@ namespace rp {
 namespace {
 // Byte length of the UTF-8 sequence starting with `lead` (1 for a stray continuation byte, so
 // broken text still advances).
-size_t SequenceLength(unsigned char lead) {
+size_t SequenceLength(unsigned char lead)
+{
     if (lead < 0x80) return 1;
     if ((lead & 0xE0) == 0xC0) return 2;
     if ((lead & 0xF0) == 0xE0) return 3;
@@ -17,50 +18,65 @@ size_t SequenceLength(unsigned char lead) {
     return 1;
 }
 
-bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_'; }
+bool IsNameChar(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
+}
 
-const char* ScrambleSet(ScrambleMode mode) {
+const char* ScrambleSet(ScrambleMode mode)
+{
     switch (mode) {
-        case ScrambleMode::All: return "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-        case ScrambleMode::Uppercase: return "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-        case ScrambleMode::Lowercase: return "abcdefghijklmnopqrstuvwxyz";
-        case ScrambleMode::Numerals: return "0123456789";
-        default: return "";
+        case ScrambleMode::All:
+            return "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+        case ScrambleMode::Uppercase:
+            return "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+        case ScrambleMode::Lowercase:
+            return "abcdefghijklmnopqrstuvwxyz";
+        case ScrambleMode::Numerals:
+            return "0123456789";
+        default:
+            return "";
     }
 }
-}  // namespace
+} // namespace
 
 TextTween::TextTween(TweenManager* manager, Object* target, Getter get, Setter set, std::string to, float duration)
-    : Tween(manager, target, duration), mGet(std::move(get)), mSet(std::move(set)), mToText(std::move(to)) {
+    : Tween(manager, target, duration), mGet(std::move(get)), mSet(std::move(set)), mToText(std::move(to))
+{
     SetEase(Ease::Linear);
 }
 
-TextTween& TextTween::SetFrom(std::string from) {
+TextTween& TextTween::SetFrom(std::string from)
+{
     mFromText = std::move(from);
     mFromChars = CodePoints(mFromText);
     mHasFrom = true;
     return *this;
 }
 
-TextTween& TextTween::SetRichText(bool richText) {
+TextTween& TextTween::SetRichText(bool richText)
+{
     mRichText = richText;
     mSplitDirty = true;
     return *this;
 }
 
-TextTween& TextTween::SetScramble(ScrambleMode mode, std::string custom) {
+TextTween& TextTween::SetScramble(ScrambleMode mode, std::string custom)
+{
     mScramble = mode;
     mScrambleChars = CodePoints(mode == ScrambleMode::Custom ? custom : std::string(ScrambleSet(mode)));
     if (mScrambleChars.empty()) mScramble = ScrambleMode::None;
     return *this;
 }
 
-TextTween& TextTween::SetScrambleSeed(uint32_t seed) {
+TextTween& TextTween::SetScrambleSeed(uint32_t seed)
+{
     mRandom.seed(seed);
     return *this;
 }
 
-std::vector<std::string> TextTween::CodePoints(const std::string& text) {
+std::vector<std::string> TextTween::CodePoints(const std::string& text)
+{
     std::vector<std::string> out;
     for (size_t i = 0; i < text.size();) {
         size_t n = std::min(SequenceLength(static_cast<unsigned char>(text[i])), text.size() - i);
@@ -70,7 +86,8 @@ std::vector<std::string> TextTween::CodePoints(const std::string& text) {
     return out;
 }
 
-void TextTween::Split() {
+void TextTween::Split()
+{
     mSplitDirty = false;
     mPieces.clear();
     mVisible = 0;
@@ -89,8 +106,10 @@ void TextTween::Split() {
                 size_t nameEnd = nameAt;
                 while (nameEnd < end && IsNameChar(s[nameEnd])) ++nameEnd;
                 std::string name = s.substr(nameAt, nameEnd - nameAt);
-                if (s[i + 1] == '/') p.CloseName = name;
-                else p.OpenName = name;
+                if (s[i + 1] == '/')
+                    p.CloseName = name;
+                else
+                    p.OpenName = name;
                 mPieces.push_back(std::move(p));
                 i = end + 1;
                 continue;
@@ -122,19 +141,21 @@ void TextTween::Split() {
         if (!paired[k]) mPieces[k].OpenName.clear();
 }
 
-void TextTween::Startup() {
+void TextTween::Startup()
+{
     if (!mHasFrom && mGet) {
         mFromText = mGet();
         mFromChars = CodePoints(mFromText);
     }
 }
 
-std::string TextTween::TextAt(float eased) {
+std::string TextTween::TextAt(float eased)
+{
     if (mSplitDirty) Split();
     float share = std::clamp(eased, 0.f, 1.f);
     size_t typed = share >= 1.f ? mVisible : static_cast<size_t>(std::floor(share * static_cast<float>(mVisible)));
     std::string out;
-    std::vector<std::string> open;  // names of elements opened and not closed yet
+    std::vector<std::string> open; // names of elements opened and not closed yet
     size_t shown = 0;
     for (const Piece& p : mPieces) {
         if (p.Tag) {
@@ -166,8 +187,9 @@ std::string TextTween::TextAt(float eased) {
     return out;
 }
 
-void TextTween::Apply(float eased) {
+void TextTween::Apply(float eased)
+{
     if (mSet) mSet(TextAt(eased));
 }
 
-}  // namespace rp
+} // namespace rp

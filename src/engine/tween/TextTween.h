@@ -45,8 +45,8 @@ private:
     struct Piece {
         std::string Text;
         bool Tag = false;
-        std::string OpenName;   // a tag that opens an element closed later in the text: its name
-        std::string CloseName;  // a tag that closes one: its name
+        std::string OpenName;  // a tag that opens an element closed later in the text: its name
+        std::string CloseName; // a tag that closes one: its name
     };
     void Split();
     static std::vector<std::string> CodePoints(const std::string& text);
@@ -66,4 +66,4 @@ private:
     std::vector<std::string> mFromChars;
 };
 
-}  // namespace rp
+} // namespace rp

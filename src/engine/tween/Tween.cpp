@@ -13,7 +13,8 @@ namespace rp {
 namespace {
 // Callbacks belong to the tween's users; one that throws is logged and the frame goes on. It runs
 // from a copy, so the callback may kill or drop the tween that holds it.
-void Fire(const Tween::Callback& held, const char* what) {
+void Fire(const Tween::Callback& held, const char* what)
+{
     if (!held) return;
     Tween::Callback fn = held;
     try {
@@ -24,76 +25,94 @@ void Fire(const Tween::Callback& held, const char* what) {
         Log::Error(std::string("tween ") + what + " callback threw");
     }
 }
-}  // namespace
+} // namespace
 
 Tween::Tween(TweenManager* manager, Object* target, float duration)
     : mManager(manager),
       mTarget(target),
       mTargetObject(target),
       mWatchesTarget(target != nullptr),
-      mDuration(std::max(0.f, duration)) {
+      mDuration(std::max(0.f, duration))
+{
     if (!manager) mKilled = true;
 }
 
 Tween::~Tween() = default;
 
-Tween& Tween::SetEase(Ease ease) {
+Tween& Tween::SetEase(Ease ease)
+{
     mEase = ease;
     mCurve = nullptr;
     return *this;
 }
 
-Tween& Tween::SetEase(AnimationCurve curve) {
+Tween& Tween::SetEase(AnimationCurve curve)
+{
     mCurve = [c = std::move(curve)](float t) { return c.Evaluate(t); };
     return *this;
 }
 
-Tween& Tween::SetEase(std::function<float(float)> curve) {
+Tween& Tween::SetEase(std::function<float(float)> curve)
+{
     mCurve = std::move(curve);
     return *this;
 }
 
-Tween& Tween::SetDelay(float seconds) {
+Tween& Tween::SetDelay(float seconds)
+{
     mDelay = std::max(0.f, seconds);
     if (IsAtStart() && !mPlaying) mDelayLeft = mDelay;
     return *this;
 }
 
-Tween& Tween::SetAutoKill(bool autoKill) {
+Tween& Tween::SetAutoKill(bool autoKill)
+{
     mAutoKill = autoKill;
     return *this;
 }
 
-Tween& Tween::SetIgnoreTimeScale(bool ignore) {
+Tween& Tween::SetIgnoreTimeScale(bool ignore)
+{
     mIgnoreTimeScale = ignore;
     return *this;
 }
 
-Tween& Tween::OnComplete(Callback fn) {
+Tween& Tween::OnComplete(Callback fn)
+{
     mOnComplete = std::move(fn);
     return *this;
 }
 
-Tween& Tween::OnRewind(Callback fn) {
+Tween& Tween::OnRewind(Callback fn)
+{
     mOnRewind = std::move(fn);
     return *this;
 }
 
-Tween& Tween::OnUpdate(Callback fn) {
+Tween& Tween::OnUpdate(Callback fn)
+{
     mOnUpdate = std::move(fn);
     return *this;
 }
 
-Tween& Tween::OnKill(Callback fn) {
+Tween& Tween::OnKill(Callback fn)
+{
     mOnKill = std::move(fn);
     return *this;
 }
 
-bool Tween::TargetAlive() const { return !mWatchesTarget || mTarget.Get() != nullptr; }
+bool Tween::TargetAlive() const
+{
+    return !mWatchesTarget || mTarget.Get() != nullptr;
+}
 
-bool Tween::IsActive() const { return !mKilled && mManager && TargetAlive(); }
+bool Tween::IsActive() const
+{
+    return !mKilled && mManager && TargetAlive();
+}
 
-bool Tween::CheckAlive() {
+bool Tween::CheckAlive()
+{
     if (mKilled) return false;
     if (!mManager || !TargetAlive()) {
         // The target went away: end quietly, its owner's callbacks must not run any more.
@@ -104,14 +123,16 @@ bool Tween::CheckAlive() {
     return true;
 }
 
-void Tween::Detach() {
+void Tween::Detach()
+{
     mManager = nullptr;
     mKilled = true;
     mPlaying = false;
     DropCallbacks();
 }
 
-void Tween::DropCallbacks() {
+void Tween::DropCallbacks()
+{
     // A callback that holds the tween itself would otherwise keep it alive for ever.
     mOnComplete = nullptr;
     mOnRewind = nullptr;
@@ -119,25 +140,32 @@ void Tween::DropCallbacks() {
     mOnKill = nullptr;
 }
 
-uint64_t Tween::CurrentFrame() const { return mManager ? mManager->GetWorld().Times().FrameCount : 0; }
+uint64_t Tween::CurrentFrame() const
+{
+    return mManager ? mManager->GetWorld().Times().FrameCount : 0;
+}
 
-float Tween::EasedAt(float position) const {
+float Tween::EasedAt(float position) const
+{
     if (mCurve) return mCurve(position);
     return Easing::Evaluate(mEase, position);
 }
 
-void Tween::EnsureStarted() {
+void Tween::EnsureStarted()
+{
     if (mStarted) return;
     mStarted = true;
     Startup();
 }
 
-void Tween::ApplyPosition() {
+void Tween::ApplyPosition()
+{
     EnsureStarted();
     Apply(EasedAt(mPosition));
 }
 
-void Tween::Play() {
+void Tween::Play()
+{
     if (!CheckAlive()) return;
     EnsureStarted();
     if (mBackwards ? IsAtStart() : IsComplete()) {
@@ -150,7 +178,8 @@ void Tween::Play() {
     }
 }
 
-void Tween::PlayForward() {
+void Tween::PlayForward()
+{
     if (!CheckAlive()) return;
     if (mBackwards && mPlaying) mPlayFrame = CurrentFrame();
     if (mBackwards && IsAtStart()) mDelayLeft = mDelay;
@@ -158,21 +187,29 @@ void Tween::PlayForward() {
     Play();
 }
 
-void Tween::PlayBackwards() {
+void Tween::PlayBackwards()
+{
     if (!CheckAlive()) return;
     if (!mBackwards && mPlaying) mPlayFrame = CurrentFrame();
     mBackwards = true;
     Play();
 }
 
-void Tween::Pause() { mPlaying = false; }
-
-void Tween::TogglePause() {
-    if (mPlaying) Pause();
-    else Play();
+void Tween::Pause()
+{
+    mPlaying = false;
 }
 
-void Tween::Restart() {
+void Tween::TogglePause()
+{
+    if (mPlaying)
+        Pause();
+    else
+        Play();
+}
+
+void Tween::Restart()
+{
     if (!CheckAlive()) return;
     mPosition = 0;
     mBackwards = false;
@@ -183,7 +220,8 @@ void Tween::Restart() {
     Play();
 }
 
-void Tween::Rewind() {
+void Tween::Rewind()
+{
     if (!CheckAlive()) return;
     bool wasAtStart = IsAtStart() && mStarted;
     mPlaying = false;
@@ -193,7 +231,8 @@ void Tween::Rewind() {
     if (!wasAtStart) FireRewind();
 }
 
-void Tween::Complete() {
+void Tween::Complete()
+{
     if (!CheckAlive()) return;
     bool wasComplete = IsComplete() && mStarted;
     mPlaying = false;
@@ -202,7 +241,8 @@ void Tween::Complete() {
     if (!wasComplete) FireComplete();
 }
 
-void Tween::Goto(float seconds, bool andPlay) {
+void Tween::Goto(float seconds, bool andPlay)
+{
     if (!CheckAlive()) return;
     mPosition = mDuration > 0 ? std::clamp(seconds / mDuration, 0.f, 1.f) : (seconds > 0 ? 1.f : 0.f);
     mDelayLeft = 0;
@@ -211,7 +251,8 @@ void Tween::Goto(float seconds, bool andPlay) {
     if (andPlay) Play();
 }
 
-void Tween::Kill(bool complete) {
+void Tween::Kill(bool complete)
+{
     if (mKilled) return;
     if (complete) Complete();
     if (mKilled) return;
@@ -220,14 +261,19 @@ void Tween::Kill(bool complete) {
     if (TargetAlive()) Fire(mOnKill, "kill");
 }
 
-void Tween::FireComplete() {
+void Tween::FireComplete()
+{
     Fire(mOnComplete, "complete");
     if (mAutoKill && IsComplete() && !mPlaying) Kill();
 }
 
-void Tween::FireRewind() { Fire(mOnRewind, "rewind"); }
+void Tween::FireRewind()
+{
+    Fire(mOnRewind, "rewind");
+}
 
-void Tween::Advance(float seconds) {
+void Tween::Advance(float seconds)
+{
     if (seconds <= 0) return;
     if (!mBackwards && mDelayLeft > 0) {
         float used = std::min(seconds, mDelayLeft);
@@ -254,7 +300,7 @@ void Tween::Advance(float seconds) {
     if (!CheckAlive()) return;
     Fire(mOnUpdate, "update");
     if (!reached || !CheckAlive() || mPlaying) return;
-    if (mBackwards ? !IsAtStart() : !IsComplete()) return;  // OnUpdate moved it elsewhere
+    if (mBackwards ? !IsAtStart() : !IsComplete()) return; // OnUpdate moved it elsewhere
     // The callbacks may play it again (a hop that turns back) or kill it.
     if (mBackwards) {
         mDelayLeft = mDelay;
@@ -264,4 +310,4 @@ void Tween::Advance(float seconds) {
     }
 }
 
-}  // namespace rp
+} // namespace rp

@@ -69,7 +69,7 @@ public:
     // Ends it for good; with `complete`, it first jumps to its end (OnComplete runs).
     void Kill(bool complete = false);
 
-    bool IsActive() const;  // not killed and its target alive
+    bool IsActive() const; // not killed and its target alive
     bool IsPlaying() const { return mPlaying && IsActive(); }
     bool IsBackwards() const { return mBackwards; }
     bool IsComplete() const { return mPosition >= 1.f; }
@@ -117,7 +117,7 @@ private:
     float mDuration;
     float mDelay = 0;
     float mDelayLeft = 0;
-    float mPosition = 0;  // 0..1
+    float mPosition = 0; // 0..1
     uint64_t mPlayFrame = 0;
     Ease mEase = Ease::OutQuad;
     std::function<float(float)> mCurve;
@@ -130,4 +130,4 @@ private:
     Callback mOnComplete, mOnRewind, mOnUpdate, mOnKill;
 };
 
-}  // namespace rp
+} // namespace rp

@@ -9,20 +9,23 @@
 
 namespace rp {
 
-TweenManager::~TweenManager() {
+TweenManager::~TweenManager()
+{
     for (auto& t : mTweens) t->Detach();
 }
 
-void TweenManager::Add(std::shared_ptr<Tween> tween) {
+void TweenManager::Add(std::shared_ptr<Tween> tween)
+{
     if (tween) mTweens.push_back(std::move(tween));
 }
 
-void TweenManager::Update(float deltaTime, float unscaledDeltaTime, uint64_t frame) {
+void TweenManager::Update(float deltaTime, float unscaledDeltaTime, uint64_t frame)
+{
     ++mPassDepth;
     // Tweens made during the pass are appended and wait for the next frame.
     const size_t n = mTweens.size();
     for (size_t i = 0; i < n; ++i) {
-        std::shared_ptr<Tween> t = mTweens[i];  // kept alive while its callbacks run
+        std::shared_ptr<Tween> t = mTweens[i]; // kept alive while its callbacks run
         if (t->mKilled || !t->CheckAlive()) continue;
         if (!t->mPlaying || t->mPlayFrame >= frame) continue;
         try {
@@ -38,7 +41,8 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime, uint64_t fra
     Sweep();
 }
 
-size_t TweenManager::KillTweensOf(const Object* target) {
+size_t TweenManager::KillTweensOf(const Object* target)
+{
     if (!target) return 0;
     size_t n = 0;
     for (size_t i = 0; i < mTweens.size(); ++i) {
@@ -52,7 +56,8 @@ size_t TweenManager::KillTweensOf(const Object* target) {
     return n;
 }
 
-void TweenManager::KillAll() {
+void TweenManager::KillAll()
+{
     for (size_t i = 0; i < mTweens.size(); ++i) {
         std::shared_ptr<Tween> t = mTweens[i];
         if (!t->mKilled) t->Kill();
@@ -60,7 +65,8 @@ void TweenManager::KillAll() {
     Sweep();
 }
 
-void TweenManager::Sweep() {
+void TweenManager::Sweep()
+{
     if (mPassDepth > 0) return;
     std::erase_if(mTweens, [](const std::shared_ptr<Tween>& t) {
         if (!t->mKilled) return false;
@@ -70,14 +76,16 @@ void TweenManager::Sweep() {
     });
 }
 
-size_t TweenManager::Count() const {
+size_t TweenManager::Count() const
+{
     return static_cast<size_t>(
         std::count_if(mTweens.begin(), mTweens.end(), [](const auto& t) { return t->IsActive(); }));
 }
 
-size_t TweenManager::PlayingCount() const {
+size_t TweenManager::PlayingCount() const
+{
     return static_cast<size_t>(
         std::count_if(mTweens.begin(), mTweens.end(), [](const auto& t) { return t->IsPlaying(); }));
 }
 
-}  // namespace rp
+} // namespace rp

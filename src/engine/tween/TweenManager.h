@@ -39,8 +39,8 @@ private:
     void Sweep();
 
     World& mWorld;
-    std::vector<std::shared_ptr<Tween>> mTweens;  // creation order
+    std::vector<std::shared_ptr<Tween>> mTweens; // creation order
     int mPassDepth = 0;
 };
 
-}  // namespace rp
+} // namespace rp

@@ -38,29 +38,34 @@ public:
 
     // Colour, alpha alone, fill amount and typed text of components that implement the target
     // interfaces (Image, Text).
-    template <class T>
-    static std::shared_ptr<ValueTween<Color>> ColorTo(T* target, Color to, float duration) {
+    template<class T>
+    static std::shared_ptr<ValueTween<Color>> ColorTo(T* target, Color to, float duration)
+    {
         return ColorOf(AsComponent(target), target, to, duration);
     }
-    template <class T>
-    static std::shared_ptr<ValueTween<float>> FadeTo(T* target, float alpha, float duration) {
+    template<class T>
+    static std::shared_ptr<ValueTween<float>> FadeTo(T* target, float alpha, float duration)
+    {
         return FadeOf(AsComponent(target), target, alpha, duration);
     }
-    template <class T>
-    static std::shared_ptr<ValueTween<float>> FillTo(T* target, float amount, float duration) {
+    template<class T>
+    static std::shared_ptr<ValueTween<float>> FillTo(T* target, float amount, float duration)
+    {
         return FillOf(AsComponent(target), target, amount, duration);
     }
     // Linear ease and rich text by default; see TextTween.
-    template <class T>
-    static std::shared_ptr<TextTween> TypeText(T* target, std::string text, float duration) {
+    template<class T>
+    static std::shared_ptr<TextTween> TypeText(T* target, std::string text, float duration)
+    {
         return TextOf(AsComponent(target), target, std::move(text), duration);
     }
 
     // Any value through a getter and setter; `target` (may be null) ends the tween when destroyed.
     // Uses the target's World, or World::Current() without a target.
-    template <class V>
+    template<class V>
     static std::shared_ptr<ValueTween<V>> ValueTo(Object* target, std::function<V()> get,
-                                                  std::function<void(const V&)> set, V to, float duration) {
+                                                  std::function<void(const V&)> set, V to, float duration)
+    {
         auto t = std::make_shared<ValueTween<V>>(ManagerFor(target, "ValueTo"), target, std::move(get), std::move(set),
                                                  to, duration);
         Add(t);
@@ -75,15 +80,18 @@ public:
     static TweenManager* ManagerFor(Object* target, const char* what);
 
 private:
-    template <class T>
-    static Component* AsComponent(T* target) {
+    template<class T>
+    static Component* AsComponent(T* target)
+    {
         static_assert(std::is_base_of_v<Component, T>, "a tween target is a component");
         return target;
     }
     static std::shared_ptr<ValueTween<Color>> ColorOf(Component* owner, IColorTarget* target, Color to, float duration);
-    static std::shared_ptr<ValueTween<float>> FadeOf(Component* owner, IColorTarget* target, float alpha, float duration);
-    static std::shared_ptr<ValueTween<float>> FillOf(Component* owner, IFillTarget* target, float amount, float duration);
+    static std::shared_ptr<ValueTween<float>> FadeOf(Component* owner, IColorTarget* target, float alpha,
+                                                     float duration);
+    static std::shared_ptr<ValueTween<float>> FillOf(Component* owner, IFillTarget* target, float amount,
+                                                     float duration);
     static std::shared_ptr<TextTween> TextOf(Component* owner, ITextTarget* target, std::string text, float duration);
 };
 
-}  // namespace rp
+} // namespace rp

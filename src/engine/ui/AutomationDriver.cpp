@@ -17,15 +17,20 @@ namespace rp {
 namespace {
 using Result = AutomationDriver::Result;
 
-tl::unexpected<std::string> Fail(std::string s) { return tl::unexpected(std::move(s)); }
+tl::unexpected<std::string> Fail(std::string s)
+{
+    return tl::unexpected(std::move(s));
+}
 
-bool IsWithin(const Node* n, const Node* ancestor) {
+bool IsWithin(const Node* n, const Node* ancestor)
+{
     for (; n; n = n->GetParent())
         if (n == ancestor) return true;
     return false;
 }
 
-Node* FindByFirstName(Node* n, std::string_view first, std::string_view rest, bool activeOnly) {
+Node* FindByFirstName(Node* n, std::string_view first, std::string_view rest, bool activeOnly)
+{
     if (n->Name == first && (!activeOnly || n->ActiveInHierarchy())) {
         Node* hit = rest.empty() ? n : n->Find(rest);
         if (hit && (!activeOnly || hit->ActiveInHierarchy())) return hit;
@@ -35,7 +40,8 @@ Node* FindByFirstName(Node* n, std::string_view first, std::string_view rest, bo
     return nullptr;
 }
 
-std::optional<float> ParseFloat(const std::string& s) {
+std::optional<float> ParseFloat(const std::string& s)
+{
     try {
         size_t used = 0;
         float v = std::stof(s, &used);
@@ -45,11 +51,15 @@ std::optional<float> ParseFloat(const std::string& s) {
         return std::nullopt;
     }
 }
-}  // namespace
+} // namespace
 
-AutomationDriver::AutomationDriver(HeadlessHost& host, UISystem& ui) : mHost(host), mUi(ui) { RegisterBuiltins(); }
+AutomationDriver::AutomationDriver(HeadlessHost& host, UISystem& ui) : mHost(host), mUi(ui)
+{
+    RegisterBuiltins();
+}
 
-Node* AutomationDriver::Find(std::string_view path) const {
+Node* AutomationDriver::Find(std::string_view path) const
+{
     if (path.empty()) return nullptr;
     World& w = mHost.GetWorld();
     if (Node* n = w.Find(path)) return n;
@@ -62,14 +72,18 @@ Node* AutomationDriver::Find(std::string_view path) const {
     return nullptr;
 }
 
-Result AutomationDriver::Step(float seconds) {
+Result AutomationDriver::Step(float seconds)
+{
     if (!(seconds >= 0)) return Fail("step: seconds must be 0 or more");
-    if (seconds == 0) mHost.Step(0);
-    else mHost.RunFor(seconds, FrameStep);
+    if (seconds == 0)
+        mHost.Step(0);
+    else
+        mHost.RunFor(seconds, FrameStep);
     return {};
 }
 
-tl::expected<Vector2, std::string> AutomationDriver::ScreenCenter(std::string_view path) {
+tl::expected<Vector2, std::string> AutomationDriver::ScreenCenter(std::string_view path)
+{
     Node* n = Find(path);
     if (!n) return Fail("no element " + std::string(path));
     if (!n->ActiveInHierarchy()) return Fail(std::string(path) + " is not active");
@@ -79,7 +93,8 @@ tl::expected<Vector2, std::string> AutomationDriver::ScreenCenter(std::string_vi
     return UIGeometry::WorldToScreen(c, mUi.OutputSize().y);
 }
 
-Result AutomationDriver::Click(std::string_view path) {
+Result AutomationDriver::Click(std::string_view path)
+{
     auto at = ScreenCenter(path);
     if (!at) return Fail("click: " + at.error());
     Node* target = Find(path);
@@ -92,7 +107,8 @@ Result AutomationDriver::Click(std::string_view path) {
     return {};
 }
 
-Result AutomationDriver::Type(std::string_view path, std::string_view text) {
+Result AutomationDriver::Type(std::string_view path, std::string_view text)
+{
     Node* n = Find(path);
     if (!n) return Fail("type: no element " + std::string(path));
     if (mUi.Events().Selected() != n) {
@@ -118,7 +134,8 @@ Result AutomationDriver::Type(std::string_view path, std::string_view text) {
     return {};
 }
 
-Result AutomationDriver::Drag(std::string_view path, float dx, float dy) {
+Result AutomationDriver::Drag(std::string_view path, float dx, float dy)
+{
     auto at = ScreenCenter(path);
     if (!at) return Fail("drag: " + at.error());
     Node* target = Find(path);
@@ -126,7 +143,7 @@ Result AutomationDriver::Drag(std::string_view path, float dx, float dy) {
     if (!hit || !IsWithin(hit, target)) return Fail("drag: " + std::string(path) + " cannot be reached at its centre");
     Canvas* c = UIGeometry::CanvasOf(target);
     float scale = c ? c->RootCanvas()->ScaleFactor() : 1.f;
-    Vector2 d{dx * scale, -dy * scale};  // y up in canvas units, y down on the output
+    Vector2 d{dx * scale, -dy * scale}; // y up in canvas units, y down on the output
     int steps = std::max(1, DragSteps);
     mUi.Feed(InputEvent::Move(*at));
     mUi.Feed(InputEvent::Down(*at));
@@ -139,7 +156,8 @@ Result AutomationDriver::Drag(std::string_view path, float dx, float dy) {
     return {};
 }
 
-tl::expected<std::string, std::string> AutomationDriver::Text(std::string_view path) {
+tl::expected<std::string, std::string> AutomationDriver::Text(std::string_view path)
+{
     Node* n = Find(path);
     if (!n) return Fail("text: no element " + std::string(path));
     if (auto* f = n->GetComponent<InputField>()) return f->GetText();
@@ -148,13 +166,15 @@ tl::expected<std::string, std::string> AutomationDriver::Text(std::string_view p
     return Fail("text: " + std::string(path) + " shows no text");
 }
 
-tl::expected<bool, std::string> AutomationDriver::Active(std::string_view path) {
+tl::expected<bool, std::string> AutomationDriver::Active(std::string_view path)
+{
     Node* n = Find(path);
     if (!n) return Fail("active: no element " + std::string(path));
     return n->ActiveInHierarchy();
 }
 
-Result AutomationDriver::Screenshot(const std::filesystem::path& file) {
+Result AutomationDriver::Screenshot(const std::filesystem::path& file)
+{
     IRenderer* r = mUi.Renderer();
     if (!r) return Fail("screenshot: no renderer (run with pictures to take screenshots)");
     mUi.Render();
@@ -162,16 +182,24 @@ Result AutomationDriver::Screenshot(const std::filesystem::path& file) {
     return {};
 }
 
-void AutomationDriver::RegisterVerb(std::string name, Verb verb) { mVerbs[std::move(name)] = std::move(verb); }
-bool AutomationDriver::HasVerb(std::string_view name) const { return mVerbs.find(name) != mVerbs.end(); }
+void AutomationDriver::RegisterVerb(std::string name, Verb verb)
+{
+    mVerbs[std::move(name)] = std::move(verb);
+}
+bool AutomationDriver::HasVerb(std::string_view name) const
+{
+    return mVerbs.find(name) != mVerbs.end();
+}
 
-Result AutomationDriver::Run(std::string_view verb, const std::vector<std::string>& args) {
+Result AutomationDriver::Run(std::string_view verb, const std::vector<std::string>& args)
+{
     auto it = mVerbs.find(verb);
     if (it == mVerbs.end()) return Fail("unknown verb " + std::string(verb));
     return it->second(args);
 }
 
-tl::expected<std::vector<std::string>, std::string> AutomationDriver::SplitLine(std::string_view line) {
+tl::expected<std::vector<std::string>, std::string> AutomationDriver::SplitLine(std::string_view line)
+{
     std::vector<std::string> out;
     size_t i = 0;
     while (i < line.size()) {
@@ -202,7 +230,8 @@ tl::expected<std::vector<std::string>, std::string> AutomationDriver::SplitLine(
     return out;
 }
 
-Result AutomationDriver::RunLine(std::string_view line) {
+Result AutomationDriver::RunLine(std::string_view line)
+{
     auto words = SplitLine(line);
     if (!words) return Fail(words.error());
     if (words->empty() || (*words)[0].starts_with("#")) return {};
@@ -211,7 +240,8 @@ Result AutomationDriver::RunLine(std::string_view line) {
     return Run(verb, args);
 }
 
-void AutomationDriver::RegisterBuiltins() {
+void AutomationDriver::RegisterBuiltins()
+{
     auto need = [](const std::vector<std::string>& a, size_t n, const char* usage) -> Result {
         if (a.size() != n) return Fail(std::string("usage: ") + usage);
         return {};
@@ -257,4 +287,4 @@ void AutomationDriver::RegisterBuiltins() {
     });
 }
 
-}  // namespace rp
+} // namespace rp

@@ -75,4 +75,4 @@ private:
     std::map<std::string, Verb, std::less<>> mVerbs;
 };
 
-}  // namespace rp
+} // namespace rp

@@ -2,19 +2,22 @@
 
 namespace rp {
 
-void Button::Press() {
+void Button::Press()
+{
     if (!IsActiveAndEnabled() || !IsInteractable()) return;
     OnClick.Invoke();
 }
 
-void Button::OnPointerClick(PointerEventData& e) {
+void Button::OnPointerClick(PointerEventData& e)
+{
     e.Use();
     Press();
 }
 
-void Button::OnSubmit(BaseEventData& e) {
+void Button::OnSubmit(BaseEventData& e)
+{
     e.Use();
     Press();
 }
 
-}  // namespace rp
+} // namespace rp

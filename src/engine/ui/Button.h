@@ -16,4 +16,4 @@ public:
     void Press();
 };
 
-}  // namespace rp
+} // namespace rp

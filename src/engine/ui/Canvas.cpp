@@ -7,27 +7,31 @@
 
 namespace rp {
 
-bool Canvas::IsRootCanvas() const {
+bool Canvas::IsRootCanvas() const
+{
     for (Node* n = GetNode() ? GetNode()->GetParent() : nullptr; n; n = n->GetParent())
         if (n->GetComponent<Canvas>()) return false;
     return true;
 }
 
-Canvas* Canvas::RootCanvas() {
+Canvas* Canvas::RootCanvas()
+{
     Canvas* root = this;
     for (Node* n = GetNode() ? GetNode()->GetParent() : nullptr; n; n = n->GetParent())
         if (auto* c = n->GetComponent<Canvas>()) root = c;
     return root;
 }
 
-void Canvas::SetOutput(Vector2 outputPixels, float scaleFactor) {
+void Canvas::SetOutput(Vector2 outputPixels, float scaleFactor)
+{
     if (!(scaleFactor > 1e-4f)) scaleFactor = 1e-4f;
     mOutput = outputPixels;
     mScaleFactor = scaleFactor;
     mSize = outputPixels / scaleFactor;
 }
 
-float CanvasScaler::ComputeScaleFactor(Vector2 out) const {
+float CanvasScaler::ComputeScaleFactor(Vector2 out) const
+{
     if (UIScaleMode == ScaleMode::ConstantPixelSize) return ScaleFactor > 0 ? ScaleFactor : 1.f;
     if (ReferenceResolution.x <= 0 || ReferenceResolution.y <= 0 || out.x <= 0 || out.y <= 0) return 1.f;
     float m = math::Clamp01(MatchWidthOrHeight);
@@ -36,4 +40,4 @@ float CanvasScaler::ComputeScaleFactor(Vector2 out) const {
     return std::pow(2.f, math::Lerp(lw, lh, m));
 }
 
-}  // namespace rp
+} // namespace rp

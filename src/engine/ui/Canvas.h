@@ -31,4 +31,4 @@ private:
     Vector2 mOutput{720, 1280};
 };
 
-}  // namespace rp
+} // namespace rp

@@ -15,4 +15,4 @@ public:
     float SubtreeAlpha() const override { return Alpha; }
 };
 
-}  // namespace rp
+} // namespace rp

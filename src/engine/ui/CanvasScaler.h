@@ -19,13 +19,12 @@ public:
     ScaleMode UIScaleMode = ScaleMode::ScaleWithScreenSize;
     Vector2 ReferenceResolution{720, 1280};
     float MatchWidthOrHeight = 0.f;
-    float ScaleFactor = 1.f;  // for ConstantPixelSize
+    float ScaleFactor = 1.f; // for ConstantPixelSize
 
     float ComputeScaleFactor(Vector2 outputPixels) const;
 };
 
-RP_JSON_ENUM(CanvasScaler::ScaleMode, {
-    {CanvasScaler::ScaleMode::ConstantPixelSize, "ConstantPixelSize"},
-    {CanvasScaler::ScaleMode::ScaleWithScreenSize, "ScaleWithScreenSize"}})
+RP_JSON_ENUM(CanvasScaler::ScaleMode, {{CanvasScaler::ScaleMode::ConstantPixelSize, "ConstantPixelSize"},
+                                       {CanvasScaler::ScaleMode::ScaleWithScreenSize, "ScaleWithScreenSize"}})
 
-}  // namespace rp
+} // namespace rp

@@ -18,7 +18,7 @@ public:
     void Apply();
 };
 
-RP_JSON_ENUM(ContentSizeFitter::FitMode, {
-    {ContentSizeFitter::FitMode::Unconstrained, "Unconstrained"}, {ContentSizeFitter::FitMode::PreferredSize, "PreferredSize"}})
+RP_JSON_ENUM(ContentSizeFitter::FitMode, {{ContentSizeFitter::FitMode::Unconstrained, "Unconstrained"},
+                                          {ContentSizeFitter::FitMode::PreferredSize, "PreferredSize"}})
 
-}  // namespace rp
+} // namespace rp

@@ -11,57 +11,72 @@
 namespace rp {
 namespace {
 // Event systems made current, the current one last; any may go first.
-std::vector<EventSystem*>& LiveEventSystems() {
+std::vector<EventSystem*>& LiveEventSystems()
+{
     static std::vector<EventSystem*> live;
     return live;
 }
-}  // namespace
+} // namespace
 
 EventSystem::EventSystem(World& world) : mWorld(world) {}
 
-EventSystem::~EventSystem() { std::erase(LiveEventSystems(), this); }
+EventSystem::~EventSystem()
+{
+    std::erase(LiveEventSystems(), this);
+}
 
-EventSystem* EventSystem::Current() { return LiveEventSystems().empty() ? nullptr : LiveEventSystems().back(); }
+EventSystem* EventSystem::Current()
+{
+    return LiveEventSystems().empty() ? nullptr : LiveEventSystems().back();
+}
 
-void EventSystem::MakeCurrent() {
+void EventSystem::MakeCurrent()
+{
     std::erase(LiveEventSystems(), this);
     LiveEventSystems().push_back(this);
 }
 
-Node* EventSystem::RaycastScreen(Vector2 screen) {
+Node* EventSystem::RaycastScreen(Vector2 screen)
+{
     return UIWalk::Raycast(mWorld, UIGeometry::ScreenToWorld(screen, mOutputHeight));
 }
 
-const PointerEventData* EventSystem::Pointer(int id) const {
+const PointerEventData* EventSystem::Pointer(int id) const
+{
     auto it = mPointers.find(id);
     return it == mPointers.end() ? nullptr : &it->second;
 }
 
-PointerEventData& EventSystem::PointerFor(int id) {
+PointerEventData& EventSystem::PointerFor(int id)
+{
     auto& p = mPointers[id];
     p.PointerId = id;
     return p;
 }
 
-void EventSystem::SetSelected(Node* node) {
-    if (mSelecting) return;  // a handler selecting from inside a (de)select call
+void EventSystem::SetSelected(Node* node)
+{
+    if (mSelecting) return; // a handler selecting from inside a (de)select call
     if (mSelected.Get() == node) return;
     mSelecting = true;
     BaseEventData e;
-    if (Node* old = mSelected.Get()) ExecuteEvents::Execute<IDeselectHandler>(old, [&](IDeselectHandler& h) { h.OnDeselect(e); });
+    if (Node* old = mSelected.Get())
+        ExecuteEvents::Execute<IDeselectHandler>(old, [&](IDeselectHandler& h) { h.OnDeselect(e); });
     mSelected = node;
     if (node) ExecuteEvents::Execute<ISelectHandler>(node, [&](ISelectHandler& h) { h.OnSelect(e); });
     mSelecting = false;
 }
 
-void EventSystem::Update() {
+void EventSystem::Update()
+{
     if (Node* s = mSelected.Get()) {
         BaseEventData e;
         ExecuteEvents::Execute<IUpdateSelectedHandler>(s, [&](IUpdateSelectedHandler& h) { h.OnUpdateSelected(e); });
     }
 }
 
-void EventSystem::UpdateHover(PointerEventData& p, Node* hit) {
+void EventSystem::UpdateHover(PointerEventData& p, Node* hit)
+{
     auto& hovered = mHovered[p.PointerId];
     std::vector<Node*> chain;
     for (Node* n = hit; n; n = n->GetParent()) chain.push_back(n);
@@ -75,7 +90,8 @@ void EventSystem::UpdateHover(PointerEventData& p, Node* hit) {
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         Node* n = *it;
         bool was = std::any_of(hovered.begin(), hovered.end(), [n](const Ref<Node>& r) { return r.Get() == n; });
-        if (!was) ExecuteEvents::Execute<IPointerEnterHandler>(n, [&](IPointerEnterHandler& h) { h.OnPointerEnter(p); });
+        if (!was)
+            ExecuteEvents::Execute<IPointerEnterHandler>(n, [&](IPointerEnterHandler& h) { h.OnPointerEnter(p); });
         now.emplace_back(n);
     }
     std::reverse(now.begin(), now.end());
@@ -83,7 +99,8 @@ void EventSystem::UpdateHover(PointerEventData& p, Node* hit) {
     p.PointerEnter = hit;
 }
 
-void EventSystem::HandleMove(PointerEventData& p, Node* hit) {
+void EventSystem::HandleMove(PointerEventData& p, Node* hit)
+{
     UpdateHover(p, hit);
     if (!p.IsPressed) return;
     Node* drag = p.PointerDrag.Get();
@@ -102,7 +119,8 @@ void EventSystem::HandleMove(PointerEventData& p, Node* hit) {
         ExecuteEvents::Execute<IDragHandler>(drag, [&](IDragHandler& h) { h.OnDrag(p); });
 }
 
-void EventSystem::HandleDown(PointerEventData& p, Node* hit) {
+void EventSystem::HandleDown(PointerEventData& p, Node* hit)
+{
     UpdateHover(p, hit);
     p.IsPressed = true;
     p.EligibleForClick = true;
@@ -114,21 +132,27 @@ void EventSystem::HandleDown(PointerEventData& p, Node* hit) {
     Node* selectable = ExecuteEvents::GetEventHandler<ISelectHandler>(hit);
     if (selectable != mSelected.Get()) SetSelected(nullptr);
 
-    Node* press = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(p); });
+    Node* press =
+        ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(p); });
     if (!press) press = ExecuteEvents::GetEventHandler<IPointerClickHandler>(hit);
     double now = mWorld.Times().UnscaledTime;
-    if (press && press == p.PointerPress.Get() && now - p.ClickTime < DoubleClickTime) ++p.ClickCount;
-    else p.ClickCount = 1;
+    if (press && press == p.PointerPress.Get() && now - p.ClickTime < DoubleClickTime)
+        ++p.ClickCount;
+    else
+        p.ClickCount = 1;
     p.ClickTime = now;
     p.PointerPress = press;
 
     Node* drag = ExecuteEvents::GetEventHandler<IDragHandler>(hit);
     p.PointerDrag = drag;
     p.UseDragThreshold = true;
-    if (drag) ExecuteEvents::Execute<IInitializePotentialDragHandler>(drag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(p); });
+    if (drag)
+        ExecuteEvents::Execute<IInitializePotentialDragHandler>(
+            drag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(p); });
 }
 
-void EventSystem::HandleUp(PointerEventData& p, Node* hit) {
+void EventSystem::HandleUp(PointerEventData& p, Node* hit)
+{
     Node* press = p.PointerPress.Get();
     if (press) ExecuteEvents::Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(p); });
     Node* clickTarget = ExecuteEvents::GetEventHandler<IPointerClickHandler>(hit);
@@ -148,7 +172,8 @@ void EventSystem::HandleUp(PointerEventData& p, Node* hit) {
     if (p.PointerId != InputEvent::MousePointer) UpdateHover(p, nullptr);
 }
 
-void EventSystem::MoveSelection(bool backwards) {
+void EventSystem::MoveSelection(bool backwards)
+{
     std::vector<Selectable*> all;
     for (Node* root : mWorld.Roots())
         for (Selectable* s : root->GetComponentsInChildren<Selectable>())
@@ -163,7 +188,8 @@ void EventSystem::MoveSelection(bool backwards) {
     SetSelected(all[static_cast<size_t>(next)]->GetNode());
 }
 
-void EventSystem::HandleKey(const InputEvent& e) {
+void EventSystem::HandleKey(const InputEvent& e)
+{
     Node* sel = mSelected.Get();
     if (sel && !sel->ActiveInHierarchy()) {
         SetSelected(nullptr);
@@ -171,7 +197,8 @@ void EventSystem::HandleKey(const InputEvent& e) {
     }
     if (sel) {
         bool taken = false;
-        ExecuteEvents::Execute<ITextInputHandler>(sel, [&](ITextInputHandler& h) { taken = h.OnKey(e.Key, e.Mods) || taken; });
+        ExecuteEvents::Execute<ITextInputHandler>(
+            sel, [&](ITextInputHandler& h) { taken = h.OnKey(e.Key, e.Mods) || taken; });
         if (taken) return;
     }
     switch (e.Key) {
@@ -190,13 +217,16 @@ void EventSystem::HandleKey(const InputEvent& e) {
                 ExecuteEvents::ExecuteHierarchy<ICancelHandler>(sel, [&](ICancelHandler& h) { h.OnCancel(d); });
             }
             return;
-        case UIKey::Left: case UIKey::Right: case UIKey::Up: case UIKey::Down:
+        case UIKey::Left:
+        case UIKey::Right:
+        case UIKey::Up:
+        case UIKey::Down:
             if (sel) {
                 AxisEventData d;
-                d.MoveDir = e.Key == UIKey::Left ? AxisEventData::Direction::Left
+                d.MoveDir = e.Key == UIKey::Left    ? AxisEventData::Direction::Left
                             : e.Key == UIKey::Right ? AxisEventData::Direction::Right
-                            : e.Key == UIKey::Up ? AxisEventData::Direction::Up
-                                                 : AxisEventData::Direction::Down;
+                            : e.Key == UIKey::Up    ? AxisEventData::Direction::Up
+                                                    : AxisEventData::Direction::Down;
                 ExecuteEvents::ExecuteHierarchy<IMoveHandler>(sel, [&](IMoveHandler& h) { h.OnMove(d); });
             }
             return;
@@ -205,7 +235,8 @@ void EventSystem::HandleKey(const InputEvent& e) {
     }
 }
 
-void EventSystem::Process(const InputEvent& e) {
+void EventSystem::Process(const InputEvent& e)
+{
     using T = InputEvent::Type;
     switch (e.Kind) {
         case T::PointerDown:
@@ -218,9 +249,12 @@ void EventSystem::Process(const InputEvent& e) {
             p.Used = false;
             Node* hit = UIWalk::Raycast(mWorld, world);
             p.PointerCurrentRaycast = hit;
-            if (e.Kind == T::PointerDown) HandleDown(p, hit);
-            else if (e.Kind == T::PointerUp) HandleUp(p, hit);
-            else HandleMove(p, hit);
+            if (e.Kind == T::PointerDown)
+                HandleDown(p, hit);
+            else if (e.Kind == T::PointerUp)
+                HandleUp(p, hit);
+            else
+                HandleMove(p, hit);
             if (e.Kind == T::PointerUp && e.PointerId != InputEvent::MousePointer) {
                 mHovered.erase(e.PointerId);
             }
@@ -243,11 +277,13 @@ void EventSystem::Process(const InputEvent& e) {
         case T::TextEditing:
             if (Node* sel = mSelected.Get())
                 ExecuteEvents::Execute<ITextInputHandler>(sel, [&](ITextInputHandler& h) {
-                    if (e.Kind == T::TextInput) h.OnTextInput(e.Text);
-                    else h.OnTextEditing(e.Text, e.EditCursor);
+                    if (e.Kind == T::TextInput)
+                        h.OnTextInput(e.Text);
+                    else
+                        h.OnTextEditing(e.Text, e.EditCursor);
                 });
             return;
     }
 }
 
-}  // namespace rp
+} // namespace rp

@@ -41,7 +41,8 @@ public:
     Node* RaycastScreen(Vector2 screen);
     // Pointer state while the pointer is known (the mouse always after its first event).
     const PointerEventData* Pointer(int pointerId) const;
-    bool IsPressed(int pointerId) const {
+    bool IsPressed(int pointerId) const
+    {
         const PointerEventData* p = Pointer(pointerId);
         return p && p->IsPressed;
     }
@@ -63,4 +64,4 @@ private:
     std::map<int, std::vector<Ref<Node>>> mHovered;
 };
 
-}  // namespace rp
+} // namespace rp

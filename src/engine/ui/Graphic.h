@@ -23,7 +23,8 @@ public:
     void SetShown(bool shown) { mShown = shown; }
     bool Shown() const { return mShown; }
 
-    Color DrawColor() const {
+    Color DrawColor() const
+    {
         return {mColor.r * mStateTint.r, mColor.g * mStateTint.g, mColor.b * mStateTint.b, mColor.a * mStateTint.a};
     }
 
@@ -35,4 +36,4 @@ protected:
     bool mShown = true;
 };
 
-}  // namespace rp
+} // namespace rp

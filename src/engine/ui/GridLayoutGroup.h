@@ -29,13 +29,14 @@ public:
     void GridShape(int count, float width, float height, int& columns, int& rows) const;
 };
 
-RP_JSON_ENUM(GridLayoutGroup::Corner, {
-    {GridLayoutGroup::Corner::UpperLeft, "UpperLeft"}, {GridLayoutGroup::Corner::UpperRight, "UpperRight"},
-    {GridLayoutGroup::Corner::LowerLeft, "LowerLeft"}, {GridLayoutGroup::Corner::LowerRight, "LowerRight"}})
-RP_JSON_ENUM(GridLayoutGroup::Axis, {
-    {GridLayoutGroup::Axis::Horizontal, "Horizontal"}, {GridLayoutGroup::Axis::Vertical, "Vertical"}})
-RP_JSON_ENUM(GridLayoutGroup::ConstraintKind, {
-    {GridLayoutGroup::ConstraintKind::Flexible, "Flexible"}, {GridLayoutGroup::ConstraintKind::FixedColumnCount, "FixedColumnCount"},
-    {GridLayoutGroup::ConstraintKind::FixedRowCount, "FixedRowCount"}})
+RP_JSON_ENUM(GridLayoutGroup::Corner, {{GridLayoutGroup::Corner::UpperLeft, "UpperLeft"},
+                                       {GridLayoutGroup::Corner::UpperRight, "UpperRight"},
+                                       {GridLayoutGroup::Corner::LowerLeft, "LowerLeft"},
+                                       {GridLayoutGroup::Corner::LowerRight, "LowerRight"}})
+RP_JSON_ENUM(GridLayoutGroup::Axis,
+             {{GridLayoutGroup::Axis::Horizontal, "Horizontal"}, {GridLayoutGroup::Axis::Vertical, "Vertical"}})
+RP_JSON_ENUM(GridLayoutGroup::ConstraintKind, {{GridLayoutGroup::ConstraintKind::Flexible, "Flexible"},
+                                               {GridLayoutGroup::ConstraintKind::FixedColumnCount, "FixedColumnCount"},
+                                               {GridLayoutGroup::ConstraintKind::FixedRowCount, "FixedRowCount"}})
 
-}  // namespace rp
+} // namespace rp

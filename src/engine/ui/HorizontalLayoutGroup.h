@@ -10,4 +10,4 @@ public:
     HorizontalLayoutGroup() : HorizontalOrVerticalLayoutGroup(0) {}
 };
 
-}  // namespace rp
+} // namespace rp

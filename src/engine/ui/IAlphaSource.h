@@ -8,4 +8,4 @@ struct IAlphaSource {
     virtual float SubtreeAlpha() const = 0;
 };
 
-}  // namespace rp
+} // namespace rp

@@ -13,4 +13,4 @@ struct IUIDrawable {
     virtual void DrawAfterChildren(UIDrawContext&, const NodeGeometry&) {}
 };
 
-}  // namespace rp
+} // namespace rp

@@ -11,7 +11,8 @@
 
 namespace rp {
 
-void from_json(const nlohmann::json& j, SpriteBorder& b) {
+void from_json(const nlohmann::json& j, SpriteBorder& b)
+{
     if (j.is_array()) {
         if (j.size() != 4) throw std::invalid_argument("a border is [left, bottom, right, top]");
         b = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
@@ -26,13 +27,15 @@ void from_json(const nlohmann::json& j, SpriteBorder& b) {
     }
 }
 
-Vector2 Image::NativeSize() const {
+Vector2 Image::NativeSize() const
+{
     World* w = GetWorld();
     if (Sprite.empty() || !w) return {};
     return SpriteLibrary::Shared().NativeSize(w->Assets(), Sprite);
 }
 
-void Image::SetNativeSize() {
+void Image::SetNativeSize()
+{
     Vector2 n = NativeSize();
     if (n.x <= 0 || !GetNode()) return;
     Node* node = GetNode();
@@ -43,7 +46,8 @@ void Image::SetNativeSize() {
 namespace {
 
 // Where a ray from the centre at `deg` (0 = right, counter-clockwise) leaves the rectangle.
-Vector2 EdgePoint(const Rect& r, float deg) {
+Vector2 EdgePoint(const Rect& r, float deg)
+{
     float rad = deg * 3.14159265358979f / 180.f;
     float dx = std::cos(rad), dy = std::sin(rad);
     Vector2 c = r.Center();
@@ -54,9 +58,10 @@ Vector2 EdgePoint(const Rect& r, float deg) {
     return {c.x + dx * t, c.y + dy * t};
 }
 
-void DrawRadial(UIDrawContext& dc, const NodeGeometry& g, const Rect& r, const SpriteImage* sp, Color c,
-                float amount, int origin, bool clockwise) {
-    static const float kStart[4] = {270.f, 0.f, 90.f, 180.f};  // bottom, right, top, left
+void DrawRadial(UIDrawContext& dc, const NodeGeometry& g, const Rect& r, const SpriteImage* sp, Color c, float amount,
+                int origin, bool clockwise)
+{
+    static const float kStart[4] = {270.f, 0.f, 90.f, 180.f}; // bottom, right, top, left
     float start = kStart[((origin % 4) + 4) % 4];
     float sweep = 360.f * amount * (clockwise ? -1.f : 1.f);
     // The fan needs a vertex at every corner the sweep passes, so the edges stay straight.
@@ -84,9 +89,10 @@ void DrawRadial(UIDrawContext& dc, const NodeGeometry& g, const Rect& r, const S
     dc.DrawSpriteTriangles(g, sp, pts, uv, c);
 }
 
-}  // namespace
+} // namespace
 
-void Image::Draw(UIDrawContext& dc, const NodeGeometry& g) {
+void Image::Draw(UIDrawContext& dc, const NodeGeometry& g)
+{
     if (!mShown) return;
     Color c = DrawColor();
     Rect r = g.LocalRect;
@@ -102,7 +108,7 @@ void Image::Draw(UIDrawContext& dc, const NodeGeometry& g) {
             h = static_cast<int>(std::lround(n.y * k));
         }
         sp = dc.Sprite(Sprite, w, h);
-        if (!sp) return;  // a missing sprite is logged once and draws nothing
+        if (!sp) return; // a missing sprite is logged once and draws nothing
     }
 
     if (Type == ImageType::Filled) {
@@ -110,8 +116,10 @@ void Image::Draw(UIDrawContext& dc, const NodeGeometry& g) {
         if (a <= 0) return;
         if (FillMethod == FillMethodType::Radial360) {
             if (a >= 1) {
-                if (sp) dc.DrawSprite(g, r, sp, nullptr, c);
-                else dc.FillRect(g, r, c);
+                if (sp)
+                    dc.DrawSprite(g, r, sp, nullptr, c);
+                else
+                    dc.FillRect(g, r, c);
             } else {
                 DrawRadial(dc, g, r, sp, c, a, FillOrigin, FillClockwise);
             }
@@ -129,11 +137,15 @@ void Image::Draw(UIDrawContext& dc, const NodeGeometry& g) {
         } else {
             dst.Height = r.Height * a;
             src.h = static_cast<int>(std::lround(src.h * a));
-            if (FillOrigin == 1) dst.Y = r.YMax() - dst.Height;
-            else if (sp) src.y = sp->Height - src.h;  // surfaces run top-down
+            if (FillOrigin == 1)
+                dst.Y = r.YMax() - dst.Height;
+            else if (sp)
+                src.y = sp->Height - src.h; // surfaces run top-down
         }
-        if (sp) dc.DrawSprite(g, dst, sp, &src, c);
-        else dc.FillRect(g, dst, c);
+        if (sp)
+            dc.DrawSprite(g, dst, sp, &src, c);
+        else
+            dc.FillRect(g, dst, c);
         return;
     }
 
@@ -154,15 +166,25 @@ void Image::Draw(UIDrawContext& dc, const NodeGeometry& g) {
         float ppu = PixelsPerUnitMultiplier > 0 ? PixelsPerUnitMultiplier : 1.f;
         float nx = static_cast<float>(sp->NativeWidth > 0 ? sp->NativeWidth : sp->Width);
         float ny = static_cast<float>(sp->NativeHeight > 0 ? sp->NativeHeight : sp->Height);
-        float kx = sp->Width / nx, ky = sp->Height / ny;  // raster pixels per sprite pixel
+        float kx = sp->Width / nx, ky = sp->Height / ny; // raster pixels per sprite pixel
         float bl = Border.Left / ppu, br = Border.Right / ppu, bb = Border.Bottom / ppu, bt = Border.Top / ppu;
         // Edges wider than the rectangle shrink together.
-        if (bl + br > r.Width && bl + br > 0) { float f = r.Width / (bl + br); bl *= f; br *= f; }
-        if (bb + bt > r.Height && bb + bt > 0) { float f = r.Height / (bb + bt); bb *= f; bt *= f; }
+        if (bl + br > r.Width && bl + br > 0) {
+            float f = r.Width / (bl + br);
+            bl *= f;
+            br *= f;
+        }
+        if (bb + bt > r.Height && bb + bt > 0) {
+            float f = r.Height / (bb + bt);
+            bb *= f;
+            bt *= f;
+        }
         float dx[4] = {r.X, r.X + bl, r.XMax() - br, r.XMax()};
-        float dy[4] = {r.YMax(), r.YMax() - bt, r.Y + bb, r.Y};  // top to bottom, like the surface
-        int sx[4] = {0, static_cast<int>(std::lround(Border.Left * kx)), sp->Width - static_cast<int>(std::lround(Border.Right * kx)), sp->Width};
-        int sy[4] = {0, static_cast<int>(std::lround(Border.Top * ky)), sp->Height - static_cast<int>(std::lround(Border.Bottom * ky)), sp->Height};
+        float dy[4] = {r.YMax(), r.YMax() - bt, r.Y + bb, r.Y}; // top to bottom, like the surface
+        int sx[4] = {0, static_cast<int>(std::lround(Border.Left * kx)),
+                     sp->Width - static_cast<int>(std::lround(Border.Right * kx)), sp->Width};
+        int sy[4] = {0, static_cast<int>(std::lround(Border.Top * ky)),
+                     sp->Height - static_cast<int>(std::lround(Border.Bottom * ky)), sp->Height};
         dc.DrawSliced(g, r, sp, sx, sy, dx, dy, c);
         return;
     }
@@ -170,7 +192,8 @@ void Image::Draw(UIDrawContext& dc, const NodeGeometry& g) {
     dc.DrawSprite(g, AspectRect(r, sp), sp, nullptr, c);
 }
 
-Rect Image::AspectRect(const Rect& r, const SpriteImage* sp) const {
+Rect Image::AspectRect(const Rect& r, const SpriteImage* sp) const
+{
     Rect dst = r;
     if (PreserveAspect && sp && sp->Width > 0 && sp->Height > 0) {
         float aspect = static_cast<float>(sp->Width) / sp->Height;
@@ -185,4 +208,4 @@ Rect Image::AspectRect(const Rect& r, const SpriteImage* sp) const {
     return dst;
 }
 
-}  // namespace rp
+} // namespace rp

@@ -21,7 +21,7 @@ struct SpriteBorder {
     float Left = 0, Bottom = 0, Right = 0, Top = 0;
     bool operator==(const SpriteBorder&) const = default;
 };
-void from_json(const nlohmann::json& j, SpriteBorder& b);  // [l, b, r, t] or {"left":..}
+void from_json(const nlohmann::json& j, SpriteBorder& b); // [l, b, r, t] or {"left":..}
 
 // A sprite (PNG/JPG/SVG from the data folder) or, without one, a plain colour rectangle.
 class Image : public Graphic, public IFillTarget {
@@ -31,7 +31,7 @@ public:
     // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial360: 0 bottom, 1 right, 2 top, 3 left.
     using FillOriginType = int;
 
-    std::string Sprite;  // path in the data folder; empty draws the colour
+    std::string Sprite; // path in the data folder; empty draws the colour
     // Draws only inside this node's rectangle, turned or not (a page under a turned mask). Simple
     // images only; the others ignore it.
     Ref<Node> ClipTo;
@@ -61,10 +61,11 @@ private:
     float mFillAmount = 1.f;
 };
 
-RP_JSON_ENUM(Image::ImageType, {
-    {Image::ImageType::Simple, "Simple"}, {Image::ImageType::Sliced, "Sliced"}, {Image::ImageType::Filled, "Filled"}})
-RP_JSON_ENUM(Image::FillMethodType, {
-    {Image::FillMethodType::Horizontal, "Horizontal"}, {Image::FillMethodType::Vertical, "Vertical"},
-    {Image::FillMethodType::Radial360, "Radial360"}})
+RP_JSON_ENUM(Image::ImageType, {{Image::ImageType::Simple, "Simple"},
+                                {Image::ImageType::Sliced, "Sliced"},
+                                {Image::ImageType::Filled, "Filled"}})
+RP_JSON_ENUM(Image::FillMethodType, {{Image::FillMethodType::Horizontal, "Horizontal"},
+                                     {Image::FillMethodType::Vertical, "Vertical"},
+                                     {Image::FillMethodType::Radial360, "Radial360"}})
 
-}  // namespace rp
+} // namespace rp

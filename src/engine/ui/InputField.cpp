@@ -15,14 +15,24 @@
 
 namespace rp {
 namespace {
-bool VideoUp() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
-}  // namespace
+bool VideoUp()
+{
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0;
+}
+} // namespace
 
-double InputField::Now() const { return GetWorld() ? GetWorld()->Times().UnscaledTime : 0.0; }
+double InputField::Now() const
+{
+    return GetWorld() ? GetWorld()->Times().UnscaledTime : 0.0;
+}
 
-std::vector<size_t> InputField::Offsets() const { return utf8::Offsets(mText); }
+std::vector<size_t> InputField::Offsets() const
+{
+    return utf8::Offsets(mText);
+}
 
-void InputField::Awake() {
+void InputField::Awake()
+{
     Selectable::Awake();
     mText = utf8::Sanitize(mText);
     int n = static_cast<int>(utf8::CodePointCount(mText));
@@ -30,12 +40,14 @@ void InputField::Awake() {
     UpdateLabel();
 }
 
-void InputField::OnDisable() {
+void InputField::OnDisable()
+{
     if (mFocused) DeactivateInputField();
     Selectable::OnDisable();
 }
 
-void InputField::SetTextWithoutNotify(const std::string& text) {
+void InputField::SetTextWithoutNotify(const std::string& text)
+{
     std::string t = utf8::Sanitize(text);
     if (CharacterLimit > 0) {
         auto off = utf8::Offsets(t);
@@ -46,32 +58,38 @@ void InputField::SetTextWithoutNotify(const std::string& text) {
     UpdateLabel();
 }
 
-void InputField::SetText(const std::string& text) {
+void InputField::SetText(const std::string& text)
+{
     std::string before = mText;
     SetTextWithoutNotify(text);
     if (mText != before) OnValueChanged.Invoke(mText);
 }
 
-void InputField::SetCaret(int position, bool extend) {
+void InputField::SetCaret(int position, bool extend)
+{
     int n = static_cast<int>(utf8::CodePointCount(mText));
     mCaret = std::clamp(position, 0, n);
     if (!extend) mAnchor = mCaret;
     mBlinkStart = Now();
 }
 
-void InputField::SelectAll() {
+void InputField::SelectAll()
+{
     mAnchor = 0;
     mCaret = static_cast<int>(utf8::CodePointCount(mText));
 }
 
-std::string InputField::SelectedText() const {
+std::string InputField::SelectedText() const
+{
     if (mCaret == mAnchor || ContentType == ContentKind::Password) return {};
     auto off = Offsets();
-    size_t a = off[static_cast<size_t>(std::min(mCaret, mAnchor))], b = off[static_cast<size_t>(std::max(mCaret, mAnchor))];
+    size_t a = off[static_cast<size_t>(std::min(mCaret, mAnchor))],
+           b = off[static_cast<size_t>(std::max(mCaret, mAnchor))];
     return mText.substr(a, b - a);
 }
 
-std::string InputField::DisplayText() const {
+std::string InputField::DisplayText() const
+{
     std::string shown;
     if (ContentType == ContentKind::Password || ContentType == ContentKind::Pin) {
         size_t n = utf8::CodePointCount(mText);
@@ -87,27 +105,36 @@ std::string InputField::DisplayText() const {
     return shown;
 }
 
-std::vector<size_t> InputField::DisplayOffsets(const std::string& display) const { return utf8::Offsets(display); }
-
-int InputField::DisplayCaret() const {
-    return mCaret + (mComposition.empty() ? 0 : std::clamp(mCompositionCursor, 0, static_cast<int>(utf8::CodePointCount(mComposition))));
+std::vector<size_t> InputField::DisplayOffsets(const std::string& display) const
+{
+    return utf8::Offsets(display);
 }
 
-void InputField::UpdateLabel() {
+int InputField::DisplayCaret() const
+{
+    return mCaret + (mComposition.empty()
+                         ? 0
+                         : std::clamp(mCompositionCursor, 0, static_cast<int>(utf8::CodePointCount(mComposition))));
+}
+
+void InputField::UpdateLabel()
+{
     if (rp::Text* t = TextComponent.Get()) {
-        t->RichText = false;  // typed '<' is text, and the caret counts what is shown
+        t->RichText = false; // typed '<' is text, and the caret counts what is shown
         t->SetText(DisplayText());
     }
     if (Graphic* p = Placeholder.Get()) p->SetShown(mText.empty() && mComposition.empty());
 }
 
-void InputField::Changed() {
+void InputField::Changed()
+{
     mBlinkStart = Now();
     UpdateLabel();
     OnValueChanged.Invoke(mText);
 }
 
-bool InputField::Accepts(uint32_t cp, size_t pos) const {
+bool InputField::Accepts(uint32_t cp, size_t pos) const
+{
     if (cp < 0x20 && cp != '\n') return false;
     switch (ContentType) {
         case ContentKind::IntegerNumber:
@@ -126,7 +153,8 @@ bool InputField::Accepts(uint32_t cp, size_t pos) const {
     }
 }
 
-bool InputField::DeleteSelection() {
+bool InputField::DeleteSelection()
+{
     if (mCaret == mAnchor) return false;
     auto off = Offsets();
     int a = std::min(mCaret, mAnchor), b = std::max(mCaret, mAnchor);
@@ -135,14 +163,21 @@ bool InputField::DeleteSelection() {
     return true;
 }
 
-void InputField::Insert(const std::string& raw) {
+void InputField::Insert(const std::string& raw)
+{
     std::string text = utf8::Sanitize(raw);
     bool changed = DeleteSelection();
     for (size_t i = 0; i < text.size();) {
         uint32_t cp = 0;
         size_t n = utf8::SequenceLength(text, i, &cp);
-        if (cp == '\r') { i += n; continue; }
-        if (cp == '\n' && LineType != LineKind::MultiLineNewline) { i += n; continue; }
+        if (cp == '\r') {
+            i += n;
+            continue;
+        }
+        if (cp == '\n' && LineType != LineKind::MultiLineNewline) {
+            i += n;
+            continue;
+        }
         if (CharacterLimit > 0 && utf8::CodePointCount(mText) >= static_cast<size_t>(CharacterLimit)) break;
         if (Accepts(cp, static_cast<size_t>(mCaret))) {
             auto off = Offsets();
@@ -153,21 +188,26 @@ void InputField::Insert(const std::string& raw) {
         i += n;
     }
     mAnchor = mCaret;
-    if (changed) Changed();
-    else UpdateLabel();
+    if (changed)
+        Changed();
+    else
+        UpdateLabel();
 }
 
-void InputField::StartTextInput() {
+void InputField::StartTextInput()
+{
     if (!VideoUp()) return;
     if (Node* n = GetNode()) {
         Rect b = UIGeometry::Of(n).WorldBounds();
-        SDL_Rect r{static_cast<int>(b.X), static_cast<int>(OutputHeight() - b.YMax()), static_cast<int>(b.Width), static_cast<int>(b.Height)};
+        SDL_Rect r{static_cast<int>(b.X), static_cast<int>(OutputHeight() - b.YMax()), static_cast<int>(b.Width),
+                   static_cast<int>(b.Height)};
         SDL_SetTextInputRect(&r);
     }
     SDL_StartTextInput();
 }
 
-void InputField::ActivateInputField() {
+void InputField::ActivateInputField()
+{
     if (mFocused || !IsInteractable()) return;
     mFocused = true;
     mComposition.clear();
@@ -176,7 +216,8 @@ void InputField::ActivateInputField() {
     UpdateLabel();
 }
 
-void InputField::DeactivateInputField() {
+void InputField::DeactivateInputField()
+{
     if (!mFocused) return;
     mFocused = false;
     mComposition.clear();
@@ -186,17 +227,20 @@ void InputField::DeactivateInputField() {
     OnEndEdit.Invoke(mText);
 }
 
-void InputField::OnSelect(BaseEventData& e) {
+void InputField::OnSelect(BaseEventData& e)
+{
     Selectable::OnSelect(e);
     ActivateInputField();
 }
 
-void InputField::OnDeselect(BaseEventData& e) {
+void InputField::OnDeselect(BaseEventData& e)
+{
     DeactivateInputField();
     Selectable::OnDeselect(e);
 }
 
-void InputField::OnPointerDown(PointerEventData& e) {
+void InputField::OnPointerDown(PointerEventData& e)
+{
     bool wasFocused = mFocused;
     Selectable::OnPointerDown(e);
     if (!IsInteractable()) return;
@@ -204,14 +248,19 @@ void InputField::OnPointerDown(PointerEventData& e) {
     if (at >= 0 && (wasFocused || mFocused)) SetCaret(at, false);
 }
 
-void InputField::OnPointerClick(PointerEventData& e) {
+void InputField::OnPointerClick(PointerEventData& e)
+{
     e.Use();
     if (e.ClickCount >= 2 && mFocused) SelectAll();
 }
 
-void InputField::OnBeginDrag(PointerEventData& e) { e.Use(); }
+void InputField::OnBeginDrag(PointerEventData& e)
+{
+    e.Use();
+}
 
-void InputField::OnDrag(PointerEventData& e) {
+void InputField::OnDrag(PointerEventData& e)
+{
     if (!mFocused) return;
     int at = CaretFromScreen({e.Position.x, OutputHeight() - e.Position.y});
     if (at >= 0) SetCaret(at, true);
@@ -221,32 +270,40 @@ void InputField::OnEndDrag(PointerEventData&) {}
 
 void InputField::OnUpdateSelected(BaseEventData&) {}
 
-float InputField::OutputHeight() const {
-    if (auto* c = GetNode() ? GetNode()->GetComponentInParent<Canvas>() : nullptr) return c->RootCanvas()->OutputPixels().y;
+float InputField::OutputHeight() const
+{
+    if (auto* c = GetNode() ? GetNode()->GetComponentInParent<Canvas>() : nullptr)
+        return c->RootCanvas()->OutputPixels().y;
     return 0;
 }
 
-void InputField::Submit() {
+void InputField::Submit()
+{
     std::string text = mText;
     OnSubmitText.Invoke(text);
-    if (auto* es = EventSystem::Current(); es && es->Selected() == GetNode()) es->SetSelected(nullptr);
-    else DeactivateInputField();
+    if (auto* es = EventSystem::Current(); es && es->Selected() == GetNode())
+        es->SetSelected(nullptr);
+    else
+        DeactivateInputField();
 }
 
-void InputField::OnSubmit(BaseEventData& e) {
+void InputField::OnSubmit(BaseEventData& e)
+{
     if (!mFocused) {
         ActivateInputField();
         e.Use();
     }
 }
 
-void InputField::OnTextInput(const std::string& text) {
+void InputField::OnTextInput(const std::string& text)
+{
     if (!mFocused || ReadOnly) return;
     mComposition.clear();
     Insert(text);
 }
 
-void InputField::OnTextEditing(const std::string& composition, int cursor) {
+void InputField::OnTextEditing(const std::string& composition, int cursor)
+{
     if (!mFocused || ReadOnly) return;
     mComposition = utf8::Sanitize(composition);
     mCompositionCursor = cursor;
@@ -255,7 +312,8 @@ void InputField::OnTextEditing(const std::string& composition, int cursor) {
     UpdateLabel();
 }
 
-bool InputField::OnKey(UIKey key, KeyMods mods) {
+bool InputField::OnKey(UIKey key, KeyMods mods)
+{
     if (!mFocused) return false;
     // While composing, the IME owns editing keys.
     if (!mComposition.empty() && key != UIKey::Escape && key != UIKey::Tab) return true;
@@ -263,17 +321,23 @@ bool InputField::OnKey(UIKey key, KeyMods mods) {
     int n = static_cast<int>(utf8::CodePointCount(mText));
     switch (key) {
         case UIKey::Left:
-            if (!shift && mCaret != mAnchor) SetCaret(std::min(mCaret, mAnchor));
-            else SetCaret(mCaret - 1, shift);
+            if (!shift && mCaret != mAnchor)
+                SetCaret(std::min(mCaret, mAnchor));
+            else
+                SetCaret(mCaret - 1, shift);
             return true;
         case UIKey::Right:
-            if (!shift && mCaret != mAnchor) SetCaret(std::max(mCaret, mAnchor));
-            else SetCaret(mCaret + 1, shift);
+            if (!shift && mCaret != mAnchor)
+                SetCaret(std::max(mCaret, mAnchor));
+            else
+                SetCaret(mCaret + 1, shift);
             return true;
-        case UIKey::Home: case UIKey::Up:
+        case UIKey::Home:
+        case UIKey::Up:
             SetCaret(0, shift);
             return true;
-        case UIKey::End: case UIKey::Down:
+        case UIKey::End:
+        case UIKey::Down:
             SetCaret(n, shift);
             return true;
         case UIKey::Backspace:
@@ -303,7 +367,8 @@ bool InputField::OnKey(UIKey key, KeyMods mods) {
         case UIKey::C:
         case UIKey::X:
             if (!ctrl) return false;
-            if (VideoUp() && mCaret != mAnchor && ContentType != ContentKind::Password) SDL_SetClipboardText(SelectedText().c_str());
+            if (VideoUp() && mCaret != mAnchor && ContentType != ContentKind::Password)
+                SDL_SetClipboardText(SelectedText().c_str());
             if (key == UIKey::X && !ReadOnly && ContentType != ContentKind::Password && DeleteSelection()) Changed();
             return true;
         case UIKey::V:
@@ -325,15 +390,18 @@ bool InputField::OnKey(UIKey key, KeyMods mods) {
             Submit();
             return true;
         case UIKey::Escape:
-            if (auto* es = EventSystem::Current(); es && es->Selected() == GetNode()) es->SetSelected(nullptr);
-            else DeactivateInputField();
+            if (auto* es = EventSystem::Current(); es && es->Selected() == GetNode())
+                es->SetSelected(nullptr);
+            else
+                DeactivateInputField();
             return true;
         default:
             return false;
     }
 }
 
-int InputField::CaretFromScreen(Vector2 sp) const {
+int InputField::CaretFromScreen(Vector2 sp) const
+{
     rp::Text* t = TextComponent.Get();
     if (!t || !t->GetNode()) return -1;
     NodeGeometry g = UIGeometry::Of(t->GetNode());
@@ -353,7 +421,8 @@ int InputField::CaretFromScreen(Vector2 sp) const {
     float bestDist = 1e30f;
     for (size_t k = 0; k < off.size(); ++k) {
         if (off[k] < line.Begin || off[k] > line.End) continue;
-        float x = o.x + TextEngine::Shared().Measure(std::string_view(shown).substr(line.Begin, off[k] - line.Begin), L.PixelSize, t->Style);
+        float x = o.x + TextEngine::Shared().Measure(std::string_view(shown).substr(line.Begin, off[k] - line.Begin),
+                                                     L.PixelSize, t->Style);
         float d = std::fabs(x - sp.x);
         if (d < bestDist) {
             bestDist = d;
@@ -363,7 +432,8 @@ int InputField::CaretFromScreen(Vector2 sp) const {
     return best;
 }
 
-void InputField::DrawOverlay(UIDrawContext& dc, bool selection) {
+void InputField::DrawOverlay(UIDrawContext& dc, bool selection)
+{
     if (!mFocused) return;
     rp::Text* t = TextComponent.Get();
     if (!t || !t->GetNode() || !t->GetNode()->ActiveInHierarchy()) return;
@@ -383,8 +453,10 @@ void InputField::DrawOverlay(UIDrawContext& dc, bool selection) {
         size_t li = lineOf(byte);
         Vector2 o = t->LineOrigin(g, dc.OutputHeight(), li);
         size_t b = std::clamp(byte, L.Lines[li].Begin, L.Lines[li].End);
-        return {o.x + TextEngine::Shared().Measure(std::string_view(shown).substr(L.Lines[li].Begin, b - L.Lines[li].Begin),
-                                                   L.PixelSize, t->Style), o.y};
+        return {
+            o.x + TextEngine::Shared().Measure(std::string_view(shown).substr(L.Lines[li].Begin, b - L.Lines[li].Begin),
+                                               L.PixelSize, t->Style),
+            o.y};
     };
     // Output pixels back to the text node's space, for the drawing calls.
     Matrix2D inv = g.ToWorld.Inverse();
@@ -415,8 +487,9 @@ void InputField::DrawOverlay(UIDrawContext& dc, bool selection) {
         size_t c0 = off[static_cast<size_t>(std::min<int>(mCaret, static_cast<int>(off.size()) - 1))];
         size_t c1 = std::min(shown.size(), c0 + mComposition.size());
         Vector2 u0 = pointAt(c0), u1 = pointAt(c1);
-        dc.FillRect(g, localRect({u0.x, u0.y + lineH - 2 * scale}, std::max(1.f, u1.x - u0.x), std::max(1.f, scale)), CaretColor);
+        dc.FillRect(g, localRect({u0.x, u0.y + lineH - 2 * scale}, std::max(1.f, u1.x - u0.x), std::max(1.f, scale)),
+                    CaretColor);
     }
 }
 
-}  // namespace rp
+} // namespace rp

@@ -28,24 +28,32 @@ class InputField : public Selectable,
                    public ITextInputHandler,
                    public IUIDrawable {
 public:
-    enum class ContentKind : uint8_t { Standard, IntegerNumber, DecimalNumber, Alphanumeric, EmailAddress, Password, Pin };
+    enum class ContentKind : uint8_t {
+        Standard,
+        IntegerNumber,
+        DecimalNumber,
+        Alphanumeric,
+        EmailAddress,
+        Password,
+        Pin
+    };
     enum class LineKind : uint8_t { SingleLine, MultiLineSubmit, MultiLineNewline };
 
-    Ref<rp::Text> TextComponent;  // shows the text (masked for passwords)
-    Ref<Graphic> Placeholder;     // shown while the field is empty
-    int CharacterLimit = 0;       // code points; 0 is no limit
+    Ref<rp::Text> TextComponent; // shows the text (masked for passwords)
+    Ref<Graphic> Placeholder;    // shown while the field is empty
+    int CharacterLimit = 0;      // code points; 0 is no limit
     ContentKind ContentType = ContentKind::Standard;
     LineKind LineType = LineKind::SingleLine;
     bool ReadOnly = false;
     std::string AsteriskChar = "*";
-    float CaretBlinkRate = 0.85f;  // blinks per second; 0 keeps it on
-    float CaretWidth = 2.f;        // canvas units
+    float CaretBlinkRate = 0.85f; // blinks per second; 0 keeps it on
+    float CaretWidth = 2.f;       // canvas units
     Color CaretColor{0.2f, 0.2f, 0.2f, 1};
     Color SelectionColor{0.66f, 0.81f, 1.f, 0.75f};
 
     UIAction<const std::string&> OnValueChanged;
     UIAction<const std::string&> OnEndEdit;
-    UIAction<const std::string&> OnSubmitText;  // Enter in a single-line field
+    UIAction<const std::string&> OnSubmitText; // Enter in a single-line field
 
     const std::string& GetText() const { return mText; }
     // Replaces the text (limited to CharacterLimit), caret at the end; notifies OnValueChanged.
@@ -92,7 +100,7 @@ private:
     void UpdateLabel();
     bool Accepts(uint32_t cp, size_t position) const;
     int CaretFromScreen(Vector2 screenPoint) const;
-    std::vector<size_t> Offsets() const;  // byte offset of each code point of mText, plus the end
+    std::vector<size_t> Offsets() const; // byte offset of each code point of mText, plus the end
     std::vector<size_t> DisplayOffsets(const std::string& display) const;
     int DisplayCaret() const;
     double Now() const;
@@ -110,13 +118,15 @@ private:
     double mBlinkStart = 0;
 };
 
-RP_JSON_ENUM(InputField::ContentKind, {
-    {InputField::ContentKind::Standard, "Standard"}, {InputField::ContentKind::IntegerNumber, "IntegerNumber"},
-    {InputField::ContentKind::DecimalNumber, "DecimalNumber"}, {InputField::ContentKind::Alphanumeric, "Alphanumeric"},
-    {InputField::ContentKind::EmailAddress, "EmailAddress"}, {InputField::ContentKind::Password, "Password"},
-    {InputField::ContentKind::Pin, "Pin"}})
-RP_JSON_ENUM(InputField::LineKind, {
-    {InputField::LineKind::SingleLine, "SingleLine"}, {InputField::LineKind::MultiLineSubmit, "MultiLineSubmit"},
-    {InputField::LineKind::MultiLineNewline, "MultiLineNewline"}})
+RP_JSON_ENUM(InputField::ContentKind, {{InputField::ContentKind::Standard, "Standard"},
+                                       {InputField::ContentKind::IntegerNumber, "IntegerNumber"},
+                                       {InputField::ContentKind::DecimalNumber, "DecimalNumber"},
+                                       {InputField::ContentKind::Alphanumeric, "Alphanumeric"},
+                                       {InputField::ContentKind::EmailAddress, "EmailAddress"},
+                                       {InputField::ContentKind::Password, "Password"},
+                                       {InputField::ContentKind::Pin, "Pin"}})
+RP_JSON_ENUM(InputField::LineKind, {{InputField::LineKind::SingleLine, "SingleLine"},
+                                    {InputField::LineKind::MultiLineSubmit, "MultiLineSubmit"},
+                                    {InputField::LineKind::MultiLineNewline, "MultiLineNewline"}})
 
-}  // namespace rp
+} // namespace rp

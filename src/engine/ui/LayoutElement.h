@@ -12,4 +12,4 @@ public:
     float PreferredHeight = -1;
 };
 
-}  // namespace rp
+} // namespace rp

@@ -12,7 +12,8 @@
 
 namespace rp {
 
-void from_json(const nlohmann::json& j, RectOffset& r) {
+void from_json(const nlohmann::json& j, RectOffset& r)
+{
     if (j.is_array()) {
         if (j.size() != 4) throw std::invalid_argument("padding is [left, right, top, bottom]");
         r = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
@@ -27,7 +28,8 @@ void from_json(const nlohmann::json& j, RectOffset& r) {
     }
 }
 
-std::vector<Node*> LayoutGroup::LayoutChildren() const {
+std::vector<Node*> LayoutGroup::LayoutChildren() const
+{
     std::vector<Node*> out;
     if (!GetNode()) return out;
     for (Node* c : GetNode()->Children()) {
@@ -39,16 +41,20 @@ std::vector<Node*> LayoutGroup::LayoutChildren() const {
     return out;
 }
 
-Vector2 LayoutGroup::CurrentSizeOf(const Node* child) {
+Vector2 LayoutGroup::CurrentSizeOf(const Node* child)
+{
     Node* parent = child->GetParent();
     Vector2 ps = parent ? UIGeometry::Of(parent).LocalRect.Size() : Vector2{};
     return child->Rect().SizeIn(ps);
 }
 
-Vector2 LayoutGroup::PreferredSizeOf(const Node* child) {
+Vector2 LayoutGroup::PreferredSizeOf(const Node* child)
+{
     Vector2 s = CurrentSizeOf(child);
-    if (auto* g = child->GetComponent<LayoutGroup>(); g && g->Enabled()) s = g->PreferredSize();
-    else if (auto* t = child->GetComponent<Text>(); t && t->Enabled()) s = t->PreferredSize();
+    if (auto* g = child->GetComponent<LayoutGroup>(); g && g->Enabled())
+        s = g->PreferredSize();
+    else if (auto* t = child->GetComponent<Text>(); t && t->Enabled())
+        s = t->PreferredSize();
     if (auto* le = child->GetComponent<LayoutElement>(); le && le->Enabled()) {
         if (le->PreferredWidth >= 0) s.x = le->PreferredWidth;
         if (le->PreferredHeight >= 0) s.y = le->PreferredHeight;
@@ -56,7 +62,8 @@ Vector2 LayoutGroup::PreferredSizeOf(const Node* child) {
     return s;
 }
 
-void LayoutGroup::Place(Node* child, const Rect& own, Vector2 topLeft, Vector2 size) {
+void LayoutGroup::Place(Node* child, const Rect& own, Vector2 topLeft, Vector2 size)
+{
     RectTransform& rt = child->Rect();
     rt.anchorMin = {0, 1};
     rt.anchorMax = {0, 1};
@@ -65,10 +72,14 @@ void LayoutGroup::Place(Node* child, const Rect& own, Vector2 topLeft, Vector2 s
 }
 
 namespace {
-float& At(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
-}  // namespace
+float& At(Vector2& v, int axis)
+{
+    return axis == 0 ? v.x : v.y;
+}
+} // namespace
 
-Vector2 HorizontalOrVerticalLayoutGroup::ChildSize(const Node* child, Vector2 available) const {
+Vector2 HorizontalOrVerticalLayoutGroup::ChildSize(const Node* child, Vector2 available) const
+{
     Vector2 pref = PreferredSizeOf(child), cur = CurrentSizeOf(child);
     bool controlW = ChildControlWidth, controlH = ChildControlHeight;
     Vector2 s{controlW ? pref.x : cur.x, controlH ? pref.y : cur.y};
@@ -79,7 +90,8 @@ Vector2 HorizontalOrVerticalLayoutGroup::ChildSize(const Node* child, Vector2 av
     return s;
 }
 
-Vector2 HorizontalOrVerticalLayoutGroup::PreferredSize() const {
+Vector2 HorizontalOrVerticalLayoutGroup::PreferredSize() const
+{
     auto kids = LayoutChildren();
     float along = 0, cross = 0;
     for (Node* c : kids) {
@@ -97,7 +109,8 @@ Vector2 HorizontalOrVerticalLayoutGroup::PreferredSize() const {
     return out;
 }
 
-void HorizontalOrVerticalLayoutGroup::Arrange(const Rect& own) {
+void HorizontalOrVerticalLayoutGroup::Arrange(const Rect& own)
+{
     auto kids = LayoutChildren();
     if (kids.empty()) return;
     if (ReverseArrangement) std::reverse(kids.begin(), kids.end());
@@ -115,8 +128,10 @@ void HorizontalOrVerticalLayoutGroup::Arrange(const Rect& own) {
     float slotAdd = 0;
     if (expand && extra > 0) {
         float each = extra / static_cast<float>(kids.size());
-        if (control) for (auto& s : sizes) At(s, mAxis) += each;
-        else slotAdd = each;
+        if (control)
+            for (auto& s : sizes) At(s, mAxis) += each;
+        else
+            slotAdd = each;
         extra = 0;
     }
     float alignAlong = mAxis == 0 ? AnchorX(ChildAlignment) : AnchorYFromTop(ChildAlignment);
@@ -134,7 +149,8 @@ void HorizontalOrVerticalLayoutGroup::Arrange(const Rect& own) {
     }
 }
 
-void GridLayoutGroup::GridShape(int count, float width, float height, int& cols, int& rows) const {
+void GridLayoutGroup::GridShape(int count, float width, float height, int& cols, int& rows) const
+{
     count = std::max(count, 0);
     auto fit = [](float space, float cell, float spacing) {
         return std::max(1, static_cast<int>(std::floor((space + spacing + 0.001f) / std::max(0.001f, cell + spacing))));
@@ -155,7 +171,8 @@ void GridLayoutGroup::GridShape(int count, float width, float height, int& cols,
     }
 }
 
-Vector2 GridLayoutGroup::PreferredSize() const {
+Vector2 GridLayoutGroup::PreferredSize() const
+{
     int count = static_cast<int>(LayoutChildren().size());
     Rect own = GetNode() ? UIGeometry::Of(GetNode()).LocalRect : Rect{};
     int cols = 1, rows = 1;
@@ -164,7 +181,8 @@ Vector2 GridLayoutGroup::PreferredSize() const {
             Padding.Top + Padding.Bottom + rows * CellSize.y + std::max(0, rows - 1) * Spacing.y};
 }
 
-void GridLayoutGroup::Arrange(const Rect& own) {
+void GridLayoutGroup::Arrange(const Rect& own)
+{
     auto kids = LayoutChildren();
     if (kids.empty()) return;
     int cols = 1, rows = 1;
@@ -183,17 +201,21 @@ void GridLayoutGroup::Arrange(const Rect& own) {
     }
 }
 
-void ContentSizeFitter::Apply() {
+void ContentSizeFitter::Apply()
+{
     Node* n = GetNode();
     if (!n || (HorizontalFit == FitMode::Unconstrained && VerticalFit == FitMode::Unconstrained)) return;
     Vector2 pref;
-    if (auto* g = n->GetComponent<LayoutGroup>(); g && g->Enabled()) pref = g->PreferredSize();
-    else if (auto* t = n->GetComponent<Text>(); t && t->Enabled()) pref = t->PreferredSize();
-    else return;
+    if (auto* g = n->GetComponent<LayoutGroup>(); g && g->Enabled())
+        pref = g->PreferredSize();
+    else if (auto* t = n->GetComponent<Text>(); t && t->Enabled())
+        pref = t->PreferredSize();
+    else
+        return;
     Vector2 ps = n->GetParent() ? UIGeometry::Of(n->GetParent()).LocalRect.Size() : Vector2{};
     RectTransform& rt = n->Rect();
     if (HorizontalFit == FitMode::PreferredSize) rt.sizeDelta.x = pref.x - (rt.anchorMax.x - rt.anchorMin.x) * ps.x;
     if (VerticalFit == FitMode::PreferredSize) rt.sizeDelta.y = pref.y - (rt.anchorMax.y - rt.anchorMin.y) * ps.y;
 }
 
-}  // namespace rp
+} // namespace rp

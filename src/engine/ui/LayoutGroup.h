@@ -18,7 +18,7 @@ struct RectOffset {
     float Left = 0, Right = 0, Top = 0, Bottom = 0;
     bool operator==(const RectOffset&) const = default;
 };
-void from_json(const nlohmann::json& j, RectOffset& r);  // [l, r, t, b], a number, or {"left":..}
+void from_json(const nlohmann::json& j, RectOffset& r); // [l, r, t, b], a number, or {"left":..}
 
 // Base of the groups that place their active children (except those with LayoutElement
 // IgnoreLayout) inside their rectangle. The UI system runs layouts every frame before drawing
@@ -60,7 +60,7 @@ protected:
 
 private:
     Vector2 ChildSize(const Node* child, Vector2 available) const;
-    int mAxis;  // 0 horizontal, 1 vertical
+    int mAxis; // 0 horizontal, 1 vertical
 };
 
-}  // namespace rp
+} // namespace rp

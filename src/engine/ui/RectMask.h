@@ -8,4 +8,4 @@ namespace rp {
 // on the output when turned).
 class RectMask : public Component {};
 
-}  // namespace rp
+} // namespace rp

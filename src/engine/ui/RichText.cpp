@@ -4,9 +4,10 @@
 
 namespace rp {
 
-RichTextResult ParseRichText(std::string_view s) {
+RichTextResult ParseRichText(std::string_view s)
+{
     RichTextResult r;
-    std::vector<std::pair<Color, size_t>> stack;  // open colours and where they began
+    std::vector<std::pair<Color, size_t>> stack; // open colours and where they began
     auto closeSpan = [&](size_t end) {
         if (stack.empty()) return;
         auto [c, begin] = stack.back();
@@ -24,7 +25,8 @@ RichTextResult ParseRichText(std::string_view s) {
                 bool known = true;
                 if (tag.starts_with("color=") || tag.starts_with("colour=")) {
                     std::string value(tag.substr(tag.find('=') + 1));
-                    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'')) value = value.substr(1, value.size() - 2);
+                    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\''))
+                        value = value.substr(1, value.size() - 2);
                     Color c;
                     if (Color::TryParseHex(value.c_str(), c) || Color::TryParseName(value, c)) {
                         // The outer colour's stretch ends where the inner one starts.
@@ -36,7 +38,8 @@ RichTextResult ParseRichText(std::string_view s) {
                     }
                 } else if (tag == "/color" || tag == "/colour") {
                     closeSpan(r.Plain.size());
-                } else if (tag == "b" || tag == "/b" || tag == "i" || tag == "/i" || tag == "/size" || tag.starts_with("size=")) {
+                } else if (tag == "b" || tag == "/b" || tag == "i" || tag == "/i" || tag == "/size" ||
+                           tag.starts_with("size=")) {
                 } else {
                     known = false;
                 }
@@ -50,8 +53,9 @@ RichTextResult ParseRichText(std::string_view s) {
     }
     // Unclosed colours run to the end.
     while (!stack.empty()) closeSpan(r.Plain.size());
-    std::sort(r.Spans.begin(), r.Spans.end(), [](const ColourSpan& a, const ColourSpan& b) { return a.Begin < b.Begin; });
+    std::sort(r.Spans.begin(), r.Spans.end(),
+              [](const ColourSpan& a, const ColourSpan& b) { return a.Begin < b.Begin; });
     return r;
 }
 
-}  // namespace rp
+} // namespace rp

@@ -10,7 +10,7 @@ namespace rp {
 
 // A stretch of the plain text drawn in its own colour.
 struct ColourSpan {
-    size_t Begin = 0, End = 0;  // bytes of the plain text
+    size_t Begin = 0, End = 0; // bytes of the plain text
     Color Colour;
 };
 
@@ -24,4 +24,4 @@ struct RichTextResult {
 // it does not know, and a lone '<', stay as written.
 RichTextResult ParseRichText(std::string_view markup);
 
-}  // namespace rp
+} // namespace rp

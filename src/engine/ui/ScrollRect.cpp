@@ -10,7 +10,8 @@
 namespace rp {
 namespace {
 // Critically damped spring towards `target` (the usual smooth-damp).
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt)
+{
     smoothTime = std::max(0.0001f, smoothTime);
     float omega = 2.f / smoothTime;
     float x = omega * dt;
@@ -25,29 +26,34 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
     }
     return out;
 }
-}  // namespace
+} // namespace
 
-Node* ScrollRect::ViewNode() const {
+Node* ScrollRect::ViewNode() const
+{
     if (Node* v = Viewport.Get()) return v;
     return GetNode();
 }
 
-void ScrollRect::OnEnable() {
+void ScrollRect::OnEnable()
+{
     JoinFrameList();
     mHasPrev = false;
 }
 
-void ScrollRect::OnDisable() {
+void ScrollRect::OnDisable()
+{
     mDragging = false;
     Velocity = {};
 }
 
-float ScrollRect::RubberDelta(float over, float viewSize) {
+float ScrollRect::RubberDelta(float over, float viewSize)
+{
     if (viewSize <= 0) return 0;
     return (1.f - (1.f / ((std::fabs(over) * 0.55f / viewSize) + 1.f))) * viewSize * (over < 0 ? -1.f : 1.f);
 }
 
-void ScrollRect::UpdateBounds() {
+void ScrollRect::UpdateBounds()
+{
     Node* view = ViewNode();
     Node* content = Content.Get();
     if (!view) return;
@@ -83,7 +89,8 @@ void ScrollRect::UpdateBounds() {
     mContentBounds = Rect::FromMinMax(mn, mx);
 }
 
-Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {
+Vector2 ScrollRect::CalculateOffset(Vector2 delta) const
+{
     Vector2 offset;
     if (MovementType == MovementKind::Unrestricted) return offset;
     Vector2 mn = mContentBounds.Min(), mx = mContentBounds.Max();
@@ -91,20 +98,25 @@ Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {
         mn.x += delta.x;
         mx.x += delta.x;
         float maxOffset = mViewBounds.XMax() - mx.x, minOffset = mViewBounds.X - mn.x;
-        if (minOffset < -0.001f) offset.x = minOffset;
-        else if (maxOffset > 0.001f) offset.x = maxOffset;
+        if (minOffset < -0.001f)
+            offset.x = minOffset;
+        else if (maxOffset > 0.001f)
+            offset.x = maxOffset;
     }
     if (Vertical) {
         mn.y += delta.y;
         mx.y += delta.y;
         float maxOffset = mViewBounds.YMax() - mx.y, minOffset = mViewBounds.Y - mn.y;
-        if (maxOffset > 0.001f) offset.y = maxOffset;
-        else if (minOffset < -0.001f) offset.y = minOffset;
+        if (maxOffset > 0.001f)
+            offset.y = maxOffset;
+        else if (minOffset < -0.001f)
+            offset.y = minOffset;
     }
     return offset;
 }
 
-void ScrollRect::SetContentPosition(Vector2 p) {
+void ScrollRect::SetContentPosition(Vector2 p)
+{
     Node* content = Content.Get();
     if (!content) return;
     Vector2& cur = content->Rect().anchoredPosition;
@@ -115,14 +127,19 @@ void ScrollRect::SetContentPosition(Vector2 p) {
     UpdateBounds();
 }
 
-Vector2 ScrollRect::LocalCursor(const PointerEventData& e) const {
+Vector2 ScrollRect::LocalCursor(const PointerEventData& e) const
+{
     Node* view = ViewNode();
     return view ? UIGeometry::Of(view).WorldToLocal(e.Position) : e.Position;
 }
 
-void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { Velocity = {}; }
+void ScrollRect::OnInitializePotentialDrag(PointerEventData&)
+{
+    Velocity = {};
+}
 
-void ScrollRect::OnBeginDrag(PointerEventData& e) {
+void ScrollRect::OnBeginDrag(PointerEventData& e)
+{
     if (!IsActiveAndEnabled() || !Content) return;
     UpdateBounds();
     // From where the finger went down, so the content stays under it (the drag threshold is not lost).
@@ -134,7 +151,8 @@ void ScrollRect::OnBeginDrag(PointerEventData& e) {
     OnBeginDragEvent.Invoke(e);
 }
 
-void ScrollRect::OnDrag(PointerEventData& e) {
+void ScrollRect::OnDrag(PointerEventData& e)
+{
     if (!mDragging || !IsActiveAndEnabled() || !Content) return;
     UpdateBounds();
     Vector2 delta = LocalCursor(e) - mPointerStart;
@@ -149,13 +167,15 @@ void ScrollRect::OnDrag(PointerEventData& e) {
     OnDragEvent.Invoke(e);
 }
 
-void ScrollRect::OnEndDrag(PointerEventData& e) {
+void ScrollRect::OnEndDrag(PointerEventData& e)
+{
     if (!mDragging) return;
     mDragging = false;
     OnEndDragEvent.Invoke(e);
 }
 
-void ScrollRect::OnScroll(PointerEventData& e) {
+void ScrollRect::OnScroll(PointerEventData& e)
+{
     if (!IsActiveAndEnabled() || !Content) return;
     e.Use();
     UpdateBounds();
@@ -169,7 +189,8 @@ void ScrollRect::OnScroll(PointerEventData& e) {
     SetContentPosition(position);
 }
 
-void ScrollRect::Update() {
+void ScrollRect::Update()
+{
     Node* content = Content.Get();
     if (!content) return;
     float dt = static_cast<float>(GetWorld()->Times().UnscaledDeltaTime);
@@ -214,7 +235,8 @@ void ScrollRect::Update() {
     }
 }
 
-Vector2 ScrollRect::NormalizedPosition() {
+Vector2 ScrollRect::NormalizedPosition()
+{
     UpdateBounds();
     Vector2 out;
     float dx = mContentBounds.Width - mViewBounds.Width, dy = mContentBounds.Height - mViewBounds.Height;
@@ -223,7 +245,8 @@ Vector2 ScrollRect::NormalizedPosition() {
     return out;
 }
 
-void ScrollRect::SetNormalizedPosition(Vector2 p) {
+void ScrollRect::SetNormalizedPosition(Vector2 p)
+{
     Node* content = Content.Get();
     if (!content) return;
     UpdateBounds();
@@ -238,4 +261,4 @@ void ScrollRect::SetNormalizedPosition(Vector2 p) {
     Velocity = {};
 }
 
-}  // namespace rp
+} // namespace rp

@@ -27,7 +27,7 @@ public:
     enum class MovementKind : uint8_t { Unrestricted, Elastic, Clamped };
 
     Ref<Node> Content;
-    Ref<Node> Viewport;  // its own node when empty
+    Ref<Node> Viewport; // its own node when empty
     bool Horizontal = true;
     bool Vertical = true;
     MovementKind MovementType = MovementKind::Elastic;
@@ -39,7 +39,7 @@ public:
     float WheelStep = 40.f;
 
     Vector2 Velocity;
-    UIAction<Vector2> OnValueChanged;  // normalised position
+    UIAction<Vector2> OnValueChanged; // normalised position
     UIAction<PointerEventData&> OnBeginDragEvent;
     UIAction<PointerEventData&> OnDragEvent;
     UIAction<PointerEventData&> OnEndDragEvent;
@@ -81,8 +81,8 @@ private:
     bool mHasPrev = false;
 };
 
-RP_JSON_ENUM(ScrollRect::MovementKind, {
-    {ScrollRect::MovementKind::Unrestricted, "Unrestricted"}, {ScrollRect::MovementKind::Elastic, "Elastic"},
-    {ScrollRect::MovementKind::Clamped, "Clamped"}})
+RP_JSON_ENUM(ScrollRect::MovementKind, {{ScrollRect::MovementKind::Unrestricted, "Unrestricted"},
+                                        {ScrollRect::MovementKind::Elastic, "Elastic"},
+                                        {ScrollRect::MovementKind::Clamped, "Clamped"}})
 
-}  // namespace rp
+} // namespace rp

@@ -2,36 +2,57 @@
 
 namespace rp {
 namespace {
-UIKey MapKey(SDL_Keycode k) {
+UIKey MapKey(SDL_Keycode k)
+{
     switch (k) {
-        case SDLK_LEFT: return UIKey::Left;
-        case SDLK_RIGHT: return UIKey::Right;
-        case SDLK_UP: return UIKey::Up;
-        case SDLK_DOWN: return UIKey::Down;
-        case SDLK_HOME: return UIKey::Home;
-        case SDLK_END: return UIKey::End;
-        case SDLK_BACKSPACE: return UIKey::Backspace;
-        case SDLK_DELETE: return UIKey::Delete;
-        case SDLK_RETURN: case SDLK_KP_ENTER: return UIKey::Enter;
-        case SDLK_ESCAPE: case SDLK_AC_BACK: return UIKey::Escape;
-        case SDLK_TAB: return UIKey::Tab;
-        case SDLK_a: return UIKey::A;
-        case SDLK_c: return UIKey::C;
-        case SDLK_v: return UIKey::V;
-        case SDLK_x: return UIKey::X;
-        default: return UIKey::Other;
+        case SDLK_LEFT:
+            return UIKey::Left;
+        case SDLK_RIGHT:
+            return UIKey::Right;
+        case SDLK_UP:
+            return UIKey::Up;
+        case SDLK_DOWN:
+            return UIKey::Down;
+        case SDLK_HOME:
+            return UIKey::Home;
+        case SDLK_END:
+            return UIKey::End;
+        case SDLK_BACKSPACE:
+            return UIKey::Backspace;
+        case SDLK_DELETE:
+            return UIKey::Delete;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return UIKey::Enter;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return UIKey::Escape;
+        case SDLK_TAB:
+            return UIKey::Tab;
+        case SDLK_a:
+            return UIKey::A;
+        case SDLK_c:
+            return UIKey::C;
+        case SDLK_v:
+            return UIKey::V;
+        case SDLK_x:
+            return UIKey::X;
+        default:
+            return UIKey::Other;
     }
 }
-KeyMods MapMods(Uint16 m) {
+KeyMods MapMods(Uint16 m)
+{
     KeyMods out = KeyMods::None;
     if (m & KMOD_SHIFT) out = out | KeyMods::Shift;
     if (m & (KMOD_CTRL | KMOD_GUI)) out = out | KeyMods::Ctrl;
     if (m & KMOD_ALT) out = out | KeyMods::Alt;
     return out;
 }
-}  // namespace
+} // namespace
 
-std::optional<InputEvent> TranslateSdlEvent(const SDL_Event& ev, int w, int h, float sx, float sy) {
+std::optional<InputEvent> TranslateSdlEvent(const SDL_Event& ev, int w, int h, float sx, float sy)
+{
     InputEvent e;
     switch (ev.type) {
         case SDL_MOUSEBUTTONDOWN:
@@ -84,4 +105,4 @@ std::optional<InputEvent> TranslateSdlEvent(const SDL_Event& ev, int w, int h, f
     }
 }
 
-}  // namespace rp
+} // namespace rp

@@ -24,7 +24,7 @@ public:
     static constexpr float DisabledAlpha = 0.4f;
 
     bool Interactable = true;
-    Ref<Graphic> TargetGraphic;  // defaults to the Graphic on the same node
+    Ref<Graphic> TargetGraphic; // defaults to the Graphic on the same node
 
     // Its own flag, enabled, and no CanvasGroup at or above it turning interaction off.
     bool IsInteractable() const;
@@ -55,4 +55,4 @@ protected:
     bool mSelected = false;
 };
 
-}  // namespace rp
+} // namespace rp

@@ -41,14 +41,21 @@ private:
     float ClampValue(float v) const;
     void UpdateVisuals();
     void UpdateDrag(const PointerEventData& e);
-    bool Horizontal() const { return Direction == SliderDirection::LeftToRight || Direction == SliderDirection::RightToLeft; }
-    bool Reversed() const { return Direction == SliderDirection::RightToLeft || Direction == SliderDirection::TopToBottom; }
+    bool Horizontal() const
+    {
+        return Direction == SliderDirection::LeftToRight || Direction == SliderDirection::RightToLeft;
+    }
+    bool Reversed() const
+    {
+        return Direction == SliderDirection::RightToLeft || Direction == SliderDirection::TopToBottom;
+    }
 
     float mValue = 0.f;
 };
 
-RP_JSON_ENUM(Slider::SliderDirection, {
-    {Slider::SliderDirection::LeftToRight, "LeftToRight"}, {Slider::SliderDirection::RightToLeft, "RightToLeft"},
-    {Slider::SliderDirection::BottomToTop, "BottomToTop"}, {Slider::SliderDirection::TopToBottom, "TopToBottom"}})
+RP_JSON_ENUM(Slider::SliderDirection, {{Slider::SliderDirection::LeftToRight, "LeftToRight"},
+                                       {Slider::SliderDirection::RightToLeft, "RightToLeft"},
+                                       {Slider::SliderDirection::BottomToTop, "BottomToTop"},
+                                       {Slider::SliderDirection::TopToBottom, "TopToBottom"}})
 
-}  // namespace rp
+} // namespace rp

@@ -8,11 +8,13 @@
 
 namespace rp {
 
-int Text::PixelSizeAt(float scale) const {
+int Text::PixelSizeAt(float scale) const
+{
     return std::max(1, static_cast<int>(std::lround(FontSize * scale)));
 }
 
-const RichTextResult* Text::Rich() const {
+const RichTextResult* Text::Rich() const
+{
     if (!RichText) return nullptr;
     if (!mHasRich || mRichSource != mText) {
         mRich = ParseRichText(mText);
@@ -22,17 +24,20 @@ const RichTextResult* Text::Rich() const {
     return &mRich;
 }
 
-const std::string& Text::PlainText() const {
+const std::string& Text::PlainText() const
+{
     const RichTextResult* r = Rich();
     return r ? r->Plain : mText;
 }
 
-const TextLayoutResult& Text::LayoutFor(float widthUnits, float scale) const {
+const TextLayoutResult& Text::LayoutFor(float widthUnits, float scale) const
+{
     const std::string& shown = PlainText();
     TextLayoutKey key;
     key.PixelSize = PixelSizeAt(scale);
     key.Style = Style;
-    key.WrapWidth = HorizontalOverflow == HorizontalWrapMode::Wrap ? std::max(1.f, std::floor(widthUnits * scale + 0.5f)) : -1.f;
+    key.WrapWidth =
+        HorizontalOverflow == HorizontalWrapMode::Wrap ? std::max(1.f, std::floor(widthUnits * scale + 0.5f)) : -1.f;
     key.LineSpacing = LineSpacing;
     if (mHasLayout && mLayoutKey.PixelSize == key.PixelSize && mLayoutKey.Style == key.Style &&
         mLayoutKey.WrapWidth == key.WrapWidth && mLayoutKey.LineSpacing == key.LineSpacing && mLayoutKey.Text == shown)
@@ -44,7 +49,8 @@ const TextLayoutResult& Text::LayoutFor(float widthUnits, float scale) const {
     return mLayout;
 }
 
-Vector2 Text::PreferredSize() const {
+Vector2 Text::PreferredSize() const
+{
     TextLayoutKey key;
     key.Text = PlainText();
     key.PixelSize = PixelSizeAt(1.f);
@@ -54,7 +60,8 @@ Vector2 Text::PreferredSize() const {
     return {std::ceil(r.Width), std::ceil(r.LineHeight * static_cast<float>(r.Lines.size()))};
 }
 
-size_t Text::VisibleLineCount(const NodeGeometry& g) const {
+size_t Text::VisibleLineCount(const NodeGeometry& g) const
+{
     float scale = g.Scale();
     const TextLayoutResult& L = LayoutFor(g.LocalRect.Width, scale);
     size_t n = L.Lines.size();
@@ -65,7 +72,8 @@ size_t Text::VisibleLineCount(const NodeGeometry& g) const {
     return n;
 }
 
-Vector2 Text::LineOrigin(const NodeGeometry& g, float outputHeight, size_t i) const {
+Vector2 Text::LineOrigin(const NodeGeometry& g, float outputHeight, size_t i) const
+{
     float scale = g.Scale();
     const TextLayoutResult& L = LayoutFor(g.LocalRect.Width, scale);
     Rect wb = g.WorldBounds();
@@ -74,10 +82,12 @@ Vector2 Text::LineOrigin(const NodeGeometry& g, float outputHeight, size_t i) co
     size_t n = std::max<size_t>(1, VisibleLineCount(g));
     float blockH = L.LineHeight * static_cast<float>(n);
     float lineW = i < L.Lines.size() ? L.Lines[i].Width : 0.f;
-    return {left + (wpx - lineW) * AnchorX(Alignment), top + (hpx - blockH) * AnchorYFromTop(Alignment) + L.LineHeight * i};
+    return {left + (wpx - lineW) * AnchorX(Alignment),
+            top + (hpx - blockH) * AnchorYFromTop(Alignment) + L.LineHeight * i};
 }
 
-void Text::Draw(UIDrawContext& dc, const NodeGeometry& g) {
+void Text::Draw(UIDrawContext& dc, const NodeGeometry& g)
+{
     if (!mShown || PlainText().empty()) return;
     float scale = g.Scale();
     if (scale <= 1e-4f) return;
@@ -103,18 +113,20 @@ void Text::Draw(UIDrawContext& dc, const NodeGeometry& g) {
             for (const ColourSpan& sp : rich->Spans) {
                 if (sp.End <= at) continue;
                 if (sp.Begin <= at) {
-                    pc = {sp.Colour.r * mStateTint.r, sp.Colour.g * mStateTint.g, sp.Colour.b * mStateTint.b, sp.Colour.a * c.a};
+                    pc = {sp.Colour.r * mStateTint.r, sp.Colour.g * mStateTint.g, sp.Colour.b * mStateTint.b,
+                          sp.Colour.a * c.a};
                     end = std::min(end, sp.End);
                 } else {
                     end = std::min(end, sp.Begin);
                 }
                 break;
             }
-            float x = TextEngine::Shared().Measure(std::string_view(shown).substr(line.Begin, at - line.Begin), L.PixelSize, Style);
+            float x = TextEngine::Shared().Measure(std::string_view(shown).substr(line.Begin, at - line.Begin),
+                                                   L.PixelSize, Style);
             dc.DrawTextLine(shown.substr(at, end - at), L.PixelSize, Style, {origin.x + x, origin.y}, pc);
             at = end;
         }
     }
 }
 
-}  // namespace rp
+} // namespace rp

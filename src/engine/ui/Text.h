@@ -64,9 +64,9 @@ private:
     mutable bool mHasLayout = false;
 };
 
-RP_JSON_ENUM(Text::HorizontalWrapMode, {
-    {Text::HorizontalWrapMode::Wrap, "Wrap"}, {Text::HorizontalWrapMode::Overflow, "Overflow"}})
-RP_JSON_ENUM(Text::VerticalWrapMode, {
-    {Text::VerticalWrapMode::Truncate, "Truncate"}, {Text::VerticalWrapMode::Overflow, "Overflow"}})
+RP_JSON_ENUM(Text::HorizontalWrapMode,
+             {{Text::HorizontalWrapMode::Wrap, "Wrap"}, {Text::HorizontalWrapMode::Overflow, "Overflow"}})
+RP_JSON_ENUM(Text::VerticalWrapMode,
+             {{Text::VerticalWrapMode::Truncate, "Truncate"}, {Text::VerticalWrapMode::Overflow, "Overflow"}})
 
-}  // namespace rp
+} // namespace rp

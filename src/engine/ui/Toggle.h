@@ -11,7 +11,7 @@ class ToggleGroup;
 // An on/off switch: a click or submit flips it; CheckGraphic shows while on.
 class Toggle : public Selectable, public IPointerClickHandler, public ISubmitHandler {
 public:
-    Ref<rp::Graphic> CheckGraphic;  // the checkmark
+    Ref<rp::Graphic> CheckGraphic; // the checkmark
     Ref<ToggleGroup> Group;
     UIAction<bool> OnValueChanged;
 
@@ -36,4 +36,4 @@ private:
     ToggleGroup* mRegistered = nullptr;
 };
 
-}  // namespace rp
+} // namespace rp

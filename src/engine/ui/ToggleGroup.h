@@ -27,4 +27,4 @@ private:
     std::vector<Ref<Toggle>> mToggles;
 };
 
-}  // namespace rp
+} // namespace rp

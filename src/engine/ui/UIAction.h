@@ -9,16 +9,18 @@ namespace rp {
 // A list of listeners with identity (see Handler): Remove takes off exactly what Add added.
 // Invoke calls a snapshot, so listeners may add or remove others (or themselves) while it runs;
 // one removed during the call is skipped if it had not run yet.
-template <class... A>
+template<class... A>
 class UIAction {
 public:
     using HandlerType = Handler<void(A...)>;
 
-    void Add(HandlerType h) {
+    void Add(HandlerType h)
+    {
         if (h) mHandlers.push_back({std::move(h), ++mSerial});
     }
     // Removes the first equal handler; false when none was registered.
-    bool Remove(const HandlerType& h) {
+    bool Remove(const HandlerType& h)
+    {
         for (size_t i = 0; i < mHandlers.size(); ++i)
             if (mHandlers[i].Fn == h) {
                 mHandlers.erase(mHandlers.begin() + static_cast<long>(i));
@@ -28,18 +30,23 @@ public:
     }
     void RemoveAll() { mHandlers.clear(); }
     size_t Count() const { return mHandlers.size(); }
-    bool Has(const HandlerType& h) const {
+    bool Has(const HandlerType& h) const
+    {
         for (auto& e : mHandlers)
             if (e.Fn == h) return true;
         return false;
     }
 
-    void Invoke(A... args) const {
+    void Invoke(A... args) const
+    {
         auto snapshot = mHandlers;
         for (auto& e : snapshot) {
             bool alive = false;
             for (auto& cur : mHandlers)
-                if (cur.Serial == e.Serial) { alive = true; break; }
+                if (cur.Serial == e.Serial) {
+                    alive = true;
+                    break;
+                }
             if (alive) e.Fn(args...);
         }
     }
@@ -53,4 +60,4 @@ private:
     unsigned long mSerial = 0;
 };
 
-}  // namespace rp
+} // namespace rp

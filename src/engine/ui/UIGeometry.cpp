@@ -7,13 +7,15 @@
 
 namespace rp {
 
-std::array<Vector2, 4> NodeGeometry::WorldCorners() const {
+std::array<Vector2, 4> NodeGeometry::WorldCorners() const
+{
     const Rect& r = LocalRect;
     return {ToWorld.Apply({r.X, r.Y}), ToWorld.Apply({r.X, r.YMax()}), ToWorld.Apply({r.XMax(), r.YMax()}),
             ToWorld.Apply({r.XMax(), r.Y})};
 }
 
-Rect NodeGeometry::WorldBounds() const {
+Rect NodeGeometry::WorldBounds() const
+{
     auto c = WorldCorners();
     Vector2 mn = c[0], mx = c[0];
     for (auto& p : c) {
@@ -23,18 +25,23 @@ Rect NodeGeometry::WorldBounds() const {
     return Rect::FromMinMax(mn, mx);
 }
 
-bool NodeGeometry::ContainsWorld(Vector2 p) const {
+bool NodeGeometry::ContainsWorld(Vector2 p) const
+{
     bool ok = false;
     Matrix2D inv = ToWorld.Inverse(&ok);
     if (!ok) return false;
     return LocalRect.Contains(inv.Apply(p));
 }
 
-float NodeGeometry::Scale() const { return std::sqrt(ToWorld.A * ToWorld.A + ToWorld.B * ToWorld.B); }
+float NodeGeometry::Scale() const
+{
+    return std::sqrt(ToWorld.A * ToWorld.A + ToWorld.B * ToWorld.B);
+}
 
 namespace UIGeometry {
 
-NodeGeometry Of(const Node* node) {
+NodeGeometry Of(const Node* node)
+{
     if (!node) return {};
     if (auto* canvas = node->GetComponent<Canvas>(); canvas && canvas->IsRootCanvas()) {
         NodeGeometry g;
@@ -48,7 +55,8 @@ NodeGeometry Of(const Node* node) {
     return Child(p, node);
 }
 
-NodeGeometry Child(const NodeGeometry& parent, const Node* child) {
+NodeGeometry Child(const NodeGeometry& parent, const Node* child)
+{
     NodeGeometry g;
     const RectTransform& rt = child->Rect();
     g.LocalRect = rt.LocalRectIn(parent.LocalRect.Size());
@@ -56,9 +64,13 @@ NodeGeometry Child(const NodeGeometry& parent, const Node* child) {
     return g;
 }
 
-Canvas* CanvasOf(const Node* node) { return node ? node->GetComponentInParent<Canvas>() : nullptr; }
+Canvas* CanvasOf(const Node* node)
+{
+    return node ? node->GetComponentInParent<Canvas>() : nullptr;
+}
 
-std::optional<Rect> InheritedClip(const Node* node) {
+std::optional<Rect> InheritedClip(const Node* node)
+{
     std::optional<Rect> clip;
     for (const Node* n = node ? node->GetParent() : nullptr; n; n = n->GetParent()) {
         if (auto* m = n->GetComponent<RectMask>(); m && m->Enabled()) {
@@ -70,8 +82,14 @@ std::optional<Rect> InheritedClip(const Node* node) {
     return clip;
 }
 
-Vector2 ScreenToWorld(Vector2 s, float h) { return {s.x, h - s.y}; }
-Vector2 WorldToScreen(Vector2 w, float h) { return {w.x, h - w.y}; }
+Vector2 ScreenToWorld(Vector2 s, float h)
+{
+    return {s.x, h - s.y};
+}
+Vector2 WorldToScreen(Vector2 w, float h)
+{
+    return {w.x, h - w.y};
+}
 
-}  // namespace UIGeometry
-}  // namespace rp
+} // namespace UIGeometry
+} // namespace rp

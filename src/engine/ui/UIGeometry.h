@@ -16,7 +16,7 @@ struct NodeGeometry {
     Matrix2D ToWorld;
     Rect LocalRect;
 
-    std::array<Vector2, 4> WorldCorners() const;  // lower-left, upper-left, upper-right, lower-right
+    std::array<Vector2, 4> WorldCorners() const; // lower-left, upper-left, upper-right, lower-right
     Rect WorldBounds() const;
     bool ContainsWorld(Vector2 p) const;
     Vector2 WorldToLocal(Vector2 p) const { return ToWorld.Inverse().Apply(p); }
@@ -37,6 +37,6 @@ std::optional<Rect> InheritedClip(const Node* node);
 // Output pixels (origin top-left, y down) to world and back.
 Vector2 ScreenToWorld(Vector2 screen, float outputHeight);
 Vector2 WorldToScreen(Vector2 world, float outputHeight);
-}  // namespace UIGeometry
+} // namespace UIGeometry
 
-}  // namespace rp
+} // namespace rp

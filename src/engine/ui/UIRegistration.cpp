@@ -21,24 +21,27 @@
 namespace rp {
 namespace {
 
-template <class T>
-FieldBinder<T> GraphicFields() {
+template<class T>
+FieldBinder<T> GraphicFields()
+{
     FieldBinder<T> b;
     b.Custom("Color", [](T& g, const nlohmann::json& j) { g.SetColor(j.get<Color>()); });
     b.template Field<bool>("RaycastTarget", &T::RaycastTarget);
     return b;
 }
 
-template <class T>
-FieldBinder<T> SelectableFields() {
+template<class T>
+FieldBinder<T> SelectableFields()
+{
     FieldBinder<T> b;
     b.template Field<bool>("Interactable", &T::Interactable);
     b.template Ref<Graphic>("TargetGraphic", &T::TargetGraphic);
     return b;
 }
 
-template <class T>
-FieldBinder<T> RowFields() {
+template<class T>
+FieldBinder<T> RowFields()
+{
     using B = HorizontalOrVerticalLayoutGroup;
     FieldBinder<T> b;
     b.template Field<RectOffset>("Padding", &B::Padding)
@@ -52,20 +55,21 @@ FieldBinder<T> RowFields() {
     return b;
 }
 
-}  // namespace
+} // namespace
 
-void RegisterUIComponents(ComponentRegistry& r) {
+void RegisterUIComponents(ComponentRegistry& r)
+{
     if (r.Has("Canvas") && r.Has("ScrollRect")) return;
     r.Register<Canvas>("Canvas", FieldBinder<Canvas>{}.Field("SortingOrder", &Canvas::SortingOrder));
     r.Register<CanvasScaler>("CanvasScaler", FieldBinder<CanvasScaler>{}
-        .Field("UIScaleMode", &CanvasScaler::UIScaleMode)
-        .Field("ReferenceResolution", &CanvasScaler::ReferenceResolution)
-        .Field("MatchWidthOrHeight", &CanvasScaler::MatchWidthOrHeight)
-        .Field("ScaleFactor", &CanvasScaler::ScaleFactor));
+                                                 .Field("UIScaleMode", &CanvasScaler::UIScaleMode)
+                                                 .Field("ReferenceResolution", &CanvasScaler::ReferenceResolution)
+                                                 .Field("MatchWidthOrHeight", &CanvasScaler::MatchWidthOrHeight)
+                                                 .Field("ScaleFactor", &CanvasScaler::ScaleFactor));
     r.Register<CanvasGroup>("CanvasGroup", FieldBinder<CanvasGroup>{}
-        .Field("Alpha", &CanvasGroup::Alpha)
-        .Field("Interactable", &CanvasGroup::Interactable)
-        .Field("BlocksRaycasts", &CanvasGroup::BlocksRaycasts));
+                                               .Field("Alpha", &CanvasGroup::Alpha)
+                                               .Field("Interactable", &CanvasGroup::Interactable)
+                                               .Field("BlocksRaycasts", &CanvasGroup::BlocksRaycasts));
     r.Register<RectMask>("RectMask");
 
     auto image = GraphicFields<Image>();
@@ -99,7 +103,8 @@ void RegisterUIComponents(ComponentRegistry& r) {
         .Ref("Group", &Toggle::Group)
         .Custom("IsOn", [](Toggle& t, const nlohmann::json& j) { t.SetIsOnWithoutNotify(j.get<bool>()); });
     r.Register<Toggle>("Toggle", std::move(toggle));
-    r.Register<ToggleGroup>("ToggleGroup", FieldBinder<ToggleGroup>{}.Field("AllowSwitchOff", &ToggleGroup::AllowSwitchOff));
+    r.Register<ToggleGroup>("ToggleGroup",
+                            FieldBinder<ToggleGroup>{}.Field("AllowSwitchOff", &ToggleGroup::AllowSwitchOff));
 
     auto slider = SelectableFields<Slider>();
     slider.Field("MinValue", &Slider::MinValue)
@@ -127,35 +132,36 @@ void RegisterUIComponents(ComponentRegistry& r) {
     r.Register<InputField>("InputField", std::move(input));
 
     r.Register<ScrollRect>("ScrollRect", FieldBinder<ScrollRect>{}
-        .Ref("Content", &ScrollRect::Content)
-        .Ref("Viewport", &ScrollRect::Viewport)
-        .Field("Horizontal", &ScrollRect::Horizontal)
-        .Field("Vertical", &ScrollRect::Vertical)
-        .Field("MovementType", &ScrollRect::MovementType)
-        .Field("Elasticity", &ScrollRect::Elasticity)
-        .Field("Inertia", &ScrollRect::Inertia)
-        .Field("DecelerationRate", &ScrollRect::DecelerationRate)
-        .Field("ScrollSensitivity", &ScrollRect::ScrollSensitivity)
-        .Field("WheelStep", &ScrollRect::WheelStep));
+                                             .Ref("Content", &ScrollRect::Content)
+                                             .Ref("Viewport", &ScrollRect::Viewport)
+                                             .Field("Horizontal", &ScrollRect::Horizontal)
+                                             .Field("Vertical", &ScrollRect::Vertical)
+                                             .Field("MovementType", &ScrollRect::MovementType)
+                                             .Field("Elasticity", &ScrollRect::Elasticity)
+                                             .Field("Inertia", &ScrollRect::Inertia)
+                                             .Field("DecelerationRate", &ScrollRect::DecelerationRate)
+                                             .Field("ScrollSensitivity", &ScrollRect::ScrollSensitivity)
+                                             .Field("WheelStep", &ScrollRect::WheelStep));
 
     r.Register<HorizontalLayoutGroup>("HorizontalLayoutGroup", RowFields<HorizontalLayoutGroup>());
     r.Register<VerticalLayoutGroup>("VerticalLayoutGroup", RowFields<VerticalLayoutGroup>());
-    r.Register<GridLayoutGroup>("GridLayoutGroup", FieldBinder<GridLayoutGroup>{}
-        .Field<RectOffset>("Padding", &GridLayoutGroup::Padding)
-        .Field<TextAnchor>("ChildAlignment", &GridLayoutGroup::ChildAlignment)
-        .Field("CellSize", &GridLayoutGroup::CellSize)
-        .Field("Spacing", &GridLayoutGroup::Spacing)
-        .Field("StartCorner", &GridLayoutGroup::StartCorner)
-        .Field("StartAxis", &GridLayoutGroup::StartAxis)
-        .Field("Constraint", &GridLayoutGroup::Constraint)
-        .Field("ConstraintCount", &GridLayoutGroup::ConstraintCount));
+    r.Register<GridLayoutGroup>("GridLayoutGroup",
+                                FieldBinder<GridLayoutGroup>{}
+                                    .Field<RectOffset>("Padding", &GridLayoutGroup::Padding)
+                                    .Field<TextAnchor>("ChildAlignment", &GridLayoutGroup::ChildAlignment)
+                                    .Field("CellSize", &GridLayoutGroup::CellSize)
+                                    .Field("Spacing", &GridLayoutGroup::Spacing)
+                                    .Field("StartCorner", &GridLayoutGroup::StartCorner)
+                                    .Field("StartAxis", &GridLayoutGroup::StartAxis)
+                                    .Field("Constraint", &GridLayoutGroup::Constraint)
+                                    .Field("ConstraintCount", &GridLayoutGroup::ConstraintCount));
     r.Register<LayoutElement>("LayoutElement", FieldBinder<LayoutElement>{}
-        .Field("IgnoreLayout", &LayoutElement::IgnoreLayout)
-        .Field("PreferredWidth", &LayoutElement::PreferredWidth)
-        .Field("PreferredHeight", &LayoutElement::PreferredHeight));
+                                                   .Field("IgnoreLayout", &LayoutElement::IgnoreLayout)
+                                                   .Field("PreferredWidth", &LayoutElement::PreferredWidth)
+                                                   .Field("PreferredHeight", &LayoutElement::PreferredHeight));
     r.Register<ContentSizeFitter>("ContentSizeFitter", FieldBinder<ContentSizeFitter>{}
-        .Field("HorizontalFit", &ContentSizeFitter::HorizontalFit)
-        .Field("VerticalFit", &ContentSizeFitter::VerticalFit));
+                                                           .Field("HorizontalFit", &ContentSizeFitter::HorizontalFit)
+                                                           .Field("VerticalFit", &ContentSizeFitter::VerticalFit));
 }
 
-}  // namespace rp
+} // namespace rp

@@ -15,25 +15,31 @@
 namespace rp {
 namespace {
 // Live systems, the current one last; any may go first.
-std::vector<UISystem*>& LiveUISystems() {
+std::vector<UISystem*>& LiveUISystems()
+{
     static std::vector<UISystem*> live;
     return live;
 }
 
 void Collect(Node* n, int depth, std::vector<std::pair<int, ContentSizeFitter*>>& fitters,
-             std::vector<LayoutGroup*>& groups, std::vector<Canvas*>& roots) {
+             std::vector<LayoutGroup*>& groups, std::vector<Canvas*>& roots)
+{
     if (!n->ActiveInHierarchy()) return;
     for (auto& c : n->Components()) {
         if (!c->IsActiveAndEnabled()) continue;
-        if (auto* f = dynamic_cast<ContentSizeFitter*>(c.get())) fitters.push_back({depth, f});
-        else if (auto* g = dynamic_cast<LayoutGroup*>(c.get())) groups.push_back(g);
-        else if (auto* cv = dynamic_cast<Canvas*>(c.get()); cv && cv->IsRootCanvas()) roots.push_back(cv);
+        if (auto* f = dynamic_cast<ContentSizeFitter*>(c.get()))
+            fitters.push_back({depth, f});
+        else if (auto* g = dynamic_cast<LayoutGroup*>(c.get()))
+            groups.push_back(g);
+        else if (auto* cv = dynamic_cast<Canvas*>(c.get()); cv && cv->IsRootCanvas())
+            roots.push_back(cv);
     }
     for (Node* child : n->Children()) Collect(child, depth + 1, fitters, groups, roots);
 }
-}  // namespace
+} // namespace
 
-UISystem::UISystem(World& world, IRenderer* renderer) : mWorld(world), mEvents(world) {
+UISystem::UISystem(World& world, IRenderer* renderer) : mWorld(world), mEvents(world)
+{
     RegisterUIComponents(ComponentRegistry::Shared());
     LiveUISystems().push_back(this);
     mEvents.MakeCurrent();
@@ -41,28 +47,38 @@ UISystem::UISystem(World& world, IRenderer* renderer) : mWorld(world), mEvents(w
     mHook = mWorld.AddEndOfFrameHook([this] { EndOfFrame(); });
 }
 
-UISystem::~UISystem() {
+UISystem::~UISystem()
+{
     mWorld.RemoveEndOfFrameHook(mHook);
     mDrawer.reset();
     std::erase(LiveUISystems(), this);
 }
 
-UISystem* UISystem::Current() { return LiveUISystems().empty() ? nullptr : LiveUISystems().back(); }
+UISystem* UISystem::Current()
+{
+    return LiveUISystems().empty() ? nullptr : LiveUISystems().back();
+}
 
-void UISystem::SetRenderer(IRenderer* renderer) {
+void UISystem::SetRenderer(IRenderer* renderer)
+{
     mDrawer.reset();
     mRenderer = renderer;
     if (renderer) mDrawer = std::make_unique<UIRenderer>(*renderer);
 }
 
-void UISystem::SetOutputSize(int w, int h) { mOutput = {static_cast<float>(std::max(1, w)), static_cast<float>(std::max(1, h))}; }
+void UISystem::SetOutputSize(int w, int h)
+{
+    mOutput = {static_cast<float>(std::max(1, w)), static_cast<float>(std::max(1, h))};
+}
 
-Vector2 UISystem::OutputSize() const {
+Vector2 UISystem::OutputSize() const
+{
     if (mRenderer) return {static_cast<float>(mRenderer->OutputWidth()), static_cast<float>(mRenderer->OutputHeight())};
     return mOutput;
 }
 
-void UISystem::UpdateLayout() {
+void UISystem::UpdateLayout()
+{
     Vector2 out = OutputSize();
     mEvents.SetOutputHeight(out.y);
     std::vector<std::pair<int, ContentSizeFitter*>> fitters;
@@ -79,7 +95,8 @@ void UISystem::UpdateLayout() {
     for (LayoutGroup* g : groups) g->Arrange(UIGeometry::Of(g->GetNode()).LocalRect);
 }
 
-void UISystem::Feed(const InputEvent& e) {
+void UISystem::Feed(const InputEvent& e)
+{
     // Hover moves come in floods (a mouse reports every millisecond): one layout a frame serves
     // them; presses, releases and keys always see the layout as it is now.
     uint64_t frame = mWorld.Times().FrameCount;
@@ -90,22 +107,27 @@ void UISystem::Feed(const InputEvent& e) {
     mEvents.Process(e);
 }
 
-Node* UISystem::Raycast(Vector2 screen) {
+Node* UISystem::Raycast(Vector2 screen)
+{
     UpdateLayout();
     return mEvents.RaycastScreen(screen);
 }
 
-void UISystem::Render() {
+void UISystem::Render()
+{
     UpdateLayout();
     if (!mDrawer) return;
     mDrawer->ClearColor = ClearColor;
     mDrawer->RenderFrame(mWorld);
 }
 
-void UISystem::EndOfFrame() {
+void UISystem::EndOfFrame()
+{
     mEvents.Update();
-    if (RenderEachFrame && mDrawer) Render();
-    else UpdateLayout();
+    if (RenderEachFrame && mDrawer)
+        Render();
+    else
+        UpdateLayout();
 }
 
-}  // namespace rp
+} // namespace rp

@@ -79,4 +79,4 @@ private:
 // Adds the UI component types (Canvas, Image, Text, Button, ...) with their template fields.
 void RegisterUIComponents(class ComponentRegistry& registry);
 
-}  // namespace rp
+} // namespace rp

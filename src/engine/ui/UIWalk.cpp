@@ -12,7 +12,8 @@
 namespace rp {
 namespace {
 
-void CollectCanvases(Node* n, std::vector<std::pair<Canvas*, int>>& out, int& index) {
+void CollectCanvases(Node* n, std::vector<std::pair<Canvas*, int>>& out, int& index)
+{
     if (!n->ActiveInHierarchy()) return;
     for (auto& c : n->Components())
         if (auto* canvas = dynamic_cast<Canvas*>(c.get()); canvas && canvas->IsActiveAndEnabled())
@@ -21,7 +22,8 @@ void CollectCanvases(Node* n, std::vector<std::pair<Canvas*, int>>& out, int& in
 }
 
 // Opacity and raycast blocking a node gets from its own components.
-void ApplyNode(const Node* n, WalkItem& item) {
+void ApplyNode(const Node* n, WalkItem& item)
+{
     for (auto& c : n->Components()) {
         if (!c->IsActiveAndEnabled()) continue;
         if (auto* a = dynamic_cast<IAlphaSource*>(c.get())) item.alpha *= a->SubtreeAlpha();
@@ -29,13 +31,15 @@ void ApplyNode(const Node* n, WalkItem& item) {
     }
 }
 
-bool HasMask(const Node* n) {
+bool HasMask(const Node* n)
+{
     auto* m = n->GetComponent<RectMask>();
     return m && m->IsActiveAndEnabled();
 }
 
 void WalkNode(const WalkItem& item, const std::function<void(const WalkItem&)>& pre,
-              const std::function<void(const WalkItem&)>& post) {
+              const std::function<void(const WalkItem&)>& post)
+{
     pre(item);
     std::optional<Rect> childClip = item.clip;
     if (HasMask(item.node)) {
@@ -57,17 +61,17 @@ void WalkNode(const WalkItem& item, const std::function<void(const WalkItem&)>& 
     if (post) post(item);
 }
 
-}  // namespace
+} // namespace
 
 namespace UIWalk {
 
-std::vector<Canvas*> CanvasesInDrawOrder(World& world) {
+std::vector<Canvas*> CanvasesInDrawOrder(World& world)
+{
     std::vector<std::pair<Canvas*, int>> found;
     int index = 0;
     for (Node* root : world.Roots()) CollectCanvases(root, found, index);
-    std::stable_sort(found.begin(), found.end(), [](auto& a, auto& b) {
-        return a.first->SortingOrder < b.first->SortingOrder;
-    });
+    std::stable_sort(found.begin(), found.end(),
+                     [](auto& a, auto& b) { return a.first->SortingOrder < b.first->SortingOrder; });
     std::vector<Canvas*> out;
     out.reserve(found.size());
     for (auto& f : found) out.push_back(f.first);
@@ -75,7 +79,8 @@ std::vector<Canvas*> CanvasesInDrawOrder(World& world) {
 }
 
 void Walk(Canvas* canvas, const std::function<void(const WalkItem&)>& pre,
-          const std::function<void(const WalkItem&)>& post) {
+          const std::function<void(const WalkItem&)>& post)
+{
     if (!canvas || !canvas->GetNode()) return;
     Node* n = canvas->GetNode();
     WalkItem item;
@@ -88,7 +93,8 @@ void Walk(Canvas* canvas, const std::function<void(const WalkItem&)>& pre,
     WalkNode(item, pre, post);
 }
 
-Node* Raycast(World& world, Vector2 p) {
+Node* Raycast(World& world, Vector2 p)
+{
     Node* hit = nullptr;
     for (Canvas* canvas : CanvasesInDrawOrder(world)) {
         Walk(canvas, [&](const WalkItem& it) {
@@ -106,5 +112,5 @@ Node* Raycast(World& world, Vector2 p) {
     return hit;
 }
 
-}  // namespace UIWalk
-}  // namespace rp
+} // namespace UIWalk
+} // namespace rp

@@ -15,8 +15,8 @@ class Canvas;
 struct WalkItem {
     Node* node = nullptr;
     NodeGeometry geom;
-    std::optional<Rect> clip;  // world rectangle the node is clipped to (from RectMasks above it)
-    float alpha = 1.f;         // opacity from IAlphaSource components at and above the node
+    std::optional<Rect> clip; // world rectangle the node is clipped to (from RectMasks above it)
+    float alpha = 1.f;        // opacity from IAlphaSource components at and above the node
     bool blocksRaycasts = true;
 };
 
@@ -30,6 +30,6 @@ void Walk(Canvas* canvas, const std::function<void(const WalkItem&)>& pre,
           const std::function<void(const WalkItem&)>& post = {});
 // The top-most raycast-target graphic's node under a world point, or null.
 Node* Raycast(World& world, Vector2 worldPoint);
-}  // namespace UIWalk
+} // namespace UIWalk
 
-}  // namespace rp
+} // namespace rp

@@ -17,4 +17,4 @@ std::string Sanitize(std::string_view s);
 // Appends the code point's bytes as it is; callers replace what must not be encoded first.
 void Append(std::string& out, uint32_t codePoint);
 
-}  // namespace rp::utf8
+} // namespace rp::utf8

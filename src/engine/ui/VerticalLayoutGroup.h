@@ -10,4 +10,4 @@ public:
     VerticalLayoutGroup() : HorizontalOrVerticalLayoutGroup(1) {}
 };
 
-}  // namespace rp
+} // namespace rp

@@ -10,8 +10,7 @@ namespace rp::CacheFiles {
 
 bool IsSafeName(std::string_view name)
 {
-    if (name.empty() || name == "." || name == "..")
-        return false;
+    if (name.empty() || name == "." || name == "..") return false;
     return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
@@ -57,19 +56,16 @@ std::string PercentDecode(std::string_view text)
 
 std::optional<std::string> LastSegmentName(std::string_view url)
 {
-    if (auto cut = url.find_first_of("?#"); cut != std::string_view::npos)
-        url = url.substr(0, cut);
+    if (auto cut = url.find_first_of("?#"); cut != std::string_view::npos) url = url.substr(0, cut);
     // Past "scheme://host" only the path counts; a bare host has no file name.
     if (auto scheme = url.find("://"); scheme != std::string_view::npos) {
         auto pathStart = url.find('/', scheme + 3);
-        if (pathStart == std::string_view::npos)
-            return std::nullopt;
+        if (pathStart == std::string_view::npos) return std::nullopt;
         url = url.substr(pathStart);
     }
     auto slash = url.rfind('/');
     std::string name = PercentDecode(slash == std::string_view::npos ? url : url.substr(slash + 1));
-    if (!IsSafeName(name))
-        return std::nullopt;
+    if (!IsSafeName(name)) return std::nullopt;
     return name;
 }
 
@@ -92,8 +88,7 @@ std::string FileUrl(const std::filesystem::path& path)
 bool WriteAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes, std::string& error)
 {
     auto written = AtomicFile::Write(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
-    if (!written)
-        error = written.error();
+    if (!written) error = written.error();
     return written.has_value();
 }
 

@@ -15,8 +15,7 @@ Routine Run(PoolLease<CacheRoutine> routine, CacheComponent* owner, AssetEntity 
 {
     auto complete = [&routine, onComplete = std::move(onComplete)](CacheResult result, CacheRoutine*) {
         routine.Reset();
-        if (onComplete)
-            onComplete(std::move(result));
+        if (onComplete) onComplete(std::move(result));
     };
     co_await routine->Cache(owner, std::move(entity), std::move(update), std::move(complete));
 }
@@ -25,8 +24,7 @@ Routine Run(PoolLease<CacheRoutine> routine, CacheComponent* owner, AssetEntity 
 void CacheManager::CacheAsset(const AssetEntity& entity, BaseAction<float> onUpdate, BaseAction<CacheResult> onComplete)
 {
     auto update = [onUpdate](const AssetEntity&, uint64_t, float progress) {
-        if (onUpdate)
-            onUpdate(progress);
+        if (onUpdate) onUpdate(progress);
     };
     mOwner->StartRoutine(Run(PoolLease<CacheRoutine>::Take(), mOwner, entity, update, std::move(onComplete)));
 }

@@ -13,7 +13,8 @@
 
 namespace rp {
 
-Routine CacheRoutine::Cache(CacheComponent* owner, AssetEntity entity, BaseAction<AssetEntity, uint64_t, float> onUpdate,
+Routine CacheRoutine::Cache(CacheComponent* owner, AssetEntity entity,
+                            BaseAction<AssetEntity, uint64_t, float> onUpdate,
                             BaseAction<CacheResult, CacheRoutine*> onComplete)
 {
     mCacheEntity = std::move(entity);
@@ -34,8 +35,7 @@ Routine CacheRoutine::Cache(CacheComponent* owner, AssetEntity entity, BaseActio
     mCurrCachedSize = 0;
     // The completion gives the routine back to the pool, so nothing of it is touched after.
     auto complete = std::move(mOnComplete);
-    if (complete)
-        complete(std::move(result), this);
+    if (complete) complete(std::move(result), this);
 }
 
 void CacheRoutine::Reset()
@@ -72,14 +72,12 @@ Routine CacheRoutine::BeginCache(CacheComponent* owner, std::string url, AssetCa
         const float progress = op.IsDone() ? reported : op.State()->Progress;
         if (progress > reported) {
             reported = progress;
-            if (mOnUpdate)
-                mOnUpdate(mCacheEntity, mCurrCachedSize, progress);
+            if (mOnUpdate) mOnUpdate(mCacheEntity, mCurrCachedSize, progress);
         }
     }
     const HttpResponse& response = op.Result();
     if (response.HasError) {
-        if (mOnUpdate)
-            mOnUpdate(mCacheEntity, mCurrCachedSize, 1.f);
+        if (mOnUpdate) mOnUpdate(mCacheEntity, mCurrCachedSize, 1.f);
         GameEntry::LogError((response.SaveFailed ? "缓存写入失败 path=" + writeBack : "下载失败url=>" + url) +
                             " error=" + response.ErrorText);
         co_return;
@@ -89,8 +87,7 @@ Routine CacheRoutine::BeginCache(CacheComponent* owner, std::string url, AssetCa
     std::string saved;
     auto dropSaved = [&] {
         std::error_code ec;
-        if (!writeBack.empty())
-            std::filesystem::remove(file, ec);
+        if (!writeBack.empty()) std::filesystem::remove(file, ec);
     };
     if (!writeBack.empty()) {
         auto read = AtomicFile::Read(file);
@@ -103,39 +100,37 @@ Routine CacheRoutine::BeginCache(CacheComponent* owner, std::string url, AssetCa
     }
     const std::string& body = writeBack.empty() ? response.Body : saved;
     mCurrCachedSize = body.size();
-    if (mOnUpdate)
-        mOnUpdate(mCacheEntity, mCurrCachedSize, 1.f);
-    if (body.empty())
-        dropSaved();
+    if (mOnUpdate) mOnUpdate(mCacheEntity, mCurrCachedSize, 1.f);
+    if (body.empty()) dropSaved();
     auto asset = std::make_shared<CachedAsset>();
     asset->Category = category;
     const auto* bytes = reinterpret_cast<const uint8_t*>(body.data());
     switch (category) {
-    case AssetCategory::THUMB: {
-        const std::string name = owner->SpriteName(mCacheEntity);
-        if (!SpriteLibrary::Shared().Register(name, {bytes, bytes + body.size()})) {
-            GameEntry::LogError("图片无法解码 url=" + url);
+        case AssetCategory::THUMB: {
+            const std::string name = owner->SpriteName(mCacheEntity);
+            if (!SpriteLibrary::Shared().Register(name, {bytes, bytes + body.size()})) {
+                GameEntry::LogError("图片无法解码 url=" + url);
+                dropSaved();
+                co_return;
+            }
+            const SpriteImage* image = SpriteLibrary::Shared().Get(owner->GetWorld()->Assets(), "@" + name);
+            asset->Picture = CachedSprite{
+                "@" + name, image ? Vector2{float(image->NativeWidth), float(image->NativeHeight)} : Vector2{}};
+            break;
+        }
+        case AssetCategory::AUDIO:
+            asset->Clip = AudioService::Get().Decode(mCacheEntity.Name, {bytes, body.size()});
+            if (!asset->Clip) {
+                dropSaved();
+                co_return;
+            }
+            break;
+        case AssetCategory::SCORE:
+            asset->Text = body;
+            break;
+        case AssetCategory::NONE:
             dropSaved();
             co_return;
-        }
-        const SpriteImage* image = SpriteLibrary::Shared().Get(owner->GetWorld()->Assets(), "@" + name);
-        asset->Picture = CachedSprite{"@" + name,
-                                      image ? Vector2{float(image->NativeWidth), float(image->NativeHeight)} : Vector2{}};
-        break;
-    }
-    case AssetCategory::AUDIO:
-        asset->Clip = AudioService::Get().Decode(mCacheEntity.Name, {bytes, body.size()});
-        if (!asset->Clip) {
-            dropSaved();
-            co_return;
-        }
-        break;
-    case AssetCategory::SCORE:
-        asset->Text = body;
-        break;
-    case AssetCategory::NONE:
-        dropSaved();
-        co_return;
     }
     result = asset;
 }

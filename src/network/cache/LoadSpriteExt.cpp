@@ -30,10 +30,8 @@ float ScreenWidthOf(const Node* node)
 {
     const Node* root = nullptr;
     for (const Node* n = node; n; n = n->GetParent())
-        if (n->GetComponent<Canvas>())
-            root = n;
-    if (root)
-        return UIGeometry::Of(root).LocalRect.Width;
+        if (n->GetComponent<Canvas>()) root = n;
+    if (root) return UIGeometry::Of(root).LocalRect.Width;
     return UISystem::Current() ? UISystem::Current()->OutputSize().x : 0.f;
 }
 
@@ -62,8 +60,7 @@ Routine LoadSpriteRoutine(CacheComponent* cache, Ref<Image> image, std::string u
     std::string saved;
     if (!cached) {
         auto read = AtomicFile::Read(local);
-        if (read && *read)
-            saved = std::move(**read);
+        if (read && *read) saved = std::move(**read);
     }
     const std::string& body = cached ? response.Body : saved;
     const auto* bytes = reinterpret_cast<const uint8_t*>(body.data());
@@ -71,12 +68,10 @@ Routine LoadSpriteRoutine(CacheComponent* cache, Ref<Image> image, std::string u
     if (!SpriteLibrary::Shared().Register(sprite, {bytes, bytes + body.size()})) {
         GameEntry::LogError("图片无法解码 url=" + url);
         // What cannot be shown is not kept, so the next load fetches it afresh.
-        if (!cached)
-            std::filesystem::remove(local, ec);
+        if (!cached) std::filesystem::remove(local, ec);
         co_return;
     }
-    if (Image* target = image.Get())
-        ApplySprite(*target, "@" + sprite, type, ScreenWidthOf(target->GetNode()));
+    if (Image* target = image.Get()) ApplySprite(*target, "@" + sprite, type, ScreenWidthOf(target->GetNode()));
 }
 
 } // namespace
@@ -86,24 +81,22 @@ void ApplySprite(Image& image, const std::string& sprite, StretchType type, floa
     Node* node = image.GetNode();
     const float heightBefore = UIGeometry::Of(node).LocalRect.Height;
     image.Sprite = sprite;
-    if (type == StretchType::None)
-        return;
+    if (type == StretchType::None) return;
     const Vector2 native = image.NativeSize();
     image.SetNativeSize();
-    if (native.x <= 0 || native.y <= 0)
-        return;
+    if (native.x <= 0 || native.y <= 0) return;
     switch (type) {
-    case StretchType::Width: {
-        const float k = heightBefore / native.y;
-        node->Rect().localScale = {k, k, 1};
-        break;
-    }
-    case StretchType::Heigth:
-        node->Rect().SetSizeIn(ParentSize(node), {screenWidth, screenWidth / native.x * native.y});
-        break;
-    case StretchType::None:
-    case StretchType::Native:
-        break;
+        case StretchType::Width: {
+            const float k = heightBefore / native.y;
+            node->Rect().localScale = {k, k, 1};
+            break;
+        }
+        case StretchType::Heigth:
+            node->Rect().SetSizeIn(ParentSize(node), {screenWidth, screenWidth / native.x * native.y});
+            break;
+        case StretchType::None:
+        case StretchType::Native:
+            break;
     }
 }
 

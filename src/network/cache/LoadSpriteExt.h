@@ -12,10 +12,10 @@ namespace rp {
 class Image;
 
 enum class StretchType : int32_t {
-    None = 0,    // keep the element's size
-    Width = 1,   // keep the element's height, width follows the picture's aspect
-    Heigth = 2,  // fill the screen width at the picture's aspect
-    Native = 3,  // the picture's own size
+    None = 0,   // keep the element's size
+    Width = 1,  // keep the element's height, width follows the picture's aspect
+    Heigth = 2, // fill the screen width at the picture's aspect
+    Native = 3, // the picture's own size
 };
 
 // The routine runs on the cache component; the element keeps its picture when the load fails.

@@ -61,12 +61,11 @@ std::string FromUtf16(const std::u16string& s)
     return out;
 }
 
-template <class T>
+template<class T>
 void Read(const nlohmann::json& j, const char* key, T& out)
 {
     auto it = j.find(key);
-    if (it == j.end() || it->is_null())
-        return;
+    if (it == j.end() || it->is_null()) return;
     if constexpr (std::is_same_v<T, std::string>) {
         if (it->is_string())
             out = it->get<std::string>();
@@ -77,8 +76,7 @@ void Read(const nlohmann::json& j, const char* key, T& out)
     } else if (it->is_string()) {
         try {
             out = static_cast<T>(std::stol(it->get<std::string>()));
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
     }
 }
 
@@ -87,8 +85,7 @@ void Read(const nlohmann::json& j, const char* key, T& out)
 std::optional<LocationReply> LocationReply::Parse(const std::string& text)
 {
     const auto j = nlohmann::json::parse(text, nullptr, false);
-    if (!j.is_object())
-        return std::nullopt;
+    if (!j.is_object()) return std::nullopt;
     LocationReply r;
     Read(j, "address", r.address);
     Read(j, "status", r.status);
@@ -116,8 +113,7 @@ std::string StringUnicodeHelper::String2Unicode(const std::string& value)
     std::string out;
     for (char16_t u : ToUtf16(value)) {
         out += 'u';
-        for (int shift = 12; shift >= 0; shift -= 4)
-            out += kHex[(u >> shift) & 15];
+        for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(u >> shift) & 15];
     }
     return out;
 }
@@ -128,8 +124,7 @@ std::string StringUnicodeHelper::Unicode2String(const std::string& unicode)
     size_t start = 0;
     while (start <= unicode.size()) {
         size_t end = unicode.find('u', start);
-        if (end == std::string::npos)
-            end = unicode.size();
+        if (end == std::string::npos) end = unicode.size();
         const std::string piece = unicode.substr(start, end - start);
         if (!piece.empty()) {
             try {
@@ -145,7 +140,7 @@ std::string StringUnicodeHelper::Unicode2String(const std::string& unicode)
 
 std::string ResolveEscapes(const std::string& text)
 {
-    std::u16string pending;  // UTF-16 units of a run of \u escapes, so surrogate pairs join
+    std::u16string pending; // UTF-16 units of a run of \u escapes, so surrogate pairs join
     std::string out;
     auto flush = [&] {
         out += FromUtf16(pending);
@@ -155,7 +150,8 @@ std::string ResolveEscapes(const std::string& text)
         if (text[i] == '\\' && i + 1 < text.size()) {
             const char e = text[i + 1];
             if (e == 'u' && i + 5 < text.size() &&
-                std::all_of(text.begin() + long(i) + 2, text.begin() + long(i) + 6, [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); })) {
+                std::all_of(text.begin() + long(i) + 2, text.begin() + long(i) + 6,
+                            [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); })) {
                 pending += char16_t(std::stoul(text.substr(i + 2, 4), nullptr, 16));
                 i += 5;
                 continue;
@@ -178,18 +174,19 @@ std::string ResolveEscapes(const std::string& text)
 
 LocationUtil* LocationUtil::Instance()
 {
-    if (!sInstance)
-        sInstance = Node::Create("LocaltionUtil")->AddComponent<LocationUtil>();
+    if (!sInstance) sInstance = Node::Create("LocaltionUtil")->AddComponent<LocationUtil>();
     return sInstance;
 }
 
 void LocationUtil::OnDestroy()
 {
-    if (sInstance == this)
-        sInstance = nullptr;
+    if (sInstance == this) sInstance = nullptr;
 }
 
-void LocationUtil::GetLocationData() { StartRoutine(LookUp()); }
+void LocationUtil::GetLocationData()
+{
+    StartRoutine(LookUp());
+}
 
 Routine LocationUtil::LookUp()
 {
@@ -213,8 +210,7 @@ Routine LocationUtil::LookUp()
     request.Url = url;
     AsyncOp<HttpResponse> op = client->Send(std::move(request));
     while (!op.IsDone()) {
-        if (own)
-            own->Poll();
+        if (own) own->Poll();
         co_await NextFrame{};
     }
     const HttpResponse& response = op.Result();
@@ -224,7 +220,8 @@ Routine LocationUtil::LookUp()
         GameEntry::Log(LogCategory::NORMAL, response.Body);
         GameEntry::Log(LogCategory::NORMAL, ResolveEscapes(response.Body));
         std::string lower = response.Body;
-        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return char(std::tolower(c)); });
         if (lower.find("error") != std::string::npos) {
             GameEntry::Log(LogCategory::NORMAL, "局域网，或者虚假连接网络");
         } else if (auto reply = LocationReply::Parse(response.Body)) {
@@ -235,8 +232,7 @@ Routine LocationUtil::LookUp()
             GameEntry::LogError("LocationUtil: the reply is not a JSON object");
         }
     }
-    if (OnGetLocationDataOKEvent)
-        OnGetLocationDataOKEvent();
+    if (OnGetLocationDataOKEvent) OnGetLocationDataOKEvent();
 }
 
 } // namespace rp

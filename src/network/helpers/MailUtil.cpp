@@ -23,8 +23,7 @@ std::string Base64(const std::string& in)
     size_t i = 0;
     for (; i + 2 < in.size(); i += 3) {
         uint32_t v = (uint8_t(in[i]) << 16) | (uint8_t(in[i + 1]) << 8) | uint8_t(in[i + 2]);
-        for (int s = 18; s >= 0; s -= 6)
-            out += kAlphabet[(v >> s) & 63];
+        for (int s = 18; s >= 0; s -= 6) out += kAlphabet[(v >> s) & 63];
     }
     if (i + 1 == in.size()) {
         uint32_t v = uint8_t(in[i]) << 16;
@@ -41,7 +40,10 @@ std::string Base64(const std::string& in)
     return out;
 }
 
-bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n", 0) != std::string::npos || s.find('\0') != std::string::npos; }
+bool HasLineBreak(const std::string& s)
+{
+    return s.find_first_of("\r\n", 0) != std::string::npos || s.find('\0') != std::string::npos;
+}
 
 std::string NowText(const char* format)
 {
@@ -92,8 +94,7 @@ bool Transmit(MailSettings settings, std::string from, std::string to, std::stri
     curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!settings.CaFile.empty())
-        curl_easy_setopt(curl, CURLOPT_CAINFO, settings.CaFile.c_str());
+    if (!settings.CaFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, settings.CaFile.c_str());
     curl_easy_setopt(curl, CURLOPT_USERNAME, from.c_str());
     curl_easy_setopt(curl, CURLOPT_PASSWORD, credential.c_str());
     curl_easy_setopt(curl, CURLOPT_MAIL_FROM, ("<" + from + ">").c_str());
@@ -132,10 +133,12 @@ MailSettings MailUtil::Settings()
 
 MailUtil::MailUtil(std::string from, std::string to, std::string credential)
     : Address(std::move(from)), mTo(std::move(to)), mCredential(std::move(credential))
-{
-}
+{}
 
-MailUtil::~MailUtil() { Wait(); }
+MailUtil::~MailUtil()
+{
+    Wait();
+}
 
 MailUtil& MailUtil::SetMail(std::string title, std::string value)
 {
@@ -146,14 +149,12 @@ MailUtil& MailUtil::SetMail(std::string title, std::string value)
 
 std::string MailUtil::BuildMessage(const std::string& date) const
 {
-    if (HasLineBreak(Address) || HasLineBreak(mTo) || HasLineBreak(mSubject))
-        return {};
+    if (HasLineBreak(Address) || HasLineBreak(mTo) || HasLineBreak(mSubject)) return {};
     std::string body = Base64(mBody), wrapped;
-    for (size_t i = 0; i < body.size(); i += 76)
-        wrapped += body.substr(i, 76) + "\r\n";
-    return "Date: " + date + "\r\n" + "From: <" + Address + ">\r\n" + "To: <" + mTo + ">\r\n" +
-           "Subject: =?UTF-8?B?" + Base64(mSubject) + "?=\r\n" + "MIME-Version: 1.0\r\n" +
-           "Content-Type: text/plain; charset=UTF-8\r\n" + "Content-Transfer-Encoding: base64\r\n" + "\r\n" + wrapped;
+    for (size_t i = 0; i < body.size(); i += 76) wrapped += body.substr(i, 76) + "\r\n";
+    return "Date: " + date + "\r\n" + "From: <" + Address + ">\r\n" + "To: <" + mTo + ">\r\n" + "Subject: =?UTF-8?B?" +
+           Base64(mSubject) + "?=\r\n" + "MIME-Version: 1.0\r\n" + "Content-Type: text/plain; charset=UTF-8\r\n" +
+           "Content-Transfer-Encoding: base64\r\n" + "\r\n" + wrapped;
 }
 
 void MailUtil::Send()
@@ -163,6 +164,9 @@ void MailUtil::Send()
     mTask = std::async(std::launch::async, &Transmit, Settings(), Address, mTo, mCredential, std::move(message));
 }
 
-bool MailUtil::Wait() { return mTask.valid() ? mTask.get() : false; }
+bool MailUtil::Wait()
+{
+    return mTask.valid() ? mTask.get() : false;
+}
 
 } // namespace rp

@@ -10,7 +10,7 @@ namespace rp {
 // "smtps://mail.example.com:465" or "smtp://mail.example.com:587"; TLS is required either way.
 struct MailSettings {
     std::string Host;
-    std::string CaFile;           // extra CA bundle for a private host; certificates are always verified
+    std::string CaFile; // extra CA bundle for a private host; certificates are always verified
     long TimeoutSeconds = 30;
 };
 
@@ -21,7 +21,7 @@ public:
     static MailSettings Settings();
 
     MailUtil(std::string from, std::string to, std::string credential);
-    ~MailUtil();  // waits for a send still running
+    ~MailUtil(); // waits for a send still running
     MailUtil(const MailUtil&) = delete;
     MailUtil& operator=(const MailUtil&) = delete;
 

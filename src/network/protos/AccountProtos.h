@@ -17,7 +17,7 @@ struct InitProto : PostProto<InitProto> {
     int32_t ChannelId = 0;
     int32_t InnerVersion = 0;
 
-    template <class S, class V>
+    template<class S, class V>
     static void Fields(S& s, V&& v)
     {
         v("ChannelId", s.ChannelId);
@@ -33,7 +33,7 @@ struct AccountLogonProto : PostProto<AccountLogonProto> {
     std::optional<std::string> Pwd;
     std::optional<std::string> AppleId;
 
-    template <class S, class V>
+    template<class S, class V>
     static void Fields(S& s, V&& v)
     {
         v("Mobile", s.Mobile);
@@ -52,7 +52,7 @@ struct AccountRegProto : PostProto<AccountRegProto> {
     std::optional<std::string> NickName;
     std::optional<std::string> SmsCode;
 
-    template <class S, class V>
+    template<class S, class V>
     static void Fields(S& s, V&& v)
     {
         v("ChannelId", s.ChannelId);
@@ -71,7 +71,7 @@ struct AccountResetProto : PostProto<AccountResetProto> {
     std::optional<std::string> SmsCode;
     std::optional<std::string> Pwd;
 
-    template <class S, class V>
+    template<class S, class V>
     static void Fields(S& s, V&& v)
     {
         v("Mobile", s.Mobile);
@@ -87,7 +87,7 @@ struct AccountDeleteProto : PostProto<AccountDeleteProto> {
     int32_t UserId = 0;
     std::optional<std::string> Pwd;
 
-    template <class S, class V>
+    template<class S, class V>
     static void Fields(S& s, V&& v)
     {
         v("UserId", s.UserId);
@@ -101,7 +101,7 @@ struct SmsSendProto : PostProto<SmsSendProto> {
     static constexpr bool ShowLoading = true;
     std::optional<std::string> Mobile;
 
-    template <class S, class V>
+    template<class S, class V>
     static void Fields(S& s, V&& v)
     {
         v("Mobile", s.Mobile);
@@ -114,7 +114,7 @@ struct SmsSendEditPWProto : PostProto<SmsSendEditPWProto> {
     static constexpr bool ShowLoading = true;
     std::optional<std::string> Mobile;
 
-    template <class S, class V>
+    template<class S, class V>
     static void Fields(S& s, V&& v)
     {
         v("Mobile", s.Mobile);

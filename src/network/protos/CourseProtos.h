@@ -17,7 +17,7 @@ struct CourseLevelProto : GetProto<CourseLevelProto> {
     static constexpr bool ShowLoading = false;
     int32_t UserId = 0;
 
-    template <class S, class V>
+    template<class S, class V>
     static void Fields(S& s, V&& v)
     {
         v("UserId", s.UserId);
@@ -32,7 +32,7 @@ struct CourseListProto : GetProto<CourseListProto> {
     int32_t UserId = 0;
     int32_t CourseLevelId = 0;
 
-    template <class S, class V>
+    template<class S, class V>
     static void Fields(S& s, V&& v)
     {
         v("UserId", s.UserId);
@@ -52,7 +52,7 @@ struct MusicListProto : GetProto<MusicListProto> {
     int32_t IsSuccess = 0;
     // Declared by the API but not sent: IsSuccess.
 
-    template <class S, class V>
+    template<class S, class V>
     static void Fields(S& s, V&& v)
     {
         v("UserId", s.UserId);
@@ -70,7 +70,7 @@ struct MusicRankProto : GetProto<MusicRankProto> {
     int32_t MusicId = 0;
     int32_t UserId = 0;
 
-    template <class S, class V>
+    template<class S, class V>
     static void Fields(S& s, V&& v)
     {
         v("MusicId", s.MusicId);
@@ -93,7 +93,7 @@ struct MusicRecordingProto : PostProto<MusicRecordingProto> {
     int32_t Time = 0;
     int32_t Hits = 0;
 
-    template <class S, class V>
+    template<class S, class V>
     static void Fields(S& s, V&& v)
     {
         v("UserId", s.UserId);
@@ -118,7 +118,7 @@ struct GameRecordProto : GetProto<GameRecordProto> {
     int32_t Count = 0;
     // Declared by the API but not sent: Count.
 
-    template <class S, class V>
+    template<class S, class V>
     static void Fields(S& s, V&& v)
     {
         v("UserId", s.UserId);
@@ -134,7 +134,7 @@ struct GameRecordTotalProto : GetProto<GameRecordTotalProto> {
     int32_t Count = 0;
     // Declared by the API but not sent: Count.
 
-    template <class S, class V>
+    template<class S, class V>
     static void Fields(S& s, V&& v)
     {
         v("UserId", s.UserId);
@@ -150,7 +150,7 @@ struct RankingUserProto : GetProto<RankingUserProto> {
     int32_t Count = 0;
     // Declared by the API but not sent: Count.
 
-    template <class S, class V>
+    template<class S, class V>
     static void Fields(S& s, V&& v)
     {
         v("UserId", s.UserId);
@@ -164,7 +164,7 @@ struct MidiSettingGetProto : GetProto<MidiSettingGetProto> {
     static constexpr bool ShowLoading = false;
     int32_t UserId = 0;
 
-    template <class S, class V>
+    template<class S, class V>
     static void Fields(S& s, V&& v)
     {
         v("UserId", s.UserId);
@@ -178,7 +178,7 @@ struct MidiSettingSetProto : PostProto<MidiSettingSetProto> {
     int32_t UserId = 0;
     int32_t DelayValue = 0;
 
-    template <class S, class V>
+    template<class S, class V>
     static void Fields(S& s, V&& v)
     {
         v("uid", s.UserId);

@@ -16,7 +16,7 @@ struct GameListProto : PostProto<GameListProto> {
     static constexpr bool ShowLoading = true;
     int32_t UserId = 0;
 
-    template <class S, class V>
+    template<class S, class V>
     static void Fields(S& s, V&& v)
     {
         v("UserId", s.UserId);
@@ -30,7 +30,7 @@ struct GameDetailProto : PostProto<GameDetailProto> {
     int32_t UserId = 0;
     int32_t GameId = 0;
 
-    template <class S, class V>
+    template<class S, class V>
     static void Fields(S& s, V&& v)
     {
         v("UserId", s.UserId);
@@ -48,7 +48,7 @@ struct GameRecordaddProto : PostProto<GameRecordaddProto> {
     int32_t LevelScore = 0;
     int32_t LevelPass = 0;
 
-    template <class S, class V>
+    template<class S, class V>
     static void Fields(S& s, V&& v)
     {
         v("UserId", s.UserId);
@@ -66,7 +66,7 @@ struct GameRecordpracticeProto : PostProto<GameRecordpracticeProto> {
     int32_t UserId = 0;
     int32_t Count = 0;
 
-    template <class S, class V>
+    template<class S, class V>
     static void Fields(S& s, V&& v)
     {
         v("UserId", s.UserId);
@@ -89,7 +89,7 @@ struct GameRecordpracticeaddProto : PostProto<GameRecordpracticeaddProto> {
     int32_t MissCount = 0;
     float Accuracy = 0;
 
-    template <class S, class V>
+    template<class S, class V>
     static void Fields(S& s, V&& v)
     {
         v("UserId", s.UserId);
@@ -117,7 +117,7 @@ struct GameRecordworkaddProto : PostProto<GameRecordworkaddProto> {
     int32_t MissCount = 0;
     float Accuracy = 0;
 
-    template <class S, class V>
+    template<class S, class V>
     static void Fields(S& s, V&& v)
     {
         v("UserId", s.UserId);
@@ -136,7 +136,7 @@ struct GameWorklistProto : PostProto<GameWorklistProto> {
     static constexpr bool ShowLoading = true;
     int32_t UserId = 0;
 
-    template <class S, class V>
+    template<class S, class V>
     static void Fields(S& s, V&& v)
     {
         v("UserId", s.UserId);
@@ -149,7 +149,7 @@ struct StatisticsRecordProto : PostProto<StatisticsRecordProto> {
     static constexpr bool ShowLoading = true;
     int32_t UserId = 0;
 
-    template <class S, class V>
+    template<class S, class V>
     static void Fields(S& s, V&& v)
     {
         v("UserId", s.UserId);
@@ -172,7 +172,7 @@ struct StatisticsRecordaddProto : PostProto<StatisticsRecordaddProto> {
     int32_t MissCount = 0;
     float Accruacy = 0;
 
-    template <class S, class V>
+    template<class S, class V>
     static void Fields(S& s, V&& v)
     {
         v("UserId", s.UserId);

@@ -10,8 +10,7 @@ namespace {
 
 HttpComponent* Http(const char* api)
 {
-    if (!GameEntry::Http)
-        GameEntry::LogError(std::string("no HTTP component to send ") + api);
+    if (!GameEntry::Http) GameEntry::LogError(std::string("no HTTP component to send ") + api);
     return GameEntry::Http;
 }
 
@@ -21,11 +20,9 @@ void QueuePost(const char* api, bool showLoading, std::vector<std::pair<const ch
                HttpSendDataCallBack callback)
 {
     HttpComponent* http = Http(api);
-    if (!http)
-        return;
+    if (!http) return;
     auto dict = HttpComponent::TakeDictionary();
-    for (auto& [name, value] : fields)
-        dict->Set(name, std::move(value));
+    for (auto& [name, value] : fields) dict->Set(name, std::move(value));
     http->SendData(http->RealWebAccount() + api, std::move(callback), showLoading, true, false, std::move(dict));
 }
 
@@ -33,12 +30,10 @@ void QueueGet(const char* api, const char* query, bool showLoading, const std::v
               HttpSendDataCallBack callback)
 {
     HttpComponent* http = Http(api);
-    if (!http)
-        return;
+    if (!http) return;
     // {0} is the base URL and path, {1}... the fields in their default text.
     std::vector<FormatArg> args{FormatArg(http->RealWebAccount() + api)};
-    for (const FieldValue& field : fields)
-        args.emplace_back(FieldText(field).value_or(""));
+    for (const FieldValue& field : fields) args.emplace_back(FieldText(field).value_or(""));
     const std::string url = FormatComposite(query, args);
     http->SendData(url, std::move(callback), showLoading, false, false, nullptr);
 }

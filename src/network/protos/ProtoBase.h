@@ -17,11 +17,26 @@
 namespace rp {
 
 namespace detail {
-inline FieldValue ToField(int32_t v) { return v; }
-inline FieldValue ToField(uint16_t v) { return v; }
-inline FieldValue ToField(float v) { return v; }
-inline FieldValue ToField(int64_t v) { return v; }
-inline FieldValue ToField(const std::optional<std::string>& v) { return v ? FieldValue(*v) : FieldValue(); }
+inline FieldValue ToField(int32_t v)
+{
+    return v;
+}
+inline FieldValue ToField(uint16_t v)
+{
+    return v;
+}
+inline FieldValue ToField(float v)
+{
+    return v;
+}
+inline FieldValue ToField(int64_t v)
+{
+    return v;
+}
+inline FieldValue ToField(const std::optional<std::string>& v)
+{
+    return v ? FieldValue(*v) : FieldValue();
+}
 
 // Queues a POST of the fields (loading form as the record says).
 void QueuePost(const char* api, bool showLoading, std::vector<std::pair<const char*, FieldValue>> fields,
@@ -32,10 +47,14 @@ void QueueGet(const char* api, const char* query, bool showLoading, const std::v
 } // namespace detail
 
 // A request record whose Reply names a reply record.
-template <class P>
-concept PairedWithReply = requires { typename P::Reply; } && reply::Record<typename P::Reply>;
+template<class P>
+concept PairedWithReply = requires
+{
+    typename P::Reply;
+}
+&&reply::Record<typename P::Reply>;
 
-template <class Self>
+template<class Self>
 class PostProto : public WebProto {
 public:
     void Send(HttpSendDataCallBack callback) const override
@@ -47,7 +66,7 @@ public:
     }
 };
 
-template <class Self>
+template<class Self>
 class GetProto : public WebProto {
 public:
     void Send(HttpSendDataCallBack callback) const override

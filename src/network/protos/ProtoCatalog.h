@@ -8,7 +8,7 @@
 namespace rp {
 
 // Calls fn.template operator()<Record>("RecordName") for every request record.
-template <class F>
+template<class F>
 void ForEachProto(F&& fn)
 {
 #define RP_VISIT_WEB_CALL(Record) fn.template operator()<Record>(#Record);

@@ -17,7 +17,7 @@ struct StoreListProto : PostProto<StoreListProto> {
     int32_t UserId = 0;
     int32_t Type = 0;
 
-    template <class S, class V>
+    template<class S, class V>
     static void Fields(S& s, V&& v)
     {
         v("UserId", s.UserId);
@@ -32,7 +32,7 @@ struct StoreBuyProto : PostProto<StoreBuyProto> {
     int32_t UserId = 0;
     int32_t CargoId = 0;
 
-    template <class S, class V>
+    template<class S, class V>
     static void Fields(S& s, V&& v)
     {
         v("UserId", s.UserId);
@@ -47,7 +47,7 @@ struct MusicInfoProto : PostProto<MusicInfoProto> {
     int32_t UserId = 0;
     int32_t MusicId = 0;
 
-    template <class S, class V>
+    template<class S, class V>
     static void Fields(S& s, V&& v)
     {
         v("UserId", s.UserId);

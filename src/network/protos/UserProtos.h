@@ -17,7 +17,7 @@ struct UserBindProto : PostProto<UserBindProto> {
     int32_t UserId = 0;
     std::optional<std::string> Code;
 
-    template <class S, class V>
+    template<class S, class V>
     static void Fields(S& s, V&& v)
     {
         v("UserId", s.UserId);
@@ -31,7 +31,7 @@ struct UserGetinfoProto : PostProto<UserGetinfoProto> {
     static constexpr bool ShowLoading = true;
     int32_t OpenId = 0;
 
-    template <class S, class V>
+    template<class S, class V>
     static void Fields(S& s, V&& v)
     {
         v("OpenId", s.OpenId);
@@ -48,7 +48,7 @@ struct UserUpdateinfoProto : PostProto<UserUpdateinfoProto> {
     int32_t BgId = 0;
     int32_t PetId = 0;
 
-    template <class S, class V>
+    template<class S, class V>
     static void Fields(S& s, V&& v)
     {
         v("UserId", s.UserId);
@@ -65,7 +65,7 @@ struct UserPackageProto : PostProto<UserPackageProto> {
     static constexpr bool ShowLoading = true;
     int32_t UserId = 0;
 
-    template <class S, class V>
+    template<class S, class V>
     static void Fields(S& s, V&& v)
     {
         v("UserId", s.UserId);
@@ -78,7 +78,7 @@ struct MessageContactwayProto : PostProto<MessageContactwayProto> {
     static constexpr bool ShowLoading = true;
     int32_t UserId = 0;
 
-    template <class S, class V>
+    template<class S, class V>
     static void Fields(S& s, V&& v)
     {
         v("UserId", s.UserId);
@@ -91,7 +91,7 @@ struct MessageListProto : PostProto<MessageListProto> {
     static constexpr bool ShowLoading = true;
     int32_t UserId = 0;
 
-    template <class S, class V>
+    template<class S, class V>
     static void Fields(S& s, V&& v)
     {
         v("UserId", s.UserId);
@@ -104,7 +104,7 @@ struct DealProto : PostProto<DealProto> {
     static constexpr bool ShowLoading = true;
     int32_t DealType = 0;
 
-    template <class S, class V>
+    template<class S, class V>
     static void Fields(S& s, V&& v)
     {
         v("DealType", s.DealType);
@@ -117,7 +117,7 @@ struct VideoProto : PostProto<VideoProto> {
     static constexpr bool ShowLoading = true;
     int32_t UserId = 0;
 
-    template <class S, class V>
+    template<class S, class V>
     static void Fields(S& s, V&& v)
     {
         v("UserId", s.UserId);

@@ -29,23 +29,44 @@ Json Parse(const std::optional<std::string>& value);
 const Json& Member(const Json& obj, const char* name);
 
 int64_t Number(const Json& obj, const char* name);
-inline int32_t Int(const Json& obj, const char* name) { return static_cast<int32_t>(Number(obj, name)); }
-inline uint16_t UShort(const Json& obj, const char* name) { return static_cast<uint16_t>(Number(obj, name)); }
+inline int32_t Int(const Json& obj, const char* name)
+{
+    return static_cast<int32_t>(Number(obj, name));
+}
+inline uint16_t UShort(const Json& obj, const char* name)
+{
+    return static_cast<uint16_t>(Number(obj, name));
+}
 bool Flag(const Json& obj, const char* name);
 std::optional<std::string> String(const Json& obj, const char* name);
 
 // Top-level members by the field's type: numbers through their text, flags true only for "1".
-inline void Read(const Json& j, const char* name, int32_t& out) { out = Int(j, name); }
-inline void Read(const Json& j, const char* name, uint16_t& out) { out = UShort(j, name); }
-inline void Read(const Json& j, const char* name, int64_t& out) { out = Number(j, name); }
-inline void Read(const Json& j, const char* name, bool& out) { out = Flag(j, name); }
-inline void Read(const Json& j, const char* name, std::optional<std::string>& out) { out = String(j, name); }
+inline void Read(const Json& j, const char* name, int32_t& out)
+{
+    out = Int(j, name);
+}
+inline void Read(const Json& j, const char* name, uint16_t& out)
+{
+    out = UShort(j, name);
+}
+inline void Read(const Json& j, const char* name, int64_t& out)
+{
+    out = Number(j, name);
+}
+inline void Read(const Json& j, const char* name, bool& out)
+{
+    out = Flag(j, name);
+}
+inline void Read(const Json& j, const char* name, std::optional<std::string>& out)
+{
+    out = String(j, name);
+}
 
 // The third name of a record member that the reply does not carry (see ReplyRecords.h).
 inline constexpr const char* NotInReply = "";
 
 // Reads the record's listed members from the object, each under its reply spelling.
-template <class R>
+template<class R>
 void ReadMembers(const Json& j, R& r)
 {
     R::Members(r, [&](const char* name, auto& field, const char* wire = nullptr) {
@@ -58,13 +79,12 @@ void ReadMembers(const Json& j, R& r)
 
 // "IsSuccess", then the record's own members on success or "MsgCode" on failure; none or
 // empty text leaves the defaults.
-template <class R>
+template<class R>
 R ReadStatus(const std::optional<std::string>& value)
 {
     R r;
     const Json j = Parse(value);
-    if (j.is_null())
-        return r;
+    if (j.is_null()) return r;
     r.IsSuccess = Flag(j, "IsSuccess");
     if (r.IsSuccess)
         ReadMembers(j, r);
@@ -74,13 +94,12 @@ R ReadStatus(const std::optional<std::string>& value)
 }
 
 // The record's members, read directly.
-template <class R>
+template<class R>
 R ReadPlain(const std::optional<std::string>& value)
 {
     R r;
     const Json j = Parse(value);
-    if (!j.is_null())
-        ReadMembers(j, r);
+    if (!j.is_null()) ReadMembers(j, r);
     return r;
 }
 
@@ -93,12 +112,11 @@ struct StatusMembers {
 };
 
 // A reply of "IsSuccess" and, on failure, "MsgCode", with the record's Members on success.
-template <class Self>
+template<class Self>
 struct StatusReply : StatusMembers {
-    template <class S, class V>
+    template<class S, class V>
     static void Members(S&, V&&)
-    {
-    }
+    {}
     static void GetEntity(const std::optional<std::string>& value, const std::function<void(const Self&)>& onComplete)
     {
         onComplete(reply::ReadStatus<Self>(value));
@@ -106,7 +124,7 @@ struct StatusReply : StatusMembers {
 };
 
 // A reply that is the record's Members and nothing else.
-template <class Self>
+template<class Self>
 struct PlainReply {
     static void GetEntity(const std::optional<std::string>& value, const std::function<void(const Self&)>& onComplete)
     {
@@ -115,12 +133,11 @@ struct PlainReply {
 };
 
 // A reply whose text is not read: the record carries nothing.
-template <class Self>
+template<class Self>
 struct UnreadReply {
-    template <class S, class V>
+    template<class S, class V>
     static void Members(S&, V&&)
-    {
-    }
+    {}
     static void GetEntity(const std::optional<std::string>&, const std::function<void(const Self&)>& onComplete)
     {
         onComplete(Self{});
@@ -130,15 +147,16 @@ struct UnreadReply {
 namespace reply {
 
 // What a reply record offers: GetEntity and its member list.
-template <class R>
+template<class R>
 concept Record = requires(const std::optional<std::string>& value, const std::function<void(const R&)>& onComplete,
-                          const R& r) {
+                          const R& r)
+{
     R::GetEntity(value, onComplete);
     R::Members(r, [](const char*, const auto&, const char* = nullptr) {});
 };
 
 // Every member of a reply record under its own name, the status members first: v(name, member).
-template <class R, class V>
+template<class R, class V>
 void EachMember(R& r, V&& v)
 {
     if constexpr (std::is_base_of_v<StatusMembers, std::remove_const_t<R>>) {
@@ -155,39 +173,35 @@ void MapField(const Json& j, const char* name, float& out);
 void MapField(const Json& j, const char* name, bool& out);
 void MapField(const Json& j, const char* name, std::optional<std::string>& out);
 
-template <class Item>
+template<class Item>
 Item MapItem(const Json& j)
 {
     Item item;
-    if (!j.is_object())
-        throw ReplyError("a list item is not an object");
+    if (!j.is_object()) throw ReplyError("a list item is not an object");
     Item::Fields(item, [&](const char* name, auto& field) {
-        if (auto it = j.find(name); it != j.end())
-            MapField(*it, name, field);
+        if (auto it = j.find(name); it != j.end()) MapField(*it, name, field);
     });
     return item;
 }
 
 // "size" items under the members "0", "1", ... whatever their order in the text.
-template <class Item>
+template<class Item>
 void Keyed(const Json& obj, int32_t& size, std::optional<std::vector<Item>>& list)
 {
     size = Int(obj, "size");
     list.emplace();
-    for (int32_t i = 0; i < size; ++i)
-        list->push_back(MapItem<Item>(Member(obj, std::to_string(i).c_str())));
+    for (int32_t i = 0; i < size; ++i) list->push_back(MapItem<Item>(Member(obj, std::to_string(i).c_str())));
 }
 
 // The first `count` members of the object, in document order.
-template <class Item>
+template<class Item>
 void Positional(const Json& obj, const char* countName, int32_t& count, std::optional<std::vector<Item>>& list)
 {
     count = Int(obj, countName);
     list.emplace();
     auto it = obj.begin();
     for (int32_t i = 0; i < count; ++i, ++it) {
-        if (it == obj.end())
-            throw ReplyError(std::string("fewer members than ") + countName);
+        if (it == obj.end()) throw ReplyError(std::string("fewer members than ") + countName);
         list->push_back(MapItem<Item>(*it));
     }
 }

@@ -2,61 +2,62 @@
 
 namespace rp {
 
-void RetCourseLevelProto::GetEntity(const std::optional<std::string>& value, const std::function<void(const RetCourseLevelProto&)>& onComplete)
+void RetCourseLevelProto::GetEntity(const std::optional<std::string>& value,
+                                    const std::function<void(const RetCourseLevelProto&)>& onComplete)
 {
     RetCourseLevelProto r;
     const auto j = reply::Parse(value);
-    if (j.is_object())
-        reply::Keyed(j, r.Size, r.CourseList);
+    if (j.is_object()) reply::Keyed(j, r.Size, r.CourseList);
     onComplete(r);
 }
 
-void RetCourseListPackageProto::GetEntity(const std::optional<std::string>& value, const std::function<void(const RetCourseListPackageProto&)>& onComplete)
+void RetCourseListPackageProto::GetEntity(const std::optional<std::string>& value,
+                                          const std::function<void(const RetCourseListPackageProto&)>& onComplete)
 {
     RetCourseListPackageProto r;
     const auto j = reply::Parse(value);
-    if (j.is_object())
-        reply::Keyed(j, r.Size, r.CourseList);
+    if (j.is_object()) reply::Keyed(j, r.Size, r.CourseList);
     onComplete(r);
 }
 
-void RetMusicListPackageProto::GetEntity(const std::optional<std::string>& value, const std::function<void(const RetMusicListPackageProto&)>& onComplete)
+void RetMusicListPackageProto::GetEntity(const std::optional<std::string>& value,
+                                         const std::function<void(const RetMusicListPackageProto&)>& onComplete)
 {
     RetMusicListPackageProto r;
     const auto j = reply::Parse(value);
-    if (j.is_object())
-        reply::Keyed(j, r.Size, r.MusicList);
+    if (j.is_object()) reply::Keyed(j, r.Size, r.MusicList);
     onComplete(r);
 }
 
-void RetGameRecordProto::GetEntity(const std::optional<std::string>& value, const std::function<void(const RetGameRecordProto&)>& onComplete)
+void RetGameRecordProto::GetEntity(const std::optional<std::string>& value,
+                                   const std::function<void(const RetGameRecordProto&)>& onComplete)
 {
     RetGameRecordProto r;
     const auto j = reply::Parse(value);
-    if (!j.is_null())
-        reply::Keyed(j, r.Size, r.RecordList);
+    if (!j.is_null()) reply::Keyed(j, r.Size, r.RecordList);
     onComplete(r);
 }
 
-void RetMusicRankProto::GetEntity(const std::optional<std::string>& value, const std::function<void(const RetMusicRankProto&)>& onComplete)
+void RetMusicRankProto::GetEntity(const std::optional<std::string>& value,
+                                  const std::function<void(const RetMusicRankProto&)>& onComplete)
 {
     RetMusicRankProto r;
     const auto j = reply::Parse(value);
-    if (!j.is_null())
-        reply::Keyed(j, r.Size, r.RankList);
+    if (!j.is_null()) reply::Keyed(j, r.Size, r.RankList);
     onComplete(r);
 }
 
-void RetRankingUserProto::GetEntity(const std::optional<std::string>& value, const std::function<void(const RetRankingUserProto&)>& onComplete)
+void RetRankingUserProto::GetEntity(const std::optional<std::string>& value,
+                                    const std::function<void(const RetRankingUserProto&)>& onComplete)
 {
     RetRankingUserProto r;
     const auto j = reply::Parse(value);
-    if (!j.is_null())
-        reply::Keyed(j, r.Size, r.CurrRankingList);
+    if (!j.is_null()) reply::Keyed(j, r.Size, r.CurrRankingList);
     onComplete(r);
 }
 
-void RetGameListProto::GetEntity(const std::optional<std::string>& value, const std::function<void(const RetGameListProto&)>& onComplete)
+void RetGameListProto::GetEntity(const std::optional<std::string>& value,
+                                 const std::function<void(const RetGameListProto&)>& onComplete)
 {
     RetGameListProto r;
     const auto j = reply::Parse(value);
@@ -66,7 +67,8 @@ void RetGameListProto::GetEntity(const std::optional<std::string>& value, const 
     onComplete(r);
 }
 
-void RetGameDetailProto::GetEntity(const std::optional<std::string>& value, const std::function<void(const RetGameDetailProto&)>& onComplete)
+void RetGameDetailProto::GetEntity(const std::optional<std::string>& value,
+                                   const std::function<void(const RetGameDetailProto&)>& onComplete)
 {
     RetGameDetailProto r;
     const auto j = reply::Parse(value);
@@ -76,7 +78,8 @@ void RetGameDetailProto::GetEntity(const std::optional<std::string>& value, cons
     onComplete(r);
 }
 
-void RetGameWorklistProto::GetEntity(const std::optional<std::string>& value, const std::function<void(const RetGameWorklistProto&)>& onComplete)
+void RetGameWorklistProto::GetEntity(const std::optional<std::string>& value,
+                                     const std::function<void(const RetGameWorklistProto&)>& onComplete)
 {
     RetGameWorklistProto r;
     const auto j = reply::Parse(value);
@@ -86,7 +89,8 @@ void RetGameWorklistProto::GetEntity(const std::optional<std::string>& value, co
     onComplete(r);
 }
 
-void RetMessageContactwayProto::GetEntity(const std::optional<std::string>& value, const std::function<void(const RetMessageContactwayProto&)>& onComplete)
+void RetMessageContactwayProto::GetEntity(const std::optional<std::string>& value,
+                                          const std::function<void(const RetMessageContactwayProto&)>& onComplete)
 {
     RetMessageContactwayProto r;
     const auto j = reply::Parse(value);
@@ -96,7 +100,8 @@ void RetMessageContactwayProto::GetEntity(const std::optional<std::string>& valu
     onComplete(r);
 }
 
-void RetMessageListProto::GetEntity(const std::optional<std::string>& value, const std::function<void(const RetMessageListProto&)>& onComplete)
+void RetMessageListProto::GetEntity(const std::optional<std::string>& value,
+                                    const std::function<void(const RetMessageListProto&)>& onComplete)
 {
     RetMessageListProto r;
     const auto j = reply::Parse(value);
@@ -106,7 +111,8 @@ void RetMessageListProto::GetEntity(const std::optional<std::string>& value, con
     onComplete(r);
 }
 
-void RetStoreListProto::GetEntity(const std::optional<std::string>& value, const std::function<void(const RetStoreListProto&)>& onComplete)
+void RetStoreListProto::GetEntity(const std::optional<std::string>& value,
+                                  const std::function<void(const RetStoreListProto&)>& onComplete)
 {
     RetStoreListProto r;
     const auto j = reply::Parse(value);
@@ -116,7 +122,8 @@ void RetStoreListProto::GetEntity(const std::optional<std::string>& value, const
     onComplete(r);
 }
 
-void RetUserPackageProto::GetEntity(const std::optional<std::string>& value, const std::function<void(const RetUserPackageProto&)>& onComplete)
+void RetUserPackageProto::GetEntity(const std::optional<std::string>& value,
+                                    const std::function<void(const RetUserPackageProto&)>& onComplete)
 {
     RetUserPackageProto r;
     const auto j = reply::Parse(value);
@@ -126,7 +133,8 @@ void RetUserPackageProto::GetEntity(const std::optional<std::string>& value, con
     onComplete(r);
 }
 
-void RetGameRecordpracticeProto::GetEntity(const std::optional<std::string>& value, const std::function<void(const RetGameRecordpracticeProto&)>& onComplete)
+void RetGameRecordpracticeProto::GetEntity(const std::optional<std::string>& value,
+                                           const std::function<void(const RetGameRecordpracticeProto&)>& onComplete)
 {
     RetGameRecordpracticeProto r;
     const auto j = reply::Parse(value);
@@ -138,7 +146,8 @@ void RetGameRecordpracticeProto::GetEntity(const std::optional<std::string>& val
     onComplete(r);
 }
 
-void RetStatisticsRecordProto::GetEntity(const std::optional<std::string>& value, const std::function<void(const RetStatisticsRecordProto&)>& onComplete)
+void RetStatisticsRecordProto::GetEntity(const std::optional<std::string>& value,
+                                         const std::function<void(const RetStatisticsRecordProto&)>& onComplete)
 {
     RetStatisticsRecordProto r;
     const auto j = reply::Parse(value);
@@ -150,12 +159,12 @@ void RetStatisticsRecordProto::GetEntity(const std::optional<std::string>& value
     onComplete(r);
 }
 
-void RetMidiSettingGetProto::GetEntity(const std::optional<std::string>& value, const std::function<void(const RetMidiSettingGetProto&)>& onComplete)
+void RetMidiSettingGetProto::GetEntity(const std::optional<std::string>& value,
+                                       const std::function<void(const RetMidiSettingGetProto&)>& onComplete)
 {
     RetMidiSettingGetProto r;
     const auto j = reply::Parse(value);
-    if (j.is_object() && j.contains("delayValue"))
-        r.DelayValue = reply::Int(j, "delayValue");
+    if (j.is_object() && j.contains("delayValue")) r.DelayValue = reply::Int(j, "delayValue");
     onComplete(r);
 }
 

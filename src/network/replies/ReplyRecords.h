@@ -33,7 +33,7 @@ struct RetAccountLogonProto : StatusReply<RetAccountLogonProto> {
     std::optional<std::string> ImgBg;
     std::optional<std::string> ImgPet;
 
-    template <class S, class V>
+    template<class S, class V>
     static void Members(S& s, V&& v)
     {
         v("UserId", s.UserId);
@@ -65,7 +65,7 @@ struct RetAccoutRegProto : StatusReply<RetAccoutRegProto> {
     std::optional<std::string> ImgBg;
     std::optional<std::string> ImgPet;
 
-    template <class S, class V>
+    template<class S, class V>
     static void Members(S& s, V&& v)
     {
         v("UserId", s.UserId);
@@ -93,7 +93,7 @@ struct RetStatisticsRecordaddProto : StatusReply<RetStatisticsRecordaddProto> {}
 struct RetSmsProto : StatusReply<RetSmsProto> {
     int32_t SmsCode = 0;
 
-    template <class S, class V>
+    template<class S, class V>
     static void Members(S& s, V&& v)
     {
         v("SmsCode", s.SmsCode);
@@ -103,7 +103,7 @@ struct RetSmsProto : StatusReply<RetSmsProto> {
 struct RetSmsEditPwProto : StatusReply<RetSmsEditPwProto> {
     int32_t SmsCode = 0;
 
-    template <class S, class V>
+    template<class S, class V>
     static void Members(S& s, V&& v)
     {
         v("SmsCode", s.SmsCode);
@@ -113,7 +113,7 @@ struct RetSmsEditPwProto : StatusReply<RetSmsEditPwProto> {
 struct RetStoreBuyProto : StatusReply<RetStoreBuyProto> {
     int32_t Score = 0;
 
-    template <class S, class V>
+    template<class S, class V>
     static void Members(S& s, V&& v)
     {
         v("Score", s.Score);
@@ -123,7 +123,7 @@ struct RetStoreBuyProto : StatusReply<RetStoreBuyProto> {
 struct RetGameRecordpracticeaddProto : StatusReply<RetGameRecordpracticeaddProto> {
     int32_t Score = 0;
 
-    template <class S, class V>
+    template<class S, class V>
     static void Members(S& s, V&& v)
     {
         v("Score", s.Score);
@@ -134,7 +134,7 @@ struct RetGameRecordaddProto : StatusReply<RetGameRecordaddProto> {
     int32_t Score = 0;
     int32_t GameProgress = 0;
 
-    template <class S, class V>
+    template<class S, class V>
     static void Members(S& s, V&& v)
     {
         v("Score", s.Score);
@@ -146,7 +146,7 @@ struct RetGameRecordworkaddProto : StatusReply<RetGameRecordworkaddProto> {
     int32_t Score = 0;
     bool Complete = false;
 
-    template <class S, class V>
+    template<class S, class V>
     static void Members(S& s, V&& v)
     {
         v("Score", s.Score);
@@ -157,7 +157,7 @@ struct RetGameRecordworkaddProto : StatusReply<RetGameRecordworkaddProto> {
 struct RetDealProto : StatusReply<RetDealProto> {
     std::optional<std::string> ImgDeal;
 
-    template <class S, class V>
+    template<class S, class V>
     static void Members(S& s, V&& v)
     {
         v("ImgDeal", s.ImgDeal);
@@ -167,7 +167,7 @@ struct RetDealProto : StatusReply<RetDealProto> {
 struct RetUserUpdateinfoProto : StatusReply<RetUserUpdateinfoProto> {
     std::optional<std::string> ImgHead;
 
-    template <class S, class V>
+    template<class S, class V>
     static void Members(S& s, V&& v)
     {
         v("ImgHead", s.ImgHead);
@@ -180,7 +180,7 @@ struct RetUserGetinfoProto : StatusReply<RetUserGetinfoProto> {
     std::optional<std::string> NickName;
     std::optional<std::string> ImgHead;
 
-    template <class S, class V>
+    template<class S, class V>
     static void Members(S& s, V&& v)
     {
         v("OpenId", s.OpenId);
@@ -193,7 +193,7 @@ struct RetUserGetinfoProto : StatusReply<RetUserGetinfoProto> {
 struct RetVideoProto : StatusReply<RetVideoProto> {
     std::optional<std::string> VideoUrl;
 
-    template <class S, class V>
+    template<class S, class V>
     static void Members(S& s, V&& v)
     {
         v("VideoUrl", s.VideoUrl);
@@ -209,7 +209,7 @@ struct RetInitProto : PlainReply<RetInitProto> {
     int32_t PayServerNo = 0;
     std::optional<std::string> StoreAddress;
 
-    template <class S, class V>
+    template<class S, class V>
     static void Members(S& s, V&& v)
     {
         v("InnerVersion", s.InnerVersion);
@@ -226,7 +226,7 @@ struct RetGameRecordTotalProto : PlainReply<RetGameRecordTotalProto> {
     int32_t TotalHits = 0;
     int32_t TotalTime = 0;
 
-    template <class S, class V>
+    template<class S, class V>
     static void Members(S& s, V&& v)
     {
         v("TotalHits", s.TotalHits, "totalHits");
@@ -240,7 +240,7 @@ struct RetMusicInfoPackageProto : PlainReply<RetMusicInfoPackageProto> {
     std::optional<std::string> MidiFileUrl;
     std::optional<std::string> MusicFileUrl;
 
-    template <class S, class V>
+    template<class S, class V>
     static void Members(S& s, V&& v)
     {
         v("MusicId", s.MusicId, "music_id");
@@ -259,7 +259,7 @@ struct RetCourseLevelProto {
         int32_t levelId = 0;
         bool unlock = false;
 
-        template <class S, class V>
+        template<class S, class V>
         static void Fields(S& s, V&& v)
         {
             v("levelId", s.levelId);
@@ -269,13 +269,14 @@ struct RetCourseLevelProto {
 
     int32_t Size = 0;
     std::optional<std::vector<MusicItem>> CourseList;
-    template <class S, class V>
+    template<class S, class V>
     static void Members(S& s, V&& v)
     {
         v("Size", s.Size);
         v("CourseList", s.CourseList);
     }
-    static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetCourseLevelProto&)>& onComplete);
+    static void GetEntity(const std::optional<std::string>& value,
+                          const std::function<void(const RetCourseLevelProto&)>& onComplete);
 };
 
 struct RetCourseListPackageProto {
@@ -287,7 +288,7 @@ struct RetCourseListPackageProto {
         bool canPlay = false;
         bool unlock = false;
 
-        template <class S, class V>
+        template<class S, class V>
         static void Fields(S& s, V&& v)
         {
             v("courseLevelId", s.courseLevelId);
@@ -302,14 +303,15 @@ struct RetCourseListPackageProto {
     int32_t MsgCode = 0;
     int32_t Size = 0;
     std::optional<std::vector<CourseItem>> CourseList;
-    template <class S, class V>
+    template<class S, class V>
     static void Members(S& s, V&& v)
     {
         v("MsgCode", s.MsgCode);
         v("Size", s.Size);
         v("CourseList", s.CourseList);
     }
-    static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetCourseListPackageProto&)>& onComplete);
+    static void GetEntity(const std::optional<std::string>& value,
+                          const std::function<void(const RetCourseListPackageProto&)>& onComplete);
 };
 
 struct RetMusicListPackageProto {
@@ -319,14 +321,15 @@ struct RetMusicListPackageProto {
     int32_t MsgCode = 0;
     int32_t Size = 0;
     std::optional<std::vector<MusicItem>> MusicList;
-    template <class S, class V>
+    template<class S, class V>
     static void Members(S& s, V&& v)
     {
         v("MsgCode", s.MsgCode);
         v("Size", s.Size);
         v("MusicList", s.MusicList);
     }
-    static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetMusicListPackageProto&)>& onComplete);
+    static void GetEntity(const std::optional<std::string>& value,
+                          const std::function<void(const RetMusicListPackageProto&)>& onComplete);
 };
 
 struct RetGameRecordProto {
@@ -340,7 +343,7 @@ struct RetGameRecordProto {
         int32_t passRate = 0;
         int32_t time = 0;
 
-        template <class S, class V>
+        template<class S, class V>
         static void Fields(S& s, V&& v)
         {
             v("bpm", s.bpm);
@@ -356,13 +359,14 @@ struct RetGameRecordProto {
 
     int32_t Size = 0;
     std::optional<std::vector<GameRecord>> RecordList;
-    template <class S, class V>
+    template<class S, class V>
     static void Members(S& s, V&& v)
     {
         v("Size", s.Size);
         v("RecordList", s.RecordList);
     }
-    static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetGameRecordProto&)>& onComplete);
+    static void GetEntity(const std::optional<std::string>& value,
+                          const std::function<void(const RetGameRecordProto&)>& onComplete);
 };
 
 struct RetMusicRankProto {
@@ -374,7 +378,7 @@ struct RetMusicRankProto {
         int32_t uid = 0;
         int32_t fraction = 0;
 
-        template <class S, class V>
+        template<class S, class V>
         static void Fields(S& s, V&& v)
         {
             v("dummy", s.dummy);
@@ -388,13 +392,14 @@ struct RetMusicRankProto {
 
     int32_t Size = 0;
     std::optional<std::vector<RankItem>> RankList;
-    template <class S, class V>
+    template<class S, class V>
     static void Members(S& s, V&& v)
     {
         v("Size", s.Size);
         v("RankList", s.RankList);
     }
-    static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetMusicRankProto&)>& onComplete);
+    static void GetEntity(const std::optional<std::string>& value,
+                          const std::function<void(const RetMusicRankProto&)>& onComplete);
 };
 
 struct RetRankingUserProto {
@@ -407,7 +412,7 @@ struct RetRankingUserProto {
         int32_t fraction = 0;
         int32_t levelId = 0;
 
-        template <class S, class V>
+        template<class S, class V>
         static void Fields(S& s, V&& v)
         {
             v("uid", s.uid);
@@ -422,13 +427,14 @@ struct RetRankingUserProto {
 
     int32_t Size = 0;
     std::optional<std::vector<RankingItem>> CurrRankingList;
-    template <class S, class V>
+    template<class S, class V>
     static void Members(S& s, V&& v)
     {
         v("Size", s.Size);
         v("CurrRankingList", s.CurrRankingList);
     }
-    static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetRankingUserProto&)>& onComplete);
+    static void GetEntity(const std::optional<std::string>& value,
+                          const std::function<void(const RetRankingUserProto&)>& onComplete);
 };
 
 struct RetGameListProto {
@@ -440,7 +446,7 @@ struct RetGameListProto {
         int32_t GameProgress = 0;
         int32_t GameType = 0;
 
-        template <class S, class V>
+        template<class S, class V>
         static void Fields(S& s, V&& v)
         {
             v("GameId", s.GameId);
@@ -454,13 +460,14 @@ struct RetGameListProto {
 
     int32_t GameCount = 0;
     std::optional<std::vector<GameItem>> GameList;
-    template <class S, class V>
+    template<class S, class V>
     static void Members(S& s, V&& v)
     {
         v("GameCount", s.GameCount);
         v("GameList", s.GameList);
     }
-    static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetGameListProto&)>& onComplete);
+    static void GetEntity(const std::optional<std::string>& value,
+                          const std::function<void(const RetGameListProto&)>& onComplete);
 };
 
 struct RetGameDetailProto {
@@ -469,7 +476,7 @@ struct RetGameDetailProto {
         int32_t LevelScore = 0;
         bool LevelPass = false;
 
-        template <class S, class V>
+        template<class S, class V>
         static void Fields(S& s, V&& v)
         {
             v("LevelId", s.LevelId);
@@ -480,13 +487,14 @@ struct RetGameDetailProto {
 
     int32_t LevelCount = 0;
     std::optional<std::vector<LevelItem>> LevelList;
-    template <class S, class V>
+    template<class S, class V>
     static void Members(S& s, V&& v)
     {
         v("LevelCount", s.LevelCount);
         v("LevelList", s.LevelList);
     }
-    static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetGameDetailProto&)>& onComplete);
+    static void GetEntity(const std::optional<std::string>& value,
+                          const std::function<void(const RetGameDetailProto&)>& onComplete);
 };
 
 struct RetGameWorklistProto {
@@ -498,7 +506,7 @@ struct RetGameWorklistProto {
         int32_t WorkTime = 0;
         bool WorkPass = false;
 
-        template <class S, class V>
+        template<class S, class V>
         static void Fields(S& s, V&& v)
         {
             v("WorkId", s.WorkId);
@@ -512,13 +520,14 @@ struct RetGameWorklistProto {
 
     int32_t WorkCount = 0;
     std::optional<std::vector<WorkItem>> WorkList;
-    template <class S, class V>
+    template<class S, class V>
     static void Members(S& s, V&& v)
     {
         v("WorkCount", s.WorkCount);
         v("WorkList", s.WorkList);
     }
-    static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetGameWorklistProto&)>& onComplete);
+    static void GetEntity(const std::optional<std::string>& value,
+                          const std::function<void(const RetGameWorklistProto&)>& onComplete);
 };
 
 struct RetMessageContactwayProto {
@@ -526,7 +535,7 @@ struct RetMessageContactwayProto {
         int32_t Type = 0;
         std::optional<std::string> Contact;
 
-        template <class S, class V>
+        template<class S, class V>
         static void Fields(S& s, V&& v)
         {
             v("Type", s.Type);
@@ -536,13 +545,14 @@ struct RetMessageContactwayProto {
 
     int32_t Count = 0;
     std::optional<std::vector<Contactway>> ContactwayItemList;
-    template <class S, class V>
+    template<class S, class V>
     static void Members(S& s, V&& v)
     {
         v("Count", s.Count);
         v("ContactwayItemList", s.ContactwayItemList);
     }
-    static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetMessageContactwayProto&)>& onComplete);
+    static void GetEntity(const std::optional<std::string>& value,
+                          const std::function<void(const RetMessageContactwayProto&)>& onComplete);
 };
 
 struct RetMessageListProto {
@@ -551,7 +561,7 @@ struct RetMessageListProto {
         std::optional<std::string> Title;
         std::optional<std::string> Content;
 
-        template <class S, class V>
+        template<class S, class V>
         static void Fields(S& s, V&& v)
         {
             v("MessageId", s.MessageId);
@@ -562,13 +572,14 @@ struct RetMessageListProto {
 
     int32_t MessageCount = 0;
     std::optional<std::vector<MessageItem>> CurrMessageList;
-    template <class S, class V>
+    template<class S, class V>
     static void Members(S& s, V&& v)
     {
         v("MessageCount", s.MessageCount);
         v("CurrMessageList", s.CurrMessageList);
     }
-    static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetMessageListProto&)>& onComplete);
+    static void GetEntity(const std::optional<std::string>& value,
+                          const std::function<void(const RetMessageListProto&)>& onComplete);
 };
 
 struct RetStoreListProto {
@@ -581,7 +592,7 @@ struct RetStoreListProto {
         int32_t CargoPrice = 0;
         bool CargoOwned = false;
 
-        template <class S, class V>
+        template<class S, class V>
         static void Fields(S& s, V&& v)
         {
             v("CargoId", s.CargoId);
@@ -596,13 +607,14 @@ struct RetStoreListProto {
 
     int32_t CargoCount = 0;
     std::optional<std::vector<CargoItem>> CargoList;
-    template <class S, class V>
+    template<class S, class V>
     static void Members(S& s, V&& v)
     {
         v("CargoCount", s.CargoCount);
         v("CargoList", s.CargoList);
     }
-    static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetStoreListProto&)>& onComplete);
+    static void GetEntity(const std::optional<std::string>& value,
+                          const std::function<void(const RetStoreListProto&)>& onComplete);
 };
 
 struct RetUserPackageProto {
@@ -615,7 +627,7 @@ struct RetUserPackageProto {
         std::optional<std::string> GoodsImg;
         bool GoodsOwned = false;
 
-        template <class S, class V>
+        template<class S, class V>
         static void Fields(S& s, V&& v)
         {
             v("GoodsId", s.GoodsId);
@@ -630,13 +642,14 @@ struct RetUserPackageProto {
 
     int32_t GoodsCount = 0;
     std::optional<std::vector<GoodsItem>> GoodsList;
-    template <class S, class V>
+    template<class S, class V>
     static void Members(S& s, V&& v)
     {
         v("GoodsCount", s.GoodsCount);
         v("GoodsList", s.GoodsList);
     }
-    static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetUserPackageProto&)>& onComplete);
+    static void GetEntity(const std::optional<std::string>& value,
+                          const std::function<void(const RetUserPackageProto&)>& onComplete);
 };
 
 struct RetGameRecordpracticeProto {
@@ -650,7 +663,7 @@ struct RetGameRecordpracticeProto {
         float RecordAccuracy = 0;
         int32_t RecordAddTime = 0;
 
-        template <class S, class V>
+        template<class S, class V>
         static void Fields(S& s, V&& v)
         {
             v("RecordId", s.RecordId);
@@ -668,7 +681,7 @@ struct RetGameRecordpracticeProto {
     int64_t TotalTime = 0;
     int32_t RecordCount = 0;
     std::optional<std::vector<GameRecord>> RecordList;
-    template <class S, class V>
+    template<class S, class V>
     static void Members(S& s, V&& v)
     {
         v("TotalCount", s.TotalCount);
@@ -676,7 +689,8 @@ struct RetGameRecordpracticeProto {
         v("RecordCount", s.RecordCount);
         v("RecordList", s.RecordList);
     }
-    static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetGameRecordpracticeProto&)>& onComplete);
+    static void GetEntity(const std::optional<std::string>& value,
+                          const std::function<void(const RetGameRecordpracticeProto&)>& onComplete);
 };
 
 struct RetStatisticsRecordProto {
@@ -689,7 +703,7 @@ struct RetStatisticsRecordProto {
         int64_t Time = 0;
         float Accruacy = 0;
 
-        template <class S, class V>
+        template<class S, class V>
         static void Fields(S& s, V&& v)
         {
             v("Id", s.Id);
@@ -706,7 +720,7 @@ struct RetStatisticsRecordProto {
     int64_t TotalTime = 0;
     int32_t RecordCount = 0;
     std::optional<std::vector<StatistiscRecord>> CurrRecordList;
-    template <class S, class V>
+    template<class S, class V>
     static void Members(S& s, V&& v)
     {
         v("TotalCount", s.TotalCount);
@@ -714,18 +728,20 @@ struct RetStatisticsRecordProto {
         v("RecordCount", s.RecordCount);
         v("CurrRecordList", s.CurrRecordList);
     }
-    static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetStatisticsRecordProto&)>& onComplete);
+    static void GetEntity(const std::optional<std::string>& value,
+                          const std::function<void(const RetStatisticsRecordProto&)>& onComplete);
 };
 
 // "delayValue" may be absent: the delay is then 0.
 struct RetMidiSettingGetProto {
     int32_t DelayValue = 0;
-    template <class S, class V>
+    template<class S, class V>
     static void Members(S& s, V&& v)
     {
         v("DelayValue", s.DelayValue);
     }
-    static void GetEntity(const std::optional<std::string>& value, const std::function<void(const RetMidiSettingGetProto&)>& onComplete);
+    static void GetEntity(const std::optional<std::string>& value,
+                          const std::function<void(const RetMidiSettingGetProto&)>& onComplete);
 };
 
 } // namespace rp

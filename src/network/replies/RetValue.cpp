@@ -11,15 +11,13 @@ namespace {
 
 bool ReadBool(const reply::Json& m)
 {
-    if (m.is_boolean())
-        return m.get<bool>();
+    if (m.is_boolean()) return m.get<bool>();
     if (m.is_string()) {
         std::string s = m.get<std::string>();
-        std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        if (s == "true")
-            return true;
-        if (s == "false")
-            return false;
+        std::transform(s.begin(), s.end(), s.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (s == "true") return true;
+        if (s == "false") return false;
     }
     throw ReplyError("\"HasError\" is not true or false");
 }
@@ -30,8 +28,7 @@ RetValue RetValue::GetEntity(const std::optional<std::string>& value)
 {
     RetValue r;
     const auto j = reply::Parse(value);
-    if (j.is_null())
-        return r;
+    if (j.is_null()) return r;
     r.HasError = ReadBool(reply::Member(j, "HasError"));
     if (r.HasError) {
         r.ErrorCode = reply::Int(j, "ErrorCode");
@@ -41,7 +38,8 @@ RetValue RetValue::GetEntity(const std::optional<std::string>& value)
     return r;
 }
 
-void RetValue::Pass(const HttpCallBackArgs& args, const std::function<void(const std::optional<std::string>&)>& onComplete)
+void RetValue::Pass(const HttpCallBackArgs& args,
+                    const std::function<void(const std::optional<std::string>&)>& onComplete)
 {
     if (args.HasError) {
         if (OpenTipForm)
@@ -53,8 +51,7 @@ void RetValue::Pass(const HttpCallBackArgs& args, const std::function<void(const
     const RetValue envelope = GetEntity(args.Value);
     if (envelope.HasError) {
         GameEntry::LogError(std::to_string(envelope.ErrorCode));
-        if (OpenTipFormBySysCode)
-            OpenTipFormBySysCode(envelope.ErrorCode);
+        if (OpenTipFormBySysCode) OpenTipFormBySysCode(envelope.ErrorCode);
         return;
     }
     onComplete(envelope.Value);

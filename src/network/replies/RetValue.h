@@ -13,7 +13,7 @@ namespace rp {
 struct RetValue {
     bool HasError = false;
     int32_t ErrorCode = 0;
-    std::optional<std::string> Value;   // the inner JSON text
+    std::optional<std::string> Value; // the inner JSON text
 
     // Throws ReplyError on text that is not an envelope.
     static RetValue GetEntity(const std::optional<std::string>& value);
@@ -21,7 +21,8 @@ struct RetValue {
     // The first step of every reply handler: a transport failure shows its text in a tip, an
     // envelope error logs its code and shows the system code's tip; otherwise onComplete gets the
     // inner text.
-    static void Pass(const HttpCallBackArgs& args, const std::function<void(const std::optional<std::string>&)>& onComplete);
+    static void Pass(const HttpCallBackArgs& args,
+                     const std::function<void(const std::optional<std::string>&)>& onComplete);
 
     // How tips are shown; the UI puts its tip form here.
     static inline std::function<void(const std::string& text)> OpenTipForm;

@@ -28,27 +28,23 @@ constexpr auto kCrcTable = MakeCrcTable();
 uint16_t Crc16Modbus(std::span<const uint8_t> bytes)
 {
     uint16_t crc = 0xFFFF;
-    for (uint8_t b : bytes)
-        crc = static_cast<uint16_t>((crc >> 8) ^ kCrcTable[(crc ^ b) & 0xFF]);
+    for (uint8_t b : bytes) crc = static_cast<uint16_t>((crc >> 8) ^ kCrcTable[(crc ^ b) & 0xFF]);
     return crc;
 }
 
 void XorScramble(std::span<uint8_t> bytes, std::span<const uint8_t> key)
 {
-    if (key.empty())
-        return;
+    if (key.empty()) return;
     // Key-length strides, without a division per byte.
     for (size_t start = 0; start < bytes.size(); start += key.size()) {
         const size_t n = std::min(key.size(), bytes.size() - start);
-        for (size_t i = 0; i < n; ++i)
-            bytes[start + i] ^= key[i];
+        for (size_t i = 0; i < n; ++i) bytes[start + i] ^= key[i];
     }
 }
 
 std::optional<std::vector<uint8_t>> ParseHexKey(const std::string& hex)
 {
-    if (hex.empty() || hex.size() % 2)
-        return std::nullopt;
+    if (hex.empty() || hex.size() % 2) return std::nullopt;
     std::vector<uint8_t> key;
     for (size_t i = 0; i < hex.size(); i += 2) {
         auto nibble = [](char c) -> int {
@@ -58,8 +54,7 @@ std::optional<std::vector<uint8_t>> ParseHexKey(const std::string& hex)
             return -1;
         };
         const int hi = nibble(hex[i]), lo = nibble(hex[i + 1]);
-        if (hi < 0 || lo < 0)
-            return std::nullopt;
+        if (hi < 0 || lo < 0) return std::nullopt;
         key.push_back(static_cast<uint8_t>(hi * 16 + lo));
     }
     return key;
@@ -70,8 +65,7 @@ struct FrameEncoder::Stream {
     bool Ready = false;
     ~Stream()
     {
-        if (Ready)
-            deflateEnd(&Z);
+        if (Ready) deflateEnd(&Z);
     }
 };
 
@@ -96,20 +90,17 @@ std::optional<std::vector<uint8_t>> FrameEncoder::Encode(std::span<const uint8_t
             mStream->Ready = deflateInit(&z, 1) == Z_OK;
         }
         if (!mStream->Ready) {
-            if (error)
-                *error = "the message could not be compressed";
+            if (error) *error = "the message could not be compressed";
             return std::nullopt;
         }
         const size_t bound = deflateBound(&z, static_cast<uLong>(message.size()));
-        if (mScratch.size() < kHeader + bound)
-            mScratch.resize(kHeader + bound);
+        if (mScratch.size() < kHeader + bound) mScratch.resize(kHeader + bound);
         z.next_in = const_cast<Bytef*>(message.data());
         z.avail_in = static_cast<uInt>(message.size());
         z.next_out = mScratch.data() + kHeader;
         z.avail_out = static_cast<uInt>(bound);
         if (deflate(&z, Z_FINISH) != Z_STREAM_END) {
-            if (error)
-                *error = "the message could not be compressed";
+            if (error) *error = "the message could not be compressed";
             return std::nullopt;
         }
         payloadSize = z.total_out;
@@ -119,8 +110,7 @@ std::optional<std::vector<uint8_t>> FrameEncoder::Encode(std::span<const uint8_t
         payloadSize = message.size();
     }
     if (payloadSize > kSocketMaxPayload) {
-        if (error)
-            *error = "a payload of " + std::to_string(payloadSize) + " bytes does not fit in a frame";
+        if (error) *error = "a payload of " + std::to_string(payloadSize) + " bytes does not fit in a frame";
         return std::nullopt;
     }
     frame.resize(kHeader + payloadSize);
@@ -151,24 +141,19 @@ std::optional<std::vector<uint8_t>> OpenBody(std::span<const uint8_t> body, std:
                                              std::string* error)
 {
     auto fail = [&](const char* why) -> std::optional<std::vector<uint8_t>> {
-        if (error)
-            *error = why;
+        if (error) *error = why;
         return std::nullopt;
     };
-    if (body.size() < 3)
-        return fail("a frame body shorter than 3 bytes");
+    if (body.size() < 3) return fail("a frame body shorter than 3 bytes");
     const uint8_t flag = body[0];
     const uint16_t field = static_cast<uint16_t>(body[1] | (body[2] << 8));
     std::vector<uint8_t> payload(body.begin() + 3, body.end());
-    if (CrcField(payload) != field)
-        return fail("a frame whose CRC does not match");
+    if (CrcField(payload) != field) return fail("a frame whose CRC does not match");
     XorScramble(payload, key);
-    if (flag != 1)
-        return payload;
+    if (flag != 1) return payload;
 
     z_stream z{};
-    if (inflateInit(&z) != Z_OK)
-        return fail("zlib could not start");
+    if (inflateInit(&z) != Z_OK) return fail("zlib could not start");
     std::vector<uint8_t> out;
     uint8_t chunk[4096];
     z.next_in = payload.data();
@@ -180,14 +165,11 @@ std::optional<std::vector<uint8_t>> OpenBody(std::span<const uint8_t> body, std:
         rc = inflate(&z, Z_NO_FLUSH);
         out.insert(out.end(), chunk, chunk + (sizeof chunk - z.avail_out));
         // A runaway stream is not a message we could ever have sent.
-        if (out.size() > 16 * kSocketMaxPayload)
-            rc = Z_DATA_ERROR;
-        if (rc == Z_BUF_ERROR && z.avail_in == 0)
-            break;
+        if (out.size() > 16 * kSocketMaxPayload) rc = Z_DATA_ERROR;
+        if (rc == Z_BUF_ERROR && z.avail_in == 0) break;
     }
     inflateEnd(&z);
-    if (rc != Z_STREAM_END)
-        return fail("a frame whose payload does not decompress");
+    if (rc != Z_STREAM_END) return fail("a frame whose payload does not decompress");
     return out;
 }
 
@@ -202,11 +184,9 @@ void FrameAssembler::Append(std::span<const uint8_t> bytes)
 
 std::optional<std::vector<uint8_t>> FrameAssembler::Next()
 {
-    if (Pending() < 2)
-        return std::nullopt;
+    if (Pending() < 2) return std::nullopt;
     const size_t length = mBytes[mStart] | (mBytes[mStart + 1] << 8);
-    if (Pending() < length + 2)
-        return std::nullopt;
+    if (Pending() < length + 2) return std::nullopt;
     std::vector<uint8_t> body(mBytes.begin() + static_cast<std::ptrdiff_t>(mStart + 2),
                               mBytes.begin() + static_cast<std::ptrdiff_t>(mStart + 2 + length));
     mStart += length + 2;

@@ -12,7 +12,7 @@ namespace {
 
 // Reads through the component's shared buffer on the frame loop; through a stream over the bytes
 // for a nested message, without a component, or when the shared buffer is gone.
-template <class F>
+template<class F>
 auto ReadFrom(std::span<const uint8_t> buffer, bool isChild, F&& read)
 {
     if (!isChild && GameEntry::Socket) {
@@ -33,18 +33,21 @@ tl::expected<std::vector<uint8_t>, std::string> IProto::ToArray(bool isChild) co
     // The shared send buffer on the frame loop; a stream of its own otherwise or when that is gone.
     MSUtil own;
     MSUtil* ms = &own;
-    if (!isChild && GameEntry::Socket && GameEntry::Socket->SocketSendMS.Clear())
-        ms = &GameEntry::Socket->SocketSendMS;
+    if (!isChild && GameEntry::Socket && GameEntry::Socket->SocketSendMS.Clear()) ms = &GameEntry::Socket->SocketSendMS;
     if (!isChild)
-        if (auto r = ms->WriteUShort(ProtoCode()); !r)
-            return tl::unexpected(r.error());
-    if (auto r = WriteFields(*ms); !r)
-        return tl::unexpected(std::string(ProtoEnName()) + ": " + r.error());
+        if (auto r = ms->WriteUShort(ProtoCode()); !r) return tl::unexpected(r.error());
+    if (auto r = WriteFields(*ms); !r) return tl::unexpected(std::string(ProtoEnName()) + ": " + r.error());
     return ms->ToArray();
 }
 
-tl::expected<void, std::string> System_HeartbeatProto::WriteFields(MSUtil& ms) const { return ms.WriteFloat(LocalTime); }
-nlohmann::ordered_json System_HeartbeatProto::ToJson() const { return {{"LocalTime", LocalTime}}; }
+tl::expected<void, std::string> System_HeartbeatProto::WriteFields(MSUtil& ms) const
+{
+    return ms.WriteFloat(LocalTime);
+}
+nlohmann::ordered_json System_HeartbeatProto::ToJson() const
+{
+    return {{"LocalTime", LocalTime}};
+}
 System_HeartbeatProto System_HeartbeatProto::GetProto(std::span<const uint8_t> buffer, bool isChild)
 {
     return ReadFrom(buffer, isChild, [](MSUtil& ms) {
@@ -56,8 +59,7 @@ System_HeartbeatProto System_HeartbeatProto::GetProto(std::span<const uint8_t> b
 
 tl::expected<void, std::string> System_HeartbeatReturnProto::WriteFields(MSUtil& ms) const
 {
-    if (auto r = ms.WriteFloat(LocalTime); !r)
-        return r;
+    if (auto r = ms.WriteFloat(LocalTime); !r) return r;
     return ms.WriteLong(ServerTime);
 }
 nlohmann::ordered_json System_HeartbeatReturnProto::ToJson() const
@@ -76,15 +78,11 @@ System_HeartbeatReturnProto System_HeartbeatReturnProto::GetProto(std::span<cons
 
 tl::expected<void, std::string> System_GameServerConfigReturnProto::WriteFields(MSUtil& ms) const
 {
-    if (auto r = ms.WriteInt(ConfigCount); !r)
-        return r;
+    if (auto r = ms.WriteInt(ConfigCount); !r) return r;
     for (const auto& item : ServerConfigList) {
-        if (auto r = ms.WriteUTF8String(item.ConfigCode); !r)
-            return r;
-        if (auto r = ms.WriteBool(item.IsOpen); !r)
-            return r;
-        if (auto r = ms.WriteUTF8String(item.Param); !r)
-            return r;
+        if (auto r = ms.WriteUTF8String(item.ConfigCode); !r) return r;
+        if (auto r = ms.WriteBool(item.IsOpen); !r) return r;
+        if (auto r = ms.WriteUTF8String(item.Param); !r) return r;
     }
     return {};
 }
@@ -95,7 +93,8 @@ nlohmann::ordered_json System_GameServerConfigReturnProto::ToJson() const
         list.push_back({{"ConfigCode", item.ConfigCode}, {"IsOpen", item.IsOpen}, {"Param", item.Param}});
     return {{"ConfigCount", ConfigCount}, {"ServerConfigList", list}};
 }
-System_GameServerConfigReturnProto System_GameServerConfigReturnProto::GetProto(std::span<const uint8_t> buffer, bool isChild)
+System_GameServerConfigReturnProto System_GameServerConfigReturnProto::GetProto(std::span<const uint8_t> buffer,
+                                                                                bool isChild)
 {
     return ReadFrom(buffer, isChild, [](MSUtil& ms) {
         System_GameServerConfigReturnProto p;

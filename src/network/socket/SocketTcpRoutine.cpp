@@ -34,14 +34,16 @@ struct SocketManager::Worker {
 SocketManager::SocketManager() : mWorker(std::make_unique<Worker>()) {}
 SocketManager::~SocketManager() = default;
 
-asio::io_context& SocketManager::Context() { return mWorker->Context; }
+asio::io_context& SocketManager::Context()
+{
+    return mWorker->Context;
+}
 
 void SocketManager::RegisterSocketTcpRoutine(SocketTcpRoutine* routine)
 {
     std::lock_guard lock(mLock);
     for (auto* r : mSocketTcpRoutines)
-        if (r == routine)
-            return;
+        if (r == routine) return;
     mSocketTcpRoutines.push_back(routine);
 }
 
@@ -70,8 +72,7 @@ void SocketManager::OnUpdate()
         std::lock_guard lock(mLock);
         routines.assign(mSocketTcpRoutines.begin(), mSocketTcpRoutines.end());
     }
-    for (auto* r : routines)
-        r->OnUpdate();
+    for (auto* r : routines) r->OnUpdate();
 }
 
 // ---- SocketTcpRoutine ----
@@ -79,8 +80,7 @@ void SocketManager::OnUpdate()
 struct SocketTcpRoutine::Impl : std::enable_shared_from_this<SocketTcpRoutine::Impl> {
     Impl(SocketManager& manager, std::vector<uint8_t> key, Limits limits)
         : Manager(manager), Key(std::move(key)), Lim(limits), Socket(manager.Context())
-    {
-    }
+    {}
 
     SocketManager& Manager;
     SocketTcpRoutine* Owner = nullptr;
@@ -91,7 +91,7 @@ struct SocketTcpRoutine::Impl : std::enable_shared_from_this<SocketTcpRoutine::I
 
     // Frame loop side.
     std::mutex EncodeLock;
-    FrameEncoder Encoder;  // one compressor for the connection's whole life
+    FrameEncoder Encoder; // one compressor for the connection's whole life
     std::mutex SendLock;
     std::deque<std::vector<uint8_t>> SendQueue;
     bool HasUnDealBytes = false;
@@ -114,8 +114,7 @@ struct SocketTcpRoutine::Impl : std::enable_shared_from_this<SocketTcpRoutine::I
         auto self = shared_from_this();
         Socket.async_read_some(asio::buffer(ReceiveBuffer), [self](const asio::error_code& ec, size_t n) {
             if (ec || n == 0) {
-                if (ec != asio::error::operation_aborted)
-                    Log::Error("服务器" + self->Remote + "断开连接");
+                if (ec != asio::error::operation_aborted) Log::Error("服务器" + self->Remote + "断开连接");
                 self->Connected = false;
                 return;
             }
@@ -132,8 +131,7 @@ struct SocketTcpRoutine::Impl : std::enable_shared_from_this<SocketTcpRoutine::I
     void QueueWrite(std::shared_ptr<std::vector<uint8_t>> batch)
     {
         Writing.push_back(std::move(batch));
-        if (Writing.size() == 1)
-            WriteNext();
+        if (Writing.size() == 1) WriteNext();
     }
 
     void WriteNext()
@@ -145,8 +143,7 @@ struct SocketTcpRoutine::Impl : std::enable_shared_from_this<SocketTcpRoutine::I
                 self->Writing.clear();
                 return;
             }
-            if (!self->Writing.empty())
-                self->WriteNext();
+            if (!self->Writing.empty()) self->WriteNext();
         });
     }
 };
@@ -173,12 +170,14 @@ SocketTcpRoutine::~SocketTcpRoutine()
     done.wait();
 }
 
-bool SocketTcpRoutine::IsConnected() const { return mImpl->Connected; }
+bool SocketTcpRoutine::IsConnected() const
+{
+    return mImpl->Connected;
+}
 
 void SocketTcpRoutine::Connect(const std::string& ip, uint16_t port)
 {
-    if (mImpl->Connected)
-        return;
+    if (mImpl->Connected) return;
     asio::error_code ec;
     const auto address = asio::ip::make_address_v4(ip, ec);
     if (ec) {
@@ -190,12 +189,10 @@ void SocketTcpRoutine::Connect(const std::string& ip, uint16_t port)
     impl->Remote = endpoint.address().to_string() + ":" + std::to_string(endpoint.port());
     asio::post(impl->Manager.Context(), [impl, endpoint] {
         asio::error_code openError;
-        if (impl->Socket.is_open())
-            impl->Socket.close(openError);
+        if (impl->Socket.is_open()) impl->Socket.close(openError);
         impl->Socket.async_connect(endpoint, [impl](const asio::error_code& error) {
             if (error || !impl->Owner) {
-                if (error != asio::error::operation_aborted)
-                    Log::Error("Socket连接失败");
+                if (error != asio::error::operation_aborted) Log::Error("Socket连接失败");
                 return;
             }
             asio::error_code nodelay;
@@ -227,8 +224,7 @@ void SocketTcpRoutine::SendData(std::span<const uint8_t> message)
 
 void SocketTcpRoutine::DisConnect()
 {
-    if (!mImpl->Connected)
-        return;
+    if (!mImpl->Connected) return;
     mImpl->Connected = false;
     auto impl = mImpl;
     asio::post(impl->Manager.Context(), [impl] {
@@ -243,8 +239,7 @@ void SocketTcpRoutine::OnUpdate()
 {
     Impl& s = *mImpl;
     if (s.IsConnectedOk.exchange(false)) {
-        if (OnConnectOK)
-            OnConnectOK();
+        if (OnConnectOK) OnConnectOK();
         GameEntry::Log(LogCategory::NORMAL, "连接成功");
     }
 
@@ -258,8 +253,7 @@ void SocketTcpRoutine::OnUpdate()
         std::vector<uint8_t> body;
         {
             std::lock_guard lock(s.ReceiveLock);
-            if (s.ReceiveQueue.empty())
-                break;
+            if (s.ReceiveQueue.empty()) break;
             body = std::move(s.ReceiveQueue.front());
             s.ReceiveQueue.pop_front();
         }
@@ -275,8 +269,7 @@ void SocketTcpRoutine::OnUpdate()
         }
         const uint16_t code = static_cast<uint16_t>((*message)[0] | ((*message)[1] << 8));
         const std::vector<uint8_t> content(message->begin() + 2, message->end());
-        if (OnMessage)
-            OnMessage(code, content);
+        if (OnMessage) OnMessage(code, content);
     }
 
     // Send: one batch a frame, and a frame skipped after MaxSendCount batches.
@@ -287,8 +280,7 @@ void SocketTcpRoutine::OnUpdate()
     auto batch = std::make_shared<std::vector<uint8_t>>();
     {
         std::lock_guard lock(s.SendLock);
-        if (s.SendQueue.empty() && !s.HasUnDealBytes)
-            return;
+        if (s.SendQueue.empty() && !s.HasUnDealBytes) return;
         if (s.HasUnDealBytes) {
             *batch = std::move(s.UnDealBytes);
             s.UnDealBytes.clear();
@@ -306,13 +298,11 @@ void SocketTcpRoutine::OnUpdate()
             s.SendQueue.pop_front();
         }
     }
-    if (batch->empty())
-        return;
+    if (batch->empty()) return;
     ++s.SendCount;
     auto impl = mImpl;
     asio::post(impl->Manager.Context(), [impl, batch] {
-        if (impl->Connected)
-            impl->QueueWrite(batch);
+        if (impl->Connected) impl->QueueWrite(batch);
     });
 }
 

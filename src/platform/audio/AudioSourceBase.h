@@ -50,8 +50,7 @@ public:
 
     float EffectiveGain() const override
     {
-        if (mMute)
-            return 0;
+        if (mMute) return 0;
         float d = std::sqrt(mPosition.x * mPosition.x + mPosition.y * mPosition.y + mPosition.z * mPosition.z);
         float roll = 1;
         if (d <= mMinDistance)

@@ -7,8 +7,7 @@ namespace rp {
 
 MusicClock::MusicClock(int sampleRate, uint64_t ticksPerSecond)
     : mRate(sampleRate > 0 ? sampleRate : 44100), mTicksPerSecond(ticksPerSecond > 0 ? double(ticksPerSecond) : 1e9)
-{
-}
+{}
 
 void MusicClock::ClearFit()
 {
@@ -25,8 +24,7 @@ void MusicClock::OnFrames(uint32_t frames, uint64_t now)
     mFrames += frames;
     mLastFrames = frames;
     mLastTick = now;
-    if (mCount == 0)
-        mBaseTick = now;
+    if (mCount == 0) mBaseTick = now;
     const double t = At(now);
     // A callback far off the line (the device stalled, the stream restarted): start the line anew.
     if (mCount >= 2 && std::fabs(start - (mIntercept + mSlope * t)) > kJumpSeconds) {
@@ -57,8 +55,7 @@ void MusicClock::Refit()
             stt += dt * dt;
             stp += dt * (mPoints[size_t(i)].P - mp);
         }
-        if (stt > 0)
-            slope = std::clamp(stp / stt, 0.9, 1.1);
+        if (stt > 0) slope = std::clamp(stp / stt, 0.9, 1.1);
     }
     mSlope = slope;
     mIntercept = mp - slope * mt;
@@ -80,8 +77,7 @@ void MusicClock::Reset()
 void MusicClock::SetPaused(bool paused, uint64_t now)
 {
     std::lock_guard lock(mMutex);
-    if (paused && !mPaused)
-        mReported = Advance(now);
+    if (paused && !mPaused) mReported = Advance(now);
     if (!paused && mPaused) {
         // The callbacks after the pause do not continue the line from before it.
         ClearFit();
@@ -103,8 +99,7 @@ double MusicClock::Cap(uint64_t now) const
 double MusicClock::Target(uint64_t now) const
 {
     const double handed = double(mFrames) / mRate;
-    if (mLastFrames == 0)
-        return handed;
+    if (mLastFrames == 0) return handed;
     if (mCount < 2) {
         const double bufferStart = double(mFrames - mLastFrames) / mRate;
         const double since = now > mLastTick ? double(now - mLastTick) / mTicksPerSecond : 0.0;
@@ -121,8 +116,7 @@ double MusicClock::Advance(uint64_t now)
         const double dt = now > mOutTick ? double(now - mOutTick) / mTicksPerSecond : 0.0;
         const double natural = mOut + dt * (mCount >= 2 ? mSlope : 1.0);
         const double err = target - natural;
-        if (std::fabs(err) <= kJumpSeconds)
-            out = natural + std::clamp(err, -kMaxSlew * dt, kMaxSlew * dt);
+        if (std::fabs(err) <= kJumpSeconds) out = natural + std::clamp(err, -kMaxSlew * dt, kMaxSlew * dt);
         out = std::min(std::max(out, mOut), std::max(mOut, Cap(now)));
     }
     mHaveOut = true;
@@ -134,8 +128,7 @@ double MusicClock::Advance(uint64_t now)
 double MusicClock::Seconds(uint64_t now)
 {
     std::lock_guard lock(mMutex);
-    if (!mPaused)
-        mReported = std::max(mReported, Advance(now));
+    if (!mPaused) mReported = std::max(mReported, Advance(now));
     return mReported;
 }
 

@@ -62,7 +62,7 @@ private:
     std::array<Point, kFitCallbacks> mPoints{};
     int mCount = 0, mNext = 0;
     uint64_t mBaseTick = 0;
-    double mIntercept = 0, mSlope = 1;  // position = intercept + slope * (seconds since base)
+    double mIntercept = 0, mSlope = 1; // position = intercept + slope * (seconds since base)
 
     // The reading as last given out, for slewing.
     bool mHaveOut = false;

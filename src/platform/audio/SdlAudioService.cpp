@@ -39,8 +39,7 @@ struct SdlMixerCore {
     }
     void ReleaseChannel(int channel)
     {
-        if (channel >= 0 && size_t(channel) < ChannelUsed.size())
-            ChannelUsed[size_t(channel)] = false;
+        if (channel >= 0 && size_t(channel) < ChannelUsed.size()) ChannelUsed[size_t(channel)] = false;
     }
 
     ~SdlMixerCore()
@@ -75,8 +74,7 @@ class SdlClip : public AudioClip {
 public:
     SdlClip(std::string name, double length, Mix_Chunk* chunk, std::shared_ptr<SdlMixerCore> core)
         : AudioClip(std::move(name), length), Chunk(chunk), Core(std::move(core))
-    {
-    }
+    {}
     ~SdlClip() override { Mix_FreeChunk(Chunk); } // halts any channel still playing it
     Mix_Chunk* Chunk;
     std::shared_ptr<SdlMixerCore> Core;
@@ -85,8 +83,7 @@ public:
 class SdlSource : public AudioSourceBase {
 public:
     explicit SdlSource(std::shared_ptr<SdlMixerCore> core)
-        : mCore(std::move(core)), mChannel(mCore->AcquireChannel()),
-          mClock(mCore->Rate, SDL_GetPerformanceFrequency())
+        : mCore(std::move(core)), mChannel(mCore->AcquireChannel()), mClock(mCore->Rate, SDL_GetPerformanceFrequency())
     {
         Apply();
     }
@@ -110,8 +107,7 @@ public:
 
     void Play() override
     {
-        if (!mClip)
-            return;
+        if (!mClip) return;
         if (mPaused && Mix_Playing(mChannel)) {
             mPaused = false;
             mClock.SetPaused(false, SDL_GetPerformanceCounter());
@@ -134,8 +130,7 @@ public:
     }
     void Pause() override
     {
-        if (!mStarted || mPaused || !Mix_Playing(mChannel))
-            return;
+        if (!mStarted || mPaused || !Mix_Playing(mChannel)) return;
         Mix_Pause(mChannel);
         mPaused = true;
         mClock.SetPaused(true, SDL_GetPerformanceCounter());
@@ -150,14 +145,11 @@ public:
     bool IsPlaying() const override { return mStarted && !mPaused && Mix_Playing(mChannel) != 0; }
     double Time() const override
     {
-        if (!mStarted || !mClip || !Mix_Playing(mChannel))
-            return 0;
+        if (!mStarted || !mClip || !Mix_Playing(mChannel)) return 0;
         double t = mClock.Seconds(SDL_GetPerformanceCounter()) - mCore->OutputLatency.load();
         double len = mClip->Length();
-        if (len <= 0)
-            return 0;
-        if (mLoop)
-            return std::fmod(std::max(0.0, t), len);
+        if (len <= 0) return 0;
+        if (mLoop) return std::fmod(std::max(0.0, t), len);
         return std::clamp(t, 0.0, len);
     }
 
@@ -165,8 +157,7 @@ protected:
     void Apply() override
     {
         Mix_Volume(mChannel, VolumeOf(EffectiveGain()));
-        if (mStarted)
-            ApplyPan();
+        if (mStarted) ApplyPan();
     }
 
 private:
@@ -214,8 +205,7 @@ std::unique_ptr<SdlAudioService> SdlAudioService::Open()
     Uint16 format = AUDIO_S16SYS;
     Mix_QuerySpec(&core->Rate, &format, &core->Channels);
     core->BytesPerFrame = std::max(1, int(SDL_AUDIO_BITSIZE(format) / 8) * core->Channels);
-    if (const char* driver = SDL_GetCurrentAudioDriver())
-        core->Driver = driver;
+    if (const char* driver = SDL_GetCurrentAudioDriver()) core->Driver = driver;
     Mix_AllocateChannels(16);
     core->ChannelUsed.assign(16, false);
     Log::Info("audio: SDL " + core->Driver + ", " + std::to_string(core->Rate) + " Hz");
@@ -225,9 +215,18 @@ std::unique_ptr<SdlAudioService> SdlAudioService::Open()
 SdlAudioService::SdlAudioService(std::shared_ptr<SdlMixerCore> core) : mCore(std::move(core)) {}
 SdlAudioService::~SdlAudioService() = default;
 
-std::string SdlAudioService::DriverName() const { return mCore->Driver; }
-int SdlAudioService::SampleRate() const { return mCore->Rate; }
-void SdlAudioService::SetOutputLatency(double seconds) { mCore->OutputLatency = seconds; }
+std::string SdlAudioService::DriverName() const
+{
+    return mCore->Driver;
+}
+int SdlAudioService::SampleRate() const
+{
+    return mCore->Rate;
+}
+void SdlAudioService::SetOutputLatency(double seconds)
+{
+    mCore->OutputLatency = seconds;
+}
 
 std::shared_ptr<AudioClip> SdlAudioService::Decode(std::string name, std::span<const uint8_t> bytes)
 {
@@ -241,6 +240,9 @@ std::shared_ptr<AudioClip> SdlAudioService::Decode(std::string name, std::span<c
     return std::make_shared<SdlClip>(std::move(name), length, chunk, mCore);
 }
 
-std::unique_ptr<IAudioSource> SdlAudioService::CreateSource() { return std::make_unique<SdlSource>(mCore); }
+std::unique_ptr<IAudioSource> SdlAudioService::CreateSource()
+{
+    return std::make_unique<SdlSource>(mCore);
+}
 
 } // namespace rp

@@ -7,8 +7,14 @@ namespace rp {
 
 namespace {
 
-uint32_t U32le(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
-uint16_t U16le(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+uint32_t U32le(const uint8_t* p)
+{
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
+}
+uint16_t U16le(const uint8_t* p)
+{
+    return uint16_t(p[0] | (p[1] << 8));
+}
 bool Tag(std::span<const uint8_t> b, size_t at, const char* tag)
 {
     size_t n = std::strlen(tag);
@@ -30,8 +36,7 @@ std::optional<SoundFileInfo> ReadWav(std::span<const uint8_t> b)
             info.SampleRate = int(U32le(body + 4));
             byteRate = U32le(body + 8);
         } else if (Tag(b, at, "data")) {
-            if (byteRate == 0)
-                return std::nullopt;
+            if (byteRate == 0) return std::nullopt;
             size_t data = std::min<size_t>(size, avail); // a cut file plays what it has
             info.Length = double(data) / byteRate;
             return info;
@@ -44,13 +49,12 @@ std::optional<SoundFileInfo> ReadWav(std::span<const uint8_t> b)
 std::optional<SoundFileInfo> ReadMp3(std::span<const uint8_t> b)
 {
     static const int kRates[3][3] = {{44100, 48000, 32000}, {22050, 24000, 16000}, {11025, 12000, 8000}};
-    static const int kBitrates[2][3][15] = {
-        {{0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},
-         {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},
-         {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320}},
-        {{0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},
-         {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},
-         {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}}};
+    static const int kBitrates[2][3][15] = {{{0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},
+                                             {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},
+                                             {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320}},
+                                            {{0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},
+                                             {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},
+                                             {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}}};
     size_t at = 0;
     if (Tag(b, 0, "ID3") && b.size() >= 10) {
         size_t size = (size_t(b[6] & 0x7F) << 21) | (size_t(b[7] & 0x7F) << 14) | (size_t(b[8] & 0x7F) << 7) |
@@ -90,8 +94,7 @@ std::optional<SoundFileInfo> ReadMp3(std::span<const uint8_t> b)
             samples = 576;
             length = size_t(72 * kbps * 1000 / rate + padding);
         }
-        if (length < 4)
-            break;
+        if (length < 4) break;
         bool silentInfoFrame = false;
         if (frames == 0) {
             info.SampleRate = rate;
@@ -101,13 +104,11 @@ std::optional<SoundFileInfo> ReadMp3(std::span<const uint8_t> b)
             for (size_t i = at + 4; i + 4 <= end && !silentInfoFrame; ++i)
                 silentInfoFrame = Tag(b, i, "Xing") || Tag(b, i, "Info");
         }
-        if (!silentInfoFrame)
-            seconds += double(samples) / rate;
+        if (!silentInfoFrame) seconds += double(samples) / rate;
         ++frames;
         at += length;
     }
-    if (frames == 0)
-        return std::nullopt;
+    if (frames == 0) return std::nullopt;
     info.Length = seconds;
     return info;
 }
@@ -115,22 +116,18 @@ std::optional<SoundFileInfo> ReadMp3(std::span<const uint8_t> b)
 std::optional<SoundFileInfo> ReadOgg(std::span<const uint8_t> b)
 {
     // The identification header sits in the first page: 0x01 "vorbis", version, channels, rate.
-    if (b.size() < 58 || b[26] < 1)
-        return std::nullopt;
+    if (b.size() < 58 || b[26] < 1) return std::nullopt;
     size_t body = 27 + b[26];
-    if (b.size() < body + 16 || b[body] != 1 || !Tag(b, body + 1, "vorbis"))
-        return std::nullopt;
+    if (b.size() < body + 16 || b[body] != 1 || !Tag(b, body + 1, "vorbis")) return std::nullopt;
     SoundFileInfo info;
     info.Format = "ogg";
     info.Channels = b[body + 11];
     info.SampleRate = int(U32le(b.data() + body + 12));
-    if (info.SampleRate <= 0)
-        return std::nullopt;
+    if (info.SampleRate <= 0) return std::nullopt;
     for (size_t at = b.size() - 14; at > 0; --at) {
         if (Tag(b, at, "OggS")) {
             uint64_t granule = 0;
-            for (int i = 7; i >= 0; --i)
-                granule = (granule << 8) | b[at + 6 + size_t(i)];
+            for (int i = 7; i >= 0; --i) granule = (granule << 8) | b[at + 6 + size_t(i)];
             info.Length = double(granule) / info.SampleRate;
             return info;
         }
@@ -142,10 +139,8 @@ std::optional<SoundFileInfo> ReadOgg(std::span<const uint8_t> b)
 
 std::optional<SoundFileInfo> ReadSoundFileInfo(std::span<const uint8_t> bytes)
 {
-    if (Tag(bytes, 0, "RIFF") && Tag(bytes, 8, "WAVE"))
-        return ReadWav(bytes);
-    if (Tag(bytes, 0, "OggS"))
-        return ReadOgg(bytes);
+    if (Tag(bytes, 0, "RIFF") && Tag(bytes, 8, "WAVE")) return ReadWav(bytes);
+    if (Tag(bytes, 0, "OggS")) return ReadOgg(bytes);
     if (Tag(bytes, 0, "ID3") || (bytes.size() >= 2 && bytes[0] == 0xFF && (bytes[1] & 0xE0) == 0xE0))
         return ReadMp3(bytes);
     return std::nullopt;

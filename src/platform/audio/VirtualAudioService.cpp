@@ -16,8 +16,7 @@ class VirtualClip : public AudioClip {
 public:
     VirtualClip(std::string name, double length, std::shared_ptr<const VirtualAudioService::State> owner)
         : AudioClip(std::move(name), length), Owner(std::move(owner))
-    {
-    }
+    {}
     std::shared_ptr<const VirtualAudioService::State> Owner;
 };
 
@@ -28,8 +27,8 @@ public:
     void SetClip(std::shared_ptr<AudioClip> clip) override
     {
         Stop();
-        if (clip && (!dynamic_cast<VirtualClip*>(clip.get()) ||
-                     static_cast<VirtualClip*>(clip.get())->Owner != mService)) {
+        if (clip &&
+            (!dynamic_cast<VirtualClip*>(clip.get()) || static_cast<VirtualClip*>(clip.get())->Owner != mService)) {
             Log::Error("audio: clip " + clip->Name() + " belongs to another audio service");
             clip.reset();
         }
@@ -39,8 +38,7 @@ public:
 
     void Play() override
     {
-        if (!mClip)
-            return;
+        if (!mClip) return;
         double now = mService->Read();
         if (mState == State::Paused) {
             mStartedAt = now;
@@ -54,8 +52,7 @@ public:
     }
     void Pause() override
     {
-        if (mState != State::Playing)
-            return;
+        if (mState != State::Playing) return;
         double now = mService->Read();
         if (Ended(now)) {
             mState = State::Stopped;
@@ -75,9 +72,12 @@ public:
     {
         double now = mService->Read();
         switch (mState) {
-        case State::Stopped: return 0;
-        case State::Paused: return Wrap(mOffset);
-        case State::Playing: return Ended(now) ? 0 : Wrap(Raw(now));
+            case State::Stopped:
+                return 0;
+            case State::Paused:
+                return Wrap(mOffset);
+            case State::Playing:
+                return Ended(now) ? 0 : Wrap(Raw(now));
         }
         return 0;
     }
@@ -89,8 +89,7 @@ private:
     double Wrap(double t) const
     {
         double len = mClip ? mClip->Length() : 0;
-        if (mLoop && len > 0)
-            return std::fmod(t, len);
+        if (mLoop && len > 0) return std::fmod(t, len);
         return std::min(t, len);
     }
     bool Ended(double now) const { return !mClip || (!mLoop && Raw(now) >= mClip->Length()); }
@@ -108,13 +107,15 @@ VirtualAudioService::VirtualAudioService(TimeSource now) : mState(std::make_shar
 
 double VirtualAudioService::State::Read() const
 {
-    if (Now)
-        return Now();
+    if (Now) return Now();
     World* world = World::Current();
     return world ? world->GetClock().Now() : 0.0;
 }
 
-double VirtualAudioService::Now() const { return mState->Read(); }
+double VirtualAudioService::Now() const
+{
+    return mState->Read();
+}
 
 std::shared_ptr<AudioClip> VirtualAudioService::Decode(std::string name, std::span<const uint8_t> bytes)
 {
@@ -131,6 +132,9 @@ std::shared_ptr<AudioClip> VirtualAudioService::MakeClip(std::string name, doubl
     return std::make_shared<VirtualClip>(std::move(name), std::max(0.0, length), mState);
 }
 
-std::unique_ptr<IAudioSource> VirtualAudioService::CreateSource() { return std::make_unique<VirtualSource>(mState); }
+std::unique_ptr<IAudioSource> VirtualAudioService::CreateSource()
+{
+    return std::make_unique<VirtualSource>(mState);
+}
 
 } // namespace rp

@@ -44,7 +44,10 @@ bool Read(const PropertyMap& properties, const char* name, T& out)
     return true;
 }
 
-bool SameAddress(const std::string& a, const std::string& b) { return UuidEquals(a, b); }
+bool SameAddress(const std::string& a, const std::string& b)
+{
+    return UuidEquals(a, b);
+}
 
 } // namespace
 
@@ -68,7 +71,7 @@ BlueZBleCentral::BlueZBleCentral(std::string busAddress) : mBusAddress(std::move
                         InterfaceMap interfaces;
                         message >> path >> interfaces;
                         for (const auto& [interface, properties] : interfaces)
-                            ApplyProperties(path, interface, Props {properties});
+                            ApplyProperties(path, interface, Props{properties});
                         ReportDevices();
                         CheckConnects();
                     } else if (message.getMemberName() == "InterfacesRemoved") {
@@ -88,7 +91,7 @@ BlueZBleCentral::BlueZBleCentral(std::string busAddress) : mBusAddress(std::move
                     std::string interface;
                     PropertyMap changed;
                     message >> interface >> changed;
-                    OnPropertiesChanged(message.getPath(), interface, Props {changed});
+                    OnPropertiesChanged(message.getPath(), interface, Props{changed});
                 } catch (const sdbus::Error& e) {
                     Fail("BlueZ: unreadable PropertiesChanged signal: " + ErrorText(e));
                 }
@@ -108,9 +111,15 @@ BlueZBleCentral::~BlueZBleCentral()
     mConnection.reset();
 }
 
-void BlueZBleCentral::SetErrorLog(ErrorLog log) { mErrorLog = std::move(log); }
+void BlueZBleCentral::SetErrorLog(ErrorLog log)
+{
+    mErrorLog = std::move(log);
+}
 
-void BlueZBleCentral::SetLinkLost(LinkLost onLost) { mLinkLost = std::move(onLost); }
+void BlueZBleCentral::SetLinkLost(LinkLost onLost)
+{
+    mLinkLost = std::move(onLost);
+}
 
 sdbus::IProxy& BlueZBleCentral::Proxy(const std::string& path)
 {
@@ -121,7 +130,10 @@ sdbus::IProxy& BlueZBleCentral::Proxy(const std::string& path)
     return *proxy;
 }
 
-void BlueZBleCentral::Later(std::function<void()> step) { mPending.push_back(std::move(step)); }
+void BlueZBleCentral::Later(std::function<void()> step)
+{
+    mPending.push_back(std::move(step));
+}
 
 void BlueZBleCentral::Fail(const std::string& message)
 {
@@ -162,8 +174,10 @@ void BlueZBleCentral::LoadManagedObjects(std::function<void()> then)
 {
     std::weak_ptr<bool> alive = mAlive;
     try {
-        Proxy("/").callMethodAsync("GetManagedObjects").onInterface(kObjectManager).uponReplyInvoke(
-            [this, alive, then](const sdbus::Error* error, const ManagedObjects& objects) {
+        Proxy("/")
+            .callMethodAsync("GetManagedObjects")
+            .onInterface(kObjectManager)
+            .uponReplyInvoke([this, alive, then](const sdbus::Error* error, const ManagedObjects& objects) {
                 if (alive.expired()) return;
                 if (error) {
                     if (!mInitDone) {
@@ -178,7 +192,7 @@ void BlueZBleCentral::LoadManagedObjects(std::function<void()> then)
                 }
                 for (const auto& [path, interfaces] : objects) {
                     for (const auto& [interface, properties] : interfaces)
-                        ApplyProperties(path, interface, Props {properties});
+                        ApplyProperties(path, interface, Props{properties});
                 }
                 if (then) then();
             });
@@ -220,8 +234,7 @@ void BlueZBleCentral::OnObjectRemoved(const std::string& path, const std::vector
     bool wasDevice = it->second.Interfaces.count(kDevice) > 0;
     for (const auto& interface : interfaces) it->second.Interfaces.erase(interface);
     if (it->second.Interfaces.empty()) mObjects.erase(it);
-    if (wasDevice && std::find(interfaces.begin(), interfaces.end(), kDevice) != interfaces.end())
-        DeviceVanished(path);
+    if (wasDevice && std::find(interfaces.begin(), interfaces.end(), kDevice) != interfaces.end()) DeviceVanished(path);
     if (path == mAdapterPath && std::find(interfaces.begin(), interfaces.end(), kAdapter) != interfaces.end()) {
         Fail("BlueZ: adapter " + path + " went away");
         mAdapterPath.clear();
@@ -275,7 +288,8 @@ void BlueZBleCentral::OnPropertiesChanged(const std::string& path, const std::st
     ApplyProperties(path, interface, changed);
     if (interface == kDevice) {
         auto object = mObjects.find(path);
-        if (changed.Values.count("Connected") && object != mObjects.end() && !object->second.Connected) LinkDropped(path);
+        if (changed.Values.count("Connected") && object != mObjects.end() && !object->second.Connected)
+            LinkDropped(path);
         ReportDevices();
         CheckConnects();
     }
@@ -354,8 +368,10 @@ void BlueZBleCentral::StartDiscovery()
     mDiscovering = true;
     std::weak_ptr<bool> alive = mAlive;
     try {
-        Proxy(mAdapterPath).callMethodAsync("StartDiscovery").onInterface(kAdapter).uponReplyInvoke(
-            [this, alive](const sdbus::Error* error) {
+        Proxy(mAdapterPath)
+            .callMethodAsync("StartDiscovery")
+            .onInterface(kAdapter)
+            .uponReplyInvoke([this, alive](const sdbus::Error* error) {
                 if (alive.expired() || !error) return;
                 mDiscovering = false;
                 Fail("BLE scan: " + ErrorText(*error));
@@ -373,8 +389,10 @@ void BlueZBleCentral::StopScan()
     mDiscovering = false;
     std::weak_ptr<bool> alive = mAlive;
     try {
-        Proxy(mAdapterPath).callMethodAsync("StopDiscovery").onInterface(kAdapter).uponReplyInvoke(
-            [this, alive](const sdbus::Error* error) {
+        Proxy(mAdapterPath)
+            .callMethodAsync("StopDiscovery")
+            .onInterface(kAdapter)
+            .uponReplyInvoke([this, alive](const sdbus::Error* error) {
                 if (alive.expired() || !error) return;
                 Fail("BLE stop scan: " + ErrorText(*error));
             });
@@ -411,7 +429,7 @@ std::string BlueZBleCentral::DevicePath(const std::string& address) const
 }
 
 std::string BlueZBleCentral::CharacteristicPath(const std::string& address, const std::string& serviceUuid,
-    const std::string& characteristicUuid) const
+                                                const std::string& characteristicUuid) const
 {
     std::string device = DevicePath(address);
     if (device.empty()) return {};
@@ -433,11 +451,14 @@ void BlueZBleCentral::Connect(const std::string& address, CharacteristicFound on
         return;
     }
     if (mConnects.count(device)) return; // already on its way
-    mConnects[device] = PendingConnect {address, device, std::move(onCharacteristic)};
+    mConnects[device] = PendingConnect{address, device, std::move(onCharacteristic)};
     std::weak_ptr<bool> alive = mAlive;
     try {
-        Proxy(device).callMethodAsync("Connect").onInterface(kDevice).withTimeout(kConnectTimeout).uponReplyInvoke(
-            [this, alive, device](const sdbus::Error* error) {
+        Proxy(device)
+            .callMethodAsync("Connect")
+            .onInterface(kDevice)
+            .withTimeout(kConnectTimeout)
+            .uponReplyInvoke([this, alive, device](const sdbus::Error* error) {
                 if (alive.expired()) return;
                 auto it = mConnects.find(device);
                 if (it == mConnects.end()) return;
@@ -488,8 +509,10 @@ void BlueZBleCentral::ReportCharacteristics(const std::string& devicePath)
                 found.emplace_back(connect.Address, service.Uuid, characteristic.Uuid);
         }
     }
-    if (found.empty()) Fail("BLE connect " + connect.Address + ": the device has no characteristics");
-    else mLinked[devicePath] = connect.Address;
+    if (found.empty())
+        Fail("BLE connect " + connect.Address + ": the device has no characteristics");
+    else
+        mLinked[devicePath] = connect.Address;
     Later([this, found = std::move(found), onCharacteristic = std::move(connect.OnCharacteristic)] {
         if (!onCharacteristic) return;
         for (const auto& [address, service, characteristic] : found) onCharacteristic(address, service, characteristic);
@@ -497,7 +520,7 @@ void BlueZBleCentral::ReportCharacteristics(const std::string& devicePath)
 }
 
 void BlueZBleCentral::Subscribe(const std::string& address, const std::string& serviceUuid,
-    const std::string& characteristicUuid, Subscribed onSubscribed, DataReceived onData)
+                                const std::string& characteristicUuid, Subscribed onSubscribed, DataReceived onData)
 {
     if (!NeedBus("subscribe")) return;
     std::string path = CharacteristicPath(address, serviceUuid, characteristicUuid);
@@ -506,12 +529,14 @@ void BlueZBleCentral::Subscribe(const std::string& address, const std::string& s
         return;
     }
     // Values may arrive before the reply; they are delivered from now on.
-    mSubscriptions[path] = Subscription {address, characteristicUuid, std::move(onData)};
+    mSubscriptions[path] = Subscription{address, characteristicUuid, std::move(onData)};
     std::weak_ptr<bool> alive = mAlive;
     try {
-        Proxy(path).callMethodAsync("StartNotify").onInterface(kCharacteristic).uponReplyInvoke(
-            [this, alive, path, address, characteristicUuid, onSubscribed = std::move(onSubscribed)](
-                const sdbus::Error* error) {
+        Proxy(path)
+            .callMethodAsync("StartNotify")
+            .onInterface(kCharacteristic)
+            .uponReplyInvoke([this, alive, path, address, characteristicUuid,
+                              onSubscribed = std::move(onSubscribed)](const sdbus::Error* error) {
                 if (alive.expired()) return;
                 if (error) {
                     Fail("BLE subscribe " + characteristicUuid + ": " + ErrorText(*error));
@@ -529,7 +554,7 @@ void BlueZBleCentral::Subscribe(const std::string& address, const std::string& s
 }
 
 void BlueZBleCentral::Unsubscribe(const std::string& address, const std::string& serviceUuid,
-    const std::string& characteristicUuid, Done onDone)
+                                  const std::string& characteristicUuid, Done onDone)
 {
     if (!NeedBus("unsubscribe")) return;
     std::string path = CharacteristicPath(address, serviceUuid, characteristicUuid);
@@ -543,8 +568,10 @@ void BlueZBleCentral::Unsubscribe(const std::string& address, const std::string&
     mSubscriptions.erase(path);
     std::weak_ptr<bool> alive = mAlive;
     try {
-        Proxy(path).callMethodAsync("StopNotify").onInterface(kCharacteristic).uponReplyInvoke(
-            [this, alive, characteristicUuid, onDone = std::move(onDone)](const sdbus::Error* error) {
+        Proxy(path)
+            .callMethodAsync("StopNotify")
+            .onInterface(kCharacteristic)
+            .uponReplyInvoke([this, alive, characteristicUuid, onDone = std::move(onDone)](const sdbus::Error* error) {
                 if (alive.expired()) return;
                 // Nothing reaches the app from this characteristic any more, whatever BlueZ says.
                 if (error) Fail("BLE unsubscribe " + characteristicUuid + ": " + ErrorText(*error));
@@ -576,8 +603,10 @@ void BlueZBleCentral::Disconnect(const std::string& address, Done onDone)
         it = it->first.rfind(prefix, 0) == 0 ? mSubscriptions.erase(it) : std::next(it);
     std::weak_ptr<bool> alive = mAlive;
     try {
-        Proxy(device).callMethodAsync("Disconnect").onInterface(kDevice).uponReplyInvoke(
-            [this, alive, address, onDone = std::move(onDone)](const sdbus::Error* error) {
+        Proxy(device)
+            .callMethodAsync("Disconnect")
+            .onInterface(kDevice)
+            .uponReplyInvoke([this, alive, address, onDone = std::move(onDone)](const sdbus::Error* error) {
                 if (alive.expired()) return;
                 if (error) {
                     Fail("BLE disconnect " + address + ": " + ErrorText(*error));
@@ -593,7 +622,8 @@ void BlueZBleCentral::Disconnect(const std::string& address, Done onDone)
 }
 
 void BlueZBleCentral::Write(const std::string& address, const std::string& serviceUuid,
-    const std::string& characteristicUuid, std::vector<uint8_t> data, bool withResponse, Done onDone)
+                            const std::string& characteristicUuid, std::vector<uint8_t> data, bool withResponse,
+                            Done onDone)
 {
     if (!NeedBus("write")) return;
     std::string path = CharacteristicPath(address, serviceUuid, characteristicUuid);
@@ -630,8 +660,7 @@ void BlueZBleCentral::Pump()
     if (mConnection && !mBusLost) {
         try {
             // A flood of signals waits for the next frame rather than holding this one.
-            for (int i = 0; i < kMaxMessagesPerPump && !mBusLost && mConnection->processPendingRequest(); ++i) {
-            }
+            for (int i = 0; i < kMaxMessagesPerPump && !mBusLost && mConnection->processPendingRequest(); ++i) {}
         } catch (const sdbus::Error& e) {
             BusLost(ErrorText(e));
         }

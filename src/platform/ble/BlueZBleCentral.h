@@ -37,14 +37,13 @@ public:
     void StartScan(DeviceFound onDevice) override;
     void StopScan() override;
     void Connect(const std::string& address, CharacteristicFound onCharacteristic) override;
-    void Subscribe(const std::string& address, const std::string& serviceUuid,
-        const std::string& characteristicUuid, Subscribed onSubscribed, DataReceived onData) override;
-    void Unsubscribe(const std::string& address, const std::string& serviceUuid,
-        const std::string& characteristicUuid, Done onDone) override;
+    void Subscribe(const std::string& address, const std::string& serviceUuid, const std::string& characteristicUuid,
+                   Subscribed onSubscribed, DataReceived onData) override;
+    void Unsubscribe(const std::string& address, const std::string& serviceUuid, const std::string& characteristicUuid,
+                     Done onDone) override;
     void Disconnect(const std::string& address, Done onDone) override;
-    void Write(const std::string& address, const std::string& serviceUuid,
-        const std::string& characteristicUuid, std::vector<uint8_t> data, bool withResponse,
-        Done onDone) override;
+    void Write(const std::string& address, const std::string& serviceUuid, const std::string& characteristicUuid,
+               std::vector<uint8_t> data, bool withResponse, Done onDone) override;
     void Pump() override;
 
     bool HasBus() const { return mConnection != nullptr && !mBusLost; }
@@ -54,12 +53,12 @@ public:
     // What BlueZ has told about one object.
     struct ObjectInfo {
         std::set<std::string> Interfaces;
-        std::string Address;   // Device1
-        std::string Name;      // Device1
+        std::string Address; // Device1
+        std::string Name;    // Device1
         bool Connected = false;
         bool ServicesResolved = false;
-        std::string Uuid;      // GattService1, GattCharacteristic1
-        std::string Parent;    // Device of a service, Service of a characteristic
+        std::string Uuid;   // GattService1, GattCharacteristic1
+        std::string Parent; // Device of a service, Service of a characteristic
     };
 
 private:
@@ -99,7 +98,7 @@ private:
 
     std::string DevicePath(const std::string& address) const;
     std::string CharacteristicPath(const std::string& address, const std::string& serviceUuid,
-        const std::string& characteristicUuid) const;
+                                   const std::string& characteristicUuid) const;
 
     std::string mBusAddress;
     std::string mBusError;
@@ -126,7 +125,7 @@ private:
     DeviceFound mOnDevice;
     std::map<std::string, std::string> mReported; // device path -> name reported
 
-    std::map<std::string, PendingConnect> mConnects; // by device path
+    std::map<std::string, PendingConnect> mConnects;    // by device path
     std::map<std::string, Subscription> mSubscriptions; // by characteristic path
 
     std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);

@@ -18,10 +18,10 @@ public:
     using InitError = std::function<void(const std::string& error)>;
     using DeviceFound = std::function<void(const std::string& address, const std::string& name)>;
     using CharacteristicFound = std::function<void(const std::string& address, const std::string& serviceUuid,
-        const std::string& characteristicUuid)>;
+                                                   const std::string& characteristicUuid)>;
     using Subscribed = std::function<void(const std::string& address, const std::string& characteristicUuid)>;
     using DataReceived = std::function<void(const std::string& address, const std::string& characteristicUuid,
-        const std::vector<uint8_t>& data)>;
+                                            const std::vector<uint8_t>& data)>;
     using Done = std::function<void(const std::string& message)>;
     using ErrorLog = std::function<void(std::string_view message)>;
     using LinkLost = std::function<void(const std::string& address)>;
@@ -45,12 +45,13 @@ public:
     // service.
     virtual void Connect(const std::string& address, CharacteristicFound onCharacteristic) = 0;
     virtual void Subscribe(const std::string& address, const std::string& serviceUuid,
-        const std::string& characteristicUuid, Subscribed onSubscribed, DataReceived onData) = 0;
+                           const std::string& characteristicUuid, Subscribed onSubscribed, DataReceived onData) = 0;
     virtual void Unsubscribe(const std::string& address, const std::string& serviceUuid,
-        const std::string& characteristicUuid, Done onDone) = 0;
+                             const std::string& characteristicUuid, Done onDone) = 0;
     virtual void Disconnect(const std::string& address, Done onDone) = 0;
     virtual void Write(const std::string& address, const std::string& serviceUuid,
-        const std::string& characteristicUuid, std::vector<uint8_t> data, bool withResponse, Done onDone) = 0;
+                       const std::string& characteristicUuid, std::vector<uint8_t> data, bool withResponse,
+                       Done onDone) = 0;
 
     // Runs the callbacks that became due; call once a frame.
     virtual void Pump() = 0;

@@ -32,19 +32,19 @@ Bytes BuildControlFrame(ConrolByte command)
 Bytes BuildSettingFrame(Meter meter, Note note, int32_t bpm)
 {
     return {static_cast<uint8_t>(BLEMessage::SettingMetronomeFrame), static_cast<uint8_t>(meter),
-        static_cast<uint8_t>(note), static_cast<uint8_t>(static_cast<uint32_t>(bpm) & 0xFF), 0};
+            static_cast<uint8_t>(note), static_cast<uint8_t>(static_cast<uint32_t>(bpm) & 0xFF), 0};
 }
 
 Bytes BuildCheckedSettingFrame(uint8_t meter, uint8_t note, uint8_t bpm)
 {
-    Bytes frame {static_cast<uint8_t>(BLEMessage::SettingMetronomeFrame), meter, note, bpm, 0};
+    Bytes frame{static_cast<uint8_t>(BLEMessage::SettingMetronomeFrame), meter, note, bpm, 0};
     frame[4] = static_cast<uint8_t>(frame[0] + frame[1] + frame[2] + frame[3]);
     return frame;
 }
 
 Bytes BuildMetronomeFrame(const MetronomeFrameData& data)
 {
-    Bytes frame {static_cast<uint8_t>(BLEMessage::MetronomeFrame), data.StrokeCount, data.BeatNumber};
+    Bytes frame{static_cast<uint8_t>(BLEMessage::MetronomeFrame), data.StrokeCount, data.BeatNumber};
     PutInt16(frame, data.Late);
     PutInt16(frame, data.OnTime);
     PutInt16(frame, data.Early);
@@ -54,8 +54,7 @@ Bytes BuildMetronomeFrame(const MetronomeFrameData& data)
 
 Bytes BuildBeatFrame(const BeatFrameData& data)
 {
-    return {static_cast<uint8_t>(BLEMessage::BeatFrame), data.StrokeMarker, data.BeatMarker, data.Strength,
-        data.Speed};
+    return {static_cast<uint8_t>(BLEMessage::BeatFrame), data.StrokeMarker, data.BeatMarker, data.Strength, data.Speed};
 }
 
 Bytes BuildRespondFrame(uint8_t answeredType, uint8_t detail)
@@ -68,9 +67,15 @@ Bytes BuildErrorFrame(uint8_t offendingType, uint8_t code)
     return {static_cast<uint8_t>(BLEMessage::ErrorMessageFrame), offendingType, code};
 }
 
-uint8_t FrameType(std::span<const uint8_t> frame) { return ByteAt(frame, 0); }
+uint8_t FrameType(std::span<const uint8_t> frame)
+{
+    return ByteAt(frame, 0);
+}
 
-ControlFrameData ReadControlFrame(std::span<const uint8_t> frame) { return {ByteAt(frame, 1)}; }
+ControlFrameData ReadControlFrame(std::span<const uint8_t> frame)
+{
+    return {ByteAt(frame, 1)};
+}
 
 SettingFrameData ReadSettingFrame(std::span<const uint8_t> frame)
 {
@@ -79,8 +84,8 @@ SettingFrameData ReadSettingFrame(std::span<const uint8_t> frame)
 
 MetronomeFrameData ReadMetronomeFrame(std::span<const uint8_t> frame)
 {
-    return {ByteAt(frame, 1), ByteAt(frame, 2), Int16At(frame, 3), Int16At(frame, 5), Int16At(frame, 7),
-        Int16At(frame, 9)};
+    return {ByteAt(frame, 1),  ByteAt(frame, 2),  Int16At(frame, 3),
+            Int16At(frame, 5), Int16At(frame, 7), Int16At(frame, 9)};
 }
 
 BeatFrameData ReadBeatFrame(std::span<const uint8_t> frame)

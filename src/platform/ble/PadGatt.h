@@ -15,8 +15,7 @@ inline constexpr std::string_view kPadNameFilter = "Tibu";
 // Stacks report UUIDs in either letter case.
 inline bool UuidEquals(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
            });
 }

@@ -46,9 +46,15 @@ void SimBleCentral::RemovePeripheral(const std::string& address)
     mPeers.erase(address);
 }
 
-void SimBleCentral::SetErrorLog(ErrorLog log) { mErrorLog = std::move(log); }
+void SimBleCentral::SetErrorLog(ErrorLog log)
+{
+    mErrorLog = std::move(log);
+}
 
-void SimBleCentral::SetLinkLost(LinkLost onLost) { mLinkLost = std::move(onLost); }
+void SimBleCentral::SetLinkLost(LinkLost onLost)
+{
+    mLinkLost = std::move(onLost);
+}
 
 void SimBleCentral::Initialize(InitSuccess onSuccess, InitError onError)
 {
@@ -105,7 +111,7 @@ void SimBleCentral::Connect(const std::string& address, CharacteristicFound onCh
 }
 
 void SimBleCentral::Subscribe(const std::string& address, const std::string& serviceUuid,
-    const std::string& characteristicUuid, Subscribed onSubscribed, DataReceived onData)
+                              const std::string& characteristicUuid, Subscribed onSubscribed, DataReceived onData)
 {
     Later([=, this, onSubscribed = std::move(onSubscribed), onData = std::move(onData)] {
         auto* peripheral = Find(address);
@@ -124,7 +130,7 @@ void SimBleCentral::Subscribe(const std::string& address, const std::string& ser
 }
 
 void SimBleCentral::Unsubscribe(const std::string& address, const std::string& serviceUuid,
-    const std::string& characteristicUuid, Done onDone)
+                                const std::string& characteristicUuid, Done onDone)
 {
     Later([=, this, onDone = std::move(onDone)] {
         mSubscriptions.erase({address, Upper(characteristicUuid)});
@@ -142,7 +148,8 @@ void SimBleCentral::Disconnect(const std::string& address, Done onDone)
 }
 
 void SimBleCentral::Write(const std::string& address, const std::string& serviceUuid,
-    const std::string& characteristicUuid, std::vector<uint8_t> data, bool withResponse, Done onDone)
+                          const std::string& characteristicUuid, std::vector<uint8_t> data, bool withResponse,
+                          Done onDone)
 {
     Later([=, this, data = std::move(data), onDone = std::move(onDone)] {
         auto* peripheral = Find(address);
@@ -201,8 +208,8 @@ ISimPeripheral* SimBleCentral::Find(const std::string& address) const
     return it == mPeers.end() ? nullptr : it->second.get();
 }
 
-const SimCharacteristic* SimBleCentral::FindCharacteristic(ISimPeripheral& peripheral,
-    const std::string& serviceUuid, const std::string& characteristicUuid) const
+const SimCharacteristic* SimBleCentral::FindCharacteristic(ISimPeripheral& peripheral, const std::string& serviceUuid,
+                                                           const std::string& characteristicUuid) const
 {
     // Services() returns by value; keep the table alive for the pointer handed out.
     mServiceCache = peripheral.Services();
@@ -215,7 +222,10 @@ const SimCharacteristic* SimBleCentral::FindCharacteristic(ISimPeripheral& perip
     return nullptr;
 }
 
-void SimBleCentral::Later(std::function<void()> step) { mPending.push_back(std::move(step)); }
+void SimBleCentral::Later(std::function<void()> step)
+{
+    mPending.push_back(std::move(step));
+}
 
 void SimBleCentral::Fail(const std::string& message)
 {

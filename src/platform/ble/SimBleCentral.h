@@ -32,14 +32,13 @@ public:
     void StartScan(DeviceFound onDevice) override;
     void StopScan() override;
     void Connect(const std::string& address, CharacteristicFound onCharacteristic) override;
-    void Subscribe(const std::string& address, const std::string& serviceUuid,
-        const std::string& characteristicUuid, Subscribed onSubscribed, DataReceived onData) override;
-    void Unsubscribe(const std::string& address, const std::string& serviceUuid,
-        const std::string& characteristicUuid, Done onDone) override;
+    void Subscribe(const std::string& address, const std::string& serviceUuid, const std::string& characteristicUuid,
+                   Subscribed onSubscribed, DataReceived onData) override;
+    void Unsubscribe(const std::string& address, const std::string& serviceUuid, const std::string& characteristicUuid,
+                     Done onDone) override;
     void Disconnect(const std::string& address, Done onDone) override;
-    void Write(const std::string& address, const std::string& serviceUuid,
-        const std::string& characteristicUuid, std::vector<uint8_t> data, bool withResponse,
-        Done onDone) override;
+    void Write(const std::string& address, const std::string& serviceUuid, const std::string& characteristicUuid,
+               std::vector<uint8_t> data, bool withResponse, Done onDone) override;
     void Pump() override;
 
     bool IsScanning() const { return mScanning; }
@@ -51,7 +50,7 @@ private:
 
     ISimPeripheral* Find(const std::string& address) const;
     const SimCharacteristic* FindCharacteristic(ISimPeripheral& peripheral, const std::string& serviceUuid,
-        const std::string& characteristicUuid) const;
+                                                const std::string& characteristicUuid) const;
     void Later(std::function<void()> step);
     void Fail(const std::string& message);
     void DropLink(const std::string& address);

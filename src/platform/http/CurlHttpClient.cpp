@@ -77,12 +77,10 @@ struct CurlHttpClient::Impl {
 
     void DeliverCommits()
     {
-        if (Commits.empty())
-            return;
+        if (Commits.empty()) return;
         for (auto& [ticket, saved] : Committer.Collect()) {
             auto it = Commits.find(ticket);
-            if (it == Commits.end())
-                continue;
+            if (it == Commits.end()) continue;
             Committing c = std::move(it->second);
             Commits.erase(it);
             if (!saved) {
@@ -97,8 +95,7 @@ struct CurlHttpClient::Impl {
     void Finish(CURL* easy, CURLcode code)
     {
         auto it = Transfers.find(easy);
-        if (it == Transfers.end())
-            return;
+        if (it == Transfers.end()) return;
         std::unique_ptr<Transfer> t = std::move(it->second);
         Transfers.erase(it);
         curl_multi_remove_handle(Multi, easy);
@@ -131,8 +128,7 @@ struct CurlHttpClient::Impl {
         t->File.reset();
         curl_slist_free_all(t->Headers);
         curl_easy_cleanup(easy);
-        if (!committing)
-            t->Op.Complete(std::move(response));
+        if (!committing) t->Op.Complete(std::move(response));
     }
 };
 
@@ -180,7 +176,8 @@ AsyncOp<HttpResponse> CurlHttpClient::Send(HttpRequest request)
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
     // A announced length past the cap is refused before the body comes.
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->MaxBody));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT, t->Request.TimeoutSeconds ? t->Request.TimeoutSeconds : s.RequestTimeoutSeconds);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT,
+                     t->Request.TimeoutSeconds ? t->Request.TimeoutSeconds : s.RequestTimeoutSeconds);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->Error);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     // An error status ends the transfer with the client's own text and no body.
@@ -192,8 +189,7 @@ AsyncOp<HttpResponse> CurlHttpClient::Send(HttpRequest request)
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, s.StallTimeoutSeconds);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!s.CaFile.empty())
-        curl_easy_setopt(easy, CURLOPT_CAINFO, s.CaFile.c_str());
+    if (!s.CaFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, s.CaFile.c_str());
     // Brotli costs about a millisecond a reply on loopback for nothing the app's small replies need.
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
     for (const auto& [name, value] : t->Request.Headers)
@@ -219,8 +215,7 @@ AsyncOp<HttpResponse> CurlHttpClient::Send(HttpRequest request)
 void CurlHttpClient::Poll()
 {
     mImpl->DeliverCommits();
-    if (mImpl->Transfers.empty())
-        return;
+    if (mImpl->Transfers.empty()) return;
     // Each pass moves a transfer one step (connect, send, read); on loopback the next step is often
     // ready at once, so keep going while a socket is ready instead of leaving it for the next frame.
     // A wait of zero never blocks the frame.
@@ -229,24 +224,23 @@ void CurlHttpClient::Poll()
         curl_multi_perform(mImpl->Multi, &running);
         int left = 0;
         while (CURLMsg* msg = curl_multi_info_read(mImpl->Multi, &left)) {
-            if (msg->msg == CURLMSG_DONE)
-                mImpl->Finish(msg->easy_handle, msg->data.result);
+            if (msg->msg == CURLMSG_DONE) mImpl->Finish(msg->easy_handle, msg->data.result);
         }
-        if (mImpl->Transfers.empty() || running == 0)
-            break;
+        if (mImpl->Transfers.empty() || running == 0) break;
         int ready = 0;
-        if (curl_multi_wait(mImpl->Multi, nullptr, 0, 0, &ready) != CURLM_OK || ready == 0)
-            break;
+        if (curl_multi_wait(mImpl->Multi, nullptr, 0, 0, &ready) != CURLM_OK || ready == 0) break;
     }
     for (auto& [easy, t] : mImpl->Transfers) {
         curl_off_t now = 0, total = -1;
         curl_easy_getinfo(easy, CURLINFO_SIZE_DOWNLOAD_T, &now);
         curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
-        if (total > 0)
-            t->Op.SetProgress(static_cast<float>(static_cast<double>(now) / static_cast<double>(total)));
+        if (total > 0) t->Op.SetProgress(static_cast<float>(static_cast<double>(now) / static_cast<double>(total)));
     }
 }
 
-size_t CurlHttpClient::InFlight() const { return mImpl->Transfers.size() + mImpl->Commits.size(); }
+size_t CurlHttpClient::InFlight() const
+{
+    return mImpl->Transfers.size() + mImpl->Commits.size();
+}
 
 } // namespace rp

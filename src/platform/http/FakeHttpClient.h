@@ -34,8 +34,7 @@ public:
                 ++it;
             }
         }
-        for (auto& p : due)
-            p.Op.Complete(mScript(p.Request));
+        for (auto& p : due) p.Op.Complete(mScript(p.Request));
     }
 
     size_t InFlight() const override { return mPending.size(); }

@@ -32,10 +32,10 @@ struct HttpRequest {
 struct HttpResponse {
     // True when the transfer failed or the server answered with a status of 400 or above.
     bool HasError = false;
-    long Status = 0;            // 0 when no HTTP status was received
-    std::string ErrorText;      // the client's own text, shown to the user as it is
-    std::string Body;           // empty on error, and when the body went to SaveTo
-    bool SaveFailed = false;    // the body could not be written to SaveTo (disk full, no access)
+    long Status = 0;         // 0 when no HTTP status was received
+    std::string ErrorText;   // the client's own text, shown to the user as it is
+    std::string Body;        // empty on error, and when the body went to SaveTo
+    bool SaveFailed = false; // the body could not be written to SaveTo (disk full, no access)
 };
 
 // Limits on every transfer. The stall time-out ends a transfer that moves no byte for that long;

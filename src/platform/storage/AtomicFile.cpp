@@ -32,7 +32,7 @@ struct Fd {
     }
 };
 
-}  // namespace
+} // namespace
 
 tl::expected<void, std::string> AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes)
 {
@@ -86,4 +86,4 @@ tl::expected<void, std::string> AtomicFile::EnsurePrivateFolder(const std::files
     return {};
 }
 
-}  // namespace rp
+} // namespace rp

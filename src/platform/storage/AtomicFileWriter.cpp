@@ -17,14 +17,14 @@ namespace rp {
 namespace {
 
 constexpr std::string_view kTemporaryMark = ".tmp-";
-constexpr size_t kTemporaryRandom = 6;  // mkostemp's XXXXXX
+constexpr size_t kTemporaryRandom = 6; // mkostemp's XXXXXX
 
 std::filesystem::path FolderOf(const std::filesystem::path& path)
 {
     return path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
 }
 
-}  // namespace
+} // namespace
 
 bool AtomicFileWriter::IsTemporaryName(std::string_view name)
 {
@@ -74,7 +74,7 @@ tl::expected<AtomicFileWriter, std::string> AtomicFileWriter::Create(const std::
     std::string pattern = (FolderOf(path) / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
-    int fd = ::mkostemp(name.data(), O_CLOEXEC);  // mode 0600
+    int fd = ::mkostemp(name.data(), O_CLOEXEC); // mode 0600
     if (fd < 0) return tl::unexpected(FileError("cannot create a temporary file next to", path));
     return AtomicFileWriter(path, std::filesystem::path(name.data()), fd);
 }
@@ -137,4 +137,4 @@ tl::expected<void, std::string> AtomicFileWriter::Commit()
     return {};
 }
 
-}  // namespace rp
+} // namespace rp

@@ -45,7 +45,8 @@ public:
 
 private:
     AtomicFileWriter(std::filesystem::path path, std::filesystem::path temp, int fd)
-        : mPath(std::move(path)), mTemp(std::move(temp)), mFd(fd) {}
+        : mPath(std::move(path)), mTemp(std::move(temp)), mFd(fd)
+    {}
     tl::expected<void, std::string> Fail(std::string message);
 
     std::filesystem::path mPath;
@@ -53,4 +54,4 @@ private:
     int mFd = -1;
 };
 
-}  // namespace rp
+} // namespace rp

@@ -9,8 +9,7 @@ CommitWorker::~CommitWorker()
         mStopping = true;
     }
     mWake.notify_one();
-    if (mThread.joinable())
-        mThread.join();
+    if (mThread.joinable()) mThread.join();
 }
 
 CommitWorker::Ticket CommitWorker::Submit(AtomicFileWriter file)
@@ -21,8 +20,7 @@ CommitWorker::Ticket CommitWorker::Submit(AtomicFileWriter file)
         ticket = mNext++;
         mQueue.emplace_back(ticket, std::move(file));
         ++mPending;
-        if (!mThread.joinable())
-            mThread = std::thread([this] { Run(); });
+        if (!mThread.joinable()) mThread = std::thread([this] { Run(); });
     }
     mWake.notify_one();
     return ticket;
@@ -48,8 +46,7 @@ void CommitWorker::Run()
     std::unique_lock lock(mMutex);
     for (;;) {
         mWake.wait(lock, [this] { return mStopping || !mQueue.empty(); });
-        if (mQueue.empty())
-            return;  // stopping, and every file given is committed
+        if (mQueue.empty()) return; // stopping, and every file given is committed
         auto [ticket, file] = std::move(mQueue.front());
         mQueue.pop_front();
         lock.unlock();
@@ -59,4 +56,4 @@ void CommitWorker::Run()
     }
 }
 
-}  // namespace rp
+} // namespace rp

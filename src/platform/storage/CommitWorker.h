@@ -49,4 +49,4 @@ private:
     std::thread mThread;
 };
 
-}  // namespace rp
+} // namespace rp

@@ -31,7 +31,7 @@ void MoveFileSecrets(FileCredentials& file, SecretCredentials& service)
         Log::Info("credentials: moved " + std::to_string(moved) + " secrets from the file to the Secret Service");
 }
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<ICredentials> MakeCredentials(const std::filesystem::path& dataFolder)
 {
@@ -49,4 +49,4 @@ std::unique_ptr<ICredentials> MakeCredentials(const std::filesystem::path& dataF
     return std::make_unique<FileCredentials>(dataFolder);
 }
 
-}  // namespace rp
+} // namespace rp

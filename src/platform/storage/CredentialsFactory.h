@@ -10,4 +10,4 @@ namespace rp {
 // The Secret Service when one answers, else the encrypted file in `dataFolder` (logged which).
 std::unique_ptr<ICredentials> MakeCredentials(const std::filesystem::path& dataFolder);
 
-}  // namespace rp
+} // namespace rp

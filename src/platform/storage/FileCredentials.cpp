@@ -30,7 +30,10 @@ struct SecretText {
 
 using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
-const unsigned char* Bytes(std::string_view s) { return reinterpret_cast<const unsigned char*>(s.data()); }
+const unsigned char* Bytes(std::string_view s)
+{
+    return reinterpret_cast<const unsigned char*>(s.data());
+}
 
 [[nodiscard]] tl::expected<std::string, std::string> Encrypt(const std::string& key, std::string_view plain)
 {
@@ -83,12 +86,11 @@ bool Decrypt(const std::string& key, std::string_view file, SecretText& plain)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 FileCredentials::FileCredentials(std::filesystem::path folder)
     : mFolder(std::move(folder)), mPath(mFolder / "credentials.bin"), mKeyPath(mFolder / "credentials.key")
-{
-}
+{}
 
 tl::expected<std::string, std::string> FileCredentials::LoadKey(bool create) const
 {
@@ -222,4 +224,4 @@ bool FileCredentials::Remove(const std::string& key)
     return stored.has_value();
 }
 
-}  // namespace rp
+} // namespace rp

@@ -46,4 +46,4 @@ private:
     std::filesystem::path mKeyPath;
 };
 
-}  // namespace rp
+} // namespace rp

@@ -14,4 +14,4 @@ inline std::string FileError(std::string_view what, const std::filesystem::path&
     return std::string(what) + " " + path.string() + ": " + std::strerror(error);
 }
 
-}  // namespace rp
+} // namespace rp

@@ -14,9 +14,15 @@ JsonPreferences::JsonPreferences(std::filesystem::path folder)
     Load();
 }
 
-JsonPreferences::~JsonPreferences() { Save(); }
+JsonPreferences::~JsonPreferences()
+{
+    Save();
+}
 
-std::filesystem::path JsonPreferences::DefaultFolder() { return PlatformPaths::FromEnvironment().ConfigFolder; }
+std::filesystem::path JsonPreferences::DefaultFolder()
+{
+    return PlatformPaths::FromEnvironment().ConfigFolder;
+}
 
 void JsonPreferences::Load()
 {
@@ -25,7 +31,7 @@ void JsonPreferences::Load()
     if (!content) {
         problem = content.error();
     } else if (!content->has_value()) {
-        return;  // first run
+        return; // first run
     } else {
         nlohmann::json parsed = nlohmann::json::parse(**content, nullptr, /*allow_exceptions=*/false);
         if (parsed.is_object()) {
@@ -43,7 +49,10 @@ void JsonPreferences::Load()
                    "; starting with defaults");
 }
 
-bool JsonPreferences::HasKey(const std::string& key) const { return mValues.contains(key); }
+bool JsonPreferences::HasKey(const std::string& key) const
+{
+    return mValues.contains(key);
+}
 
 std::optional<int> JsonPreferences::GetInt(const std::string& key) const
 {
@@ -95,4 +104,4 @@ bool JsonPreferences::Save()
     return true;
 }
 
-}  // namespace rp
+} // namespace rp

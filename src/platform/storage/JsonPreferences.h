@@ -39,4 +39,4 @@ private:
     bool mDirty = false;
 };
 
-}  // namespace rp
+} // namespace rp

@@ -16,4 +16,4 @@ std::optional<std::string> MemoryPreferences::GetString(const std::string& key) 
     return std::get<std::string>(it->second);
 }
 
-}  // namespace rp
+} // namespace rp

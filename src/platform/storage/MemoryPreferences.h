@@ -30,4 +30,4 @@ private:
     std::map<std::string, std::variant<int, std::string>> mValues;
 };
 
-}  // namespace rp
+} // namespace rp

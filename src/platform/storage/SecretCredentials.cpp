@@ -78,9 +78,8 @@ bool ServiceOnBus(std::string& why)
     }
     auto call = [&](const char* method, GVariant* args, const char* replyType, ErrorHolder& err) {
         return VariantPtr{g_dbus_connection_call_sync(bus.Value, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                      "org.freedesktop.DBus", method, args,
-                                                      G_VARIANT_TYPE(replyType), G_DBUS_CALL_FLAGS_NONE,
-                                                      kStartTimeoutMs, nullptr, &err.Value)};
+                                                      "org.freedesktop.DBus", method, args, G_VARIANT_TYPE(replyType),
+                                                      G_DBUS_CALL_FLAGS_NONE, kStartTimeoutMs, nullptr, &err.Value)};
     };
     ErrorHolder ownerError;
     VariantPtr owned = call("NameHasOwner", g_variant_new("(s)", kServiceName), "(b)", ownerError);
@@ -100,7 +99,7 @@ bool ServiceOnBus(std::string& why)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool SecretCredentials::ServiceAvailable(std::string* reason)
 {
@@ -132,7 +131,7 @@ std::optional<std::string> SecretCredentials::Get(const std::string& key) const
     }
     if (!secret) return std::nullopt;
     std::string value(secret);
-    secret_password_free(secret);  // wipes it
+    secret_password_free(secret); // wipes it
     return value;
 }
 
@@ -144,8 +143,9 @@ bool SecretCredentials::Set(const std::string& key, const std::string& secret)
     }
     ErrorHolder error;
     std::string label = "rhythmpad " + key + (mScope.empty() ? "" : " (" + mScope + ")");
-    gboolean ok = secret_password_store_sync(Schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), secret.c_str(),
-                                             nullptr, &error.Value, "key", key.c_str(), "scope", mScope.c_str(), nullptr);
+    gboolean ok =
+        secret_password_store_sync(Schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), secret.c_str(), nullptr,
+                                   &error.Value, "key", key.c_str(), "scope", mScope.c_str(), nullptr);
     if (!ok) {
         Log::Error("credential \"" + key + "\" not stored: " + error.Text());
         return false;
@@ -156,8 +156,7 @@ bool SecretCredentials::Set(const std::string& key, const std::string& secret)
 bool SecretCredentials::Remove(const std::string& key)
 {
     ErrorHolder error;
-    secret_password_clear_sync(Schema(), nullptr, &error.Value, "key", key.c_str(), "scope", mScope.c_str(),
-                               nullptr);
+    secret_password_clear_sync(Schema(), nullptr, &error.Value, "key", key.c_str(), "scope", mScope.c_str(), nullptr);
     if (error.Value) {
         Log::Error("credential \"" + key + "\" not removed: " + error.Text());
         return false;
@@ -165,4 +164,4 @@ bool SecretCredentials::Remove(const std::string& key)
     return true;
 }
 
-}  // namespace rp
+} // namespace rp

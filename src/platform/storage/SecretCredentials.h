@@ -28,4 +28,4 @@ private:
     std::string mScope;
 };
 
-}  // namespace rp
+} // namespace rp

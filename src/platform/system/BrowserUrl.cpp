@@ -14,7 +14,7 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool IsBrowsableUrl(std::string_view url)
 {
@@ -34,4 +34,4 @@ bool IsBrowsableUrl(std::string_view url)
     return true;
 }
 
-}  // namespace rp
+} // namespace rp

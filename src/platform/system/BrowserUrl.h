@@ -8,4 +8,4 @@ namespace rp {
 // browser could read as something else (spaces, control characters, a leading '-').
 bool IsBrowsableUrl(std::string_view url);
 
-}  // namespace rp
+} // namespace rp

@@ -42,4 +42,4 @@ public:
     std::string Clipboard;
 };
 
-}  // namespace rp
+} // namespace rp

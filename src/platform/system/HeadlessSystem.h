@@ -25,4 +25,4 @@ private:
     std::unique_ptr<ISystem> mReal;
 };
 
-}  // namespace rp
+} // namespace rp

@@ -57,7 +57,7 @@ std::string Sha256Hex(std::string_view data)
     return Hex(digest.data(), length);
 }
 
-}  // namespace
+} // namespace
 
 LinuxSystem::LinuxSystem(Options options) : mOptions(std::move(options)) {}
 
@@ -186,4 +186,4 @@ std::string LinuxSystem::ClipboardText() const
     return out;
 }
 
-}  // namespace rp
+} // namespace rp

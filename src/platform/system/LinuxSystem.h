@@ -57,4 +57,4 @@ private:
     std::vector<int> mBrowsers;
 };
 
-}  // namespace rp
+} // namespace rp

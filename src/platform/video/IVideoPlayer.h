@@ -12,8 +12,8 @@
 namespace rp {
 
 enum class VideoEvent : uint8_t {
-    Started,  // the media is loaded and playing (or paused at its start when opened paused)
-    Error,    // the media could not be opened or played; the text says why
+    Started, // the media is loaded and playing (or paused at its start when opened paused)
+    Error,   // the media could not be opened or played; the text says why
 };
 
 // The player's newest picture: ARGB8888 pixels (alpha 255), row by row. Serial grows with every
@@ -59,8 +59,8 @@ public:
 class VideoService {
 public:
     struct Settings {
-        std::string Backend = "mpv";  // "mpv" or "null"
-        bool Audio = true;            // sound through the player's own output; off plays silently
+        std::string Backend = "mpv"; // "mpv" or "null"
+        bool Audio = true;           // sound through the player's own output; off plays silently
     };
     static void Install(Settings settings);
     static const Settings& Current();

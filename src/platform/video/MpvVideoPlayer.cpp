@@ -81,8 +81,7 @@ MpvVideoPlayer::~MpvVideoPlayer()
         mpv_render_context_set_update_callback(mRender, nullptr, nullptr);
         mpv_render_context_free(mRender);
     }
-    if (mHandle)
-        mpv_terminate_destroy(mHandle);
+    if (mHandle) mpv_terminate_destroy(mHandle);
 }
 
 void MpvVideoPlayer::OnRenderUpdate(void* self)
@@ -100,14 +99,12 @@ void MpvVideoPlayer::Open(const std::string& url, bool autoStart)
     int flag = autoStart ? 0 : 1;
     mpv_set_property(mHandle, "pause", MPV_FORMAT_FLAG, &flag);
     const char* command[] = {"loadfile", url.c_str(), "replace", nullptr};
-    if (int rc = mpv_command(mHandle, command); rc < 0)
-        Emit(VideoEvent::Error, mpv_error_string(rc));
+    if (int rc = mpv_command(mHandle, command); rc < 0) Emit(VideoEvent::Error, mpv_error_string(rc));
 }
 
 void MpvVideoPlayer::Play()
 {
-    if (!mLoaded)
-        return;
+    if (!mLoaded) return;
     int flag = 0;
     mpv_set_property_async(mHandle, 0, "pause", MPV_FORMAT_FLAG, &flag);
     mPaused = false;
@@ -115,8 +112,7 @@ void MpvVideoPlayer::Play()
 
 void MpvVideoPlayer::Pause()
 {
-    if (!mLoaded)
-        return;
+    if (!mLoaded) return;
     int flag = 1;
     mpv_set_property_async(mHandle, 0, "pause", MPV_FORMAT_FLAG, &flag);
     mPaused = true;
@@ -124,11 +120,9 @@ void MpvVideoPlayer::Pause()
 
 void MpvVideoPlayer::Seek(int64_t ms)
 {
-    if (!mLoaded)
-        return;
+    if (!mLoaded) return;
     int64_t clamped = std::max<int64_t>(0, ms);
-    if (mDuration > 0)
-        clamped = std::min<int64_t>(clamped, static_cast<int64_t>(mDuration * 1000.0));
+    if (mDuration > 0) clamped = std::min<int64_t>(clamped, static_cast<int64_t>(mDuration * 1000.0));
     const std::string seconds = std::to_string(static_cast<double>(clamped) / 1000.0);
     const char* command[] = {"seek", seconds.c_str(), "absolute+exact", nullptr};
     mpv_command_async(mHandle, 0, command);
@@ -155,8 +149,7 @@ void MpvVideoPlayer::Close()
 
 void MpvVideoPlayer::Emit(VideoEvent event, const std::string& text)
 {
-    if (mHandler)
-        mHandler(event, text);
+    if (mHandler) mHandler(event, text);
 }
 
 void MpvVideoPlayer::Update()
@@ -169,59 +162,64 @@ void MpvVideoPlayer::ReadEvents()
 {
     for (;;) {
         mpv_event* e = mpv_wait_event(mHandle, 0);
-        if (!e || e->event_id == MPV_EVENT_NONE)
-            break;
+        if (!e || e->event_id == MPV_EVENT_NONE) break;
         switch (e->event_id) {
-        case MPV_EVENT_FILE_LOADED:
-            mLoaded = true;
-            Emit(VideoEvent::Started, {});
-            break;
-        case MPV_EVENT_END_FILE: {
-            const auto* end = static_cast<const mpv_event_end_file*>(e->data);
-            if (end && end->reason == MPV_END_FILE_REASON_ERROR) {
-                mLoaded = false;
-                Emit(VideoEvent::Error, mpv_error_string(end->error));
-            } else if (end && end->reason != MPV_END_FILE_REASON_REDIRECT) {
-                mLoaded = false;
-            }
-            break;
-        }
-        case MPV_EVENT_PROPERTY_CHANGE: {
-            const auto* p = static_cast<const mpv_event_property*>(e->data);
-            if (!p || !p->data)
+            case MPV_EVENT_FILE_LOADED:
+                mLoaded = true;
+                Emit(VideoEvent::Started, {});
                 break;
-            switch (e->reply_userdata) {
-            case kPause: mPaused = *static_cast<int*>(p->data) != 0; break;
-            case kTimePos: mTimePos = *static_cast<double*>(p->data); break;
-            case kDuration: mDuration = *static_cast<double*>(p->data); break;
-            case kWidth: mVideoWidth = *static_cast<int64_t*>(p->data); break;
-            case kHeight: mVideoHeight = *static_cast<int64_t*>(p->data); break;
-            default: break;
+            case MPV_EVENT_END_FILE: {
+                const auto* end = static_cast<const mpv_event_end_file*>(e->data);
+                if (end && end->reason == MPV_END_FILE_REASON_ERROR) {
+                    mLoaded = false;
+                    Emit(VideoEvent::Error, mpv_error_string(end->error));
+                } else if (end && end->reason != MPV_END_FILE_REASON_REDIRECT) {
+                    mLoaded = false;
+                }
+                break;
             }
-            break;
-        }
-        default:
-            break;
+            case MPV_EVENT_PROPERTY_CHANGE: {
+                const auto* p = static_cast<const mpv_event_property*>(e->data);
+                if (!p || !p->data) break;
+                switch (e->reply_userdata) {
+                    case kPause:
+                        mPaused = *static_cast<int*>(p->data) != 0;
+                        break;
+                    case kTimePos:
+                        mTimePos = *static_cast<double*>(p->data);
+                        break;
+                    case kDuration:
+                        mDuration = *static_cast<double*>(p->data);
+                        break;
+                    case kWidth:
+                        mVideoWidth = *static_cast<int64_t*>(p->data);
+                        break;
+                    case kHeight:
+                        mVideoHeight = *static_cast<int64_t*>(p->data);
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            }
+            default:
+                break;
         }
     }
 }
 
 void MpvVideoPlayer::Render()
 {
-    if (!mFramePending.exchange(false))
-        return;
-    if (!(mpv_render_context_update(mRender) & MPV_RENDER_UPDATE_FRAME))
-        return;
-    if (mVideoWidth <= 0 || mVideoHeight <= 0)
-        return;
+    if (!mFramePending.exchange(false)) return;
+    if (!(mpv_render_context_update(mRender) & MPV_RENDER_UPDATE_FRAME)) return;
+    if (mVideoWidth <= 0 || mVideoHeight <= 0) return;
     int w = static_cast<int>(std::min<int64_t>(mVideoWidth, kMaxWidth));
     int h = static_cast<int>(std::max<int64_t>(1, mVideoHeight * w / mVideoWidth));
     size_t stride = (static_cast<size_t>(w) * 4 + 63) / 64 * 64;
     size_t bytes = stride * static_cast<size_t>(h);
     if (bytes != mBufferBytes) {
         void* memory = std::aligned_alloc(64, bytes);
-        if (!memory)
-            return;
+        if (!memory) return;
         mBuffer = std::unique_ptr<uint8_t[], void (*)(void*)>(static_cast<uint8_t*>(memory), std::free);
         mBufferBytes = bytes;
     }
@@ -236,8 +234,7 @@ void MpvVideoPlayer::Render()
         {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
-    if (mpv_render_context_render(mRender, params) < 0)
-        return;
+    if (mpv_render_context_render(mRender, params) < 0) return;
     // "bgr0" in memory is 0x??RRGGBB as a little-endian word: ARGB once the alpha is set.
     mFrame.Width = w;
     mFrame.Height = h;
@@ -245,8 +242,7 @@ void MpvVideoPlayer::Render()
     for (int y = 0; y < h; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(mBuffer.get() + stride * static_cast<size_t>(y));
         uint32_t* out = mFrame.Pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
-        for (int x = 0; x < w; ++x)
-            out[x] = row[x] | 0xff000000u;
+        for (int x = 0; x < w; ++x) out[x] = row[x] | 0xff000000u;
     }
     ++mFrame.Serial;
 }

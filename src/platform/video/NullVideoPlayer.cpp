@@ -2,15 +2,16 @@
 
 namespace rp {
 
-void NullVideoPlayer::Open(const std::string&, bool) { mPendingError = true; }
+void NullVideoPlayer::Open(const std::string&, bool)
+{
+    mPendingError = true;
+}
 
 void NullVideoPlayer::Update()
 {
-    if (!mPendingError)
-        return;
+    if (!mPendingError) return;
     mPendingError = false;
-    if (mHandler)
-        mHandler(VideoEvent::Error, kNoPlayer);
+    if (mHandler) mHandler(VideoEvent::Error, kNoPlayer);
 }
 
 } // namespace rp

@@ -14,16 +14,21 @@ VideoService::Settings& Installed()
 }
 } // namespace
 
-void VideoService::Install(Settings settings) { Installed() = std::move(settings); }
+void VideoService::Install(Settings settings)
+{
+    Installed() = std::move(settings);
+}
 
-const VideoService::Settings& VideoService::Current() { return Installed(); }
+const VideoService::Settings& VideoService::Current()
+{
+    return Installed();
+}
 
 std::unique_ptr<IVideoPlayer> VideoService::Create()
 {
     const Settings& s = Installed();
     if (s.Backend == "mpv") {
-        if (auto mpv = MpvVideoPlayer::Create(s.Audio))
-            return mpv;
+        if (auto mpv = MpvVideoPlayer::Create(s.Audio)) return mpv;
         Log::Warning("video: playing nothing (the null player)");
     }
     return std::make_unique<NullVideoPlayer>();

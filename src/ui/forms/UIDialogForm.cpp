@@ -11,21 +11,21 @@ namespace {
 
 void ShowNode(Component* c, bool shown)
 {
-    if (c && c->GetNode())
-        c->GetNode()->SetActive(shown);
+    if (c && c->GetNode()) c->GetNode()->SetActive(shown);
 }
 
 void SetPlaceholder(InputField* input, const char* hint)
 {
-    if (!input)
-        return;
-    if (auto* text = dynamic_cast<Text*>(input->Placeholder.Get()))
-        text->SetText(hint);
+    if (!input) return;
+    if (auto* text = dynamic_cast<Text*>(input->Placeholder.Get())) text->SetText(hint);
 }
 
 } // namespace
 
-void UIDialogForm::Show(Ref<Text>& text, bool shown) { ShowNode(text.Get(), shown); }
+void UIDialogForm::Show(Ref<Text>& text, bool shown)
+{
+    ShowNode(text.Get(), shown);
+}
 
 void UIDialogForm::OnOpen(BaseParams* userData)
 {
@@ -35,49 +35,44 @@ void UIDialogForm::OnOpen(BaseParams* userData)
     Button* cancel = BtnCancel.Get();
 
     switch (mType) {
-    case DialogFormType::Normal:
-    case DialogFormType::Confirm:
-        ShowNode(cancel, mType == DialogFormType::Confirm);
-        Show(TxtContent, true);
-        Show(TxtTip, false);
-        ShowNode(InputContent.Get(), false);
-        MethodExtensionForScene::SetText(TxtTitle.Get(), CommonConst::Dialog);
-        if (confirm)
-            confirm->OnClick.Add(Handler<void()>(this, &UIDialogForm::OnConfirm));
-        if (cancel)
-            cancel->OnClick.Add(Handler<void()>(this, &UIDialogForm::OnCancel));
-        break;
-    case DialogFormType::Bind:
-    case DialogFormType::LogOut:
-    case DialogFormType::ChangeNick: {
-        const bool logOut = mType == DialogFormType::LogOut;
-        // Without a cancel a pupil who has no pad code, or opened the deletion by mistake, could
-        // leave only by going through with it.
-        ShowNode(cancel, true);
-        if (cancel)
-            cancel->OnClick.Add(Handler<void()>(this, &UIDialogForm::OnCancel));
-        Show(TxtContent, false);
-        Show(TxtTip, logOut);
-        if (logOut)
-            MethodExtensionForScene::SetText(TxtTip.Get(), CommonConst::LogOutTip);
-        ShowNode(InputContent.Get(), true);
-        const char* title = mType == DialogFormType::Bind ? CommonConst::Bind
-                            : logOut                      ? CommonConst::LogOut
-                                                          : CommonConst::ChangeNick;
-        const char* hint = mType == DialogFormType::Bind ? CommonConst::BingTip
-                           : logOut                      ? CommonConst::PwdTip
-                                                         : CommonConst::NickTip;
-        MethodExtensionForScene::SetText(TxtTitle.Get(), title);
-        SetPlaceholder(InputContent.Get(), hint);
-        // The deletion asks for the password: it draws as bullets like every password field.
-        if (InputField* input = InputContent.Get())
-            input->ContentType = logOut ? InputField::ContentKind::Password : InputField::ContentKind::Standard;
-        if (confirm)
-            confirm->OnClick.Add(Handler<void()>(this, &UIDialogForm::OnAccountConfirm));
-        break;
-    }
-    default:
-        break;
+        case DialogFormType::Normal:
+        case DialogFormType::Confirm:
+            ShowNode(cancel, mType == DialogFormType::Confirm);
+            Show(TxtContent, true);
+            Show(TxtTip, false);
+            ShowNode(InputContent.Get(), false);
+            MethodExtensionForScene::SetText(TxtTitle.Get(), CommonConst::Dialog);
+            if (confirm) confirm->OnClick.Add(Handler<void()>(this, &UIDialogForm::OnConfirm));
+            if (cancel) cancel->OnClick.Add(Handler<void()>(this, &UIDialogForm::OnCancel));
+            break;
+        case DialogFormType::Bind:
+        case DialogFormType::LogOut:
+        case DialogFormType::ChangeNick: {
+            const bool logOut = mType == DialogFormType::LogOut;
+            // Without a cancel a pupil who has no pad code, or opened the deletion by mistake, could
+            // leave only by going through with it.
+            ShowNode(cancel, true);
+            if (cancel) cancel->OnClick.Add(Handler<void()>(this, &UIDialogForm::OnCancel));
+            Show(TxtContent, false);
+            Show(TxtTip, logOut);
+            if (logOut) MethodExtensionForScene::SetText(TxtTip.Get(), CommonConst::LogOutTip);
+            ShowNode(InputContent.Get(), true);
+            const char* title = mType == DialogFormType::Bind ? CommonConst::Bind
+                                : logOut                      ? CommonConst::LogOut
+                                                              : CommonConst::ChangeNick;
+            const char* hint = mType == DialogFormType::Bind ? CommonConst::BingTip
+                               : logOut                      ? CommonConst::PwdTip
+                                                             : CommonConst::NickTip;
+            MethodExtensionForScene::SetText(TxtTitle.Get(), title);
+            SetPlaceholder(InputContent.Get(), hint);
+            // The deletion asks for the password: it draws as bullets like every password field.
+            if (InputField* input = InputContent.Get())
+                input->ContentType = logOut ? InputField::ContentKind::Password : InputField::ContentKind::Standard;
+            if (confirm) confirm->OnClick.Add(Handler<void()>(this, &UIDialogForm::OnAccountConfirm));
+            break;
+        }
+        default:
+            break;
     }
 
     if (baseParams.StringParam2 && !baseParams.StringParam2->empty())
@@ -117,12 +112,9 @@ void UIDialogForm::OnAccountConfirm()
 
 void UIDialogForm::OnClose()
 {
-    if (InputContent)
-        InputContent->SetTextWithoutNotify(std::string());
-    if (BtnConfitm)
-        BtnConfitm->OnClick.RemoveAll();
-    if (BtnCancel)
-        BtnCancel->OnClick.RemoveAll();
+    if (InputContent) InputContent->SetTextWithoutNotify(std::string());
+    if (BtnConfitm) BtnConfitm->OnClick.RemoveAll();
+    if (BtnCancel) BtnCancel->OnClick.RemoveAll();
 }
 
 } // namespace rp

@@ -14,12 +14,9 @@ namespace rp {
 
 void UILaunchForm::OnInit(BaseParams*)
 {
-    if (BtnExit && BtnExit->GetNode())
-        BtnExit->GetNode()->SetActive(false);
-    if (sbLoading)
-        sbLoading->SetFillAmount(0);
-    if (!GameEntry::Event || !GameEntry::Event->CommonEvent)
-        return;
+    if (BtnExit && BtnExit->GetNode()) BtnExit->GetNode()->SetActive(false);
+    if (sbLoading) sbLoading->SetFillAmount(0);
+    if (!GameEntry::Event || !GameEntry::Event->CommonEvent) return;
     CommonEvent* events = GameEntry::Event->CommonEvent;
     events->AddEventListener(SysEventId::LaunchError, this, &UILaunchForm::OnLaunchError);
     events->AddEventListener(SysEventId::PreloadBegin, this, &UILaunchForm::OnPreloadBegin);
@@ -30,8 +27,7 @@ void UILaunchForm::OnInit(BaseParams*)
 
 void UILaunchForm::OnBeforeDestroy()
 {
-    if (!mListening || !GameEntry::Event || !GameEntry::Event->CommonEvent)
-        return;
+    if (!mListening || !GameEntry::Event || !GameEntry::Event->CommonEvent) return;
     CommonEvent* events = GameEntry::Event->CommonEvent;
     events->RemoveEventListenr(SysEventId::LaunchError, this, &UILaunchForm::OnLaunchError);
     events->RemoveEventListenr(SysEventId::PreloadBegin, this, &UILaunchForm::OnPreloadBegin);
@@ -43,11 +39,13 @@ void UILaunchForm::OnBeforeDestroy()
 void UILaunchForm::OnLaunchError(const EventUserData&)
 {
     MethodExtensionForScene::SetText(TxtTip.Get(), "初始化异常");
-    if (BtnExit && BtnExit->GetNode())
-        BtnExit->GetNode()->SetActive(true);
+    if (BtnExit && BtnExit->GetNode()) BtnExit->GetNode()->SetActive(true);
 }
 
-void UILaunchForm::OnPreloadBegin(const EventUserData&) { MethodExtensionForScene::SetText(TxtTip.Get(), "资源加载中..."); }
+void UILaunchForm::OnPreloadBegin(const EventUserData&)
+{
+    MethodExtensionForScene::SetText(TxtTip.Get(), "资源加载中...");
+}
 
 void UILaunchForm::OnPreloadUpdate(const EventUserData& data)
 {
@@ -56,15 +54,13 @@ void UILaunchForm::OnPreloadUpdate(const EventUserData& data)
     char number[32];
     std::snprintf(number, sizeof number, "%.0f", static_cast<double>(percent));
     MethodExtensionForScene::SetText(TxtTip.Get(), std::string("正在加载资源 ") + number + "%");
-    if (sbLoading)
-        sbLoading->SetFillAmount(percent / 100.f);
+    if (sbLoading) sbLoading->SetFillAmount(percent / 100.f);
 }
 
 void UILaunchForm::OnPreloadComplete(const EventUserData&)
 {
     // Give the group's layer slot back before the form goes.
-    if (Owner())
-        Owner()->Manager().CloseForm(this);
+    if (Owner()) Owner()->Manager().CloseForm(this);
     Node::Destroy(GetNode());
 }
 

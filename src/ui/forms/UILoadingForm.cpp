@@ -15,16 +15,15 @@ namespace rp {
 
 void UILoadingForm::OnOpen(BaseParams*)
 {
-    if (mListening || !GameEntry::Event || !GameEntry::Event->CommonEvent)
-        return;
-    GameEntry::Event->CommonEvent->AddEventListener(SysEventId::LoadingProgressChange, this, &UILoadingForm::OnProgressChange);
+    if (mListening || !GameEntry::Event || !GameEntry::Event->CommonEvent) return;
+    GameEntry::Event->CommonEvent->AddEventListener(SysEventId::LoadingProgressChange, this,
+                                                    &UILoadingForm::OnProgressChange);
     mListening = true;
 }
 
 void UILoadingForm::StopListening()
 {
-    if (!mListening || !GameEntry::Event || !GameEntry::Event->CommonEvent)
-        return;
+    if (!mListening || !GameEntry::Event || !GameEntry::Event->CommonEvent) return;
     GameEntry::Event->CommonEvent->RemoveEventListenr(SysEventId::LoadingProgressChange, this,
                                                       &UILoadingForm::OnProgressChange);
     mListening = false;
@@ -33,12 +32,14 @@ void UILoadingForm::StopListening()
 void UILoadingForm::OnClose()
 {
     StopListening();
-    if (mRun)
-        StopRoutine(mRun);
+    if (mRun) StopRoutine(mRun);
     mRun = {};
 }
 
-void UILoadingForm::OnBeforeDestroy() { StopListening(); }
+void UILoadingForm::OnBeforeDestroy()
+{
+    StopListening();
+}
 
 void UILoadingForm::OnProgressChange(const EventUserData& data)
 {
@@ -54,8 +55,7 @@ void UILoadingForm::OnProgressChange(const EventUserData& data)
 
 void UILoadingForm::StartProgressRun()
 {
-    if (mRun.IsRunning() || !IsActiveAndEnabled())
-        return;
+    if (mRun.IsRunning() || !IsActiveAndEnabled()) return;
     mRun = StartRoutine(ProgressRun());
 }
 
@@ -69,8 +69,7 @@ Routine UILoadingForm::ProgressRun()
         progress += 1;
     }
     // Entering the game level loads the game scene.
-    if (GameEntry::Procedure)
-        GameEntry::Procedure->ChangeState(ProcedureState::GameLevel);
+    if (GameEntry::Procedure) GameEntry::Procedure->ChangeState(ProcedureState::GameLevel);
 }
 
 } // namespace rp

@@ -26,8 +26,7 @@ void UITipForm::OnOpen(BaseParams* userData)
         mTimer = GameEntry::Time->CreateTimeAction();
         Ref<UITipForm> self(this);
         mTimer->Init(alive, 0, 0, nullptr, nullptr, [self] {
-            if (self)
-                self->TimeUp();
+            if (self) self->TimeUp();
         });
         mTimer->Run();
     } else {
@@ -41,14 +40,12 @@ void UITipForm::FitToast()
 {
     Text* text = txtContent.Get();
     Node* toast = text ? text->GetNode()->GetParent() : nullptr;
-    if (!toast)
-        return;
+    if (!toast) return;
     RectTransform& box = toast->Rect();
     const RectTransform& own = text->GetNode()->Rect();
-    if (mBaseHeight <= 0)
-        mBaseHeight = box.sizeDelta.y;
+    if (mBaseHeight <= 0) mBaseHeight = box.sizeDelta.y;
     const TextLayoutResult& layout = text->LayoutFor(box.sizeDelta.x + own.sizeDelta.x, 1.f);
-    constexpr float kMargin = 32;  // room above and below the lines, as a one-line toast has
+    constexpr float kMargin = 32; // room above and below the lines, as a one-line toast has
     const float lines = layout.LineHeight * static_cast<float>(layout.Lines.size());
     box.sizeDelta.y = std::max(mBaseHeight, lines - own.sizeDelta.y + kMargin);
 }
@@ -62,8 +59,7 @@ Routine UITipForm::Wait(float seconds)
 void UITipForm::TimeUp()
 {
     mTimer.reset();
-    if (Owner())
-        Owner()->CloseUIForm(this);
+    if (Owner()) Owner()->CloseUIForm(this);
 }
 
 void UITipForm::StopTimer()
@@ -72,8 +68,7 @@ void UITipForm::StopTimer()
         mTimer->Stop();
         mTimer.reset();
     }
-    if (mWait)
-        StopRoutine(mWait);
+    if (mWait) StopRoutine(mWait);
     mWait = {};
 }
 
@@ -82,10 +77,12 @@ void UITipForm::OnClose()
     StopTimer();
     BaseAction<> callback = std::move(onComplete);
     onComplete = nullptr;
-    if (callback)
-        callback();
+    if (callback) callback();
 }
 
-void UITipForm::OnBeforeDestroy() { StopTimer(); }
+void UITipForm::OnBeforeDestroy()
+{
+    StopTimer();
+}
 
 } // namespace rp

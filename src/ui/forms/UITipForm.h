@@ -30,7 +30,7 @@ private:
 
     std::shared_ptr<TimeAction> mTimer;
     RoutineHandle mWait;
-    float mBaseHeight = 0;  // the toast's height in the template, its least
+    float mBaseHeight = 0; // the toast's height in the template, its least
 };
 
 } // namespace rp

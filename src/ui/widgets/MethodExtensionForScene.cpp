@@ -34,8 +34,7 @@ std::string MethodExtensionForScene::NumberText(double number)
 void MethodExtensionForScene::SetText(Text* text, const std::optional<std::string>& value, bool isAnima, float time,
                                       ScrambleMode scrambleMode)
 {
-    if (!text)
-        return;
+    if (!text) return;
     const std::string shown = value ? LineBreaks(*value) : std::string();
     if (!isAnima) {
         text->SetText(shown);
@@ -51,49 +50,40 @@ void MethodExtensionForScene::SetText(Text* text, const std::optional<std::strin
 
 void MethodExtensionForScene::SetImage(Image* image, const std::string& sprite, bool setNative)
 {
-    if (!image)
-        return;
+    if (!image) return;
     image->Sprite = sprite;
-    if (setNative)
-        image->SetNativeSize();
+    if (setNative) image->SetNativeSize();
 }
 
-void MethodExtensionForScene::SetImage(Image* image, const std::string& name, std::vector<uint8_t> bytes, bool setNative)
+void MethodExtensionForScene::SetImage(Image* image, const std::string& name, std::vector<uint8_t> bytes,
+                                       bool setNative)
 {
-    if (!image)
-        return;
-    if (SpriteLibrary::Shared().Register(name, std::move(bytes)))
-        SetImage(image, "@" + name, setNative);
+    if (!image) return;
+    if (SpriteLibrary::Shared().Register(name, std::move(bytes))) SetImage(image, "@" + name, setNative);
 }
 
 void MethodExtensionForScene::SetImageValue(Image* image, float value)
 {
-    if (image)
-        image->SetFillAmount(value);
+    if (image) image->SetFillAmount(value);
 }
 
 void MethodExtensionForScene::SetSliderValue(Slider* slider, float value)
 {
-    if (slider)
-        slider->SetValue(value);
+    if (slider) slider->SetValue(value);
 }
 
 Node* MethodExtensionForScene::SetActive(Node* node, bool value)
 {
-    if (node)
-        node->SetActive(value);
+    if (node) node->SetActive(value);
     return node;
 }
 
 Node* MethodExtensionForScene::Find(Node* element, std::string_view name)
 {
-    if (!element)
-        return nullptr;
-    if (Node* direct = element->Find(name))
-        return direct;
+    if (!element) return nullptr;
+    if (Node* direct = element->Find(name)) return direct;
     for (Node* child : element->Children())
-        if (Node* found = Find(child, name))
-            return found;
+        if (Node* found = Find(child, name)) return found;
     return nullptr;
 }
 

@@ -56,22 +56,19 @@ public:
     template<class C, class = std::enable_if_t<std::is_base_of_v<Component, C>>>
     static C* SetActive(C* component, bool value)
     {
-        if (component && component->GetNode())
-            component->GetNode()->SetActive(value);
+        if (component && component->GetNode()) component->GetNode()->SetActive(value);
         return component;
     }
     template<class T>
     static std::vector<T>& SetActive(std::vector<T>& elements, bool value)
     {
-        for (auto& e : elements)
-            SetActive(Raw(e), value);
+        for (auto& e : elements) SetActive(Raw(e), value);
         return elements;
     }
     template<class T>
     static void SetNull(std::vector<T>& elements)
     {
-        for (auto& e : elements)
-            e = T{};
+        for (auto& e : elements) e = T{};
     }
 
     // The child with that name or path, else the first match depth-first, else null.
@@ -80,22 +77,17 @@ public:
     template<class T>
     static T* Find(Node* element, std::string_view name)
     {
-        if (!element)
-            return nullptr;
-        if (Node* direct = element->Find(name))
-            return direct->GetComponent<T>();
+        if (!element) return nullptr;
+        if (Node* direct = element->Find(name)) return direct->GetComponent<T>();
         for (Node* child : element->Children())
-            if (T* found = Find<T>(child, name))
-                return found;
+            if (T* found = Find<T>(child, name)) return found;
         return nullptr;
     }
     template<class T>
     static T* GetOrAddComponent(Node* node)
     {
-        if (!node)
-            return nullptr;
-        if (T* t = node->GetComponent<T>())
-            return t;
+        if (!node) return nullptr;
+        if (T* t = node->GetComponent<T>()) return t;
         return node->AddComponent<T>();
     }
 
@@ -106,9 +98,15 @@ public:
 
 private:
     template<class T>
-    static T* Raw(T* p) { return p; }
+    static T* Raw(T* p)
+    {
+        return p;
+    }
     template<class T>
-    static T* Raw(const Ref<T>& r) { return r.Get(); }
+    static T* Raw(const Ref<T>& r)
+    {
+        return r.Get();
+    }
 };
 
 } // namespace rp

@@ -15,14 +15,12 @@ namespace rp {
 
 void ZeltoToggle::ShowGraphic()
 {
-    if (Graphic* g = graphic.Get())
-        g->SetShown(isOn);
+    if (Graphic* g = graphic.Get()) g->SetShown(isOn);
 }
 
 void ZeltoToggle::Set(bool value)
 {
-    if (value == isOn || !Selectable)
-        return;
+    if (value == isOn || !Selectable) return;
     isOn = value;
     ShowGraphic();
     ZeltoToggleGroup* g = group.Get();
@@ -38,30 +36,25 @@ void ZeltoToggle::Set(bool value)
 void ZeltoToggle::SetToggleGroup(ZeltoToggleGroup* newGroup, bool setMemberValue)
 {
     ZeltoToggleGroup* old = group.Get();
-    if (mRegistered)
-        mRegistered->RemoveToggle(this);
+    if (mRegistered) mRegistered->RemoveToggle(this);
     mRegistered = nullptr;
-    if (setMemberValue)
-        group = newGroup;
+    if (setMemberValue) group = newGroup;
     if (newGroup && IsActiveAndEnabled()) {
         newGroup->RegisterToggle(this);
         mRegistered = newGroup;
     }
-    if (newGroup && newGroup != old && isOn && IsActiveAndEnabled())
-        newGroup->NotifyToggleOn(this);
+    if (newGroup && newGroup != old && isOn && IsActiveAndEnabled()) newGroup->NotifyToggleOn(this);
 }
 
 void ZeltoToggle::OnPointerClick(PointerEventData&)
 {
-    if (!NeedCallBack)
-        Set(!isOn);
+    if (!NeedCallBack) Set(!isOn);
 }
 
 void ZeltoToggle::OnToggleEvent(const EventUserData& data)
 {
     const BaseParams* p = data.Params();
-    if (p && GetNode() && p->IntParam1 == GetNode()->GetInstanceID())
-        Set(!isOn);
+    if (p && GetNode() && p->IntParam1 == GetNode()->GetInstanceID()) Set(!isOn);
 }
 
 void ZeltoToggle::OnEnable()
@@ -77,33 +70,31 @@ void ZeltoToggle::OnEnable()
 void ZeltoToggle::OnDisable()
 {
     if (mListening && GameEntry::Event && GameEntry::Event->CommonEvent)
-        GameEntry::Event->CommonEvent->RemoveEventListenr(SysEventId::ToggleCallBack, this, &ZeltoToggle::OnToggleEvent);
+        GameEntry::Event->CommonEvent->RemoveEventListenr(SysEventId::ToggleCallBack, this,
+                                                          &ZeltoToggle::OnToggleEvent);
     mListening = false;
-    if (mRegistered)
-        mRegistered->RemoveToggle(this);
+    if (mRegistered) mRegistered->RemoveToggle(this);
     mRegistered = nullptr;
 }
 
 void ZeltoToggleGroup::NotifyToggleOn(ZeltoToggle* toggle)
 {
-    auto it = std::find_if(toggles.begin(), toggles.end(), [&](const Ref<ZeltoToggle>& t) { return t.Get() == toggle; });
+    auto it =
+        std::find_if(toggles.begin(), toggles.end(), [&](const Ref<ZeltoToggle>& t) { return t.Get() == toggle; });
     if (!toggle || it == toggles.end()) {
         const std::string who = toggle && toggle->GetNode() ? toggle->GetNode()->Name : "null";
         const std::string mine = GetNode() ? GetNode()->Name : "?";
         throw std::logic_error("Toggle " + who + " is not part of ToggleGroup " + mine);
     }
     for (auto& t : std::vector<Ref<ZeltoToggle>>(toggles))
-        if (t && t.Get() != toggle)
-            t->Set(false);
+        if (t && t.Get() != toggle) t->Set(false);
 }
 
 void ZeltoToggleGroup::RegisterToggle(ZeltoToggle* toggle)
 {
-    if (!toggle)
-        return;
+    if (!toggle) return;
     for (auto& t : toggles)
-        if (t.Get() == toggle)
-            return;
+        if (t.Get() == toggle) return;
     toggles.emplace_back(toggle);
 }
 
@@ -117,8 +108,7 @@ void ZeltoToggleGroup::RemoveToggle(ZeltoToggle* toggle)
 bool ZeltoToggleGroup::AnyTogglesOn() const
 {
     for (auto& t : toggles)
-        if (t && t->isOn)
-            return true;
+        if (t && t->isOn) return true;
     return false;
 }
 
@@ -126,8 +116,7 @@ std::vector<ZeltoToggle*> ZeltoToggleGroup::ActiveToggle() const
 {
     std::vector<ZeltoToggle*> out;
     for (auto& t : toggles)
-        if (t && t->isOn)
-            out.push_back(t.Get());
+        if (t && t->isOn) out.push_back(t.Get());
     return out;
 }
 
@@ -136,8 +125,7 @@ void ZeltoToggleGroup::SetAllToggleOff()
     const bool old = AllowSwitchOff;
     AllowSwitchOff = true;
     for (auto& t : std::vector<Ref<ZeltoToggle>>(toggles))
-        if (t)
-            t->Set(false);
+        if (t) t->Set(false);
     AllowSwitchOff = old;
 }
 

@@ -102,8 +102,8 @@ protected:
     void Subscribe(std::vector<Bytes>& received)
     {
         int subscribed = 0;
-        mCentral->Subscribe(kAddress, kService, kReceive,
-            [&](const std::string&, const std::string&) { ++subscribed; },
+        mCentral->Subscribe(
+            kAddress, kService, kReceive, [&](const std::string&, const std::string&) { ++subscribed; },
             [&received](const std::string&, const std::string&, const std::vector<uint8_t>& data) {
                 received.push_back(data);
             });
@@ -137,10 +137,12 @@ TEST_F(BlueZCentralTest, ScanConnectSubscribeWriteReceiveAndDisconnect)
         EXPECT_EQ(address, kAddress);
         characteristics.push_back(characteristic);
     }
-    EXPECT_NE(std::find(characteristics.begin(), characteristics.end(), std::string(kSimPadSend)), characteristics.end());
-    EXPECT_NE(std::find(characteristics.begin(), characteristics.end(), std::string(kSimPadReceive)), characteristics.end());
+    EXPECT_NE(std::find(characteristics.begin(), characteristics.end(), std::string(kSimPadSend)),
+              characteristics.end());
+    EXPECT_NE(std::find(characteristics.begin(), characteristics.end(), std::string(kSimPadReceive)),
+              characteristics.end());
     EXPECT_NE(std::find(characteristics.begin(), characteristics.end(), std::string(kManufacturerNameCharacteristic)),
-        characteristics.end());
+              characteristics.end());
 
     std::vector<Bytes> received;
     Subscribe(received);
@@ -208,7 +210,7 @@ TEST_F(BlueZCentralTest, NoBlueZOnTheBusAndNoBusAtAllAreErrorsWithTheirText)
     MakeCentral(mBus->Address());
     std::vector<std::string> initErrors;
     mCentral->Initialize([] { ADD_FAILURE() << "initialised without BlueZ"; },
-        [&](const std::string& e) { initErrors.push_back(e); });
+                         [&](const std::string& e) { initErrors.push_back(e); });
     ASSERT_TRUE(Pump([&] { return !initErrors.empty(); }));
     Settle();
     ASSERT_EQ(initErrors.size(), 1u);
@@ -235,7 +237,7 @@ TEST_F(BlueZCentralTest, BlueZWithoutAdapterFailsInitialiseAndScansSayItOnce)
     MakeCentral(mBus->Address());
     std::vector<std::string> initErrors;
     mCentral->Initialize([] { ADD_FAILURE() << "initialised without an adapter"; },
-        [&](const std::string& e) { initErrors.push_back(e); });
+                         [&](const std::string& e) { initErrors.push_back(e); });
     ASSERT_TRUE(Pump([&] { return !initErrors.empty(); }));
     EXPECT_NE(initErrors[0].find("adapter"), std::string::npos) << initErrors[0];
     for (int i = 0; i < 5; ++i) {
@@ -256,7 +258,7 @@ TEST_F(BlueZCentralTest, WritesToMissingCharacteristicsFailOnceWithoutCallback)
     ASSERT_EQ(ConnectPad().size(), 3u);
     int done = 0;
     mCentral->Write(kAddress, kService, "28DF00FF-1E08-40D4-A9BF-BE735AD51816", {1, 2}, true,
-        [&](const std::string&) { ++done; });
+                    [&](const std::string&) { ++done; });
     // The receive characteristic takes no writes: BlueZ's error comes back as a log line.
     mCentral->Write(kAddress, kService, kReceive, {208, 4, 0}, true, [&](const std::string&) { ++done; });
     ASSERT_TRUE(Pump([&] { return mErrors.size() >= 2; }));
@@ -280,16 +282,15 @@ TEST_F(BlueZCentralTest, VanishedDeviceLeavesNoSubscriptionAndDisconnectStillCom
     mPadsim->Command("vanish");
     ASSERT_TRUE(Pump([&] { return !lost.empty(); })) << "the dropped link was not reported";
     Settle(200);
-    EXPECT_EQ(lost, std::vector<std::string> {kAddress}) << "once, with the address the caller gave";
+    EXPECT_EQ(lost, std::vector<std::string>{kAddress}) << "once, with the address the caller gave";
     int writes = 0;
     mCentral->Write(kAddress, kService, kSend, BuildControlFrame(ConrolByte::CtrlMetronomeModeStop), true,
-        [&](const std::string&) { ++writes; });
+                    [&](const std::string&) { ++writes; });
     Settle();
     EXPECT_EQ(writes, 0);
     ASSERT_FALSE(mErrors.empty());
-    bool saidGone = std::any_of(mErrors.begin(), mErrors.end(), [](const std::string& e) {
-        return e.find(kAddress) != std::string::npos;
-    });
+    bool saidGone = std::any_of(mErrors.begin(), mErrors.end(),
+                                [](const std::string& e) { return e.find(kAddress) != std::string::npos; });
     EXPECT_TRUE(saidGone);
 
     int unsubscribed = 0;
@@ -382,7 +383,7 @@ TEST_F(BlueZCentralTest, MeasuresWriteEchoRoundTrip)
         mCentral->Write(kAddress, kService, kSend, BuildSettingFrame(Meter::TwoFour, Note::Quaver, bpm), true, nullptr);
         auto echoed = [&] {
             return std::any_of(received.begin(), received.end(),
-                [bpm](const Bytes& f) { return FrameType(f) == 207 && ReadSettingFrame(f).Bpm == bpm; });
+                               [bpm](const Bytes& f) { return FrameType(f) == 207 && ReadSettingFrame(f).Bpm == bpm; });
         };
         // Pump flat out: a pause between pumps would be measured too.
         auto guard = start + std::chrono::seconds(5);
@@ -394,7 +395,7 @@ TEST_F(BlueZCentralTest, MeasuresWriteEchoRoundTrip)
     double median = micros[micros.size() / 2];
     double p95 = micros[micros.size() * 95 / 100];
     std::printf("write-to-echo round trip over the private bus: median %.0f us, p95 %.0f us (%zu writes)\n", median,
-        p95, micros.size());
+                p95, micros.size());
     RecordProperty("round_trip_median_us", static_cast<int>(median));
     RecordProperty("round_trip_p95_us", static_cast<int>(p95));
 }

@@ -13,7 +13,7 @@ namespace {
 
 struct SimRig {
     double Now = 0;
-    SimBleCentral Central {[this] { return Now; }};
+    SimBleCentral Central{[this] { return Now; }};
     std::shared_ptr<PadPeripheral> Pad = std::make_shared<PadPeripheral>(std::make_shared<PadSimulator>());
     std::vector<std::string> Errors;
 
@@ -36,18 +36,19 @@ struct SimRig {
         Central.Connect(Pad->Address(), nullptr);
         Frames(1);
         Central.Subscribe(Pad->Address(), std::string(kPadServiceUuid), std::string(kPadReceiveCharacteristicUuid),
-            nullptr, [&received](const std::string&, const std::string&, const std::vector<uint8_t>& data) {
-                received.push_back(data);
-            });
+                          nullptr,
+                          [&received](const std::string&, const std::string&, const std::vector<uint8_t>& data) {
+                              received.push_back(data);
+                          });
         Frames(1);
     }
 
     void Write(const Bytes& frame, int* done = nullptr)
     {
         Central.Write(Pad->Address(), std::string(kPadServiceUuid), std::string(kPadSendCharacteristicUuid), frame,
-            true, [done](const std::string&) {
-                if (done) ++*done;
-            });
+                      true, [done](const std::string&) {
+                          if (done) ++*done;
+                      });
     }
 };
 
@@ -61,8 +62,8 @@ TEST(SimBleCentral, ScanReportsEachPeripheralOncePerScan)
     EXPECT_TRUE(found.empty()); // nothing inside the call
     rig.Frames(5);
     ASSERT_EQ(found.size(), 2u);
-    EXPECT_EQ(found[0], (std::pair<std::string, std::string> {"00:11:22:33:44:55", "Other"}));
-    EXPECT_EQ(found[1], (std::pair<std::string, std::string> {"C0:DE:5A:D0:00:01", "Tibu-Sim"}));
+    EXPECT_EQ(found[0], (std::pair<std::string, std::string>{"00:11:22:33:44:55", "Other"}));
+    EXPECT_EQ(found[1], (std::pair<std::string, std::string>{"C0:DE:5A:D0:00:01", "Tibu-Sim"}));
 
     rig.Central.StopScan();
     rig.Frames(2);
@@ -77,10 +78,10 @@ TEST(SimBleCentral, ConnectReportsEveryCharacteristicOfEveryService)
     SimRig rig;
     std::vector<std::string> characteristics;
     rig.Central.Connect(rig.Pad->Address(),
-        [&](const std::string& address, const std::string& service, const std::string& characteristic) {
-            EXPECT_EQ(address, rig.Pad->Address());
-            characteristics.push_back(service + "/" + characteristic);
-        });
+                        [&](const std::string& address, const std::string& service, const std::string& characteristic) {
+                            EXPECT_EQ(address, rig.Pad->Address());
+                            characteristics.push_back(service + "/" + characteristic);
+                        });
     EXPECT_TRUE(characteristics.empty());
     rig.Frames(1);
     ASSERT_EQ(characteristics.size(), 3u);
@@ -106,7 +107,7 @@ TEST(SimBleCentral, WritesReachThePadAndItsFramesComeBackOnLaterPumps)
     EXPECT_EQ(rig.Pad->Pad().MeterValue(), 2);
     rig.Frames(1);
     ASSERT_GE(received.size(), 3u);
-    EXPECT_EQ(received[0], (Bytes {211, 208, 5}));
+    EXPECT_EQ(received[0], (Bytes{211, 208, 5}));
     EXPECT_EQ(FrameType(received[1]), 207);
     EXPECT_EQ(received[2], BuildControlFrame(ConrolByte::CtrlMetronomeModeStart));
 
@@ -132,10 +133,11 @@ TEST(SimBleCentral, UnsubscribeAndDisconnectEndTheLink)
     rig.ConnectAndSubscribe(received);
     std::vector<std::string> steps;
     rig.Central.Unsubscribe(rig.Pad->Address(), std::string(kPadServiceUuid),
-        std::string(kPadReceiveCharacteristicUuid), [&](const std::string&) {
-            steps.push_back("unsubscribed");
-            rig.Central.Disconnect(rig.Pad->Address(), [&](const std::string& m) { steps.push_back(m); });
-        });
+                            std::string(kPadReceiveCharacteristicUuid), [&](const std::string&) {
+                                steps.push_back("unsubscribed");
+                                rig.Central.Disconnect(rig.Pad->Address(),
+                                                       [&](const std::string& m) { steps.push_back(m); });
+                            });
     rig.Frames(2);
     ASSERT_EQ(steps.size(), 2u);
     EXPECT_EQ(steps[1], "disconnected C0:DE:5A:D0:00:01");
@@ -166,14 +168,14 @@ TEST(SimBleCentral, APadOutOfRangeJustFallsSilent)
     rig.Frames(120);
     EXPECT_TRUE(received.empty());
     EXPECT_FALSE(rig.Pad->Pad().Running()); // the pad stopped when it lost the link
-    EXPECT_EQ(lost, std::vector<std::string> {rig.Pad->Address()});
+    EXPECT_EQ(lost, std::vector<std::string>{rig.Pad->Address()});
 
     // Back in range: found by a new scan and connected again.
     rig.Central.AddPeripheral(rig.Pad);
     std::vector<std::string> found;
     rig.Central.StartScan([&](const std::string& a, const std::string&) { found.push_back(a); });
     rig.Frames(2);
-    ASSERT_EQ(found, std::vector<std::string> {rig.Pad->Address()});
+    ASSERT_EQ(found, std::vector<std::string>{rig.Pad->Address()});
     rig.ConnectAndSubscribe(received);
     EXPECT_TRUE(rig.Central.IsConnected(rig.Pad->Address()));
     // Taking out a peripheral that has no link reports nothing.

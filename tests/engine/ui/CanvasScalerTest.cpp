@@ -16,7 +16,8 @@ struct ScaleCase {
 
 class ScalerCases : public ::testing::TestWithParam<ScaleCase> {};
 
-TEST_P(ScalerCases, PicksTheScaleFactor) {
+TEST_P(ScalerCases, PicksTheScaleFactor)
+{
     CanvasScaler s;
     s.MatchWidthOrHeight = GetParam().Match;
     EXPECT_NEAR(s.ComputeScaleFactor(GetParam().Output), GetParam().Expected, 1e-4f);
@@ -24,19 +25,19 @@ TEST_P(ScalerCases, PicksTheScaleFactor) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScalerCases,
-    ::testing::Values(
-        ScaleCase{"ReferenceSize", {720, 1280}, 0, 1},
-        ScaleCase{"TallPhoneMatchWidth", {1080, 2340}, 0, 1.5f},
-        ScaleCase{"TallPhoneMatchHeight", {1080, 2340}, 1, 2340.f / 1280.f},
-        ScaleCase{"TabletMatchWidth", {1536, 2048}, 0, 1536.f / 720.f},
-        ScaleCase{"TabletMatchHeight", {1536, 2048}, 1, 1.6f},
-        // Halfway blends the logarithms: sqrt(1.5 * 1.8281).
-        ScaleCase{"HalfwayIsGeometricMean", {1080, 2340}, 0.5f, std::sqrt(1.5f * (2340.f / 1280.f))},
-        ScaleCase{"MatchClampedAboveOne", {1536, 2048}, 3, 1.6f},
-        ScaleCase{"LandscapeWindowMatchHeight", {1280, 720}, 1, 0.5625f}),
+    ::testing::Values(ScaleCase{"ReferenceSize", {720, 1280}, 0, 1},
+                      ScaleCase{"TallPhoneMatchWidth", {1080, 2340}, 0, 1.5f},
+                      ScaleCase{"TallPhoneMatchHeight", {1080, 2340}, 1, 2340.f / 1280.f},
+                      ScaleCase{"TabletMatchWidth", {1536, 2048}, 0, 1536.f / 720.f},
+                      ScaleCase{"TabletMatchHeight", {1536, 2048}, 1, 1.6f},
+                      // Halfway blends the logarithms: sqrt(1.5 * 1.8281).
+                      ScaleCase{"HalfwayIsGeometricMean", {1080, 2340}, 0.5f, std::sqrt(1.5f * (2340.f / 1280.f))},
+                      ScaleCase{"MatchClampedAboveOne", {1536, 2048}, 3, 1.6f},
+                      ScaleCase{"LandscapeWindowMatchHeight", {1280, 720}, 1, 0.5625f}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-TEST(CanvasScaler, RootCanvasSizeFollowsTheOutput) {
+TEST(CanvasScaler, RootCanvasSizeFollowsTheOutput)
+{
     // Matching width on a tall phone keeps 720 units across and grows the height.
     test::UiScene scene({}, false, 1080, 2340);
     scene.Root->GetComponent<CanvasScaler>()->MatchWidthOrHeight = 0;
@@ -51,12 +52,13 @@ TEST(CanvasScaler, RootCanvasSizeFollowsTheOutput) {
     EXPECT_NEAR(scene.RootCanvas->Size().x, 960, 1e-3f);
 }
 
-TEST(CanvasScaler, ConstantPixelSizeUsesItsFactor) {
+TEST(CanvasScaler, ConstantPixelSizeUsesItsFactor)
+{
     CanvasScaler s;
     s.UIScaleMode = CanvasScaler::ScaleMode::ConstantPixelSize;
     s.ScaleFactor = 2;
     EXPECT_EQ(s.ComputeScaleFactor({100, 100}), 2);
 }
 
-}  // namespace
-}  // namespace rp
+} // namespace
+} // namespace rp

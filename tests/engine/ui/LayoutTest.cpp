@@ -15,7 +15,8 @@ using test::UiScene;
 
 // World bounds in canvas units (scale 1 at 720x1280), relative to the container's upper-left
 // corner, y down: what a layout author thinks in.
-Rect FromTopLeft(Node* container, Node* child) {
+Rect FromTopLeft(Node* container, Node* child)
+{
     Rect c = UIGeometry::Of(container).WorldBounds();
     Rect r = UIGeometry::Of(child).WorldBounds();
     return {r.X - c.X, c.YMax() - r.YMax(), r.Width, r.Height};
@@ -25,8 +26,9 @@ struct Row {
     UiScene Scene;
     Node* Box;
     std::vector<Node*> Kids;
-    template <class G>
-    G* Make(std::vector<Vector2> sizes) {
+    template<class G>
+    G* Make(std::vector<Vector2> sizes)
+    {
         Box = Scene.Panel("Box", nullptr, {360, 640}, {400, 300});
         for (size_t i = 0; i < sizes.size(); ++i) {
             Node* k = Node::Create("K" + std::to_string(i), Box);
@@ -46,7 +48,8 @@ struct VCase {
 
 class VerticalCases : public ::testing::TestWithParam<VCase> {};
 
-TEST_P(VerticalCases, StacksChildren) {
+TEST_P(VerticalCases, StacksChildren)
+{
     const VCase& c = GetParam();
     Row r;
     auto* g = r.Make<VerticalLayoutGroup>({{100, 50}, {200, 30}});
@@ -78,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
         VCase{"ExpandSlots", TextAnchor::UpperLeft, false, false, true, {{10, 5, 100, 50}, {10, 159, 200, 30}}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-TEST(LayoutGroups, HorizontalSkipsInactiveAndIgnoredChildren) {
+TEST(LayoutGroups, HorizontalSkipsInactiveAndIgnoredChildren)
+{
     Row r;
     auto* g = r.Make<HorizontalLayoutGroup>({{50, 40}, {60, 40}, {70, 40}, {80, 40}});
     g->Spacing = 10;
@@ -93,7 +97,8 @@ TEST(LayoutGroups, HorizontalSkipsInactiveAndIgnoredChildren) {
     EXPECT_EQ(g->PreferredSize(), Vector2(140, 40));
 }
 
-TEST(LayoutGroups, HorizontalReverseAndExpand) {
+TEST(LayoutGroups, HorizontalReverseAndExpand)
+{
     Row r;
     auto* g = r.Make<HorizontalLayoutGroup>({{50, 40}, {50, 40}});
     g->ChildControlWidth = true;
@@ -113,12 +118,13 @@ struct GridCase {
     GridLayoutGroup::Corner Start;
     GridLayoutGroup::Axis Axis;
     int Child;
-    Vector2 Expected;  // top-left of that child
+    Vector2 Expected; // top-left of that child
 };
 
 class GridCases : public ::testing::TestWithParam<GridCase> {};
 
-TEST_P(GridCases, PlacesCells) {
+TEST_P(GridCases, PlacesCells)
+{
     const GridCase& c = GetParam();
     Row r;
     auto* g = r.Make<GridLayoutGroup>(std::vector<Vector2>(5, {10, 10}));
@@ -149,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
         GridCase{"FromUpperRight", GC::FixedColumnCount, 2, GCorner::UpperRight, GAxis::Horizontal, 0, {125, 5}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-TEST(LayoutGroups, ContentSizeFitterGrowsWithTheList) {
+TEST(LayoutGroups, ContentSizeFitterGrowsWithTheList)
+{
     UiScene s;
     Node* content = Node::Create("Content", s.Root);
     content->Rect().anchorMin = {0, 1};
@@ -172,5 +179,5 @@ TEST(LayoutGroups, ContentSizeFitterGrowsWithTheList) {
     EXPECT_NEAR(UIGeometry::Of(content).LocalRect.Height, 20 + 3 * 100 + 2 * 10 + 20, 1e-3f);
 }
 
-}  // namespace
-}  // namespace rp
+} // namespace
+} // namespace rp

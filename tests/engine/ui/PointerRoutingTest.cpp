@@ -16,13 +16,15 @@ struct Layered {
     UiScene Scene;
     Node* Back;
     Node* Front;
-    Layered() {
+    Layered()
+    {
         Back = Scene.Panel("Back", nullptr, {360, 640}, {400, 400});
         Front = Scene.Panel("Front", nullptr, {360, 640}, {200, 200});
     }
 };
 
-TEST(PointerRouting, LaterSiblingIsOnTopWithinACanvas) {
+TEST(PointerRouting, LaterSiblingIsOnTopWithinACanvas)
+{
     Layered l;
     EXPECT_EQ(l.Scene.UI->Raycast(l.Scene.Screen({360, 640})), l.Front);
     EXPECT_EQ(l.Scene.UI->Raycast(l.Scene.Screen({200, 640})), l.Back);
@@ -31,7 +33,8 @@ TEST(PointerRouting, LaterSiblingIsOnTopWithinACanvas) {
     EXPECT_EQ(l.Scene.UI->Raycast(l.Scene.Screen({360, 640})), l.Back);
 }
 
-TEST(PointerRouting, HigherSortingOrderWinsOverHierarchy) {
+TEST(PointerRouting, HigherSortingOrderWinsOverHierarchy)
+{
     UiScene s;
     // Two nested canvases (forms): the one created first has the higher order.
     Node* formA = Node::Create("FormA", s.Root);
@@ -42,7 +45,10 @@ TEST(PointerRouting, HigherSortingOrderWinsOverHierarchy) {
     formB->Rect().Stretch();
     auto* cb = formB->AddComponent<Canvas>();
     Node* b = s.Panel("B", formB, {360, 640}, {300, 300});
-    struct Case { int OrderA, OrderB; Node* Expected; };
+    struct Case {
+        int OrderA, OrderB;
+        Node* Expected;
+    };
     for (Case c : {Case{110, 120, b}, Case{120, 110, a}, Case{5, 5, b}}) {
         ca->SortingOrder = c.OrderA;
         cb->SortingOrder = c.OrderB;
@@ -50,7 +56,8 @@ TEST(PointerRouting, HigherSortingOrderWinsOverHierarchy) {
     }
 }
 
-TEST(PointerRouting, NonTargetsInactiveAndNonBlockingGroupsAreSeenThrough) {
+TEST(PointerRouting, NonTargetsInactiveAndNonBlockingGroupsAreSeenThrough)
+{
     Layered l;
     Vector2 p = l.Scene.Screen({360, 640});
     l.Front->GetComponent<Image>()->RaycastTarget = false;
@@ -63,18 +70,20 @@ TEST(PointerRouting, NonTargetsInactiveAndNonBlockingGroupsAreSeenThrough) {
     EXPECT_EQ(l.Scene.UI->Raycast(p), l.Back);
 }
 
-TEST(PointerRouting, MasksClipHits) {
+TEST(PointerRouting, MasksClipHits)
+{
     UiScene s;
     Node* viewport = s.Panel("Viewport", nullptr, {360, 640}, {200, 200});
     viewport->AddComponent<RectMask>();
     viewport->GetComponent<Image>()->RaycastTarget = false;
     // The item pokes out of the viewport to the right.
     Node* item = s.Panel("Item", viewport, {200, 100}, {200, 100});
-    EXPECT_EQ(s.UI->Raycast(s.Screen({400, 640})), item);  // inside both
-    EXPECT_EQ(s.UI->Raycast(s.Screen({500, 640})), nullptr);  // inside the item, outside the mask
+    EXPECT_EQ(s.UI->Raycast(s.Screen({400, 640})), item);    // inside both
+    EXPECT_EQ(s.UI->Raycast(s.Screen({500, 640})), nullptr); // inside the item, outside the mask
 }
 
-TEST(PointerRouting, PressAndReleaseOnTheSameElementClicks) {
+TEST(PointerRouting, PressAndReleaseOnTheSameElementClicks)
+{
     Layered l;
     auto* rec = l.Front->AddComponent<EventRecorder>();
     l.Scene.Click({360, 640});
@@ -84,7 +93,8 @@ TEST(PointerRouting, PressAndReleaseOnTheSameElementClicks) {
     EXPECT_EQ(rec->Events.back(), "exit");
 }
 
-TEST(PointerRouting, ReleasingElsewhereDoesNotClick) {
+TEST(PointerRouting, ReleasingElsewhereDoesNotClick)
+{
     Layered l;
     auto* rec = l.Front->AddComponent<EventRecorder>();
     auto* other = l.Back->AddComponent<EventRecorder>();
@@ -96,7 +106,8 @@ TEST(PointerRouting, ReleasingElsewhereDoesNotClick) {
     EXPECT_EQ(other->Count("click"), 0);
 }
 
-TEST(PointerRouting, EventsBubbleToTheNearestHandler) {
+TEST(PointerRouting, EventsBubbleToTheNearestHandler)
+{
     UiScene s;
     Node* button = s.Panel("Button", nullptr, {360, 640}, {300, 100});
     auto* rec = button->AddComponent<EventRecorder>();
@@ -106,13 +117,14 @@ TEST(PointerRouting, EventsBubbleToTheNearestHandler) {
     EXPECT_EQ(rec->Count("click"), 1);
 }
 
-TEST(PointerRouting, DragPastThresholdBeginsADragAndCancelsTheClick) {
+TEST(PointerRouting, DragPastThresholdBeginsADragAndCancelsTheClick)
+{
     UiScene s;
     Node* area = s.Panel("Area", nullptr, {360, 640}, {600, 600});
     auto* rec = area->AddComponent<EventRecorder>();
     Vector2 start = s.Screen({360, 640});
     s.UI->Feed(InputEvent::Down(start));
-    s.UI->Feed(InputEvent::Move(start + Vector2{5, 0}));  // under the threshold
+    s.UI->Feed(InputEvent::Move(start + Vector2{5, 0})); // under the threshold
     EXPECT_EQ(rec->Count("begin-drag"), 0);
     s.UI->Feed(InputEvent::Move(start + Vector2{40, 0}));
     s.UI->Feed(InputEvent::Move(start + Vector2{80, 0}));
@@ -123,7 +135,8 @@ TEST(PointerRouting, DragPastThresholdBeginsADragAndCancelsTheClick) {
     EXPECT_EQ(rec->Count("click"), 0);
 }
 
-TEST(PointerRouting, TouchesAreSeparatePointers) {
+TEST(PointerRouting, TouchesAreSeparatePointers)
+{
     Layered l;
     auto* front = l.Front->AddComponent<EventRecorder>();
     auto* back = l.Back->AddComponent<EventRecorder>();
@@ -138,7 +151,8 @@ TEST(PointerRouting, TouchesAreSeparatePointers) {
     EXPECT_EQ(front->Events.back(), "exit");
 }
 
-TEST(PointerRouting, ButtonClicksOnlyWhileInteractableAndShowsItsLooks) {
+TEST(PointerRouting, ButtonClicksOnlyWhileInteractableAndShowsItsLooks)
+{
     UiScene s;
     Node* n = s.Panel("BtnOk", nullptr, {360, 640}, {200, 100}, Color(0.5f, 0.6f, 0.8f, 1));
     auto* b = n->AddComponent<Button>();
@@ -147,7 +161,7 @@ TEST(PointerRouting, ButtonClicksOnlyWhileInteractableAndShowsItsLooks) {
     auto* img = n->GetComponent<Image>();
     s.UI->Feed(InputEvent::Down(s.Screen({360, 640})));
     EXPECT_TRUE(b->IsPressed());
-    EXPECT_NEAR(img->DrawColor().r, 0.45f, 1e-5f);  // 10 % darker while pressed
+    EXPECT_NEAR(img->DrawColor().r, 0.45f, 1e-5f); // 10 % darker while pressed
     EXPECT_NEAR(img->DrawColor().a, 1.f, 1e-5f);
     s.UI->Feed(InputEvent::Up(s.Screen({360, 640})));
     EXPECT_EQ(clicks, 1);
@@ -157,10 +171,11 @@ TEST(PointerRouting, ButtonClicksOnlyWhileInteractableAndShowsItsLooks) {
     b->SetInteractable(false);
     s.Click({360, 640});
     EXPECT_EQ(clicks, 1);
-    EXPECT_NEAR(b->SubtreeAlpha(), 0.4f, 1e-6f);  // disabled: 40 % opacity
+    EXPECT_NEAR(b->SubtreeAlpha(), 0.4f, 1e-6f); // disabled: 40 % opacity
 }
 
-TEST(PointerRouting, NonInteractableGroupDisablesTheButtonsInside) {
+TEST(PointerRouting, NonInteractableGroupDisablesTheButtonsInside)
+{
     UiScene s;
     Node* panel = s.Panel("Panel", nullptr, {360, 640}, {400, 400});
     Node* n = s.Panel("BtnGo", panel, {200, 200}, {200, 100});
@@ -177,7 +192,8 @@ TEST(PointerRouting, NonInteractableGroupDisablesTheButtonsInside) {
     EXPECT_EQ(clicks, 1);
 }
 
-TEST(PointerRouting, EnterSubmitsTheSelectedButtonAndTabMovesTheSelection) {
+TEST(PointerRouting, EnterSubmitsTheSelectedButtonAndTabMovesTheSelection)
+{
     UiScene s;
     Node* n1 = s.Panel("One", nullptr, {200, 640}, {100, 100});
     Node* n2 = s.Panel("Two", nullptr, {500, 640}, {100, 100});
@@ -198,12 +214,13 @@ TEST(PointerRouting, EnterSubmitsTheSelectedButtonAndTabMovesTheSelection) {
     EXPECT_EQ(s.UI->Events().Selected(), nullptr);
 }
 
-TEST(PointerRouting, UiSystemsMayEndInAnyOrder) {
+TEST(PointerRouting, UiSystemsMayEndInAnyOrder)
+{
     UiScene s;
     auto second = std::make_unique<UISystem>(s.Host.GetWorld());
     EXPECT_EQ(UISystem::Current(), second.get());
     EXPECT_EQ(EventSystem::Current(), &second->Events());
-    s.UI.reset();  // the older one first
+    s.UI.reset(); // the older one first
     EXPECT_EQ(UISystem::Current(), second.get());
     EXPECT_EQ(EventSystem::Current(), &second->Events());
     second.reset();
@@ -211,7 +228,8 @@ TEST(PointerRouting, UiSystemsMayEndInAnyOrder) {
     EXPECT_EQ(EventSystem::Current(), nullptr);
 }
 
-TEST(PointerRouting, HandlerThatDestroysItsNodeIsSafe) {
+TEST(PointerRouting, HandlerThatDestroysItsNodeIsSafe)
+{
     UiScene s;
     Node* n = s.Panel("Self", nullptr, {360, 640}, {200, 200});
     auto* b = n->AddComponent<Button>();
@@ -219,8 +237,8 @@ TEST(PointerRouting, HandlerThatDestroysItsNodeIsSafe) {
     s.Click({360, 640});
     s.Host.Step(1.f / 60);
     EXPECT_EQ(s.UI->Raycast(s.Screen({360, 640})), nullptr);
-    s.Click({360, 640});  // nothing there any more, nothing dangling
+    s.Click({360, 640}); // nothing there any more, nothing dangling
 }
 
-}  // namespace
-}  // namespace rp
+} // namespace
+} // namespace rp

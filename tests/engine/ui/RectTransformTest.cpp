@@ -10,13 +10,14 @@ namespace {
 struct PlaceCase {
     const char* Name;
     Vector2 AnchorMin, AnchorMax, Pivot, AnchoredPosition, SizeDelta;
-    Rect Parent;          // parent's own rect (pivot-relative)
-    Rect Expected;        // child's rect in the parent's space
+    Rect Parent;   // parent's own rect (pivot-relative)
+    Rect Expected; // child's rect in the parent's space
 };
 
 class RectPlacement : public ::testing::TestWithParam<PlaceCase> {};
 
-TEST_P(RectPlacement, LandsInParentSpace) {
+TEST_P(RectPlacement, LandsInParentSpace)
+{
     const PlaceCase& c = GetParam();
     RectTransform rt;
     rt.anchorMin = c.AnchorMin;
@@ -33,23 +34,93 @@ TEST_P(RectPlacement, LandsInParentSpace) {
     EXPECT_NEAR(mx.y - mn.y, c.Expected.Height, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RectPlacement,
-    ::testing::Values(
-        // Parent 400x200 with its pivot in the middle: its rect runs from (-200,-100).
-        PlaceCase{"CentredFixedSize", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {-200, -100, 400, 200}, {-50, -25, 100, 50}},
-        PlaceCase{"OffsetFromCentre", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {30, -20}, {100, 50}, {-200, -100, 400, 200}, {-20, -45, 100, 50}},
-        PlaceCase{"StretchedWithInsets", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -40}, {-200, -100, 400, 200}, {-190, -80, 380, 160}},
-        PlaceCase{"StretchedFull", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {-200, -100, 400, 200}, {-200, -100, 400, 200}},
-        PlaceCase{"TopLeftCornerPivotTopLeft", {0, 1}, {0, 1}, {0, 1}, {10, -10}, {80, 40}, {-200, -100, 400, 200}, {-190, 50, 80, 40}},
-        PlaceCase{"BottomRightPivotBottomRight", {1, 0}, {1, 0}, {1, 0}, {0, 0}, {60, 30}, {-200, -100, 400, 200}, {140, -100, 60, 30}},
-        PlaceCase{"HorizontalStripAtTop", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 50}, {-200, -100, 400, 200}, {-200, 50, 400, 50}},
-        PlaceCase{"LeftHalfStretch", {0, 0}, {0.5f, 1}, {0, 0.5f}, {0, 0}, {0, 0}, {-200, -100, 400, 200}, {-200, -100, 200, 200}},
-        PlaceCase{"ParentWithCornerPivot", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10}, {0, 0, 100, 100}, {45, 45, 10, 10}},
-        PlaceCase{"PivotShiftsAroundAnchor", {0.5f, 0.5f}, {0.5f, 0.5f}, {1, 1}, {0, 0}, {40, 20}, {-200, -100, 400, 200}, {-40, -20, 40, 20}}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Cases, RectPlacement,
+                         ::testing::Values(
+                             // Parent 400x200 with its pivot in the middle: its rect runs from (-200,-100).
+                             PlaceCase{"CentredFixedSize",
+                                       {0.5f, 0.5f},
+                                       {0.5f, 0.5f},
+                                       {0.5f, 0.5f},
+                                       {0, 0},
+                                       {100, 50},
+                                       {-200, -100, 400, 200},
+                                       {-50, -25, 100, 50}},
+                             PlaceCase{"OffsetFromCentre",
+                                       {0.5f, 0.5f},
+                                       {0.5f, 0.5f},
+                                       {0.5f, 0.5f},
+                                       {30, -20},
+                                       {100, 50},
+                                       {-200, -100, 400, 200},
+                                       {-20, -45, 100, 50}},
+                             PlaceCase{"StretchedWithInsets",
+                                       {0, 0},
+                                       {1, 1},
+                                       {0.5f, 0.5f},
+                                       {0, 0},
+                                       {-20, -40},
+                                       {-200, -100, 400, 200},
+                                       {-190, -80, 380, 160}},
+                             PlaceCase{"StretchedFull",
+                                       {0, 0},
+                                       {1, 1},
+                                       {0.5f, 0.5f},
+                                       {0, 0},
+                                       {0, 0},
+                                       {-200, -100, 400, 200},
+                                       {-200, -100, 400, 200}},
+                             PlaceCase{"TopLeftCornerPivotTopLeft",
+                                       {0, 1},
+                                       {0, 1},
+                                       {0, 1},
+                                       {10, -10},
+                                       {80, 40},
+                                       {-200, -100, 400, 200},
+                                       {-190, 50, 80, 40}},
+                             PlaceCase{"BottomRightPivotBottomRight",
+                                       {1, 0},
+                                       {1, 0},
+                                       {1, 0},
+                                       {0, 0},
+                                       {60, 30},
+                                       {-200, -100, 400, 200},
+                                       {140, -100, 60, 30}},
+                             PlaceCase{"HorizontalStripAtTop",
+                                       {0, 1},
+                                       {1, 1},
+                                       {0.5f, 1},
+                                       {0, 0},
+                                       {0, 50},
+                                       {-200, -100, 400, 200},
+                                       {-200, 50, 400, 50}},
+                             PlaceCase{"LeftHalfStretch",
+                                       {0, 0},
+                                       {0.5f, 1},
+                                       {0, 0.5f},
+                                       {0, 0},
+                                       {0, 0},
+                                       {-200, -100, 400, 200},
+                                       {-200, -100, 200, 200}},
+                             PlaceCase{"ParentWithCornerPivot",
+                                       {0.5f, 0.5f},
+                                       {0.5f, 0.5f},
+                                       {0.5f, 0.5f},
+                                       {0, 0},
+                                       {10, 10},
+                                       {0, 0, 100, 100},
+                                       {45, 45, 10, 10}},
+                             PlaceCase{"PivotShiftsAroundAnchor",
+                                       {0.5f, 0.5f},
+                                       {0.5f, 0.5f},
+                                       {1, 1},
+                                       {0, 0},
+                                       {40, 20},
+                                       {-200, -100, 400, 200},
+                                       {-40, -20, 40, 20}}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
-TEST(RectTransform, LocalPositionOffsetsOnTopOfTheAnchoredPlacement) {
+TEST(RectTransform, LocalPositionOffsetsOnTopOfTheAnchoredPlacement)
+{
     RectTransform rt;
     rt.Stretch();
     rt.localPosition = {-1000, 0, 0};
@@ -59,7 +130,8 @@ TEST(RectTransform, LocalPositionOffsetsOnTopOfTheAnchoredPlacement) {
     EXPECT_EQ(rt.PivotPositionIn(parent), Vector2(0, 0));
 }
 
-TEST(RectTransform, ScaleAndRotationTurnAroundThePivot) {
+TEST(RectTransform, ScaleAndRotationTurnAroundThePivot)
+{
     RectTransform rt;
     rt.sizeDelta = {100, 50};
     rt.localScale = {2, 2, 1};
@@ -74,7 +146,8 @@ TEST(RectTransform, ScaleAndRotationTurnAroundThePivot) {
     EXPECT_NEAR(p.y, 50, 1e-4f);
 }
 
-TEST(RectTransform, SetCornerAndSizeRoundTrip) {
+TEST(RectTransform, SetCornerAndSizeRoundTrip)
+{
     Rect parent{-200, -100, 400, 200};
     for (Vector2 pivot : {Vector2{0, 0}, Vector2{0.5f, 0.5f}, Vector2{1, 0.25f}})
         for (Vector2 amin : {Vector2{0, 1}, Vector2{0.5f, 0.5f}, Vector2{0, 0}}) {
@@ -93,7 +166,8 @@ TEST(RectTransform, SetCornerAndSizeRoundTrip) {
         }
 }
 
-TEST(RectTransform, InverseUndoesTheTransform) {
+TEST(RectTransform, InverseUndoesTheTransform)
+{
     Matrix2D m = Matrix2D::Translation({5, -3}) * Matrix2D::Rotation(30) * Matrix2D::Scaling({2, 0.5f});
     Vector2 p{7, 11};
     Vector2 back = m.Inverse().Apply(m.Apply(p));
@@ -104,8 +178,9 @@ TEST(RectTransform, InverseUndoesTheTransform) {
     EXPECT_FALSE(ok);
 }
 
-TEST(UIGeometry, NestedNodesReachWorldThroughTheCanvasScale) {
-    test::UiScene scene({}, false, 1080, 1920);  // 1.5x the reference on both axes
+TEST(UIGeometry, NestedNodesReachWorldThroughTheCanvasScale)
+{
+    test::UiScene scene({}, false, 1080, 1920); // 1.5x the reference on both axes
     Node* panel = Node::Create("Panel", scene.Root);
     panel->Rect().anchorMin = {0, 1};
     panel->Rect().anchorMax = {0, 1};
@@ -125,5 +200,5 @@ TEST(UIGeometry, NestedNodesReachWorldThroughTheCanvasScale) {
     EXPECT_NEAR(b.Height, 80 * 1.5f, 1e-3f);
 }
 
-}  // namespace
-}  // namespace rp
+} // namespace
+} // namespace rp

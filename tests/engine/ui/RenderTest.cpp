@@ -23,12 +23,14 @@ struct Rgb {
     int R, G, B;
 };
 
-Rgb PixelAt(const std::vector<uint32_t>& px, int w, int x, int y) {
+Rgb PixelAt(const std::vector<uint32_t>& px, int w, int x, int y)
+{
     uint32_t v = px.at(static_cast<size_t>(y) * w + x);
     return {static_cast<int>((v >> 16) & 255), static_cast<int>((v >> 8) & 255), static_cast<int>(v & 255)};
 }
 
-::testing::AssertionResult Near(Rgb got, Rgb want, int tol = 3) {
+::testing::AssertionResult Near(Rgb got, Rgb want, int tol = 3)
+{
     if (std::abs(got.R - want.R) <= tol && std::abs(got.G - want.G) <= tol && std::abs(got.B - want.B) <= tol)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "got (" << got.R << "," << got.G << "," << got.B << ") want (" << want.R
@@ -40,7 +42,8 @@ struct Picture {
     test::ScratchDir Dir{"rp-ui"};
     UiScene Scene{Dir.Path(), true};
     std::vector<uint32_t> Pixels;
-    void Render() {
+    void Render()
+    {
         Scene.UI->Render();
         Pixels = Scene.Renderer->ReadPixels();
         ASSERT_EQ(Pixels.size(), 720u * 1280u);
@@ -50,7 +53,8 @@ struct Picture {
     void WriteFile(const std::string& name, const std::string& content) { std::ofstream(Dir.Path() / name) << content; }
 };
 
-TEST(Render, PanelsDrawInCanvasOrderThenHierarchyOrder) {
+TEST(Render, PanelsDrawInCanvasOrderThenHierarchyOrder)
+{
     Picture p;
     Node* formA = Node::Create("FormA", p.Scene.Root);
     formA->Rect().Stretch();
@@ -74,7 +78,8 @@ TEST(Render, PanelsDrawInCanvasOrderThenHierarchyOrder) {
     EXPECT_TRUE(Near(p.At({420, 640}), {255, 0, 0}));
 }
 
-TEST(Render, RectMaskClipsChildren) {
+TEST(Render, RectMaskClipsChildren)
+{
     Picture p;
     Node* view = p.Scene.Panel("View", nullptr, {360, 640}, {200, 200}, Color(0.2f, 0.2f, 0.2f));
     view->AddComponent<RectMask>();
@@ -82,10 +87,11 @@ TEST(Render, RectMaskClipsChildren) {
     p.Render();
     EXPECT_TRUE(Near(p.At({360, 640}), {0, 255, 0}));
     EXPECT_TRUE(Near(p.At({360, 700}), {51, 51, 51}));
-    EXPECT_TRUE(Near(p.At({500, 640}), {0, 0, 0}));  // the bar goes on here but is clipped
+    EXPECT_TRUE(Near(p.At({500, 640}), {0, 0, 0})); // the bar goes on here but is clipped
 }
 
-TEST(Render, FillAmounts) {
+TEST(Render, FillAmounts)
+{
     Picture p;
     Node* h = p.Scene.Panel("Bar", nullptr, {360, 1000}, {400, 100}, Color::White());
     auto* bar = h->GetComponent<Image>();
@@ -96,19 +102,20 @@ TEST(Render, FillAmounts) {
     auto* dial = r->GetComponent<Image>();
     dial->Type = Image::ImageType::Filled;
     dial->FillMethod = Image::FillMethodType::Radial360;
-    dial->FillOrigin = 2;  // from the top
+    dial->FillOrigin = 2; // from the top
     dial->FillClockwise = true;
     dial->SetFillAmount(0.25f);
     p.Render();
     EXPECT_TRUE(Near(p.At({200, 1000}), {255, 255, 255}));
     EXPECT_TRUE(Near(p.At({500, 1000}), {0, 0, 0}));
-    EXPECT_TRUE(Near(p.At({450, 600}), {255, 255, 255}));  // upper right quarter
-    EXPECT_TRUE(Near(p.At({270, 600}), {0, 0, 0}));        // upper left
-    EXPECT_TRUE(Near(p.At({450, 400}), {0, 0, 0}));        // lower right
-    EXPECT_TRUE(Near(p.At({540, 680}), {255, 255, 255}));  // the corner of the quarter is filled too
+    EXPECT_TRUE(Near(p.At({450, 600}), {255, 255, 255})); // upper right quarter
+    EXPECT_TRUE(Near(p.At({270, 600}), {0, 0, 0}));       // upper left
+    EXPECT_TRUE(Near(p.At({450, 400}), {0, 0, 0}));       // lower right
+    EXPECT_TRUE(Near(p.At({540, 680}), {255, 255, 255})); // the corner of the quarter is filled too
 }
 
-TEST(Render, SpritesSlicedAndSvg) {
+TEST(Render, SpritesSlicedAndSvg)
+{
     Picture p;
     // A 30x30 PNG: a 10 px blue frame around a yellow middle.
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 30, 30, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -117,9 +124,8 @@ TEST(Render, SpritesSlicedAndSvg) {
     SDL_FillRect(s, &mid, 0xffffff00);
     IMG_SavePNG(s, (p.Dir.Path() / "frame.png").string().c_str());
     SDL_FreeSurface(s);
-    p.WriteFile("dot.svg",
-                "<svg xmlns='http://www.w3.org/2000/svg' width='50' height='50' viewBox='0 0 100 100'>"
-                "<circle cx='50' cy='50' r='40' fill='#00ff00'/></svg>");
+    p.WriteFile("dot.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='50' height='50' viewBox='0 0 100 100'>"
+                           "<circle cx='50' cy='50' r='40' fill='#00ff00'/></svg>");
 
     Node* panel = p.Scene.Panel("Panel", nullptr, {360, 1000}, {400, 200});
     auto* img = panel->GetComponent<Image>();
@@ -149,11 +155,11 @@ TEST(Render, SpritesSlicedAndSvg) {
     EXPECT_EQ(dot->Rect().sizeDelta, Vector2(50, 50));
 }
 
-TEST(Render, GrowingSlicedPanelsAreDrawnWithoutFillingTheCache) {
+TEST(Render, GrowingSlicedPanelsAreDrawnWithoutFillingTheCache)
+{
     Picture p;
-    p.WriteFile("round.svg",
-                "<svg xmlns='http://www.w3.org/2000/svg' width='60' height='60' viewBox='0 0 60 60'>"
-                "<rect x='0' y='0' width='60' height='60' rx='20' fill='#ffffff'/></svg>");
+    p.WriteFile("round.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='60' height='60' viewBox='0 0 60 60'>"
+                             "<rect x='0' y='0' width='60' height='60' rx='20' fill='#ffffff'/></svg>");
     Node* n = p.Scene.Panel("Panel", nullptr, {360, 640}, {100, 100}, Color(0, 0, 1));
     auto* img = n->GetComponent<Image>();
     img->Sprite = "round.svg";
@@ -162,7 +168,7 @@ TEST(Render, GrowingSlicedPanelsAreDrawnWithoutFillingTheCache) {
     p.Render();
     uint64_t made = p.Scene.UI->Drawer()->GetStats().SpriteTexturesCreated;
     for (int i = 0; i < 30; ++i) {
-        n->Rect().localScale = {1 + i * 0.1f, 1 + i * 0.1f, 1};  // a show tween growing it
+        n->Rect().localScale = {1 + i * 0.1f, 1 + i * 0.1f, 1}; // a show tween growing it
         p.Render();
         EXPECT_TRUE(Near(p.At({360, 640}), {0, 0, 255})) << i;
     }
@@ -177,21 +183,23 @@ TEST(Render, GrowingSlicedPanelsAreDrawnWithoutFillingTheCache) {
     EXPECT_TRUE(Near(p.At({167, 447}), {0, 0, 0}));
 }
 
-TEST(Render, SpritesRegisteredFromMemory) {
+TEST(Render, SpritesRegisteredFromMemory)
+{
     Picture p;
     auto png = test::WriteSolidPng(p.Dir.Path(), "avatar.png", 8, 8, 0xff00ff00);
     std::ifstream in(png, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
     ASSERT_TRUE(SpriteLibrary::Shared().Register("avatar-7", bytes));
     Log::Capture log;
-    EXPECT_FALSE(SpriteLibrary::Shared().Register("avatar-7", {1, 2, 3}));  // the good one stays
+    EXPECT_FALSE(SpriteLibrary::Shared().Register("avatar-7", {1, 2, 3})); // the good one stays
     p.Scene.Panel("Head", nullptr, {360, 640}, {200, 200})->GetComponent<Image>()->Sprite = "@avatar-7";
     p.Render();
     EXPECT_TRUE(Near(p.At({360, 640}), {0, 255, 0}));
     SpriteLibrary::Shared().Unregister("avatar-7");
 }
 
-TEST(Render, MissingSpriteIsLoggedAndDrawsNothing) {
+TEST(Render, MissingSpriteIsLoggedAndDrawsNothing)
+{
     Picture p;
     Log::Capture log;
     p.Scene.Panel("Ghost", nullptr, {360, 640}, {200, 200})->GetComponent<Image>()->Sprite = "nope.png";
@@ -200,7 +208,7 @@ TEST(Render, MissingSpriteIsLoggedAndDrawsNothing) {
     p.Render();
     p.Render();
     EXPECT_TRUE(Near(p.At({360, 640}), {0, 0, 0}));
-    EXPECT_EQ(log.Count(LogLevel::Error), 2u);  // once per file, not per frame
+    EXPECT_EQ(log.Count(LogLevel::Error), 2u); // once per file, not per frame
 }
 
 // Bounding box of the pixels that differ from the background inside a canvas rect.
@@ -208,7 +216,8 @@ struct Ink {
     int Count = 0;
     int MinX = 1 << 30, MaxX = -1, MinY = 1 << 30, MaxY = -1;
 };
-Ink InkIn(const Picture& p, Rect r, Rgb bg) {
+Ink InkIn(const Picture& p, Rect r, Rgb bg)
+{
     Ink ink;
     for (int y = static_cast<int>(r.Y); y < static_cast<int>(r.YMax()); ++y)
         for (int x = static_cast<int>(r.X); x < static_cast<int>(r.XMax()); ++x) {
@@ -224,7 +233,8 @@ Ink InkIn(const Picture& p, Rect r, Rgb bg) {
     return ink;
 }
 
-TEST(Render, ChineseTextIsDrawnWhereItsAlignmentSays) {
+TEST(Render, ChineseTextIsDrawnWhereItsAlignmentSays)
+{
     Picture p;
     Node* panel = p.Scene.Panel("Panel", nullptr, {360, 640}, {600, 200}, Color::White());
     Node* label = Node::Create("Label", panel);
@@ -233,7 +243,10 @@ TEST(Render, ChineseTextIsDrawnWhereItsAlignmentSays) {
     t->SetText("节奏练习");
     t->FontSize = 48;
     t->SetColor(Color::Black());
-    struct Case { TextAnchor Align; float CentreX, CentreY; };
+    struct Case {
+        TextAnchor Align;
+        float CentreX, CentreY;
+    };
     // Panel spans x 60..660, y 540..740.
     for (Case c : {Case{TextAnchor::MiddleCenter, 360, 640}, Case{TextAnchor::UpperLeft, 60 + 96, 740 - 24},
                    Case{TextAnchor::LowerRight, 660 - 96, 540 + 24}}) {
@@ -243,11 +256,12 @@ TEST(Render, ChineseTextIsDrawnWhereItsAlignmentSays) {
         EXPECT_GT(ink.Count, 600) << "the glyphs are drawn";
         EXPECT_NEAR((ink.MinX + ink.MaxX) / 2.f, c.CentreX, 12) << static_cast<int>(c.Align);
         EXPECT_NEAR((ink.MinY + ink.MaxY) / 2.f, c.CentreY, 14) << static_cast<int>(c.Align);
-        EXPECT_NEAR(ink.MaxX - ink.MinX, 4 * 48, 16);  // four full-width characters
+        EXPECT_NEAR(ink.MaxX - ink.MinX, 4 * 48, 16); // four full-width characters
     }
 }
 
-TEST(Render, DisabledButtonsDrawAtFortyPercent) {
+TEST(Render, DisabledButtonsDrawAtFortyPercent)
+{
     Picture p;
     Node* n = p.Scene.Panel("BtnOk", nullptr, {360, 640}, {200, 100}, Color::White());
     auto* b = n->AddComponent<Button>();
@@ -259,10 +273,11 @@ TEST(Render, DisabledButtonsDrawAtFortyPercent) {
     b->SetInteractable(true);
     p.Scene.UI->Feed(InputEvent::Down(p.Scene.Screen({360, 640})));
     p.Render();
-    EXPECT_TRUE(Near(p.At({360, 640}), {230, 230, 230}));  // pressed: 10 % darker
+    EXPECT_TRUE(Near(p.At({360, 640}), {230, 230, 230})); // pressed: 10 % darker
 }
 
-TEST(Render, SteadyFramesReRenderNothingAndAreIdentical) {
+TEST(Render, SteadyFramesReRenderNothingAndAreIdentical)
+{
     Picture p;
     Node* panel = p.Scene.Panel("Panel", nullptr, {360, 640}, {600, 400}, Color(0.9f, 0.8f, 0.3f));
     Node* label = Node::Create("Label", panel);
@@ -298,7 +313,8 @@ TEST(Render, SteadyFramesReRenderNothingAndAreIdentical) {
     EXPECT_EQ(q.Pixels, first);
 }
 
-TEST(Render, ColourAnimationsDoNotFillTheTextureCache) {
+TEST(Render, ColourAnimationsDoNotFillTheTextureCache)
+{
     Picture p;
     Node* panel = p.Scene.Panel("Panel", nullptr, {360, 640}, {600, 200}, Color::White());
     Node* label = Node::Create("Label", panel);
@@ -318,7 +334,8 @@ TEST(Render, ColourAnimationsDoNotFillTheTextureCache) {
     EXPECT_GT(ink.Count, 200);
 }
 
-TEST(Render, ScreenshotWritesThePng) {
+TEST(Render, ScreenshotWritesThePng)
+{
     Picture p;
     p.Scene.Panel("Panel", nullptr, {360, 640}, {200, 200}, Color(0, 0.5f, 1));
     p.Render();
@@ -339,7 +356,8 @@ TEST(Render, ScreenshotWritesThePng) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "screenshot"));
 }
 
-TEST(Render, NullRendererDrawsNothingButKeepsTheSize) {
+TEST(Render, NullRendererDrawsNothingButKeepsTheSize)
+{
     NullRenderer r(1080, 1920);
     test::UiScene s;
     s.UI->SetRenderer(&r);
@@ -354,19 +372,21 @@ TEST(Render, NullRendererDrawsNothingButKeepsTheSize) {
 struct WrapCase {
     const char* Name;
     std::string Text;
-    float Width;  // pixels; negative: no wrapping
+    float Width; // pixels; negative: no wrapping
     std::vector<std::string> Lines;
-    std::string FitsExactly;  // when set, the width is this text's width
+    std::string FitsExactly; // when set, the width is this text's width
 };
 
 class TextWrapping : public ::testing::TestWithParam<WrapCase> {};
 
-TEST_P(TextWrapping, BreaksLines) {
+TEST_P(TextWrapping, BreaksLines)
+{
     const WrapCase& c = GetParam();
     TextLayoutKey key;
     key.Text = c.Text;
     key.PixelSize = 28;
-    key.WrapWidth = c.FitsExactly.empty() ? c.Width : TextEngine::Shared().Measure(c.FitsExactly, 28, FontStyle::Normal) + 1;
+    key.WrapWidth =
+        c.FitsExactly.empty() ? c.Width : TextEngine::Shared().Measure(c.FitsExactly, 28, FontStyle::Normal) + 1;
     TextLayoutResult r = TextEngine::Shared().Layout(key);
     std::vector<std::string> got;
     for (auto& l : r.Lines) {
@@ -381,15 +401,16 @@ TEST_P(TextWrapping, BreaksLines) {
 // At 28 px each CJK character is 28 wide.
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextWrapping,
-    ::testing::Values(
-        WrapCase{"ExplicitBreaks", "one\ntwo\n\nfour", -1, {"one", "two", "", "four"}, ""},
-        WrapCase{"NoWrapKeepsOneLine", "a long line that would wrap", -1, {"a long line that would wrap"}, ""},
-        WrapCase{"WrapsAtSpaces", "rhythm pad practice", 0, {"rhythm pad", "practice"}, "rhythm pad"},
-        WrapCase{"CjkBreaksBetweenCharacters", "节奏练习每天", 90, {"节奏练", "习每天"}, ""},
-        WrapCase{"PunctuationStaysOnItsLine", "节奏练，习", 90, {"节奏", "练，习"}, ""}),
+    ::testing::Values(WrapCase{"ExplicitBreaks", "one\ntwo\n\nfour", -1, {"one", "two", "", "four"}, ""},
+                      WrapCase{
+                          "NoWrapKeepsOneLine", "a long line that would wrap", -1, {"a long line that would wrap"}, ""},
+                      WrapCase{"WrapsAtSpaces", "rhythm pad practice", 0, {"rhythm pad", "practice"}, "rhythm pad"},
+                      WrapCase{"CjkBreaksBetweenCharacters", "节奏练习每天", 90, {"节奏练", "习每天"}, ""},
+                      WrapCase{"PunctuationStaysOnItsLine", "节奏练，习", 90, {"节奏", "练，习"}, ""}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-TEST(TextWrapping, WordWiderThanTheBoxBreaksInsideItAndLosesNothing) {
+TEST(TextWrapping, WordWiderThanTheBoxBreaksInsideItAndLosesNothing)
+{
     TextLayoutKey key;
     key.Text = "abcdefghijklmnopqrstuvwxyz";
     key.PixelSize = 28;
@@ -401,12 +422,14 @@ TEST(TextWrapping, WordWiderThanTheBoxBreaksInsideItAndLosesNothing) {
         auto& l = r.Lines[i];
         EXPECT_LE(l.Width, 100);
         joined += key.Text.substr(l.Begin, l.End - l.Begin);
-        if (i + 1 < r.Lines.size()) {  // each line is as full as it can be
-            EXPECT_GT(TextEngine::Shared().Measure(key.Text.substr(l.Begin, l.End - l.Begin + 1), 28, FontStyle::Normal), 100);
+        if (i + 1 < r.Lines.size()) { // each line is as full as it can be
+            EXPECT_GT(
+                TextEngine::Shared().Measure(key.Text.substr(l.Begin, l.End - l.Begin + 1), 28, FontStyle::Normal),
+                100);
         }
     }
     EXPECT_EQ(joined, key.Text);
 }
 
-}  // namespace
-}  // namespace rp
+} // namespace
+} // namespace rp

@@ -21,7 +21,8 @@ struct RichCase {
 
 class RichTextCases : public ::testing::TestWithParam<RichCase> {};
 
-TEST_P(RichTextCases, StripsTagsAndKeepsColours) {
+TEST_P(RichTextCases, StripsTagsAndKeepsColours)
+{
     const RichCase& c = GetParam();
     RichTextResult r = ParseRichText(c.Markup);
     EXPECT_EQ(r.Plain, c.Plain);
@@ -30,25 +31,29 @@ TEST_P(RichTextCases, StripsTagsAndKeepsColours) {
         EXPECT_EQ(r.Spans[i].Begin, c.Spans[i].Begin) << i;
         EXPECT_EQ(r.Spans[i].End, c.Spans[i].End) << i;
         auto b = [](float v) { return static_cast<uint32_t>(v * 255.f + 0.5f); };
-        EXPECT_EQ((b(r.Spans[i].Colour.r) << 16) | (b(r.Spans[i].Colour.g) << 8) | b(r.Spans[i].Colour.b), c.Spans[i].Rgb) << i;
+        EXPECT_EQ((b(r.Spans[i].Colour.r) << 16) | (b(r.Spans[i].Colour.g) << 8) | b(r.Spans[i].Colour.b),
+                  c.Spans[i].Rgb)
+            << i;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RichTextCases,
-    ::testing::Values(
-        RichCase{"Plain", "no tags", "no tags", {}},
-        RichCase{"OneColour", "a<color=#ff0000>bc</color>d", "abcd", {{1, 3, 0xff0000}}},
-        RichCase{"Nested", "<color=#0000ff>x<color=#00ff00>y</color>z</color>", "xyz",
-                 {{0, 1, 0x0000ff}, {1, 2, 0x00ff00}, {2, 3, 0x0000ff}}},
-        RichCase{"NamedAndUnclosed", "<color=red>go", "go", {{0, 2, 0xff0000}}},
-        RichCase{"StyleTagsRemoved", "<b>big</b> <i>it</i> <size=40>s</size>", "big it s", {}},
-        RichCase{"UnknownTagsStay", "1 < 2 and <tag>", "1 < 2 and <tag>", {}},
-        RichCase{"BadColourStays", "<color=nope>x", "<color=nope>x", {}},
-        RichCase{"Chinese", "得分<color=#ffa200>100</color>分", "得分100分", {{6, 9, 0xffa200}}}),
+    ::testing::Values(RichCase{"Plain", "no tags", "no tags", {}},
+                      RichCase{"OneColour", "a<color=#ff0000>bc</color>d", "abcd", {{1, 3, 0xff0000}}},
+                      RichCase{"Nested",
+                               "<color=#0000ff>x<color=#00ff00>y</color>z</color>",
+                               "xyz",
+                               {{0, 1, 0x0000ff}, {1, 2, 0x00ff00}, {2, 3, 0x0000ff}}},
+                      RichCase{"NamedAndUnclosed", "<color=red>go", "go", {{0, 2, 0xff0000}}},
+                      RichCase{"StyleTagsRemoved", "<b>big</b> <i>it</i> <size=40>s</size>", "big it s", {}},
+                      RichCase{"UnknownTagsStay", "1 < 2 and <tag>", "1 < 2 and <tag>", {}},
+                      RichCase{"BadColourStays", "<color=nope>x", "<color=nope>x", {}},
+                      RichCase{"Chinese", "得分<color=#ffa200>100</color>分", "得分100分", {{6, 9, 0xffa200}}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-TEST(RichText, DrawsEachPieceInItsColour) {
+TEST(RichText, DrawsEachPieceInItsColour)
+{
     test::ScratchDir dir{"rp-ui"};
     test::UiScene s(dir.Path(), true);
     Node* panel = s.Panel("Panel", nullptr, {360, 640}, {600, 120}, Color::White());
@@ -70,9 +75,9 @@ TEST(RichText, DrawsEachPieceInItsColour) {
         }
     EXPECT_GT(red, 1000);
     EXPECT_GT(black, 1000);
-    EXPECT_NEAR(red, black, black / 5);  // three squares each
+    EXPECT_NEAR(red, black, black / 5); // three squares each
     EXPECT_EQ(t->PlainText(), "■■■■■■");
 }
 
-}  // namespace
-}  // namespace rp
+} // namespace
+} // namespace rp

@@ -17,7 +17,8 @@ struct List {
     Node* Content;
     ScrollRect* S;
     std::vector<std::string> Notes;
-    List() {
+    List()
+    {
         View = Scene.Panel("View", nullptr, {360, 640}, {400, 400});
         View->AddComponent<RectMask>();
         Content = Node::Create("Content", View);
@@ -29,14 +30,19 @@ struct List {
         S = View->AddComponent<ScrollRect>();
         S->Content = Content;
         S->Horizontal = false;
-        S->OnBeginDragEvent.Add(Handler<void(PointerEventData&)>(HandlerToken(1), [this](PointerEventData&) { Notes.push_back("begin"); }));
-        S->OnDragEvent.Add(Handler<void(PointerEventData&)>(HandlerToken(2), [this](PointerEventData&) { if (Notes.empty() || Notes.back() != "drag") Notes.push_back("drag"); }));
-        S->OnEndDragEvent.Add(Handler<void(PointerEventData&)>(HandlerToken(3), [this](PointerEventData&) { Notes.push_back("end"); }));
+        S->OnBeginDragEvent.Add(
+            Handler<void(PointerEventData&)>(HandlerToken(1), [this](PointerEventData&) { Notes.push_back("begin"); }));
+        S->OnDragEvent.Add(Handler<void(PointerEventData&)>(HandlerToken(2), [this](PointerEventData&) {
+            if (Notes.empty() || Notes.back() != "drag") Notes.push_back("drag");
+        }));
+        S->OnEndDragEvent.Add(
+            Handler<void(PointerEventData&)>(HandlerToken(3), [this](PointerEventData&) { Notes.push_back("end"); }));
         Scene.Host.Step(1.f / 60);
     }
     float Y() const { return Content->Rect().anchoredPosition.y; }
     // Drags by dy canvas units (y up) over `frames` frames of 1/60 s, then releases.
-    void Drag(float dy, int frames) {
+    void Drag(float dy, int frames)
+    {
         Vector2 p = Scene.Screen({360, 640});
         Scene.UI->Feed(InputEvent::Down(p));
         for (int i = 1; i <= frames; ++i) {
@@ -48,16 +54,18 @@ struct List {
     }
 };
 
-TEST(ScrollRect, DragMovesTheContentAndNotifies) {
+TEST(ScrollRect, DragMovesTheContentAndNotifies)
+{
     List l;
     l.Drag(200, 10);
     EXPECT_NEAR(l.Y(), 200, 1e-3f);
     EXPECT_EQ(l.Notes, (std::vector<std::string>{"begin", "drag", "end"}));
 }
 
-TEST(ScrollRect, InertiaCarriesOnAndDecays) {
+TEST(ScrollRect, InertiaCarriesOnAndDecays)
+{
     List l;
-    l.Drag(200, 10);  // about 1100 units a second at release
+    l.Drag(200, 10); // about 1100 units a second at release
     float atRelease = l.Y();
     ASSERT_GT(l.S->Velocity.y, 500);
     l.Scene.Host.RunFor(0.25f);
@@ -74,18 +82,20 @@ TEST(ScrollRect, InertiaCarriesOnAndDecays) {
     EXPECT_FLOAT_EQ(again.Y(), later);
 }
 
-TEST(ScrollRect, ElasticEdgeSpringsBack) {
+TEST(ScrollRect, ElasticEdgeSpringsBack)
+{
     List l;
     l.S->Inertia = false;
-    l.Drag(-200, 10);  // pull the top of the list down, past its start
+    l.Drag(-200, 10); // pull the top of the list down, past its start
     float pulled = l.Y();
     EXPECT_LT(pulled, -20);
-    EXPECT_GT(pulled, -200);  // resisted: less than the finger moved
+    EXPECT_GT(pulled, -200); // resisted: less than the finger moved
     l.Scene.Host.RunFor(1.f);
     EXPECT_NEAR(l.Y(), 0, 0.5f);
 }
 
-TEST(ScrollRect, ClampedNeverLeavesTheBounds) {
+TEST(ScrollRect, ClampedNeverLeavesTheBounds)
+{
     List l;
     l.S->MovementType = ScrollRect::MovementKind::Clamped;
     l.Drag(-200, 10);
@@ -93,17 +103,19 @@ TEST(ScrollRect, ClampedNeverLeavesTheBounds) {
     l.Drag(2000, 10);
     l.Scene.Host.RunFor(2.f);
     EXPECT_NEAR(l.Y(), 800, 1e-3f);
-    EXPECT_NEAR(l.S->NormalizedPosition().y, 0, 1e-4f);  // showing the bottom end
+    EXPECT_NEAR(l.S->NormalizedPosition().y, 0, 1e-4f); // showing the bottom end
 }
 
-TEST(ScrollRect, NormalizedPositionRoundTrips) {
+TEST(ScrollRect, NormalizedPositionRoundTrips)
+{
     List l;
     l.S->SetNormalizedPosition({0, 0.25f});
     EXPECT_NEAR(l.Y(), 600, 1e-3f);
     EXPECT_NEAR(l.S->NormalizedPosition().y, 0.25f, 1e-4f);
 }
 
-TEST(ScrollRect, DraggingAcrossAButtonScrollsInsteadOfClicking) {
+TEST(ScrollRect, DraggingAcrossAButtonScrollsInsteadOfClicking)
+{
     List l;
     Node* item = l.Scene.Panel("Item", l.Content, {200, 1000}, {400, 200});
     auto* b = item->AddComponent<Button>();
@@ -118,14 +130,15 @@ TEST(ScrollRect, DraggingAcrossAButtonScrollsInsteadOfClicking) {
     EXPECT_EQ(clicks, 1);
 }
 
-TEST(ScrollRect, WheelScrolls) {
+TEST(ScrollRect, WheelScrolls)
+{
     List l;
     l.S->MovementType = ScrollRect::MovementKind::Clamped;
-    l.Scene.UI->Feed(InputEvent::Scroll(l.Scene.Screen({360, 640}), {0, -2}));  // towards the user: down the list
+    l.Scene.UI->Feed(InputEvent::Scroll(l.Scene.Screen({360, 640}), {0, -2})); // towards the user: down the list
     EXPECT_NEAR(l.Y(), 80, 1e-3f);
     l.Scene.UI->Feed(InputEvent::Scroll(l.Scene.Screen({360, 640}), {0, 5}));
     EXPECT_NEAR(l.Y(), 0, 1e-3f);
 }
 
-}  // namespace
-}  // namespace rp
+} // namespace
+} // namespace rp

@@ -11,7 +11,8 @@
 namespace rp {
 namespace {
 
-TEST(SdlInput, TranslatesPointerKeyAndTextEvents) {
+TEST(SdlInput, TranslatesPointerKeyAndTextEvents)
+{
     SDL_Event e{};
     e.type = SDL_MOUSEBUTTONDOWN;
     e.button.button = SDL_BUTTON_LEFT;
@@ -71,7 +72,8 @@ TEST(SdlInput, TranslatesPointerKeyAndTextEvents) {
 }
 
 // The window backend, on SDL's offscreen video driver (no display needed).
-TEST(SdlRenderer, WindowBackendDrawsAndCapturesFrames) {
+TEST(SdlRenderer, WindowBackendDrawsAndCapturesFrames)
+{
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     SdlRenderer::WindowOptions o;
     o.Width = 360;
@@ -85,7 +87,7 @@ TEST(SdlRenderer, WindowBackendDrawsAndCapturesFrames) {
     EXPECT_EQ(w.OutputWidth(), 360);
     EXPECT_EQ(w.OutputHeight(), 640);
     Log::Capture log;
-    EXPECT_FALSE(w.SaveScreenshot("never.png"));  // frames are kept only when asked for
+    EXPECT_FALSE(w.SaveScreenshot("never.png")); // frames are kept only when asked for
     w.CaptureFrames = true;
     w.BeginFrame(Color(0, 0, 1));
     w.FillRect({10, 10, 20, 20}, Color(1, 0, 0));
@@ -98,7 +100,8 @@ TEST(SdlRenderer, WindowBackendDrawsAndCapturesFrames) {
 
 // Xvfb's GL is Mesa's, rasterising on the processor: slower than the software renderer there, so
 // a window gets the software one unless a render driver is asked for. It still draws.
-TEST(SdlRenderer, AWindowOnAProcessorOnlyGlDrawsWithTheSoftwareRenderer) {
+TEST(SdlRenderer, AWindowOnAProcessorOnlyGlDrawsWithTheSoftwareRenderer)
+{
     const char* display = std::getenv("RP_TEST_XDISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no test X server (./dev.sh test starts Xvfb)";
     setenv("DISPLAY", display, 1);
@@ -134,5 +137,5 @@ TEST(SdlRenderer, AWindowOnAProcessorOnlyGlDrawsWithTheSoftwareRenderer) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
 }
 
-}  // namespace
-}  // namespace rp
+} // namespace
+} // namespace rp

@@ -69,7 +69,8 @@ struct FormScene {
     test::UiScene Scene{Dir.Path(), true};
     AutomationDriver Driver{Scene.Host, *Scene.UI};
     Node* Form = nullptr;
-    FormScene() {
+    FormScene()
+    {
         auto t = Template::Load(kForm, "UITestForm.json");
         if (!t) throw std::runtime_error(t.error());
         auto n = t->Instantiate(Scene.Root);
@@ -79,7 +80,8 @@ struct FormScene {
     }
 };
 
-TEST(UiTemplate, FieldsAndReferencesAreSet) {
+TEST(UiTemplate, FieldsAndReferencesAreSet)
+{
     FormScene f;
     auto* canvas = f.Form->GetComponent<Canvas>();
     ASSERT_NE(canvas, nullptr);
@@ -100,17 +102,20 @@ TEST(UiTemplate, FieldsAndReferencesAreSet) {
     EXPECT_FALSE(f.Form->Find("BtnClose")->GetComponent<Button>()->Interactable);
 }
 
-TEST(UiTemplate, BadFieldValuesAreReportedWithThePlace) {
-    auto t = Template::Load(R"({"name": "F", "components": [{"type": "Text", "fields": {"Alignment": "Centre"}}]})", "bad.json");
+TEST(UiTemplate, BadFieldValuesAreReportedWithThePlace)
+{
+    auto t = Template::Load(R"({"name": "F", "components": [{"type": "Text", "fields": {"Alignment": "Centre"}}]})",
+                            "bad.json");
     ASSERT_TRUE(t);
     test::UiScene s;
     auto n = t->Instantiate(s.Root);
     ASSERT_FALSE(n);
     EXPECT_NE(n.error().find("Alignment"), std::string::npos) << n.error();
-    EXPECT_NE(n.error().find("MiddleCenter"), std::string::npos) << n.error();  // names what is allowed
+    EXPECT_NE(n.error().find("MiddleCenter"), std::string::npos) << n.error(); // names what is allowed
 }
 
-TEST(AutomationDriver, ClicksTypesAndReads) {
+TEST(AutomationDriver, ClicksTypesAndReads)
+{
     FormScene f;
     auto* ok = f.Form->Find("BtnOk")->GetComponent<Button>();
     int clicks = 0;
@@ -122,7 +127,7 @@ TEST(AutomationDriver, ClicksTypesAndReads) {
     EXPECT_EQ(clicks, 2);
 
     ASSERT_TRUE(f.Driver.Type("UITestForm/InputName", "小明同学你好呀朋友们"));
-    EXPECT_EQ(*f.Driver.Text("UITestForm/InputName"), "小明同学你好呀朋");  // limited to 8
+    EXPECT_EQ(*f.Driver.Text("UITestForm/InputName"), "小明同学你好呀朋"); // limited to 8
     EXPECT_EQ(*f.Driver.Active("UITestForm/InputName/Placeholder"), true);
     EXPECT_FALSE(f.Form->Find("InputName/Placeholder")->GetComponent<Text>()->Shown());
     EXPECT_EQ(*f.Driver.Text("UITestForm/Title"), "节奏练习");
@@ -137,7 +142,8 @@ TEST(AutomationDriver, ClicksTypesAndReads) {
     EXPECT_FALSE(f.Form->Find("TglMusic")->GetComponent<Toggle>()->IsOn());
 }
 
-TEST(AutomationDriver, FailuresSayWhatWentWrong) {
+TEST(AutomationDriver, FailuresSayWhatWentWrong)
+{
     FormScene f;
     auto missing = f.Driver.Click("UITestForm/BtnNope");
     ASSERT_FALSE(missing);
@@ -156,7 +162,8 @@ TEST(AutomationDriver, FailuresSayWhatWentWrong) {
     EXPECT_TRUE(f.Driver.Click("UITestForm/BtnOk"));
 }
 
-TEST(AutomationDriver, DragScrollsTheList) {
+TEST(AutomationDriver, DragScrollsTheList)
+{
     FormScene f;
     Node* content = f.Form->Find("List/Content");
     ASSERT_TRUE(f.Driver.Drag("UITestForm/List", 0, 60));
@@ -166,7 +173,8 @@ TEST(AutomationDriver, DragScrollsTheList) {
     EXPECT_NEAR(content->Rect().anchoredPosition.y, 100, 0.5f);
 }
 
-TEST(AutomationDriver, ScriptLinesAndRegisteredVerbs) {
+TEST(AutomationDriver, ScriptLinesAndRegisteredVerbs)
+{
     FormScene f;
     std::vector<std::string> pads;
     f.Driver.RegisterVerb("pad-stroke", [&](const std::vector<std::string>& a) -> AutomationDriver::Result {
@@ -192,7 +200,10 @@ TEST(AutomationDriver, ScriptLinesAndRegisteredVerbs) {
     EXPECT_EQ(pads, (std::vector<std::string>{"left"}));
     EXPECT_TRUE(std::filesystem::exists(shot));
 
-    struct Bad { const char* Line; const char* Message; };
+    struct Bad {
+        const char* Line;
+        const char* Message;
+    };
     for (Bad b : {Bad{"fly away", "unknown verb"}, Bad{"step", "usage"}, Bad{"step soon", "not a number"},
                   Bad{"expect-text UITestForm/InputName Bob", "shows \"Ann Lee\""}, Bad{"type X \"open", "unclosed"},
                   Bad{"drag UITestForm/List 1", "usage"}}) {
@@ -202,24 +213,27 @@ TEST(AutomationDriver, ScriptLinesAndRegisteredVerbs) {
     }
 }
 
-TEST(AutomationDriver, FormScreenshotShowsItsParts) {
+TEST(AutomationDriver, FormScreenshotShowsItsParts)
+{
     FormScene f;
     auto file = f.Dir.Path() / "form.png";
     ASSERT_TRUE(f.Driver.Screenshot(file));
     auto px = f.Scene.Renderer->ReadPixels();
     auto at = [&](int x, int yUp) { return px[static_cast<size_t>(1279 - yUp) * 720 + x] & 0xffffff; };
-    EXPECT_EQ(at(5, 5), 0xfff4d6u);            // background
-    EXPECT_EQ(at(100, 140), 0x2a9d8fu);        // OK button, left of its label
+    EXPECT_EQ(at(5, 5), 0xfff4d6u);     // background
+    EXPECT_EQ(at(100, 140), 0x2a9d8fu); // OK button, left of its label
     // The disabled close button shows at 40 % over the background.
     uint32_t close = at(600, 140);
     EXPECT_NEAR(static_cast<int>((close >> 16) & 255), static_cast<int>(0.4 * 0xe7 + 0.6 * 0xff), 2);
-    EXPECT_EQ(at(360, 570), 0xe76f51u);        // first list item
-    EXPECT_EQ(at(440, 790), 0xf4a261u);        // volume filled to half the slider (260..660)
+    EXPECT_EQ(at(360, 570), 0xe76f51u); // first list item
+    EXPECT_EQ(at(440, 790), 0xf4a261u); // volume filled to half the slider (260..660)
     EXPECT_EQ(at(480, 790), 0xddddddu);
-    if (const char* keep = std::getenv("RP_UI_KEEP_SHOT")) std::filesystem::copy_file(file, keep, std::filesystem::copy_options::overwrite_existing);
+    if (const char* keep = std::getenv("RP_UI_KEEP_SHOT"))
+        std::filesystem::copy_file(file, keep, std::filesystem::copy_options::overwrite_existing);
 }
 
-TEST(AutomationDriver, FocusedFieldShowsItsCaretAndSelection) {
+TEST(AutomationDriver, FocusedFieldShowsItsCaretAndSelection)
+{
     FormScene f;
     auto* field = f.Form->Find("InputName")->GetComponent<InputField>();
     field->CaretBlinkRate = 0;
@@ -234,19 +248,20 @@ TEST(AutomationDriver, FocusedFieldShowsItsCaretAndSelection) {
             int dark = 0;
             for (int y = 320; y < 360; ++y)
                 if ((px[static_cast<size_t>(y) * 720 + x] & 0xff) < 0x60) ++dark;
-            if (dark > 20) ++n;  // a tall dark run: the caret, not a glyph stroke
+            if (dark > 20) ++n; // a tall dark run: the caret, not a glyph stroke
         }
         return n;
     };
     EXPECT_GE(darkColumns(150, 200), 1);
-    if (const char* keep = std::getenv("RP_UI_KEEP_SHOT")) std::filesystem::copy_file(f.Dir.Path() / "caret.png", keep, std::filesystem::copy_options::overwrite_existing);
+    if (const char* keep = std::getenv("RP_UI_KEEP_SHOT"))
+        std::filesystem::copy_file(f.Dir.Path() / "caret.png", keep, std::filesystem::copy_options::overwrite_existing);
     // Selecting all paints the selection behind the text.
     f.Scene.UI->Feed(InputEvent::KeyPress(UIKey::A, KeyMods::Ctrl));
     ASSERT_TRUE(f.Driver.Screenshot(f.Dir.Path() / "sel.png"));
     px = f.Scene.Renderer->ReadPixels();
     uint32_t sel = px[static_cast<size_t>(326) * 720 + 125] & 0xffffff;
     EXPECT_NE(sel, 0xffffffu);
-    EXPECT_GT(sel & 0xff, (sel >> 16) & 0xff);  // bluish
+    EXPECT_GT(sel & 0xff, (sel >> 16) & 0xff); // bluish
     // Leaving the field hides the caret.
     ASSERT_TRUE(f.Driver.Click("UITestForm/BtnOk"));
     ASSERT_TRUE(f.Driver.Screenshot(f.Dir.Path() / "off.png"));
@@ -254,5 +269,5 @@ TEST(AutomationDriver, FocusedFieldShowsItsCaretAndSelection) {
     EXPECT_EQ(darkColumns(150, 200), 0);
 }
 
-}  // namespace
-}  // namespace rp
+} // namespace
+} // namespace rp

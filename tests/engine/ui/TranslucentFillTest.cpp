@@ -14,12 +14,14 @@ namespace {
 constexpr int kW = 256, kH = 4;
 
 // Every byte value in every channel, in a different order per channel and row.
-SDL_Surface* Pattern() {
+SDL_Surface* Pattern()
+{
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
     for (int y = 0; y < kH; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < kW; ++x) {
-            Uint32 b = Uint32(x), g = Uint32(255 - x), r = Uint32((x * 7 + y * 31) & 255), a = Uint32((x * 13 + y) & 255);
+            Uint32 b = Uint32(x), g = Uint32(255 - x), r = Uint32((x * 7 + y * 31) & 255),
+                   a = Uint32((x * 13 + y) & 255);
             row[x] = (a << 24) | (r << 16) | (g << 8) | b;
         }
     }
@@ -32,7 +34,8 @@ struct Fill {
 };
 
 // SDL's own software renderer, drawing on a surface of the test's.
-std::vector<Uint32> Reference(SDL_Surface* pattern, const Fill& f, SDL_Color c) {
+std::vector<Uint32> Reference(SDL_Surface* pattern, const Fill& f, SDL_Color c)
+{
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
     SDL_Texture* t = SDL_CreateTextureFromSurface(r, pattern);
@@ -54,7 +57,8 @@ std::vector<Uint32> Reference(SDL_Surface* pattern, const Fill& f, SDL_Color c) 
 
 // The offscreen renderer blends translucent fills itself; the pixels must be SDL's exactly, for
 // every alpha, over every byte value, with fractional rectangles and clipping.
-TEST(TranslucentFill, GivesTheSoftwareRenderersPixels) {
+TEST(TranslucentFill, GivesTheSoftwareRenderersPixels)
+{
     SDL_Surface* pattern = Pattern();
     auto ours = std::move(*SdlRenderer::CreateOffscreen(kW, kH));
     TextureId tex = ours->CreateTexture(pattern);
@@ -90,7 +94,8 @@ TEST(TranslucentFill, GivesTheSoftwareRenderersPixels) {
 // A software window draws translucent fills straight into the window's surface (XRGB, on SDL's
 // offscreen video driver as on X11): the colours must be SDL's, also after the window changed size
 // and its surface was replaced.
-TEST(TranslucentFill, GivesTheSoftwareRenderersPixelsInAWindow) {
+TEST(TranslucentFill, GivesTheSoftwareRenderersPixelsInAWindow)
+{
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     SdlRenderer::WindowOptions o;
     o.Width = kW;
@@ -105,7 +110,8 @@ TEST(TranslucentFill, GivesTheSoftwareRenderersPixelsInAWindow) {
     TextureId tex = ours.CreateTexture(pattern);
     ASSERT_NE(tex, 0u);
     const SDL_Rect clip{10, 1, 100, 2};
-    const Fill fills[] = {{{0, 0, kW, kH}, nullptr}, {{3.7f, 0.2f, 200.9f, 3.5f}, nullptr}, {{2.f, 0.f, 250.f, 4.f}, &clip}};
+    const Fill fills[] = {
+        {{0, 0, kW, kH}, nullptr}, {{3.7f, 0.2f, 200.9f, 3.5f}, nullptr}, {{2.f, 0.f, 250.f, 4.f}, &clip}};
     int compared = 0;
     for (int size : {0, 1, 0}) {
         // A wider window between rounds; the frame is drawn at the original size within it.
@@ -136,5 +142,5 @@ TEST(TranslucentFill, GivesTheSoftwareRenderersPixelsInAWindow) {
     SDL_FreeSurface(pattern);
 }
 
-}  // namespace
-}  // namespace rp
+} // namespace
+} // namespace rp

@@ -9,7 +9,8 @@
 namespace rp {
 namespace {
 
-TEST(TweenTargets, FillColourAndTextTweensDriveTheElements) {
+TEST(TweenTargets, FillColourAndTextTweensDriveTheElements)
+{
     test::UiScene s;
     Node* bar = s.Panel("Bar", nullptr, {360, 640}, {400, 40});
     auto* img = bar->GetComponent<Image>();
@@ -25,7 +26,7 @@ TEST(TweenTargets, FillColourAndTextTweensDriveTheElements) {
     typing->PlayForward();
     s.Host.RunFor(0.5f);
     EXPECT_GT(img->GetFillAmount(), 0.3f);
-    EXPECT_LT(img->GetFillAmount(), 0.95f);  // under way, whatever the ease
+    EXPECT_LT(img->GetFillAmount(), 0.95f); // under way, whatever the ease
     EXPECT_LT(img->GetColor().g, 0.9f);
     EXPECT_FALSE(text->GetText().empty());
     s.Host.RunFor(1.f);
@@ -34,7 +35,8 @@ TEST(TweenTargets, FillColourAndTextTweensDriveTheElements) {
     EXPECT_EQ(text->GetText(), "节奏练习");
 }
 
-TEST(TweenTargets, SlidingAFormInMovesItsLocalOffset) {
+TEST(TweenTargets, SlidingAFormInMovesItsLocalOffset)
+{
     test::UiScene s;
     Node* form = Node::Create("UIFromLeft", s.Root);
     form->Rect().Stretch();
@@ -48,8 +50,8 @@ TEST(TweenTargets, SlidingAFormInMovesItsLocalOffset) {
     Rect b = UIGeometry::Of(form).WorldBounds();
     EXPECT_NEAR(b.X, 0, 1e-3f);
     EXPECT_NEAR(b.Width, 720, 1e-3f);
-    EXPECT_EQ(form->Rect().anchoredPosition, Vector2(0, 0));  // the layout's value is left alone
+    EXPECT_EQ(form->Rect().anchoredPosition, Vector2(0, 0)); // the layout's value is left alone
 }
 
-}  // namespace
-}  // namespace rp
+} // namespace
+} // namespace rp

@@ -19,7 +19,6 @@
 
 namespace rp::test {
 
-
 // A headless World with a UI on a 720x1280 output and one root canvas.
 struct UiScene {
     explicit UiScene(std::filesystem::path dataDir = {}, bool withRenderer = false, int w = 720, int h = 1280);
@@ -28,7 +27,7 @@ struct UiScene {
     std::unique_ptr<SdlRenderer> Renderer;
     HeadlessHost Host;
     std::unique_ptr<UISystem> UI;
-    Node* Root = nullptr;  // the root canvas node
+    Node* Root = nullptr; // the root canvas node
     Canvas* RootCanvas = nullptr;
 
     // A node with an Image, placed by its centre (canvas units, y up from the lower-left) and size.
@@ -40,9 +39,16 @@ struct UiScene {
 
 // Records the notifications a node gets.
 class EventRecorder : public Component,
-                      public IPointerEnterHandler, public IPointerExitHandler, public IPointerDownHandler,
-                      public IPointerUpHandler, public IPointerClickHandler, public IBeginDragHandler,
-                      public IDragHandler, public IEndDragHandler, public ISelectHandler, public IDeselectHandler,
+                      public IPointerEnterHandler,
+                      public IPointerExitHandler,
+                      public IPointerDownHandler,
+                      public IPointerUpHandler,
+                      public IPointerClickHandler,
+                      public IBeginDragHandler,
+                      public IDragHandler,
+                      public IEndDragHandler,
+                      public ISelectHandler,
+                      public IDeselectHandler,
                       public ISubmitHandler {
 public:
     std::vector<std::string> Events;
@@ -61,6 +67,7 @@ public:
 };
 
 // Writes a PNG of w x h filled with one colour (ARGB) and returns its path.
-std::filesystem::path WriteSolidPng(const std::filesystem::path& dir, const std::string& name, int w, int h, uint32_t argb);
+std::filesystem::path WriteSolidPng(const std::filesystem::path& dir, const std::string& name, int w, int h,
+                                    uint32_t argb);
 
-}  // namespace rp::test
+} // namespace rp::test

@@ -20,7 +20,8 @@ struct Field {
     InputField* F;
     Text* Label;
     Image* Hint;
-    Field() {
+    Field()
+    {
         Node_ = Scene.Panel("InputName", nullptr, {360, 640}, {500, 80});
         Node* label = Node::Create("Text", Node_);
         label->Rect().Stretch();
@@ -32,19 +33,23 @@ struct Field {
         F->TextComponent = Label;
         F->Placeholder = Hint;
         F->CaretBlinkRate = 0;
-        F->OnValueChanged.Add(Handler<void(const std::string&)>(HandlerToken(1), [this](const std::string& s) { Changes.push_back(s); }));
-        F->OnSubmitText.Add(Handler<void(const std::string&)>(HandlerToken(2), [this](const std::string& s) { Submits.push_back(s); }));
-        F->OnEndEdit.Add(Handler<void(const std::string&)>(HandlerToken(3), [this](const std::string& s) { Ends.push_back(s); }));
+        F->OnValueChanged.Add(
+            Handler<void(const std::string&)>(HandlerToken(1), [this](const std::string& s) { Changes.push_back(s); }));
+        F->OnSubmitText.Add(
+            Handler<void(const std::string&)>(HandlerToken(2), [this](const std::string& s) { Submits.push_back(s); }));
+        F->OnEndEdit.Add(
+            Handler<void(const std::string&)>(HandlerToken(3), [this](const std::string& s) { Ends.push_back(s); }));
     }
     void Focus() { Scene.Click({360, 640}); }
     void Key(UIKey k, KeyMods m = KeyMods::None) { Scene.UI->Feed(InputEvent::KeyPress(k, m)); }
     void Type(const std::string& t) { Scene.UI->Feed(InputEvent::TextIn(t)); }
 };
 
-TEST(InputField, TypingEditsAtTheCaret) {
+TEST(InputField, TypingEditsAtTheCaret)
+{
     Field f;
     EXPECT_TRUE(f.Hint->Shown());
-    f.Type("abc");  // not focused: ignored
+    f.Type("abc"); // not focused: ignored
     EXPECT_EQ(f.F->GetText(), "");
     f.Focus();
     ASSERT_TRUE(f.F->IsFocused());
@@ -59,14 +64,15 @@ TEST(InputField, TypingEditsAtTheCaret) {
     f.Key(UIKey::Delete);
     EXPECT_EQ(f.F->GetText(), "hélo");
     f.Key(UIKey::Home);
-    f.Key(UIKey::Backspace);  // nothing before the caret
+    f.Key(UIKey::Backspace); // nothing before the caret
     f.Key(UIKey::Delete);
     EXPECT_EQ(f.F->GetText(), "élo");
     EXPECT_EQ(f.Label->Content(), "élo");
     EXPECT_EQ(f.Changes.back(), "élo");
 }
 
-TEST(InputField, SelectionIsReplacedByTyping) {
+TEST(InputField, SelectionIsReplacedByTyping)
+{
     Field f;
     f.Focus();
     f.Type("hello world");
@@ -91,7 +97,8 @@ struct LimitCase {
 
 class InputFieldContent : public ::testing::TestWithParam<LimitCase> {};
 
-TEST_P(InputFieldContent, FiltersLimitsAndMasks) {
+TEST_P(InputFieldContent, FiltersLimitsAndMasks)
+{
     const LimitCase& c = GetParam();
     Field f;
     f.F->ContentType = c.Kind;
@@ -112,18 +119,22 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{"DecimalOnePoint", InputField::ContentKind::DecimalNumber, 0, "3.1.4", "3.14", "3.14"},
         LimitCase{"PinDigitsAndLimit", InputField::ContentKind::Pin, 4, "12x3456", "1234", "****"},
         LimitCase{"AlphanumericOnly", InputField::ContentKind::Alphanumeric, 0, "ab-12 c", "ab12c", "ab12c"},
-        LimitCase{"BadUtf8Dropped", InputField::ContentKind::Standard, 0, std::string("a\xff" "b"), "ab", "ab"}),
+        LimitCase{"BadUtf8Dropped", InputField::ContentKind::Standard, 0,
+                  std::string("a\xff"
+                              "b"),
+                  "ab", "ab"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-TEST(InputField, CompositionShowsAtTheCaretUntilCommitted) {
+TEST(InputField, CompositionShowsAtTheCaretUntilCommitted)
+{
     Field f;
     f.Focus();
     f.Type("ab");
     f.Key(UIKey::Left);
     f.Scene.UI->Feed(InputEvent::Compose("jie", 3));
-    EXPECT_EQ(f.F->GetText(), "ab");  // not part of the value yet
+    EXPECT_EQ(f.F->GetText(), "ab"); // not part of the value yet
     EXPECT_EQ(f.Label->Content(), "ajieb");
-    f.Key(UIKey::Backspace);  // the IME owns editing keys while composing
+    f.Key(UIKey::Backspace); // the IME owns editing keys while composing
     EXPECT_EQ(f.F->GetText(), "ab");
     f.Type("节");
     EXPECT_EQ(f.F->GetText(), "a节b");
@@ -132,7 +143,8 @@ TEST(InputField, CompositionShowsAtTheCaretUntilCommitted) {
     EXPECT_EQ(f.F->CaretPosition(), 2);
 }
 
-TEST(InputField, EnterSubmitsAndEndsEditing) {
+TEST(InputField, EnterSubmitsAndEndsEditing)
+{
     Field f;
     f.Focus();
     f.Type("kid");
@@ -145,7 +157,8 @@ TEST(InputField, EnterSubmitsAndEndsEditing) {
     EXPECT_EQ(f.F->GetText(), "kid");
 }
 
-TEST(InputField, MultiLineEnterInsertsABreak) {
+TEST(InputField, MultiLineEnterInsertsABreak)
+{
     Field f;
     f.F->LineType = InputField::LineKind::MultiLineNewline;
     f.Focus();
@@ -156,7 +169,8 @@ TEST(InputField, MultiLineEnterInsertsABreak) {
     EXPECT_TRUE(f.Submits.empty());
 }
 
-TEST(InputField, ClickingElsewhereEndsEditing) {
+TEST(InputField, ClickingElsewhereEndsEditing)
+{
     Field f;
     f.Focus();
     f.Type("x");
@@ -165,7 +179,8 @@ TEST(InputField, ClickingElsewhereEndsEditing) {
     EXPECT_EQ(f.Ends, (std::vector<std::string>{"x"}));
 }
 
-TEST(Toggle, GroupKeepsOneOn) {
+TEST(Toggle, GroupKeepsOneOn)
+{
     UiScene s;
     Node* g = Node::Create("Group", s.Root);
     g->Rect().Stretch();
@@ -187,14 +202,15 @@ TEST(Toggle, GroupKeepsOneOn) {
     EXPECT_TRUE(t[1]->IsOn());
     EXPECT_FALSE(marks[0]->Shown());
     EXPECT_TRUE(marks[1]->Shown());
-    s.Click({300, 640});  // the last one on cannot be switched off
+    s.Click({300, 640}); // the last one on cannot be switched off
     EXPECT_TRUE(t[1]->IsOn());
     group->AllowSwitchOff = true;
     s.Click({300, 640});
     EXPECT_FALSE(group->AnyTogglesOn());
 }
 
-TEST(Toggle, NotifiesChanges) {
+TEST(Toggle, NotifiesChanges)
+{
     UiScene s;
     Node* n = s.Panel("Tg", nullptr, {360, 640}, {100, 100});
     auto* tg = n->AddComponent<Toggle>();
@@ -202,7 +218,7 @@ TEST(Toggle, NotifiesChanges) {
     tg->OnValueChanged.Add(Handler<void(bool)>(HandlerToken(1), [&](bool v) { got.push_back(v); }));
     s.Click({360, 640});
     s.Click({360, 640});
-    tg->SetIsOn(false);  // already off: no notice
+    tg->SetIsOn(false); // already off: no notice
     EXPECT_EQ(got, (std::vector<bool>{true, false}));
 }
 
@@ -212,7 +228,8 @@ struct SliderScene {
     Node* Fill;
     Node* Handle;
     std::vector<float> Values;
-    SliderScene() {
+    SliderScene()
+    {
         Node* n = Scene.Panel("Slider", nullptr, {360, 640}, {400, 40});
         Node* area = Node::Create("FillArea", n);
         area->Rect().Stretch();
@@ -227,7 +244,8 @@ struct SliderScene {
     }
 };
 
-TEST(Slider, PressingAndDraggingSetTheValue) {
+TEST(Slider, PressingAndDraggingSetTheValue)
+{
     SliderScene s;
     // The slider spans x 160..560.
     s.Scene.UI->Feed(InputEvent::Down(s.Scene.Screen({460, 640})));
@@ -235,22 +253,24 @@ TEST(Slider, PressingAndDraggingSetTheValue) {
     EXPECT_NEAR(s.Fill->Rect().anchorMax.x, 0.75f, 1e-4f);
     EXPECT_NEAR(s.Handle->Rect().anchorMin.x, 0.75f, 1e-4f);
     s.Scene.UI->Feed(InputEvent::Move(s.Scene.Screen({300, 640})));
-    s.Scene.UI->Feed(InputEvent::Move(s.Scene.Screen({100, 640})));  // past the start: clamped
+    s.Scene.UI->Feed(InputEvent::Move(s.Scene.Screen({100, 640}))); // past the start: clamped
     s.Scene.UI->Feed(InputEvent::Up(s.Scene.Screen({100, 640})));
     EXPECT_NEAR(s.S->Value(), 0.f, 1e-4f);
     ASSERT_EQ(s.Values.size(), 3u);
     EXPECT_NEAR(s.Values[1], 0.35f, 1e-4f);
 }
 
-TEST(Slider, FollowsThePointerWithoutADragThreshold) {
+TEST(Slider, FollowsThePointerWithoutADragThreshold)
+{
     SliderScene s;
     s.Scene.UI->Feed(InputEvent::Down(s.Scene.Screen({360, 640})));
-    s.Scene.UI->Feed(InputEvent::Move(s.Scene.Screen({364, 640})));  // 4 px: under the threshold
+    s.Scene.UI->Feed(InputEvent::Move(s.Scene.Screen({364, 640}))); // 4 px: under the threshold
     EXPECT_NEAR(s.S->Value(), 0.51f, 1e-4f);
     s.Scene.UI->Feed(InputEvent::Up(s.Scene.Screen({364, 640})));
 }
 
-TEST(Slider, ArrowKeysStepWhileSelected) {
+TEST(Slider, ArrowKeysStepWhileSelected)
+{
     SliderScene s;
     s.S->MinValue = 0;
     s.S->MaxValue = 10;
@@ -267,7 +287,8 @@ TEST(Slider, ArrowKeysStepWhileSelected) {
     EXPECT_EQ(s.S->Value(), 3);
 }
 
-TEST(Slider, ReversedDirectionFillsFromTheEnd) {
+TEST(Slider, ReversedDirectionFillsFromTheEnd)
+{
     SliderScene s;
     s.S->Direction = Slider::SliderDirection::RightToLeft;
     s.Scene.UI->Feed(InputEvent::Down(s.Scene.Screen({460, 640})));
@@ -276,5 +297,5 @@ TEST(Slider, ReversedDirectionFillsFromTheEnd) {
     EXPECT_NEAR(s.Fill->Rect().anchorMax.x, 1.f, 1e-4f);
 }
 
-}  // namespace
-}  // namespace rp
+} // namespace
+} // namespace rp

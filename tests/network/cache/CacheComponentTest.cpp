@@ -52,7 +52,10 @@ TEST_F(CacheLoadTest, CachedAudioByIdLoadsFromTheFileWithoutARequest)
     EXPECT_FALSE(mCache->CheckAudio(13));
     std::shared_ptr<AudioClip> clip;
     bool done = false;
-    mCache->CacheAudio(12, [&](std::shared_ptr<AudioClip> c) { clip = std::move(c); done = true; });
+    mCache->CacheAudio(12, [&](std::shared_ptr<AudioClip> c) {
+        clip = std::move(c);
+        done = true;
+    });
     ASSERT_TRUE(StepUntil([&] { return done; }));
     EXPECT_NE(clip, nullptr);
     EXPECT_TRUE(mServer.Seen().empty());
@@ -65,7 +68,10 @@ TEST_F(CacheLoadTest, DownloadIsWrittenBackAndTheNextLoadStaysLocal)
     for (int round = 0; round < 2; ++round) {
         CacheResult result;
         bool done = false;
-        mCache->CacheAsset(entity, nullptr, [&](CacheResult r) { result = std::move(r); done = true; });
+        mCache->CacheAsset(entity, nullptr, [&](CacheResult r) {
+            result = std::move(r);
+            done = true;
+        });
         ASSERT_TRUE(StepUntil([&] { return done; }));
         ASSERT_NE(result, nullptr);
         EXPECT_EQ(result->Text.value_or(""), R"({"BPM":90})");
@@ -82,15 +88,20 @@ TEST_F(CacheLoadTest, MissingScoreGivesNoneLogsAndLeavesNoFile)
     std::optional<std::string> text = "unset";
     bool done = false;
     // The named fetch builds its address from the asset server; point the entity at ours.
-    mCache->CacheAsset({"404", Url("/score/404.json"), AssetCategory::SCORE}, nullptr,
-                       [&](CacheResult r) { text = r ? r->Text : std::nullopt; done = true; });
+    mCache->CacheAsset({"404", Url("/score/404.json"), AssetCategory::SCORE}, nullptr, [&](CacheResult r) {
+        text = r ? r->Text : std::nullopt;
+        done = true;
+    });
     ASSERT_TRUE(StepUntil([&] { return done; }));
     EXPECT_EQ(text, std::nullopt);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "下载失败url=>" + Url("/score/404.json") + " error="));
     EXPECT_TRUE(FilesUnderRoot().empty());
 
     done = false;
-    mCache->CacheScore("404", [&](std::optional<std::string> t) { text = t; done = true; });
+    mCache->CacheScore("404", [&](std::optional<std::string> t) {
+        text = t;
+        done = true;
+    });
     ASSERT_TRUE(StepUntil([&] { return done; }));
     EXPECT_EQ(text, std::nullopt);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "曲谱资源不存在 name=404"));
@@ -114,8 +125,7 @@ TEST_F(CacheLoadTest, ADownloadPastItsCapOrCutShortLeavesNoFile)
         }
         // Announces 48 KB, sends 16 KB and drops the connection.
         res.set_content_provider(48 << 10, "application/json", [](size_t offset, size_t, httplib::DataSink& sink) {
-            if (offset >= (16u << 10))
-                return false;
+            if (offset >= (16u << 10)) return false;
             const std::string block(16 << 10, 'c');
             return sink.write(block.data(), block.size());
         });
@@ -129,7 +139,10 @@ TEST_F(CacheLoadTest, ADownloadPastItsCapOrCutShortLeavesNoFile)
         CacheResult result = std::make_shared<CachedAsset>();
         bool done = false;
         const std::string url = Url("/score/" + c.Name + ".json");
-        mCache->CacheAsset({c.Name, url, AssetCategory::SCORE}, nullptr, [&](CacheResult r) { result = std::move(r); done = true; });
+        mCache->CacheAsset({c.Name, url, AssetCategory::SCORE}, nullptr, [&](CacheResult r) {
+            result = std::move(r);
+            done = true;
+        });
         ASSERT_TRUE(StepUntil([&] { return done; }));
         EXPECT_EQ(result, nullptr);
         EXPECT_TRUE(log.Contains(LogLevel::Error, "下载失败url=>" + url + " error=" + c.Error));
@@ -142,8 +155,10 @@ TEST_F(CacheLoadTest, UndecodablePictureIsNotKept)
     Serve({{"/thumb/bad.jpg", "not a picture"}});
     CacheResult result = std::make_shared<CachedAsset>();
     bool done = false;
-    mCache->CacheAsset({"bad", Url("/thumb/bad.jpg"), AssetCategory::THUMB}, nullptr,
-                       [&](CacheResult r) { result = std::move(r); done = true; });
+    mCache->CacheAsset({"bad", Url("/thumb/bad.jpg"), AssetCategory::THUMB}, nullptr, [&](CacheResult r) {
+        result = std::move(r);
+        done = true;
+    });
     ASSERT_TRUE(StepUntil([&] { return done; }));
     EXPECT_EQ(result, nullptr);
     EXPECT_TRUE(FilesUnderRoot().empty());
@@ -154,8 +169,10 @@ TEST_F(CacheLoadTest, PictureComesBackAsAWholeSprite)
     Serve({{"/thumb/p.jpg", PngBytes(64, 32)}});
     CacheResult result;
     bool done = false;
-    mCache->CacheAsset({"p", Url("/thumb/p.jpg"), AssetCategory::THUMB}, nullptr,
-                       [&](CacheResult r) { result = std::move(r); done = true; });
+    mCache->CacheAsset({"p", Url("/thumb/p.jpg"), AssetCategory::THUMB}, nullptr, [&](CacheResult r) {
+        result = std::move(r);
+        done = true;
+    });
     ASSERT_TRUE(StepUntil([&] { return done; }));
     ASSERT_TRUE(result && result->Picture);
     EXPECT_EQ(result->Picture->Size, (Vector2{64, 32}));
@@ -173,8 +190,10 @@ TEST_F(CacheLoadTest, NamesThatLeaveTheFolderAreRefusedWithoutARequest)
         Log::Capture log;
         bool done = false;
         CacheResult result = std::make_shared<CachedAsset>();
-        mCache->CacheAsset({name, Url("/evil"), AssetCategory::SCORE}, nullptr,
-                           [&](CacheResult r) { result = std::move(r); done = true; });
+        mCache->CacheAsset({name, Url("/evil"), AssetCategory::SCORE}, nullptr, [&](CacheResult r) {
+            result = std::move(r);
+            done = true;
+        });
         ASSERT_TRUE(StepUntil([&] { return done; }));
         EXPECT_EQ(result, nullptr);
         EXPECT_EQ(log.Count(LogLevel::Error), 1u);
@@ -207,24 +226,28 @@ TEST_F(CacheLoadTest, ProgressRisesOncePerFrameAtMostAndEndsAtOne)
     int released = 0;
     const size_t piece = 4096;
     mServer.SetHandler([&](const httplib::Request&, httplib::Response& res) {
-        res.set_content_provider(piece * 4, "application/json",
-                                 [&](size_t offset, size_t, httplib::DataSink& sink) {
-                                     std::unique_lock l(lock);
-                                     const int want = int(offset / piece) + 1;
-                                     if (!cv.wait_for(l, std::chrono::seconds(10), [&] { return released >= want; }))
-                                         return false;
-                                     std::string chunk(piece, 'x');
-                                     sink.write(chunk.data(), chunk.size());
-                                     return true;
-                                 });
+        res.set_content_provider(piece * 4, "application/json", [&](size_t offset, size_t, httplib::DataSink& sink) {
+            std::unique_lock l(lock);
+            const int want = int(offset / piece) + 1;
+            if (!cv.wait_for(l, std::chrono::seconds(10), [&] { return released >= want; })) return false;
+            std::string chunk(piece, 'x');
+            sink.write(chunk.data(), chunk.size());
+            return true;
+        });
     });
-    struct Update { uint64_t Frame; float Progress; };
+    struct Update {
+        uint64_t Frame;
+        float Progress;
+    };
     std::vector<Update> updates;
     uint64_t frame = 0;
     bool done = false;
-    mCache->CacheAsset({"big", Url("/score/big.json"), AssetCategory::SCORE},
-                       [&](float p) { updates.push_back({frame, p}); },
-                       [&](CacheResult) { done = true; });
+    mCache->CacheAsset(
+        {"big", Url("/score/big.json"), AssetCategory::SCORE},
+        [&](float p) {
+            updates.push_back({frame, p});
+        },
+        [&](CacheResult) { done = true; });
     for (int i = 1; i <= 4; ++i) {
         {
             std::lock_guard l(lock);
@@ -232,7 +255,10 @@ TEST_F(CacheLoadTest, ProgressRisesOncePerFrameAtMostAndEndsAtOne)
         }
         cv.notify_all();
         const size_t before = updates.size();
-        ASSERT_TRUE(StepUntil([&] { ++frame; return updates.size() > before || done; }));
+        ASSERT_TRUE(StepUntil([&] {
+            ++frame;
+            return updates.size() > before || done;
+        }));
     }
     ASSERT_TRUE(StepUntil([&] { return done; }));
     ASSERT_GE(updates.size(), 3u);
@@ -278,10 +304,10 @@ protected:
     void SetUp() override
     {
         const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
-        for (const char* name : {".Headu1.jpg.tmp-Aa11Bb", "music/..3.json.download.tmp-Cc22Dd",
-                                 "Cache/audio/.12.mp3.tmp-Ee33Ff", "Cache/thumb/.4.jpg.tmp-Gg44Hh",
-                                 "Cache/score/.5.json.tmp-Ii55Jj", "Cache/audio/12.mp3", "music/3.json",
-                                 "Cache/.x.tmp-Kk66Ll", "preferences.json"})
+        for (const char* name :
+             {".Headu1.jpg.tmp-Aa11Bb", "music/..3.json.download.tmp-Cc22Dd", "Cache/audio/.12.mp3.tmp-Ee33Ff",
+              "Cache/thumb/.4.jpg.tmp-Gg44Hh", "Cache/score/.5.json.tmp-Ii55Jj", "Cache/audio/12.mp3", "music/3.json",
+              "Cache/.x.tmp-Kk66Ll", "preferences.json"})
             std::filesystem::last_write_time(mScratch.Write(name, "bytes"), old);
         // Being written by another instance on the same folder.
         mScratch.Write("Cache/audio/.13.mp3.tmp-Mm77Nn", "bytes");

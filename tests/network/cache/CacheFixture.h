@@ -33,12 +33,23 @@ inline std::string PngBytes(int w, int h)
 // A short silent WAV (the audio service reads WAV, MP3 and Ogg alike).
 inline std::string WavBytes(int samples = 4410)
 {
-    auto u32 = [](std::string& s, uint32_t v) { for (int i = 0; i < 4; ++i) s.push_back(char((v >> (8 * i)) & 255)); };
-    auto u16 = [](std::string& s, uint16_t v) { s.push_back(char(v & 255)); s.push_back(char(v >> 8)); };
+    auto u32 = [](std::string& s, uint32_t v) {
+        for (int i = 0; i < 4; ++i) s.push_back(char((v >> (8 * i)) & 255));
+    };
+    auto u16 = [](std::string& s, uint16_t v) {
+        s.push_back(char(v & 255));
+        s.push_back(char(v >> 8));
+    };
     std::string w = "RIFF";
     u32(w, 36 + samples * 2);
     w += "WAVEfmt ";
-    u32(w, 16); u16(w, 1); u16(w, 1); u32(w, 44100); u32(w, 88200); u16(w, 2); u16(w, 16);
+    u32(w, 16);
+    u16(w, 1);
+    u16(w, 1);
+    u32(w, 44100);
+    u32(w, 88200);
+    u16(w, 2);
+    u16(w, 16);
     w += "data";
     u32(w, samples * 2);
     w.append(size_t(samples) * 2, '\0');
@@ -70,8 +81,7 @@ protected:
     {
         std::vector<std::string> files;
         for (auto& e : std::filesystem::recursive_directory_iterator(mRoot))
-            if (e.is_regular_file())
-                files.push_back(std::filesystem::relative(e.path(), mRoot).generic_string());
+            if (e.is_regular_file()) files.push_back(std::filesystem::relative(e.path(), mRoot).generic_string());
         std::sort(files.begin(), files.end());
         return files;
     }

@@ -25,8 +25,7 @@ TEST(CacheFilesTest, LastSegmentNamesThatCouldLeaveTheFolderAreRefused)
         {"http://h/pics/a%5Cb", std::nullopt},
         {"http://h/pics/a%00b.png", std::nullopt},
     };
-    for (const auto& [url, name] : cases)
-        EXPECT_EQ(CacheFiles::LastSegmentName(url), name) << url;
+    for (const auto& [url, name] : cases) EXPECT_EQ(CacheFiles::LastSegmentName(url), name) << url;
 }
 
 TEST(CacheFilesTest, FileUrlEscapesWhatAUrlCannotCarry)
@@ -41,10 +40,12 @@ TEST(CacheFilesTest, AtomicWriteReplacesTheFileAndLeavesNoTemporary)
     WriteFile(dir / "f.json", "old");
     std::string error;
     const std::string bytes = "new";
-    ASSERT_TRUE(CacheFiles::WriteAtomically(dir / "f.json", {reinterpret_cast<const uint8_t*>(bytes.data()), 3}, error));
+    ASSERT_TRUE(
+        CacheFiles::WriteAtomically(dir / "f.json", {reinterpret_cast<const uint8_t*>(bytes.data()), 3}, error));
     EXPECT_EQ(ReadFile(dir / "f.json"), "new");
     // A folder that does not exist: failure, and nothing is left behind.
-    EXPECT_FALSE(CacheFiles::WriteAtomically(dir / "no/f.json", {reinterpret_cast<const uint8_t*>(bytes.data()), 3}, error));
+    EXPECT_FALSE(
+        CacheFiles::WriteAtomically(dir / "no/f.json", {reinterpret_cast<const uint8_t*>(bytes.data()), 3}, error));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
 }
@@ -130,8 +131,7 @@ TEST_F(LoadSpriteTest, FailedOrRefusedLoadsKeepThePreviousPicture)
     LoadSprite(mImage, mServer.Base() + "/gone.png", StretchType::None);
     ASSERT_TRUE(StepUntil([&] { return log.Count(LogLevel::Error) > 0; }));
     LoadSprite(mImage, mServer.Base() + "/x/%2E%2E", StretchType::None);
-    for (int i = 0; i < 5; ++i)
-        mHost->Step(1.f / 60.f);
+    for (int i = 0; i < 5; ++i) mHost->Step(1.f / 60.f);
     EXPECT_EQ(mImage->Sprite, "old.png");
     EXPECT_TRUE(log.Contains(LogLevel::Error, "404"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "图片文件名无效"));

@@ -49,8 +49,7 @@ protected:
     }
     void Steps(int n)
     {
-        for (int i = 0; i < n; ++i)
-            mHost->Step(1.f / 60.f);
+        for (int i = 0; i < n; ++i) mHost->Step(1.f / 60.f);
     }
     std::optional<CachedSprite> PickWith(const std::string& program, int frames = 500)
     {
@@ -117,8 +116,7 @@ public:
                 Title = title;
                 std::string sender = mObject->getCurrentlyProcessedMessage()->getSender().substr(1);
                 for (char& c : sender)
-                    if (c == '.')
-                        c = '_';
+                    if (c == '.') c = '_';
                 const std::string path = "/org/freedesktop/portal/desktop/request/" + sender + "/" +
                                          options.at("handle_token").get<std::string>();
                 result.returnResults(sdbus::ObjectPath(path));
@@ -130,7 +128,8 @@ public:
                 request->emitSignal("Response")
                     .onInterface("org.freedesktop.portal.Request")
                     .withArguments(uint32_t(mUri.empty() ? 1 : 0),
-                                   std::map<std::string, sdbus::Variant>{{"uris", sdbus::Variant(std::vector<std::string>{mUri})}});
+                                   std::map<std::string, sdbus::Variant>{
+                                       {"uris", sdbus::Variant(std::vector<std::string>{mUri})}});
                 mRequests.push_back(std::move(request));
             });
         mObject->finishRegistration();
@@ -148,8 +147,7 @@ private:
 
 TEST_F(GalleryTest, PortalPickArrivesThroughTheRequestSignal)
 {
-    if (!std::getenv("DBUS_SESSION_BUS_ADDRESS"))
-        GTEST_SKIP() << "no session bus";
+    if (!std::getenv("DBUS_SESSION_BUS_ADDRESS")) GTEST_SKIP() << "no session bus";
     const fs::path png = Png(600, 900);
     std::string uri = "file://" + png.string();
     uri.replace(uri.find(' '), 1, "%20");

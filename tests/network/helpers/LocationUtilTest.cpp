@@ -11,7 +11,7 @@ TEST(StringUnicodeHelperTest, UnitsRoundTrip)
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"AB", "u0041u0042"},
         {"中国", "u4e2du56fd"},
-        {"\xF0\x9F\xA5\x81", "ud83eudd41"},  // a drum: two UTF-16 units
+        {"\xF0\x9F\xA5\x81", "ud83eudd41"}, // a drum: two UTF-16 units
         {"", ""},
     };
     for (const auto& [text, units] : cases) {
@@ -51,7 +51,9 @@ protected:
 
 TEST_F(LocationTest, ReplySetsTheCity)
 {
-    Reply(200, R"({"address":"CN|x","content":{"address":"\u5317\u4eac\u5e02","address_detail":{"city":"\u5317\u4eac\u5e02","city_code":131,"district":"","province":"\u5317\u4eac\u5e02","street":"","street_number":""},"point":{"x":"116.39","y":"39.90"}},"status":0})");
+    Reply(
+        200,
+        R"({"address":"CN|x","content":{"address":"\u5317\u4eac\u5e02","address_detail":{"city":"\u5317\u4eac\u5e02","city_code":131,"district":"","province":"\u5317\u4eac\u5e02","street":"","street_number":""},"point":{"x":"116.39","y":"39.90"}},"status":0})");
     Log::Capture log;
     mLocation->GetLocationData();
     ASSERT_TRUE(StepUntil([&] { return mCalls == 1; }));
@@ -68,8 +70,7 @@ TEST_F(LocationTest, ErrorRepliesAndFailuresKeepTheCityAndStillNotify)
         std::string Body, Logged;
     };
     for (const Case& c : {Case{200, R"({"status":1,"message":"Internal Service ERROR"})", "局域网，或者虚假连接网络"},
-                          Case{500, "oops", "网络错误！请检查网络"},
-                          Case{200, "not json", "not a JSON object"}}) {
+                          Case{500, "oops", "网络错误！请检查网络"}, Case{200, "not json", "not a JSON object"}}) {
         SCOPED_TRACE(c.Body);
         Reply(c.Status, c.Body);
         Log::Capture log;
@@ -89,8 +90,7 @@ TEST_F(LocationTest, WaitsASecondAtATimeForTheNetwork)
     Log::Capture log;
     mLocation->GetLocationData();
     // Half a second on: still waiting after the first check.
-    for (int i = 0; i < 30; ++i)
-        mHost->Step(1.f / 60.f);
+    for (int i = 0; i < 30; ++i) mHost->Step(1.f / 60.f);
     EXPECT_EQ(checks, 1);
     EXPECT_TRUE(mServer.Seen().empty());
     ASSERT_TRUE(StepUntil([&] { return mCalls == 1; }));

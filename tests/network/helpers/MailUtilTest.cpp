@@ -24,8 +24,7 @@ std::string DecodeBase64(const std::string& in)
     int bits = 0;
     for (char c : in) {
         const auto k = kAlphabet.find(c);
-        if (k == std::string::npos)
-            continue;
+        if (k == std::string::npos) continue;
         acc = (acc << 6) | uint32_t(k);
         bits += 6;
         if (bits >= 8) {
@@ -98,8 +97,7 @@ private:
     {
         for (;;) {
             const int c = ::accept(mListen, nullptr, nullptr);
-            if (c < 0)
-                return;
+            if (c < 0) return;
             auto say = [c](const std::string& s) { (void)!::write(c, s.data(), s.size()); };
             say("220 peer ESMTP\r\n");
             std::string buffer;

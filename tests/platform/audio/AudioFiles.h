@@ -9,8 +9,7 @@ namespace rp::test {
 
 inline void PutU32(std::vector<uint8_t>& b, uint32_t v)
 {
-    for (int i = 0; i < 4; ++i)
-        b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 inline void PutU16(std::vector<uint8_t>& b, uint16_t v)
 {
@@ -19,8 +18,7 @@ inline void PutU16(std::vector<uint8_t>& b, uint16_t v)
 }
 inline void PutTag(std::vector<uint8_t>& b, const char* t)
 {
-    for (int i = 0; t[i]; ++i)
-        b.push_back(static_cast<uint8_t>(t[i]));
+    for (int i = 0; t[i]; ++i) b.push_back(static_cast<uint8_t>(t[i]));
 }
 
 // 16-bit PCM; a quiet square wave.
@@ -53,13 +51,11 @@ inline std::vector<uint8_t> Mp3Frames(int frames, bool withTag)
     std::vector<uint8_t> b;
     if (withTag) {
         PutTag(b, "ID3");
-        for (uint8_t v : {4, 0, 0, 0, 0, 0, 20})
-            b.push_back(v);
+        for (uint8_t v : {4, 0, 0, 0, 0, 0, 20}) b.push_back(v);
         b.insert(b.end(), 20, 0);
     }
     for (int f = 0; f < frames; ++f) {
-        for (uint8_t v : {0xFF, 0xFB, 0x90, 0x64})
-            b.push_back(v);
+        for (uint8_t v : {0xFF, 0xFB, 0x90, 0x64}) b.push_back(v);
         b.insert(b.end(), 417 - 4, 0);
     }
     return b;
@@ -73,8 +69,7 @@ inline std::vector<uint8_t> OggVorbis(uint32_t rate, uint64_t granule)
         PutTag(b, "OggS");
         b.push_back(0);
         b.push_back(0);
-        for (int i = 0; i < 8; ++i)
-            b.push_back(static_cast<uint8_t>(gp >> (8 * i)));
+        for (int i = 0; i < 8; ++i) b.push_back(static_cast<uint8_t>(gp >> (8 * i)));
         b.insert(b.end(), 12, 0); // serial, sequence, checksum
         b.push_back(1);
         b.push_back(static_cast<uint8_t>(body.size()));

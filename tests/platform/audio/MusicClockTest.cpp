@@ -14,7 +14,10 @@ constexpr uint64_t kTicks = 1'000'000;
 constexpr uint32_t kBuffer = 1024;
 constexpr double kBufferSeconds = double(kBuffer) / kRate;
 
-uint64_t Us(double seconds) { return static_cast<uint64_t>(seconds * kTicks); }
+uint64_t Us(double seconds)
+{
+    return static_cast<uint64_t>(seconds * kTicks);
+}
 
 TEST(MusicClockTest, ReadsInterpolateBetweenCallbacksCappedAtOneBuffer)
 {
@@ -26,13 +29,12 @@ TEST(MusicClockTest, ReadsInterpolateBetweenCallbacksCappedAtOneBuffer)
         double Expected;
     };
     const std::vector<Read> reads = {
-        {1.0, 0.0},                   // the buffer just handed over starts playing now
-        {1.010, 0.010},               // interpolated
+        {1.0, 0.0},     // the buffer just handed over starts playing now
+        {1.010, 0.010}, // interpolated
         {1.0 + kBufferSeconds, kBufferSeconds},
-        {1.5, kBufferSeconds},        // a late callback: capped at one buffer
+        {1.5, kBufferSeconds}, // a late callback: capped at one buffer
     };
-    for (const auto& r : reads)
-        EXPECT_NEAR(clock.Seconds(Us(r.At)), r.Expected, 1e-6) << r.At;
+    for (const auto& r : reads) EXPECT_NEAR(clock.Seconds(Us(r.At)), r.Expected, 1e-6) << r.At;
 }
 
 TEST(MusicClockTest, NeverGoesBackwardsWhenACallbackComesEarly)

@@ -26,8 +26,7 @@ protected:
     static bool Eventually(F done)
     {
         for (int i = 0; i < 500; ++i) {
-            if (done())
-                return true;
+            if (done()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return done();
@@ -92,12 +91,10 @@ TEST_F(SdlAudioTest, AShortClipEndsAndManyOutputsCanPlayAtOnce)
         sources.back()->SetVolume(0.2f);
         sources.back()->Play();
     }
-    for (auto& s : sources)
-        EXPECT_TRUE(s->IsPlaying());
+    for (auto& s : sources) EXPECT_TRUE(s->IsPlaying());
     EXPECT_TRUE(Eventually([&] {
         for (auto& s : sources)
-            if (s->IsPlaying())
-                return false;
+            if (s->IsPlaying()) return false;
         return true;
     })) << "clips that do not loop end";
     EXPECT_EQ(sources[0]->Time(), 0.0);

@@ -46,8 +46,7 @@ TEST(SoundFileInfoTest, OtherBytesAreNotSounds)
         {'I', 'D', '3', 4, 0, 0, 0, 0, 0, 0},
         {'O', 'g', 'g', 'S', 0},
     };
-    for (const auto& bytes : cases)
-        EXPECT_FALSE(ReadSoundFileInfo(bytes)) << bytes.size();
+    for (const auto& bytes : cases) EXPECT_FALSE(ReadSoundFileInfo(bytes)) << bytes.size();
 }
 
 TEST(SoundFileInfoTest, ClipNamesAreFileNamesWithoutExtension)

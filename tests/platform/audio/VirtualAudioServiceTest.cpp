@@ -40,10 +40,9 @@ TEST_F(VirtualAudioTest, ThePositionFollowsTheClock)
         double Time;
     };
     const std::vector<Step> steps = {
-        {"", 3.5, true, 2.5},       {"pause", 4, false, 3},     {"", 7, false, 3},
-        {"play", 7, true, 3},       {"", 8, true, 4},           {"stop", 8.5, false, 0},
-        {"play", 9, true, 0},       {"", 18.9, true, 9.9},      {"", 19.1, false, 0},
-        {"play", 20, true, 0},      {"play", 21, true, 0},      {"", 22, true, 1},
+        {"", 3.5, true, 2.5}, {"pause", 4, false, 3},  {"", 7, false, 3},     {"play", 7, true, 3},
+        {"", 8, true, 4},     {"stop", 8.5, false, 0}, {"play", 9, true, 0},  {"", 18.9, true, 9.9},
+        {"", 19.1, false, 0}, {"play", 20, true, 0},   {"play", 21, true, 0}, {"", 22, true, 1},
     };
     for (const auto& s : steps) {
         mNow = s.Now;
@@ -99,9 +98,12 @@ TEST_F(VirtualAudioTest, GainCombinesMuteVolumeAndDistance)
         float Gain;
     };
     const std::vector<Case> cases = {
-        {1, false, 0, {0, 0, 0}, 1},          {0.5f, false, 0, {0, 500, 0}, 0.5f}, // flat ignores distance
-        {1, true, 0, {0, 0, 0}, 0},           {1, false, 1, {0, 10, 0}, 1},        // inside the minimum
-        {1, false, 1, {0, 115, 0}, 0.5f},     {1, false, 1, {0, 300, 0}, 0},       // beyond the maximum
+        {1, false, 0, {0, 0, 0}, 1},
+        {0.5f, false, 0, {0, 500, 0}, 0.5f}, // flat ignores distance
+        {1, true, 0, {0, 0, 0}, 0},
+        {1, false, 1, {0, 10, 0}, 1}, // inside the minimum
+        {1, false, 1, {0, 115, 0}, 0.5f},
+        {1, false, 1, {0, 300, 0}, 0}, // beyond the maximum
         {0.8f, false, 0.5f, {0, 200, 0}, 0.4f},
     };
     source->SetDistanceRange(30, 200);

@@ -30,8 +30,7 @@ void AgeLink(const std::filesystem::path& link, std::chrono::seconds age)
 std::vector<std::string> Names(const std::filesystem::path& folder)
 {
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(folder))
-        names.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -54,19 +53,18 @@ TEST(AtomicFileWriterTest, OnlyTheExactTemporaryPatternCounts)
     };
     const Case cases[] = {
         {".12.mp3.tmp-aB3xZ9", true},
-        {"..song.json.download.tmp-000000", true},  // a staged download's own temporary file
-        {"12.mp3.tmp-aB3xZ9", false},               // not hidden
-        {".tmp-aB3xZ9", false},                     // no target name
-        {".12.mp3.tmp-aB3xZ", false},               // five random letters
-        {".12.mp3.tmp-aB3xZ99", false},             // seven
+        {"..song.json.download.tmp-000000", true}, // a staged download's own temporary file
+        {"12.mp3.tmp-aB3xZ9", false},              // not hidden
+        {".tmp-aB3xZ9", false},                    // no target name
+        {".12.mp3.tmp-aB3xZ", false},              // five random letters
+        {".12.mp3.tmp-aB3xZ99", false},            // seven
         {".12.mp3.tmp-aB3-Z9", false},
         {".12.mp3.tmp_aB3xZ9", false},
         {".12.mp3.download", false},
         {".hidden", false},
         {"preferences.json", false},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(AtomicFileWriter::IsTemporaryName(c.Name), c.Temporary) << c.Name;
+    for (const Case& c : cases) EXPECT_EQ(AtomicFileWriter::IsTemporaryName(c.Name), c.Temporary) << c.Name;
 }
 
 TEST(AtomicFileWriterTest, StaleTemporaryFilesGoAndEverythingElseStays)
@@ -92,9 +90,8 @@ TEST(AtomicFileWriterTest, StaleTemporaryFilesGoAndEverythingElseStays)
 
     EXPECT_EQ(sweep.Removed, 2u);
     EXPECT_TRUE(sweep.Errors.empty());
-    EXPECT_EQ(Names(folder.Path()),
-              (std::vector<std::string>{".7.jpg.tmp-Fresh1", ".hidden", ".x.tmp-Link01", "12.mp3", "12.mp3.tmp-NotHid",
-                                        "sub"}));
+    EXPECT_EQ(Names(folder.Path()), (std::vector<std::string>{".7.jpg.tmp-Fresh1", ".hidden", ".x.tmp-Link01", "12.mp3",
+                                                              "12.mp3.tmp-NotHid", "sub"}));
     EXPECT_TRUE(std::filesystem::exists(folder / "sub/.3.jpg.tmp-Below1"));
     EXPECT_EQ(ReadFile(target), "kept");
 }

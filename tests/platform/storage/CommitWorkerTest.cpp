@@ -24,8 +24,7 @@ std::vector<std::pair<CommitWorker::Ticket, CommitWorker::Result>> CollectAll(Co
     std::vector<std::pair<CommitWorker::Ticket, CommitWorker::Result>> all;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (all.size() < count && std::chrono::steady_clock::now() < deadline) {
-        for (auto& r : worker.Collect())
-            all.push_back(std::move(r));
+        for (auto& r : worker.Collect()) all.push_back(std::move(r));
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return all;
@@ -51,7 +50,7 @@ TEST(CommitWorkerTest, EveryFileIsPutInPlaceAndItsResultComesBackInOrder)
     EXPECT_EQ(ReadFile(dir / "a.bin"), "new a.bin");
     EXPECT_EQ(ReadFile(dir / "b.bin"), "new b.bin");
     EXPECT_EQ(ReadFile(dir / "c.bin"), "new c.bin");
-    EXPECT_EQ(FilesStartingWith(dir.Path(), ".").size(), 0u);  // no temporary file is left
+    EXPECT_EQ(FilesStartingWith(dir.Path(), ".").size(), 0u); // no temporary file is left
 }
 
 TEST(CommitWorkerTest, AFailedCommitIsReportedAndTheOthersStillLand)
@@ -80,12 +79,10 @@ TEST(CommitWorkerTest, FilesGivenBeforeItIsDestroyedAreStillCommitted)
     ScratchFolder dir("rp-commit");
     {
         CommitWorker worker;
-        for (int i = 0; i < 20; ++i)
-            worker.Submit(Written(dir / ("f" + std::to_string(i)), std::to_string(i)));
+        for (int i = 0; i < 20; ++i) worker.Submit(Written(dir / ("f" + std::to_string(i)), std::to_string(i)));
     }
-    for (int i = 0; i < 20; ++i)
-        EXPECT_EQ(ReadFile(dir / ("f" + std::to_string(i))), std::to_string(i)) << i;
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(ReadFile(dir / ("f" + std::to_string(i))), std::to_string(i)) << i;
 }
 
-}  // namespace
-}  // namespace rp::test
+} // namespace
+} // namespace rp::test

@@ -52,7 +52,7 @@ TEST(FileCredentialsTest, NothingIsStoredInPlainTextAndOnlyTheUserCanReadIt)
 TEST(FileCredentialsTest, AChangedOrForeignFileIsMovedAsideAndTheStoreStartsEmpty)
 {
     enum class Damage { FlipMagic, FlipNonce, FlipBody, FlipTag, Truncate, LoseKey, ForeignKey };
-    const Damage cases[] = {Damage::FlipMagic, Damage::FlipNonce, Damage::FlipBody, Damage::FlipTag,
+    const Damage cases[] = {Damage::FlipMagic, Damage::FlipNonce, Damage::FlipBody,  Damage::FlipTag,
                             Damage::Truncate,  Damage::LoseKey,   Damage::ForeignKey};
     for (Damage damage : cases) {
         ScratchFolder folder("cred-damage");
@@ -61,19 +61,31 @@ TEST(FileCredentialsTest, AChangedOrForeignFileIsMovedAsideAndTheStoreStartsEmpt
         std::string sealed = ReadFile(store.FilePath());
         const size_t magic = 8, nonce = 12;
         switch (damage) {
-        case Damage::FlipMagic: sealed[0] ^= 1; break;
-        case Damage::FlipNonce: sealed[magic] ^= 1; break;
-        case Damage::FlipBody: sealed[magic + nonce] ^= 1; break;
-        case Damage::FlipTag: sealed.back() ^= 1; break;
-        case Damage::Truncate: sealed.resize(sealed.size() / 2); break;
-        case Damage::LoseKey: std::filesystem::remove(store.KeyPath()); break;
-        case Damage::ForeignKey: {
-            FileCredentials foreign(folder.Path() / "foreign");
-            ASSERT_TRUE(foreign.Set("Pwd", "other"));
-            std::filesystem::copy_file(foreign.KeyPath(), store.KeyPath(),
-                                       std::filesystem::copy_options::overwrite_existing);
-            break;
-        }
+            case Damage::FlipMagic:
+                sealed[0] ^= 1;
+                break;
+            case Damage::FlipNonce:
+                sealed[magic] ^= 1;
+                break;
+            case Damage::FlipBody:
+                sealed[magic + nonce] ^= 1;
+                break;
+            case Damage::FlipTag:
+                sealed.back() ^= 1;
+                break;
+            case Damage::Truncate:
+                sealed.resize(sealed.size() / 2);
+                break;
+            case Damage::LoseKey:
+                std::filesystem::remove(store.KeyPath());
+                break;
+            case Damage::ForeignKey: {
+                FileCredentials foreign(folder.Path() / "foreign");
+                ASSERT_TRUE(foreign.Set("Pwd", "other"));
+                std::filesystem::copy_file(foreign.KeyPath(), store.KeyPath(),
+                                           std::filesystem::copy_options::overwrite_existing);
+                break;
+            }
         }
         WriteFile(store.FilePath(), sealed);
         const int which = static_cast<int>(damage);
@@ -103,5 +115,5 @@ TEST(FileCredentialsTest, AKeyFileOfTheWrongSizeIsReplaced)
     EXPECT_EQ(FileCredentials(folder.Path()).Get("Pwd"), "s3cret");
 }
 
-}  // namespace
-}  // namespace rp::test
+} // namespace
+} // namespace rp::test

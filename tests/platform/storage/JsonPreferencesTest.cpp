@@ -60,7 +60,7 @@ TEST(JsonPreferencesTest, TheFileIsPrivateToTheUser)
 TEST(JsonPreferencesTest, ACorruptFileIsMovedAsideAndTheAppStartsWithDefaults)
 {
     const std::string cases[] = {
-        "{\"mute\": 1, \"bg\": \"x",  // cut off mid-write by an old writer
+        "{\"mute\": 1, \"bg\": \"x", // cut off mid-write by an old writer
         "{not json}",
         "[1, 2, 3]",
         "\"just a text\"",
@@ -142,5 +142,5 @@ TEST(JsonPreferencesTest, ValuesOutsideTheIntRangeAreNotInts)
     EXPECT_TRUE(prefs.HasKey("big"));
 }
 
-}  // namespace
-}  // namespace rp::test
+} // namespace
+} // namespace rp::test

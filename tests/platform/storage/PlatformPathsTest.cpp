@@ -49,7 +49,7 @@ TEST(PlatformPathsTest, FollowsTheXdgFoldersWithFallbacksUnderHome)
         {"/x/config", "/x/data", "/x/config/rhythmpad", "/x/data/rhythmpad"},
         {nullptr, nullptr, "/home/u/.config/rhythmpad", "/home/u/.local/share/rhythmpad"},
         {"", "", "/home/u/.config/rhythmpad", "/home/u/.local/share/rhythmpad"},
-        {"relative/cfg", "/x/data", "/home/u/.config/rhythmpad", "/x/data/rhythmpad"},  // must be absolute
+        {"relative/cfg", "/x/data", "/home/u/.config/rhythmpad", "/x/data/rhythmpad"}, // must be absolute
     };
     for (const Case& c : cases) {
         EnvGuard env;
@@ -78,5 +78,5 @@ TEST(PlatformPathsTest, AChosenUserFolderHoldsEverythingTheDefaultOneSplits)
     EXPECT_EQ(chosen.DataFolder, "/tmp/profile");
 }
 
-}  // namespace
-}  // namespace rp
+} // namespace
+} // namespace rp

@@ -10,14 +10,17 @@ namespace rp::test {
 namespace {
 
 // Tests run in parallel against one keyring: each process works in a scope of its own.
-std::string OwnScope(const std::string& name) { return "/test/" + name + "/" + std::to_string(::getpid()); }
+std::string OwnScope(const std::string& name)
+{
+    return "/test/" + name + "/" + std::to_string(::getpid());
+}
 
-#define REQUIRE_SECRET_SERVICE()                                                                       \
-    do {                                                                                               \
-        std::string reason;                                                                            \
-        if (!SecretCredentials::ServiceAvailable(&reason))                                             \
-            GTEST_SKIP() << "no Secret Service reachable (" << reason                                  \
-                         << "); ./dev.sh test runs one in a private session bus";                      \
+#define REQUIRE_SECRET_SERVICE()                                                                                       \
+    do {                                                                                                               \
+        std::string reason;                                                                                            \
+        if (!SecretCredentials::ServiceAvailable(&reason))                                                             \
+            GTEST_SKIP() << "no Secret Service reachable (" << reason                                                  \
+                         << "); ./dev.sh test runs one in a private session bus";                                      \
     } while (0)
 
 TEST(SecretCredentialsTest, SecretsSurviveARestartInTheRealService)
@@ -27,7 +30,7 @@ TEST(SecretCredentialsTest, SecretsSurviveARestartInTheRealService)
     {
         SecretCredentials store(scope);
         ASSERT_TRUE(store.Set("Pwd", "s3cret-密码"));
-        ASSERT_TRUE(store.Set("Pwd", "s3cret-2"));  // replaces, does not add a second item
+        ASSERT_TRUE(store.Set("Pwd", "s3cret-2")); // replaces, does not add a second item
         ASSERT_TRUE(store.Set("Other", "o"));
     }
     SecretCredentials next(scope);
@@ -79,7 +82,7 @@ TEST(CredentialsFactoryTest, SecretsOfTheFileMoveToTheServiceOnceOneRuns)
     REQUIRE_SECRET_SERVICE();
     ScratchFolder folder("factory-move");
     {
-        FileCredentials file(folder.Path());  // a run without a Secret Service
+        FileCredentials file(folder.Path()); // a run without a Secret Service
         ASSERT_TRUE(file.Set("Pwd", "s3cret"));
         ASSERT_TRUE(file.Set("Other", "o"));
     }
@@ -118,5 +121,5 @@ TEST(CredentialsFactoryTest, FallsBackToTheEncryptedFileWithoutASessionBus)
     EXPECT_EQ(next->Get("Pwd"), "s3cret");
 }
 
-}  // namespace
-}  // namespace rp::test
+} // namespace
+} // namespace rp::test

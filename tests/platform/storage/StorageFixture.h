@@ -33,4 +33,4 @@ inline std::vector<std::filesystem::path> FilesStartingWith(const std::filesyste
     return out;
 }
 
-}  // namespace rp::test
+} // namespace rp::test

@@ -119,5 +119,5 @@ TEST(DesktopFakesTest, FakesRecordWhatWasAskedAndRefuseWhatTheRealOneRefuses)
     EXPECT_EQ(linux.ClipboardText(), "13800000000");
 }
 
-}  // namespace
-}  // namespace rp
+} // namespace
+} // namespace rp

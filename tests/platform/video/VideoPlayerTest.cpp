@@ -35,8 +35,7 @@ protected:
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (!done()) {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
+            if (std::chrono::steady_clock::now() > end) return false;
             mPlayer->Update();
             std::this_thread::sleep_for(std::chrono::milliseconds(16));
         }
@@ -79,8 +78,7 @@ TEST_F(MpvPlayerTest, TheTutorialVideoStartsAndShowsItsPictures)
     ASSERT_EQ(frame.Pixels.size(), 640u * 360u);
     // The notation and its playhead on the dark page: far more than a flat picture.
     EXPECT_GT(DistinctColours(frame), 20u);
-    for (uint32_t p : {frame.Pixels.front(), frame.Pixels.back()})
-        EXPECT_EQ(p >> 24, 0xffu) << "pictures are opaque";
+    for (uint32_t p : {frame.Pixels.front(), frame.Pixels.back()}) EXPECT_EQ(p >> 24, 0xffu) << "pictures are opaque";
 }
 
 TEST_F(MpvPlayerTest, PausedTheClockStandsAndASeekLandsNearItsTarget)

@@ -9,7 +9,7 @@ namespace rp::test {
 
 struct Picture {
     int Width = 0, Height = 0;
-    std::vector<uint32_t> Pixels;  // ARGB8888, rows top to bottom
+    std::vector<uint32_t> Pixels; // ARGB8888, rows top to bottom
     size_t DistinctColours() const;
 };
 

@@ -7,13 +7,13 @@
 namespace rp::test {
 
 struct ProgramRun {
-    int ExitCode = -1;   // -1 when it did not start or did not exit by itself
-    std::string Output;  // stdout, and stderr too unless kept apart
-    std::string Errors;  // stderr when kept apart
+    int ExitCode = -1;  // -1 when it did not start or did not exit by itself
+    std::string Output; // stdout, and stderr too unless kept apart
+    std::string Errors; // stderr when kept apart
 };
 
 struct RunOptions {
-    std::string Input;         // fed to stdin, which is closed after it
+    std::string Input; // fed to stdin, which is closed after it
     bool SeparateErrors = false;
     // stdout and stderr are a terminal (a raw pseudo-terminal) instead of pipes; Output has both.
     bool Terminal = false;

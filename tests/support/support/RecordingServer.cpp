@@ -10,8 +10,7 @@ RecordingServer::RecordingServer()
     auto record = [this](const httplib::Request& req, httplib::Response& res) {
         SeenRequest seen{req.method, req.path, {}, req.body, req.get_header_value("Content-Type")};
         const auto q = req.target.find('?');
-        if (q != std::string::npos)
-            seen.Query = req.target.substr(q + 1);
+        if (q != std::string::npos) seen.Query = req.target.substr(q + 1);
         Handler handler;
         {
             std::lock_guard lock(mLock);
@@ -28,8 +27,7 @@ RecordingServer::RecordingServer()
     mPort = mServer.bind_to_any_port("127.0.0.1");
     mThread = std::thread([this] { mServer.listen_after_bind(); });
     // stop() before the accept loop runs would be lost and the join would hang.
-    while (!mServer.is_running())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!mServer.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 RecordingServer::~RecordingServer()

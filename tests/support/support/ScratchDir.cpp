@@ -51,8 +51,7 @@ std::vector<uint8_t> ReadBytes(const std::filesystem::path& file)
 
 void WriteFile(const std::filesystem::path& file, const std::string& bytes)
 {
-    if (file.has_parent_path())
-        std::filesystem::create_directories(file.parent_path());
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 

@@ -16,12 +16,17 @@ namespace rp::test {
 LoopbackServer::LoopbackServer(std::vector<std::string> extraArgs)
 {
     std::vector<std::string> args{BuiltProgram("tools/server/rhythmpad-server").string(),
-                                  "--data", mData.Path().string(), "--host", "127.0.0.1",
-                                  "--port", "0", "--game-port", "0"};
+                                  "--data",
+                                  mData.Path().string(),
+                                  "--host",
+                                  "127.0.0.1",
+                                  "--port",
+                                  "0",
+                                  "--game-port",
+                                  "0"};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
+    for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     const std::string out = (mLogs.Path() / "stdout").string();
     const std::string err = (mLogs.Path() / "stderr").string();
@@ -31,8 +36,7 @@ LoopbackServer::LoopbackServer(std::vector<std::string> extraArgs)
         const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int nullFd = ::open("/dev/null", O_RDONLY);
-        if (outFd < 0 || errFd < 0 || nullFd < 0)
-            ::_exit(126);
+        if (outFd < 0 || errFd < 0 || nullFd < 0) ::_exit(126);
         ::dup2(nullFd, 0), ::dup2(outFd, 1), ::dup2(errFd, 2);
         ::execv(argv[0], argv.data());
         ::_exit(127);
@@ -55,20 +59,27 @@ LoopbackServer::LoopbackServer(std::vector<std::string> extraArgs)
     }
 }
 
-LoopbackServer::~LoopbackServer() { Stop(); }
+LoopbackServer::~LoopbackServer()
+{
+    Stop();
+}
 
-std::string LoopbackServer::Output() const { return ReadFile(mLogs.Path() / "stdout"); }
+std::string LoopbackServer::Output() const
+{
+    return ReadFile(mLogs.Path() / "stdout");
+}
 
-std::string LoopbackServer::Errors() const { return ReadFile(mLogs.Path() / "stderr"); }
+std::string LoopbackServer::Errors() const
+{
+    return ReadFile(mLogs.Path() / "stderr");
+}
 
 int LoopbackServer::Stop()
 {
-    if (mPid <= 0)
-        return -1;
+    if (mPid <= 0) return -1;
     ::kill(mPid, SIGTERM);
     int status = 0;
-    while (::waitpid(mPid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(mPid, &status, 0) < 0 && errno == EINTR) {}
     mPid = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -15,6 +15,7 @@ int main(int argc, char** argv)
     // As the server measured beside it: no Nagle delay, a thread for each of wrk's connections.
     server.set_tcp_nodelay(true);
     server.new_task_queue = [] { return new httplib::ThreadPool(64); };
-    server.Get(".*", [&](const httplib::Request&, httplib::Response& res) { res.set_content(body, "application/json"); });
+    server.Get(".*",
+               [&](const httplib::Request&, httplib::Response& res) { res.set_content(body, "application/json"); });
     return server.listen("127.0.0.1", port) ? 0 : 1;
 }

@@ -8,7 +8,10 @@ namespace {
 
 constexpr float kDegrees = 57.29578f;
 
-float Length(Vector2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+float Length(Vector2 v)
+{
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
 
 } // namespace
 
@@ -49,12 +52,9 @@ BookModel::Fold BookModel::CulculateFoldAngle(Vector2 corner, Vector2 bookCorner
     float x = m.x - v.y * std::tan(std::atan2(v.y, v.x));
     // The fold never crosses the spine: the sheet stays on its own side.
     const bool right = bookCorner.x > BottomCenter.x;
-    if (!std::isfinite(x))
-        x = BottomCenter.x;
-    if (right && x < BottomCenter.x)
-        x = BottomCenter.x;
-    if (!right && x > BottomCenter.x)
-        x = BottomCenter.x;
+    if (!std::isfinite(x)) x = BottomCenter.x;
+    if (right && x < BottomCenter.x) x = BottomCenter.x;
+    if (!right && x > BottomCenter.x) x = BottomCenter.x;
     Fold fold;
     fold.Crossing = {x, BottomCenter.y};
     const Vector2 d{fold.Crossing.x - m.x, fold.Crossing.y - m.y};
@@ -68,6 +68,9 @@ BookModel::Fold BookModel::CulculateFoldAngle(Vector2 corner, Vector2 bookCorner
     return fold;
 }
 
-float BookModel::Direction(Vector2 a, Vector2 b) { return std::atan2(b.y - a.y, b.x - a.x) * kDegrees; }
+float BookModel::Direction(Vector2 a, Vector2 b)
+{
+    return std::atan2(b.y - a.y, b.x - a.x) * kDegrees;
+}
 
 } // namespace rp

@@ -8,13 +8,13 @@ namespace rp {
 // the spread, y up. The dragged corner follows the finger within the page's reach, and the fold
 // is the line that maps the book corner onto the dragged corner.
 struct BookModel {
-    float PageWidth = 0;     // half the book's width
-    float PageDiagonal = 0;  // of one page
-    Vector2 BottomCenter, TopCenter;  // ends of the spine
-    Vector2 CurrentPageCorner;        // where the dragged corner is now
-    Vector2 RightCorner, LeftCorner;  // bottom outer corners
-    Vector2 ClickPoint;               // the finger, or the gliding point
-    float ClippingPivotY = 0;         // PageWidth / the clipping mask's height
+    float PageWidth = 0;             // half the book's width
+    float PageDiagonal = 0;          // of one page
+    Vector2 BottomCenter, TopCenter; // ends of the spine
+    Vector2 CurrentPageCorner;       // where the dragged corner is now
+    Vector2 RightCorner, LeftCorner; // bottom outer corners
+    Vector2 ClickPoint;              // the finger, or the gliding point
+    float ClippingPivotY = 0;        // PageWidth / the clipping mask's height
 
     // The model of a book of width x height.
     static BookModel Make(float width, float height);
@@ -28,8 +28,8 @@ struct BookModel {
     Vector2 CulculateDraggingCorner(Vector2 point) const;
 
     struct Fold {
-        float Angle = 0;   // degrees: atan of the slope from the middle of corner-to-book-corner to Crossing
-        Vector2 Crossing;  // where the fold line meets the bottom edge, kept on the book corner's side of the spine
+        float Angle = 0;  // degrees: atan of the slope from the middle of corner-to-book-corner to Crossing
+        Vector2 Crossing; // where the fold line meets the bottom edge, kept on the book corner's side of the spine
     };
     // The fold that brings `bookCorner` (RightCorner or LeftCorner) onto `corner`.
     Fold CulculateFoldAngle(Vector2 corner, Vector2 bookCorner) const;

@@ -21,18 +21,15 @@ public:
     }
     void OnBeginDrag(PointerEventData& e) override
     {
-        if (OnBegin)
-            OnBegin(e);
+        if (OnBegin) OnBegin(e);
     }
     void OnDrag(PointerEventData& e) override
     {
-        if (OnDragging)
-            OnDragging(e);
+        if (OnDragging) OnDragging(e);
     }
     void OnEndDrag(PointerEventData& e) override
     {
-        if (OnEnd)
-            OnEnd(e);
+        if (OnEnd) OnEnd(e);
     }
 };
 

@@ -14,8 +14,7 @@ class DragPageBase {
 public:
     DragPageBase(UIBook* book, BookModel* model, TheDraggingPage* front, TheDraggingPage* back, Vector2 startPos)
         : mBook(book), mBookModel(model), mFrontPage(front), mBackPage(back), mStartPos(startPos)
-    {
-    }
+    {}
     virtual ~DragPageBase() = default;
 
     virtual Vector2 GetClippingMaskPivot() const = 0;

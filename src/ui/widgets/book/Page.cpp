@@ -6,14 +6,12 @@ namespace rp {
 
 void Page::Look()
 {
-    if (mLooked)
-        return;
+    if (mLooked) return;
     mLooked = true;
     Node* n = GetNode();
     mContainer = n->GetChild(0);
     mImage = mContainer ? mContainer->GetComponent<Image>() : nullptr;
-    if (Node* second = n->GetChild(1))
-        Shadow = second->GetComponent<rp::Shadow>();
+    if (Node* second = n->GetChild(1)) Shadow = second->GetComponent<rp::Shadow>();
 }
 
 void Page::Init(SpriteSource getSprite)
@@ -34,9 +32,15 @@ void Page::SetID(int32_t id)
     }
 }
 
-void Page::SetActivevState(bool active) { GetNode()->SetActive(active); }
+void Page::SetActivevState(bool active)
+{
+    GetNode()->SetActive(active);
+}
 
-void Page::SetParent(Node* parent) { GetNode()->SetParent(parent); }
+void Page::SetParent(Node* parent)
+{
+    GetNode()->SetParent(parent);
+}
 
 void TheDraggingPage::BeginDragPage(Vector2 position, Vector2 pivot)
 {
@@ -50,8 +54,7 @@ void TheDraggingPage::BeginDragPage(Vector2 position, Vector2 pivot)
 void TheDraggingPage::InitShadow(Vector2 size)
 {
     Look();
-    if (Shadow)
-        Shadow->Init(size);
+    if (Shadow) Shadow->Init(size);
 }
 
 void TheDraggingPage::SetShadowFollow(Vector2 position, float degrees, Vector2 pivot, bool mirrored)

@@ -7,8 +7,7 @@ namespace rp {
 void Shadow::Awake()
 {
     mImage = GetNode()->GetComponent<Image>();
-    if (mImage)
-        mImage->SetColor(mDefaultColor);
+    if (mImage) mImage->SetColor(mDefaultColor);
 }
 
 void Shadow::Init(Vector2 size)

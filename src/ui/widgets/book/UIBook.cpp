@@ -15,8 +15,7 @@ namespace {
 // Places a child of the book (anchored at its middle) in the book's space.
 void Place(Node* n, Vector2 position, Vector2 pivot, float degrees)
 {
-    if (!n)
-        return;
+    if (!n) return;
     RectTransform& r = n->Rect();
     r.anchorMin = r.anchorMax = {0.5f, 0.5f};
     r.pivot = pivot;
@@ -43,13 +42,27 @@ void UIBook::Start()
     mRightSideOfPage = Child<TheDraggingPage>(n, "RightSide");
     Ref<UIBook> self(this);
     if (auto* right = Child<DragButton>(n, "RightDragBtn"))
-        right->Init([self](PointerEventData& e) { if (self) self->OnDragRightPageBegin(e.Position); },
-                    [self](PointerEventData& e) { if (self) self->OnDragUpdate(e.Position); },
-                    [self](PointerEventData&) { if (self) self->OnDragEnd(); });
+        right->Init(
+            [self](PointerEventData& e) {
+                if (self) self->OnDragRightPageBegin(e.Position);
+            },
+            [self](PointerEventData& e) {
+                if (self) self->OnDragUpdate(e.Position);
+            },
+            [self](PointerEventData&) {
+                if (self) self->OnDragEnd();
+            });
     if (auto* left = Child<DragButton>(n, "LeftDragBtn"))
-        left->Init([self](PointerEventData& e) { if (self) self->OnDragLeftPageBegin(e.Position); },
-                   [self](PointerEventData& e) { if (self) self->OnDragUpdate(e.Position); },
-                   [self](PointerEventData&) { if (self) self->OnDragEnd(); });
+        left->Init(
+            [self](PointerEventData& e) {
+                if (self) self->OnDragLeftPageBegin(e.Position);
+            },
+            [self](PointerEventData& e) {
+                if (self) self->OnDragUpdate(e.Position);
+            },
+            [self](PointerEventData&) {
+                if (self) self->OnDragEnd();
+            });
     InitPages();
     InitGeometry();
     UpdatePageIdsResting();
@@ -60,11 +73,12 @@ void UIBook::Start()
 void UIBook::InitPages()
 {
     Ref<UIBook> self(this);
-    auto source = [self](int32_t id) -> std::optional<std::string> { return self ? self->GetSprite(id) : std::nullopt; };
+    auto source = [self](int32_t id) -> std::optional<std::string> {
+        return self ? self->GetSprite(id) : std::nullopt;
+    };
     for (Page* p : {static_cast<Page*>(mLeftPage.Get()), static_cast<Page*>(mRightPage.Get()),
                     static_cast<Page*>(mLeftSideOfPage.Get()), static_cast<Page*>(mRightSideOfPage.Get())})
-        if (p)
-            p->Init(source);
+        if (p) p->Init(source);
     for (TheDraggingPage* face : {mLeftSideOfPage.Get(), mRightSideOfPage.Get()})
         if (face) {
             face->SetActivevState(false);
@@ -76,8 +90,7 @@ void UIBook::InitGeometry()
 {
     const Rect r = UIGeometry::Of(GetNode()).LocalRect;
     mModel = BookModel::Make(r.Width, r.Height);
-    if (Node* mask = mClippingMask.Get())
-        mask->Rect().sizeDelta = mModel.ClippingMaskSize();
+    if (Node* mask = mClippingMask.Get()) mask->Rect().sizeDelta = mModel.ClippingMaskSize();
     for (TheDraggingPage* face : {mLeftSideOfPage.Get(), mRightSideOfPage.Get()})
         if (face) {
             face->GetNode()->Rect().sizeDelta = {mModel.PageWidth, r.Height};
@@ -90,8 +103,7 @@ void UIBook::InitGeometry()
 
 std::optional<std::string> UIBook::GetSprite(int32_t index) const
 {
-    if (index < 0 || static_cast<size_t>(index) >= mBookSprites.size())
-        return std::nullopt;
+    if (index < 0 || static_cast<size_t>(index) >= mBookSprites.size()) return std::nullopt;
     return mBookSprites[static_cast<size_t>(index)];
 }
 
@@ -109,41 +121,38 @@ void UIBook::SetSprites(std::vector<std::string> sprites)
     mGliding = false;
     mCurrentLeftId = -1;
     for (TheDraggingPage* face : {mLeftSideOfPage.Get(), mRightSideOfPage.Get()})
-        if (face)
-            face->SetActivevState(false);
-    if (mStarted)
-        UpdatePageIdsResting();
+        if (face) face->SetActivevState(false);
+    if (mStarted) UpdatePageIdsResting();
 }
 
 void UIBook::UpdatePageIdsResting()
 {
-    if (mLeftPage)
-        mLeftPage->SetID(mCurrentLeftId);
-    if (mRightPage)
-        mRightPage->SetID(mCurrentLeftId + 1);
+    if (mLeftPage) mLeftPage->SetID(mCurrentLeftId);
+    if (mRightPage) mRightPage->SetID(mCurrentLeftId + 1);
 }
 
 void UIBook::UpdatePageIdsTurning()
 {
-    if (mLeftPage)
-        mLeftPage->SetID(mCurrentLeftId);
-    if (mLeftSideOfPage)
-        mLeftSideOfPage->SetID(mCurrentLeftId + 1);
-    if (mRightSideOfPage)
-        mRightSideOfPage->SetID(mCurrentLeftId + 2);
-    if (mRightPage)
-        mRightPage->SetID(mCurrentLeftId + 3);
+    if (mLeftPage) mLeftPage->SetID(mCurrentLeftId);
+    if (mLeftSideOfPage) mLeftSideOfPage->SetID(mCurrentLeftId + 1);
+    if (mRightSideOfPage) mRightSideOfPage->SetID(mCurrentLeftId + 2);
+    if (mRightPage) mRightPage->SetID(mCurrentLeftId + 3);
 }
 
-Vector2 UIBook::ToLocal(Vector2 world) const { return UIGeometry::Of(GetNode()).WorldToLocal(world); }
+Vector2 UIBook::ToLocal(Vector2 world) const
+{
+    return UIGeometry::Of(GetNode()).WorldToLocal(world);
+}
 
-Vector2 UIBook::GetClickPos() const { return mIsDragging ? mFinger : mModel.ClickPoint; }
+Vector2 UIBook::GetClickPos() const
+{
+    return mIsDragging ? mFinger : mModel.ClickPoint;
+}
 
 void UIBook::OnDragRightPageBegin(Vector2 world)
 {
     const int32_t count = static_cast<int32_t>(mBookSprites.size());
-    if (mIsDragging || mGliding || mCurrentLeftId >= count - 1 || !mLeftSideOfPage || !mRightSideOfPage)
-        return;
+    if (mIsDragging || mGliding || mCurrentLeftId >= count - 1 || !mLeftSideOfPage || !mRightSideOfPage) return;
     mIsDragging = true;
     mFinger = ToLocal(world);
     mDragPage = std::make_unique<DragRightPage>(this, &mModel, mLeftSideOfPage.Get(), mRightSideOfPage.Get(),
@@ -155,8 +164,7 @@ void UIBook::OnDragRightPageBegin(Vector2 world)
 
 void UIBook::OnDragLeftPageBegin(Vector2 world)
 {
-    if (mIsDragging || mGliding || mCurrentLeftId <= 0 || !mLeftSideOfPage || !mRightSideOfPage)
-        return;
+    if (mIsDragging || mGliding || mCurrentLeftId <= 0 || !mLeftSideOfPage || !mRightSideOfPage) return;
     mFinger = ToLocal(world);
     mDragPage = std::make_unique<DragLeftPage>(this, &mModel, mRightSideOfPage.Get(), mLeftSideOfPage.Get(),
                                                mModel.BottomCenter);
@@ -169,8 +177,7 @@ void UIBook::OnDragLeftPageBegin(Vector2 world)
 
 void UIBook::BeginDrag(Vector2 local)
 {
-    if (Node* mask = mClippingMask.Get())
-        mask->Rect().pivot = mDragPage->GetClippingMaskPivot();
+    if (Node* mask = mClippingMask.Get()) mask->Rect().pivot = mDragPage->GetClippingMaskPivot();
     mModel.ClickPoint = local;
     for (TheDraggingPage* face : {mDragPage->FrontPage(), mDragPage->BackPage()})
         face->BeginDragPage(mDragPage->StartPos(), mDragPage->GetPagePivot());
@@ -178,16 +185,14 @@ void UIBook::BeginDrag(Vector2 local)
 
 void UIBook::OnDragUpdate(Vector2 world)
 {
-    if (!mIsDragging)
-        return;
+    if (!mIsDragging) return;
     mFinger = ToLocal(world);
     UpdateBook();
 }
 
 void UIBook::UpdateBook()
 {
-    if (!mDragPage)
-        return;
+    if (!mDragPage) return;
     mModel.ClickPoint = GetClickPos();
     mModel.CurrentPageCorner = mModel.CulculateDraggingCorner(mModel.ClickPoint);
     const Vector2 corner = mModel.CurrentPageCorner;
@@ -223,8 +228,7 @@ void UIBook::UpdateBook()
 
 void UIBook::OnDragEnd()
 {
-    if (!mIsDragging)
-        return;
+    if (!mIsDragging) return;
     mIsDragging = false;
     mEndedLeft = mModel.CurrentPageCorner.x < mModel.BottomCenter.x;
     FlipAni(mModel.CurrentPageCorner.x > mModel.BottomCenter.x ? mModel.RightCorner : mModel.LeftCorner);
@@ -240,24 +244,21 @@ void UIBook::FlipAni(Vector2 target)
 
 void UIBook::Update()
 {
-    if (!mGliding)
-        return;
+    if (!mGliding) return;
     const float dt = GetWorld() ? static_cast<float>(GetWorld()->Times().DeltaTime) : 1.f / 60.f;
     mModel.ClickPoint.x += mGlideVelocity.x * dt;
     mModel.ClickPoint.y += mGlideVelocity.y * dt;
-    const bool reached = mGlideVelocity.x >= 0 ? mModel.ClickPoint.x >= mGlideTarget.x : mModel.ClickPoint.x <= mGlideTarget.x;
-    if (reached)
-        mModel.ClickPoint = mGlideTarget;
+    const bool reached =
+        mGlideVelocity.x >= 0 ? mModel.ClickPoint.x >= mGlideTarget.x : mModel.ClickPoint.x <= mGlideTarget.x;
+    if (reached) mModel.ClickPoint = mGlideTarget;
     UpdateBook();
-    if (reached)
-        FinishGlide();
+    if (reached) FinishGlide();
 }
 
 void UIBook::FinishGlide()
 {
     mGliding = false;
-    if (mEndedLeft)
-        SetCurrentLeftId(mCurrentLeftId + 2);
+    if (mEndedLeft) SetCurrentLeftId(mCurrentLeftId + 2);
     UpdatePageIdsResting();
     for (TheDraggingPage* face : {mLeftSideOfPage.Get(), mRightSideOfPage.Get()})
         if (face) {
@@ -270,8 +271,11 @@ void UIBook::FinishGlide()
 void UIBook::Register(ComponentRegistry& registry)
 {
     registry.Register<UIBook>("UIBook", FieldBinder<UIBook>{}
-        .Custom("mBookSprites", [](UIBook& b, const nlohmann::json& j) { b.mBookSprites = j.get<std::vector<std::string>>(); })
-        .Field("mAniDuration", &UIBook::mAniDuration, FieldRange{0.05, 5}));
+                                            .Custom("mBookSprites",
+                                                    [](UIBook& b, const nlohmann::json& j) {
+                                                        b.mBookSprites = j.get<std::vector<std::string>>();
+                                                    })
+                                            .Field("mAniDuration", &UIBook::mAniDuration, FieldRange{0.05, 5}));
     registry.Register<rp::Page>("Page");
     registry.Register<TheDraggingPage>("TheDraggingPage");
     registry.Register<rp::Shadow>("Shadow");
