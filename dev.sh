@@ -5,6 +5,7 @@
 #   ./dev.sh build             configure and build
 #   ./dev.sh bench             build and run the benchmarks
 #   ./dev.sh fuzz [SECONDS]    build the libFuzzer harnesses with clang and run each (default 60 s)
+#   ./dev.sh format            format every C++ file of the tree with .clang-format
 # RP_SANITIZE=address,undefined ./dev.sh test builds and tests with those sanitizers in a build
 # folder of their own (build-address-undefined).
 set -euo pipefail
@@ -30,7 +31,7 @@ PACKAGES=(
   libmpv-dev libcpp-httplib-dev libtweeny-dev ffmpeg
   libpq-dev postgresql
   xvfb libxtst-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format ccache
 )
 
 log() { printf '\033[1;34m[dev]\033[0m %s\n' "$*" >&2; }
@@ -117,8 +118,21 @@ stop_xvfb() {
   XVFB_PID=""
 }
 
+# The tree's C++ files, for the formatter and its check.
+cxx_files() { git -C "$ROOT" ls-files -- '*.cpp' '*.h' '*.hpp' '*.cc'; }
+
+format_tree() { cxx_files | (cd "$ROOT" && xargs -P"$(nproc)" -n 50 clang-format -i); }
+
+# Unformatted code fails the test run; ./dev.sh format mends it.
+check_format() {
+  log "format check"
+  cxx_files | (cd "$ROOT" && xargs -P"$(nproc)" -n 50 clang-format --dry-run -Werror) ||
+    { log "unformatted files above: run ./dev.sh format"; return 1; }
+}
+
 run_tests() {
   build
+  check_format
   # Tests write only under a scratch home, never into the user's own folders.
   SCRATCH=$(mktemp -d)
   trap 'stop_xvfb; stop_postgres; rm -rf "$SCRATCH"' EXIT
@@ -214,5 +228,6 @@ case "$cmd" in
     build
     for b in "$BUILD"/bench/bench_*; do [ -x "$b" ] && "$b" "$@"; done ;;
   fuzz) build; run_fuzzers "${1:-60}" ;;
-  *) echo "usage: ./dev.sh run|test|build|bench|fuzz [SECONDS]" >&2; exit 2 ;;
+  format) install_packages; format_tree ;;
+  *) echo "usage: ./dev.sh run|test|build|bench|fuzz [SECONDS]|format" >&2; exit 2 ;;
 esac
