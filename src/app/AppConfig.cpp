@@ -1,4 +1,5 @@
 #include "app/AppConfig.h"
+#include "engine/JsonLimits.h"
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Node.h"
@@ -31,8 +32,9 @@ tl::expected<nlohmann::json, std::string> ReadAppConfig(const std::filesystem::p
     if (!in) return tl::unexpected("cannot read the config file " + file.string());
     std::stringstream text;
     text << in.rdbuf();
-    nlohmann::json config = nlohmann::json::parse(text.str(), nullptr, false);
-    if (config.is_discarded()) return tl::unexpected("the config file " + file.string() + " is not JSON");
+    auto parsed = ParseJsonLimited(text.str());
+    nlohmann::json& config = parsed.Value;
+    if (!parsed.Ok()) return tl::unexpected("the config file " + file.string() + " is not JSON");
     if (!config.is_object())
         return tl::unexpected("the config file " + file.string() + " must hold an object of node names");
     return config;

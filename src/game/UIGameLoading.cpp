@@ -164,6 +164,7 @@ Routine UIGameLoading::Download(bool& ok)
         HttpRequest request;
         request.Url = parts[i].Url;
         request.SaveTo = file;
+        request.Follow = HttpRequest::Redirects::Assets;
         if (CacheComponent* cache = GameEntry::Cache) {
             request.MaxBodyBytes = static_cast<uint64_t>(cache->MaxDownloadBytes);
             request.TimeoutSeconds = cache->DownloadTimeoutSeconds;

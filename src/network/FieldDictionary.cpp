@@ -1,14 +1,18 @@
 #include "network/FieldDictionary.h"
 
+#include "engine/JsonLimits.h"
+
 #include <nlohmann/json.hpp>
 
 #include <charconv>
+#include <vector>
 
 namespace rp {
 
 namespace {
 
 constexpr const char* kMask = "******";
+constexpr const char* kTooDeep = "(nested too deep to show)";
 
 // Fields that are secrets wherever they appear: the password and the one-time SMS code.
 bool IsPasswordKey(const std::string& key)
@@ -33,22 +37,29 @@ void AppendEncoded(std::string& out, const std::string& text)
     }
 }
 
-bool MaskInPlace(nlohmann::ordered_json& j);
+bool MaskInPlace(nlohmann::ordered_json& root);
 
 // A string member may itself hold JSON text (a reply's Value does): its secrets are masked too.
+// Text nested too deep to walk safely is replaced whole: it cannot be shown without its secrets.
+// (Text inside text needs its escapes doubled at each level, so this recursion stays shallow.)
 bool MaskInsideText(nlohmann::ordered_json& j)
 {
     const std::string& text = j.get_ref<const std::string&>();
     const auto first = text.find_first_not_of(" \t\r\n");
     if (first == std::string::npos || (text[first] != '{' && text[first] != '[')) return false;
-    auto inner = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (inner.is_discarded() || !MaskInPlace(inner)) return false;
-    j = inner.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    auto inner = ParseJsonLimited<nlohmann::ordered_json>(text);
+    if (inner.Status == JsonParseStatus::TooDeep) {
+        j = kTooDeep;
+        return true;
+    }
+    if (!inner.Ok() || !MaskInPlace(inner.Value)) return false;
+    j = inner.Value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return true;
 }
 
-// True when something was masked.
-bool MaskInPlace(nlohmann::ordered_json& j)
+// Masks `j` itself and queues its children: a walk with its own stack, so no reply can exhaust
+// the thread's.
+bool MaskOne(nlohmann::ordered_json& j, std::vector<nlohmann::ordered_json*>& pending)
 {
     bool masked = false;
     if (j.is_object()) {
@@ -57,13 +68,26 @@ bool MaskInPlace(nlohmann::ordered_json& j)
                 it.value() = kMask;
                 masked = true;
             } else {
-                masked |= MaskInPlace(it.value());
+                pending.push_back(&it.value());
             }
         }
     } else if (j.is_array()) {
-        for (auto& e : j) masked |= MaskInPlace(e);
+        for (auto& e : j) pending.push_back(&e);
     } else if (j.is_string()) {
         masked = MaskInsideText(j);
+    }
+    return masked;
+}
+
+// True when something was masked.
+bool MaskInPlace(nlohmann::ordered_json& root)
+{
+    std::vector<nlohmann::ordered_json*> pending{&root};
+    bool masked = false;
+    while (!pending.empty()) {
+        nlohmann::ordered_json* at = pending.back();
+        pending.pop_back();
+        masked |= MaskOne(*at, pending);
     }
     return masked;
 }
@@ -147,10 +171,11 @@ std::string FieldsForLog(const FieldDictionary& dict)
 
 std::string MaskPasswordsInJson(const std::string& jsonText)
 {
-    auto j = nlohmann::ordered_json::parse(jsonText, nullptr, false);
-    if (j.is_discarded()) return jsonText;
-    MaskInPlace(j);
-    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    auto parsed = ParseJsonLimited<nlohmann::ordered_json>(jsonText);
+    if (parsed.Status == JsonParseStatus::TooDeep) return kTooDeep;
+    if (!parsed.Ok()) return jsonText;
+    MaskInPlace(parsed.Value);
+    return parsed.Value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 } // namespace rp

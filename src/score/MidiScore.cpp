@@ -1,4 +1,5 @@
 #include "score/MidiScore.h"
+#include "engine/JsonLimits.h"
 
 #include "score/DurationCoculation.h"
 #include "score/Json2Notation.h"
@@ -152,8 +153,8 @@ nlohmann::json MidiScore::ToScoreJson(const MidiFile& midi, const PitchMap& map)
 
 tl::expected<MidiScore::PitchMap, std::string> MidiScore::ParsePitchMap(const std::string& jsonText)
 {
-    auto root = nlohmann::json::parse(jsonText, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) return tl::unexpected(std::string("pitch map is not a JSON object"));
+    auto root = ParseJsonLimited(jsonText).Value;
+    if (!root.is_object()) return tl::unexpected(std::string("pitch map is not a JSON object"));
     PitchMap map;
     for (const auto& [key, value] : root.items()) {
         int32_t note = -1;

@@ -1,4 +1,6 @@
 #include "network/FieldDictionary.h"
+#include "network/replies/ReplyRecords.h"
+#include "network/replies/RetValue.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +63,27 @@ TEST(FieldDictionary, SecretsAreMaskedInsideJsonTextToo)
     d.Set("SmsCode", std::string("x1"));
     d.Set("Extra", std::string(R"({"Pwd":"x1"})"));
     EXPECT_EQ(FieldsForLog(d).find("x1"), std::string::npos) << FieldsForLog(d);
+}
+
+// A hostile launch reply: 70,000 nested arrays in Value, far under the reply cap. The log masker
+// and the readers refuse it with a message instead of overflowing the stack.
+TEST(FieldDictionary, RepliesNestedTooDeepAreRefusedNotWalked)
+{
+    const std::string deep = std::string(70000, '[') + std::string(70000, ']');
+    const std::string envelope = R"({"HasError":false,"Value":")" + deep + R"(","Pwd":"hidden"})";
+    const std::string logged = MaskPasswordsInJson(envelope);
+    EXPECT_EQ(logged.find("hidden"), std::string::npos);
+    EXPECT_NE(logged.find("too deep"), std::string::npos) << logged.substr(0, 80);
+    EXPECT_EQ(MaskPasswordsInJson(deep).find('['), std::string::npos);
+
+    const RetValue outer = RetValue::GetEntity(envelope);
+    ASSERT_TRUE(outer.Value.has_value());
+    try {
+        RetInitProto::GetEntity(outer.Value, [](const RetInitProto&) { ADD_FAILURE() << "read a refused reply"; });
+        ADD_FAILURE() << "no error";
+    } catch (const ReplyError& e) {
+        EXPECT_NE(std::string(e.what()).find("deeper than 512"), std::string::npos) << e.what();
+    }
 }
 
 } // namespace

@@ -54,6 +54,7 @@ Routine CacheRoutine::BeginCache(CacheComponent* owner, std::string url, AssetCa
     request.Url = url;
     request.Headers.emplace_back("Content-Type", "application/x-www-form-urlencoded;charset=utf-8");
     request.MaxBodyBytes = static_cast<uint64_t>(owner->MaxDownloadBytes);
+    request.Follow = HttpRequest::Redirects::Assets;
     request.TimeoutSeconds = owner->DownloadTimeoutSeconds;
     // A download streams into its cache file, which appears only once the transfer is complete.
     const std::filesystem::path file(writeBack);

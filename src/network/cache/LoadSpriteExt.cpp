@@ -43,6 +43,7 @@ Routine LoadSpriteRoutine(CacheComponent* cache, Ref<Image> image, std::string u
     HttpRequest request;
     request.Url = cached ? CacheFiles::FileUrl(local) : url;
     request.MaxBodyBytes = static_cast<uint64_t>(cache->MaxDownloadBytes);
+    request.Follow = HttpRequest::Redirects::Assets;
     request.TimeoutSeconds = cache->DownloadTimeoutSeconds;
     // A download streams into its file, which appears only once the transfer is complete.
     if (!cached) {

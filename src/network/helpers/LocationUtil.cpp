@@ -1,4 +1,5 @@
 #include "network/helpers/LocationUtil.h"
+#include "engine/JsonLimits.h"
 
 #include "engine/Node.h"
 #include "engine/ui/Utf8.h"
@@ -84,7 +85,7 @@ void Read(const nlohmann::json& j, const char* key, T& out)
 
 std::optional<LocationReply> LocationReply::Parse(const std::string& text)
 {
-    const auto j = nlohmann::json::parse(text, nullptr, false);
+    const auto j = ParseJsonLimited(text).Value;
     if (!j.is_object()) return std::nullopt;
     LocationReply r;
     Read(j, "address", r.address);

@@ -1,5 +1,7 @@
 #include "network/replies/ReplyReader.h"
 
+#include "engine/JsonLimits.h"
+
 #include <charconv>
 
 namespace rp::reply {
@@ -16,9 +18,11 @@ std::string Name(const char* name)
 Json Parse(const std::optional<std::string>& value)
 {
     if (!value || value->empty()) return nullptr;
-    Json j = Json::parse(*value, nullptr, false);
-    if (j.is_discarded()) throw ReplyError("the reply is not JSON");
-    return j;
+    auto parsed = ParseJsonLimited<Json>(*value);
+    if (parsed.Status == JsonParseStatus::TooDeep)
+        throw ReplyError("the reply nests deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+    if (!parsed.Ok()) throw ReplyError("the reply is not JSON");
+    return std::move(parsed.Value);
 }
 
 const Json& Member(const Json& obj, const char* name)

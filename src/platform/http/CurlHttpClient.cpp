@@ -113,6 +113,10 @@ struct CurlHttpClient::Impl {
         } else if (code != CURLE_OK) {
             response.HasError = true;
             response.ErrorText = t->Error[0] ? t->Error : curl_easy_strerror(code);
+        } else if (response.Status >= 300 && response.Status < 400) {
+            // Only a transfer that follows no redirect ends here.
+            response.HasError = true;
+            response.ErrorText = "HTTP/1.1 " + std::to_string(response.Status) + ": a redirect, which is not followed";
         } else if (response.Status >= 400) {
             response.HasError = true;
             response.ErrorText = "HTTP/1.1 " + std::to_string(response.Status);
@@ -182,7 +186,16 @@ AsyncOp<HttpResponse> CurlHttpClient::Send(HttpRequest request)
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     // An error status ends the transfer with the client's own text and no body.
     curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    // Only http(s) at all, whatever a Location says (no ftp, file or other scheme).
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    if (t->Request.Follow == HttpRequest::Redirects::Assets) {
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, HttpRequest::kMaxAssetRedirects);
+        const bool secure = t->Request.Url.rfind("https://", 0) == 0;
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+    } else {
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    }
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, s.ConnectTimeoutSeconds);
     // "Stalled" means under one byte a second for the whole stall period.
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);

@@ -14,7 +14,13 @@ namespace rp {
 
 struct HttpRequest {
     enum class Method : uint8_t { Get, Post };
+    // Web API calls follow no redirect (a 3xx is a failure): a redirect could carry a log-on
+    // form, password included, to another host. Asset downloads follow a few, over http(s) only
+    // and never from https down to http.
+    enum class Redirects : uint8_t { None, Assets };
+    static constexpr long kMaxAssetRedirects = 3;
     Method Verb = Method::Get;
+    Redirects Follow = Redirects::None;
     std::string Url;
     std::vector<std::pair<std::string, std::string>> Headers;
     std::string Body;

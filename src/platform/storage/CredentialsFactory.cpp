@@ -45,7 +45,9 @@ std::unique_ptr<ICredentials> MakeCredentials(const std::filesystem::path& dataF
         MoveFileSecrets(file, *service);
         return service;
     }
-    Log::Info("credentials: encrypted file in " + dataFolder.string() + " (" + reason + ")");
+    Log::Warning("credentials: no Secret Service (" + reason + "); the password is kept in " +
+                 (dataFolder / "credentials.json").string() +
+                 ", readable only by this user but not encrypted: it is as safe as this account");
     return std::make_unique<FileCredentials>(dataFolder);
 }
 

@@ -1,12 +1,13 @@
 #include "platform/storage/FileCredentials.h"
 
+#include <map>
 #include <memory>
 
 #include <nlohmann/json.hpp>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
-#include <openssl/rand.h>
 
+#include "engine/JsonLimits.h"
 #include "engine/Log.h"
 #include "platform/storage/AtomicFile.h"
 
@@ -15,7 +16,7 @@ namespace rp {
 namespace {
 
 constexpr std::string_view kMagic{"RPCRED1\n", 8};
-constexpr size_t kKeySize = 32;
+constexpr size_t kKeySize = 32; // the encrypted kind's key, kept beside it
 constexpr size_t kNonceSize = 12;
 constexpr size_t kTagSize = 16;
 
@@ -35,33 +36,8 @@ const unsigned char* Bytes(std::string_view s)
     return reinterpret_cast<const unsigned char*>(s.data());
 }
 
-[[nodiscard]] tl::expected<std::string, std::string> Encrypt(const std::string& key, std::string_view plain)
-{
-    std::string nonce(kNonceSize, '\0');
-    if (RAND_bytes(reinterpret_cast<unsigned char*>(nonce.data()), static_cast<int>(nonce.size())) != 1)
-        return tl::unexpected(std::string("no random bytes for the nonce"));
-    CipherCtx ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
-    std::string out(kMagic);
-    out += nonce;
-    size_t headerSize = out.size();
-    out.resize(headerSize + plain.size() + kTagSize);
-    auto* cipher = reinterpret_cast<unsigned char*>(out.data() + headerSize);
-    int len = 0, total = 0;
-    bool ok = ctx && EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
-              EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1 &&
-              EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, Bytes(key), Bytes(nonce)) == 1 &&
-              EVP_EncryptUpdate(ctx.get(), nullptr, &len, Bytes(kMagic), static_cast<int>(kMagic.size())) == 1 &&
-              EVP_EncryptUpdate(ctx.get(), cipher, &len, Bytes(plain), static_cast<int>(plain.size())) == 1;
-    total = len;
-    ok = ok && EVP_EncryptFinal_ex(ctx.get(), cipher + total, &len) == 1;
-    total += len;
-    ok = ok && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTagSize, cipher + total) == 1;
-    if (!ok) return tl::unexpected(std::string("encryption failed"));
-    out.resize(headerSize + static_cast<size_t>(total) + kTagSize);
-    return out;
-}
-
-// The plain text, or none when the content is not ours or was changed.
+// The plain text of a file of the earlier, encrypted kind, or none when it is not ours or was
+// changed.
 bool Decrypt(const std::string& key, std::string_view file, SecretText& plain)
 {
     if (file.size() < kMagic.size() + kNonceSize + kTagSize || file.substr(0, kMagic.size()) != kMagic) return false;
@@ -86,71 +62,77 @@ bool Decrypt(const std::string& key, std::string_view file, SecretText& plain)
     return true;
 }
 
+// Secrets as a JSON object of strings; false when the text is not one.
+bool ReadSecrets(std::string_view text, std::map<std::string, std::string>& secrets)
+{
+    auto parsed = ParseJsonLimited(text);
+    if (!parsed.Ok() || !parsed.Value.is_object()) return false;
+    for (auto it = parsed.Value.begin(); it != parsed.Value.end(); ++it) {
+        if (!it->is_string()) return false;
+        secrets[it.key()] = it->get<std::string>();
+    }
+    return true;
+}
+
 } // namespace
 
 FileCredentials::FileCredentials(std::filesystem::path folder)
-    : mFolder(std::move(folder)), mPath(mFolder / "credentials.bin"), mKeyPath(mFolder / "credentials.key")
+    : mFolder(std::move(folder)),
+      mPath(mFolder / "credentials.json"),
+      mLegacyPath(mFolder / "credentials.bin"),
+      mKeyPath(mFolder / "credentials.key")
 {}
-
-tl::expected<std::string, std::string> FileCredentials::LoadKey(bool create) const
-{
-    auto content = AtomicFile::Read(mKeyPath);
-    if (!content) return tl::unexpected(content.error());
-    if (content->has_value()) {
-        if ((*content)->size() == kKeySize) return std::move(**content);
-        auto moved = AtomicFile::MoveAside(mKeyPath, "invalid");
-        Log::Warning("credential key " + mKeyPath.string() + " has the wrong size; " +
-                     (moved ? "kept as " + moved->string() : moved.error()));
-        OPENSSL_cleanse((*content)->data(), (*content)->size());
-        if (!moved) return tl::unexpected(moved.error());
-    }
-    if (!create) return std::string();
-    if (auto folder = AtomicFile::EnsurePrivateFolder(mFolder); !folder) return tl::unexpected(folder.error());
-    std::string key(kKeySize, '\0');
-    if (RAND_bytes(reinterpret_cast<unsigned char*>(key.data()), static_cast<int>(key.size())) != 1)
-        return tl::unexpected(std::string("no random bytes for the credential key"));
-    if (auto written = AtomicFile::Write(mKeyPath, key); !written) return tl::unexpected(written.error());
-    return key;
-}
 
 tl::expected<FileCredentials::Secrets, std::string> FileCredentials::Load() const
 {
     auto content = AtomicFile::Read(mPath);
     if (!content) return tl::unexpected(content.error());
+    if (!content->has_value()) return LoadLegacy();
+    SecretText text{std::move(**content)};
+    Secrets secrets;
+    if (ReadSecrets(text.Value, secrets)) return secrets;
+    auto moved = AtomicFile::MoveAside(mPath, "unreadable");
+    Log::Warning("credentials " + mPath.string() + " cannot be read; " +
+                 (moved ? "kept as " + moved->string() : moved.error()) + ", starting empty");
+    if (!moved) return tl::unexpected(moved.error());
+    return Secrets{};
+}
+
+tl::expected<FileCredentials::Secrets, std::string> FileCredentials::LoadLegacy() const
+{
+    auto content = AtomicFile::Read(mLegacyPath);
+    if (!content) return tl::unexpected(content.error());
     if (!content->has_value()) return Secrets{};
-    auto key = LoadKey(false);
+    auto key = AtomicFile::Read(mKeyPath);
     if (!key) return tl::unexpected(key.error());
-    SecretText keyText{std::move(*key)};
+    SecretText keyText{key->value_or(std::string())};
     SecretText plain;
     Secrets secrets;
-    bool usable = !keyText.Value.empty() && Decrypt(keyText.Value, **content, plain);
-    if (usable) {
-        nlohmann::json parsed = nlohmann::json::parse(plain.Value, nullptr, false);
-        usable = parsed.is_object();
-        for (auto it = usable ? parsed.begin() : parsed.end(); it != parsed.end(); ++it)
-            if (it->is_string()) secrets[it.key()] = it->get<std::string>();
-    }
-    if (!usable) {
-        auto moved = AtomicFile::MoveAside(mPath, "unreadable");
-        Log::Warning("credentials " + mPath.string() + " cannot be decrypted; " +
-                     (moved ? "kept as " + moved->string() : moved.error()) + ", starting empty");
-        if (!moved) return tl::unexpected(moved.error());
-    }
-    return secrets;
+    if (keyText.Value.size() == kKeySize && Decrypt(keyText.Value, **content, plain) &&
+        ReadSecrets(plain.Value, secrets))
+        return secrets;
+    auto moved = AtomicFile::MoveAside(mLegacyPath, "unreadable");
+    Log::Warning("credentials " + mLegacyPath.string() + " cannot be decrypted; " +
+                 (moved ? "kept as " + moved->string() : moved.error()) + ", starting empty");
+    if (!moved) return tl::unexpected(moved.error());
+    return Secrets{};
 }
 
 tl::expected<void, std::string> FileCredentials::Store(const Secrets& secrets) const
 {
-    auto key = LoadKey(true);
-    if (!key) return tl::unexpected(key.error());
-    SecretText keyText{std::move(*key)};
+    if (auto folder = AtomicFile::EnsurePrivateFolder(mFolder); !folder) return tl::unexpected(folder.error());
     nlohmann::json object = nlohmann::json::object();
     for (const auto& [name, secret] : secrets) object[name] = secret;
-    SecretText plain{object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)};
+    SecretText text{object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)};
     object.clear();
-    auto sealed = Encrypt(keyText.Value, plain.Value);
-    if (!sealed) return tl::unexpected(sealed.error());
-    return AtomicFile::Write(mPath, *sealed);
+    if (auto written = AtomicFile::Write(mPath, text.Value); !written) return written;
+    // The earlier encrypted file and its key go once their secrets are in the new file.
+    for (const auto& old : {mLegacyPath, mKeyPath}) {
+        std::error_code ec;
+        std::filesystem::remove(old, ec);
+        if (ec) Log::Warning("cannot delete " + old.string() + ": " + ec.message());
+    }
+    return {};
 }
 
 std::optional<std::vector<std::string>> FileCredentials::Keys() const
@@ -168,13 +150,13 @@ std::optional<std::vector<std::string>> FileCredentials::Keys() const
 bool FileCredentials::Exists() const
 {
     std::error_code ec;
-    return std::filesystem::exists(mPath, ec);
+    return std::filesystem::exists(mPath, ec) || std::filesystem::exists(mLegacyPath, ec);
 }
 
 bool FileCredentials::Erase()
 {
     bool ok = true;
-    for (const auto& path : {mPath, mKeyPath}) {
+    for (const auto& path : {mPath, mLegacyPath, mKeyPath}) {
         std::error_code ec;
         std::filesystem::remove(path, ec);
         if (ec) {

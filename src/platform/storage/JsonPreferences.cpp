@@ -1,4 +1,5 @@
 #include "platform/storage/JsonPreferences.h"
+#include "engine/JsonLimits.h"
 
 #include <limits>
 
@@ -33,7 +34,7 @@ void JsonPreferences::Load()
     } else if (!content->has_value()) {
         return; // first run
     } else {
-        nlohmann::json parsed = nlohmann::json::parse(**content, nullptr, /*allow_exceptions=*/false);
+        nlohmann::json parsed = ParseJsonLimited(**content).Value;
         if (parsed.is_object()) {
             mValues = std::move(parsed);
             return;

@@ -27,92 +27,85 @@ TEST(FileCredentialsTest, SecretsSurviveARestart)
     EXPECT_EQ(next.Get("NeverThere"), std::nullopt);
 }
 
-TEST(FileCredentialsTest, NothingIsStoredInPlainTextAndOnlyTheUserCanReadIt)
+TEST(FileCredentialsTest, OnlyTheUserCanReadTheFileAndNoKeyLiesBesideIt)
 {
-    ScratchFolder folder("cred-plain");
+    ScratchFolder folder("cred-mode");
     FileCredentials store(folder.Path() / "data");
-    const std::string secret = "correct-horse-battery-staple";
-    ASSERT_TRUE(store.Set("Pwd", secret));
-    const std::string sealed = ReadFile(store.FilePath());
-    EXPECT_EQ(sealed.find(secret), std::string::npos);
-    EXPECT_EQ(sealed.find("Pwd"), std::string::npos) << "the key names are sealed too";
+    ASSERT_TRUE(store.Set("Pwd", "correct-horse-battery-staple"));
     EXPECT_EQ(Mode(store.FilePath()), 0600u);
-    EXPECT_EQ(Mode(store.KeyPath()), 0600u);
     EXPECT_EQ(Mode(folder.Path() / "data"), 0700u);
-    EXPECT_EQ(ReadFile(store.KeyPath()).size(), 32u);
-
-    // Each install has its own key, and each write its own nonce.
-    FileCredentials other(folder.Path() / "other");
-    ASSERT_TRUE(other.Set("Pwd", secret));
-    EXPECT_NE(ReadFile(other.KeyPath()), ReadFile(store.KeyPath()));
-    ASSERT_TRUE(store.Set("Pwd", secret));
-    EXPECT_NE(ReadFile(store.FilePath()), sealed);
+    EXPECT_FALSE(std::filesystem::exists(store.KeyPath()));
+    EXPECT_FALSE(std::filesystem::exists(store.LegacyPath()));
 }
 
-TEST(FileCredentialsTest, AChangedOrForeignFileIsMovedAsideAndTheStoreStartsEmpty)
+TEST(FileCredentialsTest, ADamagedFileIsMovedAsideAndTheStoreStartsEmpty)
 {
-    enum class Damage { FlipMagic, FlipNonce, FlipBody, FlipTag, Truncate, LoseKey, ForeignKey };
-    const Damage cases[] = {Damage::FlipMagic, Damage::FlipNonce, Damage::FlipBody,  Damage::FlipTag,
-                            Damage::Truncate,  Damage::LoseKey,   Damage::ForeignKey};
-    for (Damage damage : cases) {
+    for (const std::string damaged : {"{\"Pwd\":", "[\"Pwd\"]", "{\"Pwd\":1}", "\x01\x02 not json"}) {
         ScratchFolder folder("cred-damage");
         FileCredentials store(folder.Path() / "data");
         ASSERT_TRUE(store.Set("Pwd", "s3cret"));
-        std::string sealed = ReadFile(store.FilePath());
-        const size_t magic = 8, nonce = 12;
-        switch (damage) {
-            case Damage::FlipMagic:
-                sealed[0] ^= 1;
-                break;
-            case Damage::FlipNonce:
-                sealed[magic] ^= 1;
-                break;
-            case Damage::FlipBody:
-                sealed[magic + nonce] ^= 1;
-                break;
-            case Damage::FlipTag:
-                sealed.back() ^= 1;
-                break;
-            case Damage::Truncate:
-                sealed.resize(sealed.size() / 2);
-                break;
-            case Damage::LoseKey:
-                std::filesystem::remove(store.KeyPath());
-                break;
-            case Damage::ForeignKey: {
-                FileCredentials foreign(folder.Path() / "foreign");
-                ASSERT_TRUE(foreign.Set("Pwd", "other"));
-                std::filesystem::copy_file(foreign.KeyPath(), store.KeyPath(),
-                                           std::filesystem::copy_options::overwrite_existing);
-                break;
-            }
-        }
-        WriteFile(store.FilePath(), sealed);
-        const int which = static_cast<int>(damage);
+        WriteFile(store.FilePath(), damaged);
 
         Log::Capture log;
         FileCredentials next(folder.Path() / "data");
-        EXPECT_EQ(next.Get("Pwd"), std::nullopt) << which;
-        EXPECT_TRUE(log.Contains(LogLevel::Warning, "cannot be decrypted")) << which;
-        auto aside = FilesStartingWith(folder.Path() / "data", "credentials.bin.unreadable-");
-        ASSERT_EQ(aside.size(), 1u) << which;
-        EXPECT_EQ(ReadFile(aside[0]), sealed) << "kept, not destroyed";
+        EXPECT_EQ(next.Get("Pwd"), std::nullopt) << damaged;
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "cannot be read")) << damaged;
+        auto aside = FilesStartingWith(folder.Path() / "data", "credentials.json.unreadable-");
+        ASSERT_EQ(aside.size(), 1u) << damaged;
+        EXPECT_EQ(ReadFile(aside[0]), damaged) << "kept, not destroyed";
 
-        EXPECT_TRUE(next.Set("Pwd", "new")) << which;
-        EXPECT_EQ(FileCredentials(folder.Path() / "data").Get("Pwd"), "new") << which;
+        EXPECT_TRUE(next.Set("Pwd", "new")) << damaged;
+        EXPECT_EQ(FileCredentials(folder.Path() / "data").Get("Pwd"), "new") << damaged;
     }
 }
 
-TEST(FileCredentialsTest, AKeyFileOfTheWrongSizeIsReplaced)
+// A file of the earlier encrypted kind, with its key beside it, as an install of the last release left it.
+class LegacyCredentials : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_directories(mData);
+        const std::filesystem::path fixtures = std::filesystem::path(RP_STORAGE_FIXTURES);
+        std::filesystem::copy_file(fixtures / "legacy-credentials.bin", mData / "credentials.bin");
+        std::filesystem::copy_file(fixtures / "legacy-credentials.key", mData / "credentials.key");
+    }
+    ScratchFolder mFolder{"cred-legacy"};
+    std::filesystem::path mData = mFolder.Path() / "data";
+};
+
+TEST_F(LegacyCredentials, AreReadAndReplacedByThePlainFileAtTheNextWrite)
 {
-    ScratchFolder folder("cred-badkey");
-    WriteFile(folder.Path() / "credentials.key", "short");
-    FileCredentials store(folder.Path());
-    Log::Capture log;
-    ASSERT_TRUE(store.Set("Pwd", "s3cret"));
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "wrong size"));
-    EXPECT_EQ(ReadFile(store.KeyPath()).size(), 32u);
-    EXPECT_EQ(FileCredentials(folder.Path()).Get("Pwd"), "s3cret");
+    FileCredentials store(mData);
+    EXPECT_TRUE(store.Exists());
+    EXPECT_EQ(store.Get("Pwd"), "legacy-密码");
+    EXPECT_EQ(store.Get("Mobile"), "13800000000");
+    ASSERT_TRUE(store.Set("Other", "x"));
+    EXPECT_FALSE(std::filesystem::exists(store.LegacyPath()));
+    EXPECT_FALSE(std::filesystem::exists(store.KeyPath()));
+    FileCredentials next(mData);
+    EXPECT_EQ(next.Get("Pwd"), "legacy-密码");
+    EXPECT_EQ(next.Get("Other"), "x");
+}
+
+TEST_F(LegacyCredentials, ThatCannotBeDecryptedAreMovedAside)
+{
+    for (int which = 0; which < 3; ++which) {
+        std::filesystem::remove_all(mData);
+        SetUp();
+        std::string sealed = ReadFile(mData / "credentials.bin");
+        if (which == 0) sealed.back() ^= 1;                                 // a changed tag
+        if (which == 1) std::filesystem::remove(mData / "credentials.key"); // the key lost
+        if (which == 2) WriteFile(mData / "credentials.key", "short");      // a key of the wrong size
+        WriteFile(mData / "credentials.bin", sealed);
+
+        Log::Capture log;
+        FileCredentials store(mData);
+        EXPECT_EQ(store.Get("Pwd"), std::nullopt) << which;
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "cannot be decrypted")) << which;
+        auto aside = FilesStartingWith(mData, "credentials.bin.unreadable-");
+        ASSERT_EQ(aside.size(), 1u) << which;
+        EXPECT_EQ(ReadFile(aside[0]), sealed) << "kept, not destroyed";
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "StorageFixture.h"
 
+#include "engine/Log.h"
+
 #include <cstdlib>
 
 #include "platform/storage/CredentialsFactory.h"
@@ -71,7 +73,7 @@ TEST(CredentialsFactoryTest, UsesTheSecretServiceWhereOneRuns)
     auto store = MakeCredentials(folder.Path() / "a");
     ASSERT_NE(dynamic_cast<SecretCredentials*>(store.get()), nullptr);
     ASSERT_TRUE(store->Set("Pwd", "s3cret"));
-    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "a" / "credentials.bin")) << "no file next to it";
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "a" / "credentials.json")) << "no file next to it";
     EXPECT_EQ(MakeCredentials(folder.Path() / "a")->Get("Pwd"), "s3cret") << "the next run";
     EXPECT_EQ(MakeCredentials(folder.Path() / "b")->Get("Pwd"), std::nullopt) << "another profile";
     EXPECT_TRUE(store->Remove("Pwd"));
@@ -90,13 +92,12 @@ TEST(CredentialsFactoryTest, SecretsOfTheFileMoveToTheServiceOnceOneRuns)
     ASSERT_NE(dynamic_cast<SecretCredentials*>(store.get()), nullptr);
     EXPECT_EQ(store->Get("Pwd"), "s3cret");
     EXPECT_EQ(store->Get("Other"), "o");
-    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "credentials.bin"));
-    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "credentials.key"));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "credentials.json"));
     EXPECT_TRUE(store->Remove("Pwd"));
     EXPECT_TRUE(store->Remove("Other"));
 }
 
-TEST(CredentialsFactoryTest, FallsBackToTheEncryptedFileWithoutASessionBus)
+TEST(CredentialsFactoryTest, FallsBackToThePrivateFileWithoutASessionBusAndSaysHowSafeItIs)
 {
     ScratchFolder folder("factory-file");
     // Environment of a session without a bus; restored afterwards.
@@ -107,6 +108,7 @@ TEST(CredentialsFactoryTest, FallsBackToTheEncryptedFileWithoutASessionBus)
     ::unsetenv("XDG_RUNTIME_DIR");
     std::string reason;
     bool available = SecretCredentials::ServiceAvailable(&reason);
+    Log::Capture log;
     auto store = MakeCredentials(folder.Path());
     auto next = MakeCredentials(folder.Path());
     if (bus) ::setenv("DBUS_SESSION_BUS_ADDRESS", bus->c_str(), 1);
@@ -116,8 +118,8 @@ TEST(CredentialsFactoryTest, FallsBackToTheEncryptedFileWithoutASessionBus)
     EXPECT_FALSE(reason.empty());
     ASSERT_NE(dynamic_cast<FileCredentials*>(store.get()), nullptr);
     ASSERT_TRUE(store->Set("Pwd", "s3cret"));
-    EXPECT_EQ(Mode(folder.Path() / "credentials.bin"), 0600u);
-    EXPECT_EQ(ReadFile(folder.Path() / "credentials.bin").find("s3cret"), std::string::npos);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "not encrypted: it is as safe as this account"));
+    EXPECT_EQ(Mode(folder.Path() / "credentials.json"), 0600u);
     EXPECT_EQ(next->Get("Pwd"), "s3cret");
 }
 
