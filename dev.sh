@@ -187,8 +187,11 @@ run_fuzzers() {
     [ "$name" = seeds ] && continue
     local corpus=$dir/corpus/$name findings=$dir/findings/$name
     mkdir -p "$corpus" "$findings" "$seeds/$name"
+    # Replies reach the masker and readers well past 64 KB, where nesting attacks live.
+    local maxlen=65536
+    [ "$name" = Replies ] && maxlen=262144
     local out
-    if out=$("$f" "$corpus" "$seeds/$name" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=65536 \
+    if out=$("$f" "$corpus" "$seeds/$name" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len="$maxlen" \
                -artifact_prefix="$findings/" -print_final_stats=1 2>&1); then
       printf '%-14s %s\n' "$name" "$(grep -o 'Done [0-9]* runs in [0-9]* second(s)' <<<"$out")"
     else

@@ -105,6 +105,10 @@ void Replies()
         "Replies", "list",
         std::string(
             R"({"IsSuccess":"1","MsgCode":0,"List":[{"Id":1,"Name":"a","Img":"http://h/1.png"},{"Id":"2"}],"Count":2})"));
+    // Nesting just under and over the readers' limit, inside a Value as a hostile server sends it.
+    for (int levels : {512, 513, 60000})
+        Write("Replies", "deep" + std::to_string(levels),
+              R"({"HasError":false,"Value":")" + std::string(levels, '[') + std::string(levels, ']') + R"("})");
 }
 
 void Preferences()

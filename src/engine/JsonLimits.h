@@ -30,7 +30,7 @@ JsonParsed<J> ParseJsonLimited(std::string_view text, int maxDepth = kMaxJsonDep
     // A container's depth is the number of containers around it.
     typename J::parser_callback_t limit = [&](int depth, nlohmann::json::parse_event_t event, J&) {
         if (depth >= maxDepth && (event == nlohmann::json::parse_event_t::object_start ||
-                                 event == nlohmann::json::parse_event_t::array_start))
+                                  event == nlohmann::json::parse_event_t::array_start))
             tooDeep = true;
         return !tooDeep;
     };
