@@ -143,9 +143,11 @@ TEST_F(AccountStoreTest, MigrationOnDiskLeavesNoPlainPasswordAndSurvivesARestart
     std::string prefsText = ReadFile(folder.Path() / "config" / "preferences.json");
     EXPECT_EQ(prefsText.find("legacy-pw"), std::string::npos) << prefsText;
     EXPECT_NE(prefsText.find("13800000000"), std::string::npos);
-    std::string secretFile = ReadFile(folder.Path() / "data" / "credentials.bin");
-    EXPECT_FALSE(secretFile.empty());
-    EXPECT_EQ(secretFile.find("legacy-pw"), std::string::npos) << "encrypted at rest";
+    // Without a Secret Service the password lives in the user's private file, never the preferences.
+    const std::filesystem::path secretFile = folder.Path() / "data" / "credentials.json";
+    EXPECT_NE(ReadFile(secretFile).find("legacy-pw"), std::string::npos);
+    EXPECT_EQ(std::filesystem::status(secretFile).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 
     InstallFileStores(folder.Path()); // the next run
     EXPECT_EQ(AccountStore::Pwd(), "legacy-pw");

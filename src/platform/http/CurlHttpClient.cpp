@@ -186,9 +186,11 @@ AsyncOp<HttpResponse> CurlHttpClient::Send(HttpRequest request)
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     // An error status ends the transfer with the client's own text and no body.
     curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
-    // Only http(s) at all, whatever a Location says (no ftp, file or other scheme).
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    if (t->Request.Follow == HttpRequest::Redirects::Assets) {
+    // Web calls go over http(s) only; assets may also be the cache's own files, read as file://
+    // addresses. A redirect never leads to a file or any other scheme (below).
+    const bool asset = t->Request.Follow == HttpRequest::Redirects::Assets;
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, asset ? "http,https,file" : "http,https");
+    if (asset) {
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, HttpRequest::kMaxAssetRedirects);
         const bool secure = t->Request.Url.rfind("https://", 0) == 0;

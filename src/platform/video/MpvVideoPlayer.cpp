@@ -2,8 +2,7 @@
 
 #include "engine/Log.h"
 
-#include <mpv/client.h>
-#include <mpv/render.h>
+#include "platform/video/MpvLibrary.h"
 
 #include <algorithm>
 #include <clocale>
@@ -18,19 +17,30 @@ namespace {
 
 enum Observed : uint64_t { kPause = 1, kTimePos, kDuration, kWidth, kHeight };
 
+// Only reached once Create loaded the library.
+const MpvLibrary& Mpv()
+{
+    return *MpvLibrary::Load();
+}
+
 void SetOption(mpv_handle* h, const char* name, const char* value)
 {
-    if (int rc = mpv_set_option_string(h, name, value); rc < 0)
-        Log::Warning(std::string("video: mpv option ") + name + "=" + value + ": " + mpv_error_string(rc));
+    if (int rc = Mpv().set_option_string(h, name, value); rc < 0)
+        Log::Warning(std::string("video: mpv option ") + name + "=" + value + ": " + Mpv().error_string(rc));
 }
 
 } // namespace
 
 std::unique_ptr<MpvVideoPlayer> MpvVideoPlayer::Create(bool audio)
 {
+    std::string why;
+    if (!MpvLibrary::Load(&why)) {
+        Log::Warning("video: libmpv cannot be loaded: " + why);
+        return nullptr;
+    }
     // libmpv refuses to start under a locale whose decimal point is not '.'.
     std::setlocale(LC_NUMERIC, "C");
-    mpv_handle* handle = mpv_create();
+    mpv_handle* handle = Mpv().create();
     if (!handle) {
         Log::Warning("video: libmpv could not be created");
         return nullptr;
@@ -46,9 +56,9 @@ std::unique_ptr<MpvVideoPlayer> MpvVideoPlayer::Create(bool audio)
     SetOption(handle, "input-default-bindings", "no");
     SetOption(handle, "osc", "no");
     SetOption(handle, "network-timeout", "15");
-    if (int rc = mpv_initialize(handle); rc < 0) {
-        Log::Warning(std::string("video: libmpv did not start: ") + mpv_error_string(rc));
-        mpv_terminate_destroy(handle);
+    if (int rc = Mpv().initialize(handle); rc < 0) {
+        Log::Warning(std::string("video: libmpv did not start: ") + Mpv().error_string(rc));
+        Mpv().terminate_destroy(handle);
         return nullptr;
     }
     mpv_render_param params[] = {
@@ -56,9 +66,9 @@ std::unique_ptr<MpvVideoPlayer> MpvVideoPlayer::Create(bool audio)
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
     mpv_render_context* render = nullptr;
-    if (int rc = mpv_render_context_create(&render, handle, params); rc < 0) {
-        Log::Warning(std::string("video: no software rendering in libmpv: ") + mpv_error_string(rc));
-        mpv_terminate_destroy(handle);
+    if (int rc = Mpv().render_context_create(&render, handle, params); rc < 0) {
+        Log::Warning(std::string("video: no software rendering in libmpv: ") + Mpv().error_string(rc));
+        Mpv().terminate_destroy(handle);
         return nullptr;
     }
     return std::unique_ptr<MpvVideoPlayer>(new MpvVideoPlayer(handle, render));
@@ -66,22 +76,22 @@ std::unique_ptr<MpvVideoPlayer> MpvVideoPlayer::Create(bool audio)
 
 MpvVideoPlayer::MpvVideoPlayer(mpv_handle* handle, mpv_render_context* render) : mHandle(handle), mRender(render)
 {
-    mpv_observe_property(mHandle, kPause, "pause", MPV_FORMAT_FLAG);
-    mpv_observe_property(mHandle, kTimePos, "time-pos", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(mHandle, kDuration, "duration", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(mHandle, kWidth, "dwidth", MPV_FORMAT_INT64);
-    mpv_observe_property(mHandle, kHeight, "dheight", MPV_FORMAT_INT64);
-    mpv_render_context_set_update_callback(mRender, &MpvVideoPlayer::OnRenderUpdate, this);
+    Mpv().observe_property(mHandle, kPause, "pause", MPV_FORMAT_FLAG);
+    Mpv().observe_property(mHandle, kTimePos, "time-pos", MPV_FORMAT_DOUBLE);
+    Mpv().observe_property(mHandle, kDuration, "duration", MPV_FORMAT_DOUBLE);
+    Mpv().observe_property(mHandle, kWidth, "dwidth", MPV_FORMAT_INT64);
+    Mpv().observe_property(mHandle, kHeight, "dheight", MPV_FORMAT_INT64);
+    Mpv().render_context_set_update_callback(mRender, &MpvVideoPlayer::OnRenderUpdate, this);
 }
 
 MpvVideoPlayer::~MpvVideoPlayer()
 {
     // The render context goes first: it holds on to the core.
     if (mRender) {
-        mpv_render_context_set_update_callback(mRender, nullptr, nullptr);
-        mpv_render_context_free(mRender);
+        Mpv().render_context_set_update_callback(mRender, nullptr, nullptr);
+        Mpv().render_context_free(mRender);
     }
-    if (mHandle) mpv_terminate_destroy(mHandle);
+    if (mHandle) Mpv().terminate_destroy(mHandle);
 }
 
 void MpvVideoPlayer::OnRenderUpdate(void* self)
@@ -97,16 +107,16 @@ void MpvVideoPlayer::Open(const std::string& url, bool autoStart)
     mDuration = 0;
     mPaused = !autoStart;
     int flag = autoStart ? 0 : 1;
-    mpv_set_property(mHandle, "pause", MPV_FORMAT_FLAG, &flag);
+    Mpv().set_property(mHandle, "pause", MPV_FORMAT_FLAG, &flag);
     const char* command[] = {"loadfile", url.c_str(), "replace", nullptr};
-    if (int rc = mpv_command(mHandle, command); rc < 0) Emit(VideoEvent::Error, mpv_error_string(rc));
+    if (int rc = Mpv().command(mHandle, command); rc < 0) Emit(VideoEvent::Error, Mpv().error_string(rc));
 }
 
 void MpvVideoPlayer::Play()
 {
     if (!mLoaded) return;
     int flag = 0;
-    mpv_set_property_async(mHandle, 0, "pause", MPV_FORMAT_FLAG, &flag);
+    Mpv().set_property_async(mHandle, 0, "pause", MPV_FORMAT_FLAG, &flag);
     mPaused = false;
 }
 
@@ -114,7 +124,7 @@ void MpvVideoPlayer::Pause()
 {
     if (!mLoaded) return;
     int flag = 1;
-    mpv_set_property_async(mHandle, 0, "pause", MPV_FORMAT_FLAG, &flag);
+    Mpv().set_property_async(mHandle, 0, "pause", MPV_FORMAT_FLAG, &flag);
     mPaused = true;
 }
 
@@ -125,7 +135,7 @@ void MpvVideoPlayer::Seek(int64_t ms)
     if (mDuration > 0) clamped = std::min<int64_t>(clamped, static_cast<int64_t>(mDuration * 1000.0));
     const std::string seconds = std::to_string(static_cast<double>(clamped) / 1000.0);
     const char* command[] = {"seek", seconds.c_str(), "absolute+exact", nullptr};
-    mpv_command_async(mHandle, 0, command);
+    Mpv().command_async(mHandle, 0, command);
     // Until mpv reports the new position, the asked-for one is the best answer.
     mTimePos = static_cast<double>(clamped) / 1000.0;
 }
@@ -143,7 +153,7 @@ int64_t MpvVideoPlayer::DurationMs() const
 void MpvVideoPlayer::Close()
 {
     const char* command[] = {"stop", nullptr};
-    mpv_command(mHandle, command);
+    Mpv().command(mHandle, command);
     mLoaded = false;
 }
 
@@ -161,7 +171,7 @@ void MpvVideoPlayer::Update()
 void MpvVideoPlayer::ReadEvents()
 {
     for (;;) {
-        mpv_event* e = mpv_wait_event(mHandle, 0);
+        mpv_event* e = Mpv().wait_event(mHandle, 0);
         if (!e || e->event_id == MPV_EVENT_NONE) break;
         switch (e->event_id) {
             case MPV_EVENT_FILE_LOADED:
@@ -172,7 +182,7 @@ void MpvVideoPlayer::ReadEvents()
                 const auto* end = static_cast<const mpv_event_end_file*>(e->data);
                 if (end && end->reason == MPV_END_FILE_REASON_ERROR) {
                     mLoaded = false;
-                    Emit(VideoEvent::Error, mpv_error_string(end->error));
+                    Emit(VideoEvent::Error, Mpv().error_string(end->error));
                 } else if (end && end->reason != MPV_END_FILE_REASON_REDIRECT) {
                     mLoaded = false;
                 }
@@ -211,7 +221,7 @@ void MpvVideoPlayer::ReadEvents()
 void MpvVideoPlayer::Render()
 {
     if (!mFramePending.exchange(false)) return;
-    if (!(mpv_render_context_update(mRender) & MPV_RENDER_UPDATE_FRAME)) return;
+    if (!(Mpv().render_context_update(mRender) & MPV_RENDER_UPDATE_FRAME)) return;
     if (mVideoWidth <= 0 || mVideoHeight <= 0) return;
     int w = static_cast<int>(std::min<int64_t>(mVideoWidth, kMaxWidth));
     int h = static_cast<int>(std::max<int64_t>(1, mVideoHeight * w / mVideoWidth));
@@ -234,7 +244,7 @@ void MpvVideoPlayer::Render()
         {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
-    if (mpv_render_context_render(mRender, params) < 0) return;
+    if (Mpv().render_context_render(mRender, params) < 0) return;
     // "bgr0" in memory is 0x??RRGGBB as a little-endian word: ARGB once the alpha is set.
     mFrame.Width = w;
     mFrame.Height = h;

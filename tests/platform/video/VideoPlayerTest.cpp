@@ -3,6 +3,7 @@
 // reports every open as an error.
 
 #include "platform/video/IVideoPlayer.h"
+#include "platform/video/MpvLibrary.h"
 #include "platform/video/MpvVideoPlayer.h"
 #include "platform/video/NullVideoPlayer.h"
 #include "support/ServerProcess.h"
@@ -10,12 +11,32 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <thread>
 
 namespace rp::test {
 namespace {
+
+bool MpvMapped()
+{
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);)
+        if (line.find("libmpv.so") != std::string::npos) return true;
+    return false;
+}
+
+// Each test runs in a process of its own, so nothing made a player before this one.
+TEST(MpvLibraryTest, IsLoadedOnlyWhenTheFirstPlayerIsMade)
+{
+    EXPECT_FALSE(MpvMapped()) << "libmpv is loaded at start";
+    EXPECT_FALSE(MpvLibrary::Loaded());
+    auto player = MpvVideoPlayer::Create(false);
+    ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(MpvLibrary::Loaded());
+    EXPECT_TRUE(MpvMapped());
+}
 
 class MpvPlayerTest : public ::testing::Test {
 protected:
