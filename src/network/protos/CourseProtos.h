@@ -3,6 +3,7 @@
 
 #include "network/protos/ProtoBase.h"
 #include "network/replies/ReplyRecords.h"
+#include "util/MemberList.h"
 
 #include <cstdint>
 #include <optional>
@@ -15,13 +16,7 @@ struct CourseLevelProto : GetProto<CourseLevelProto> {
     static constexpr const char* Api = "/vq/game/course/level/list";
     static constexpr const char* Query = "{0}?userId={1}";
     static constexpr bool ShowLoading = false;
-    int32_t UserId = 0;
-
-    template<class S, class V>
-    static void Fields(S& s, V&& v)
-    {
-        v("UserId", s.UserId);
-    }
+    RP_FIELDS((int32_t, UserId))
 };
 
 struct CourseListProto : GetProto<CourseListProto> {
@@ -29,15 +24,7 @@ struct CourseListProto : GetProto<CourseListProto> {
     static constexpr const char* Api = "/vq/game/course/list";
     static constexpr const char* Query = "{0}?UserId={1}&CourseLevelId={2}";
     static constexpr bool ShowLoading = false;
-    int32_t UserId = 0;
-    int32_t CourseLevelId = 0;
-
-    template<class S, class V>
-    static void Fields(S& s, V&& v)
-    {
-        v("UserId", s.UserId);
-        v("CourseLevelId", s.CourseLevelId);
-    }
+    RP_FIELDS((int32_t, UserId), (int32_t, CourseLevelId))
 };
 
 struct MusicListProto : GetProto<MusicListProto> {
@@ -45,21 +32,9 @@ struct MusicListProto : GetProto<MusicListProto> {
     static constexpr const char* Api = "/vq/game/course/music/list";
     static constexpr const char* Query = "{0}?UserId={1}&Type={2}&CourseId={3}&CourseLevelId={4}";
     static constexpr bool ShowLoading = false;
-    int32_t UserId = 0;
-    int32_t Type = 0;
-    int32_t CourseId = 0;
-    int32_t CourseLevelId = 0;
+    RP_FIELDS((int32_t, UserId), (int32_t, Type), (int32_t, CourseId), (int32_t, CourseLevelId))
     int32_t IsSuccess = 0;
     // Declared by the API but not sent: IsSuccess.
-
-    template<class S, class V>
-    static void Fields(S& s, V&& v)
-    {
-        v("UserId", s.UserId);
-        v("Type", s.Type);
-        v("CourseId", s.CourseId);
-        v("CourseLevelId", s.CourseLevelId);
-    }
 };
 
 struct MusicRankProto : GetProto<MusicRankProto> {
@@ -67,46 +42,15 @@ struct MusicRankProto : GetProto<MusicRankProto> {
     static constexpr const char* Api = "/vq/game/course/music/rank";
     static constexpr const char* Query = "{0}?musicId={1}&userId={2}";
     static constexpr bool ShowLoading = false;
-    int32_t MusicId = 0;
-    int32_t UserId = 0;
-
-    template<class S, class V>
-    static void Fields(S& s, V&& v)
-    {
-        v("MusicId", s.MusicId);
-        v("UserId", s.UserId);
-    }
+    RP_FIELDS((int32_t, MusicId), (int32_t, UserId))
 };
 
 struct MusicRecordingProto : PostProto<MusicRecordingProto> {
     using Reply = RetMusicRecordingProto;
     static constexpr const char* Api = "/vq/game/addRecord";
     static constexpr bool ShowLoading = false;
-    int32_t UserId = 0;
-    int32_t MusicId = 0;
-    int32_t CourseId = 0;
-    int32_t Fraction = 0;
-    int32_t PassRate = 0;
-    int32_t Type = 0;
-    int32_t CourseLevelId = 0;
-    float Bpm = 0;
-    int32_t Time = 0;
-    int32_t Hits = 0;
-
-    template<class S, class V>
-    static void Fields(S& s, V&& v)
-    {
-        v("UserId", s.UserId);
-        v("MusicId", s.MusicId);
-        v("CourseId", s.CourseId);
-        v("Fraction", s.Fraction);
-        v("PassRate", s.PassRate);
-        v("Type", s.Type);
-        v("CourseLevelId", s.CourseLevelId);
-        v("Bpm", s.Bpm);
-        v("Time", s.Time);
-        v("Hits", s.Hits);
-    }
+    RP_FIELDS((int32_t, UserId), (int32_t, MusicId), (int32_t, CourseId), (int32_t, Fraction), (int32_t, PassRate),
+              (int32_t, Type), (int32_t, CourseLevelId), (float, Bpm), (int32_t, Time), (int32_t, Hits))
 };
 
 struct GameRecordProto : GetProto<GameRecordProto> {
@@ -114,15 +58,9 @@ struct GameRecordProto : GetProto<GameRecordProto> {
     static constexpr const char* Api = "/vq/game/myStatistics";
     static constexpr const char* Query = "{0}?userId={1}";
     static constexpr bool ShowLoading = true;
-    int32_t UserId = 0;
+    RP_FIELDS((int32_t, UserId))
     int32_t Count = 0;
     // Declared by the API but not sent: Count.
-
-    template<class S, class V>
-    static void Fields(S& s, V&& v)
-    {
-        v("UserId", s.UserId);
-    }
 };
 
 struct GameRecordTotalProto : GetProto<GameRecordTotalProto> {
@@ -130,15 +68,9 @@ struct GameRecordTotalProto : GetProto<GameRecordTotalProto> {
     static constexpr const char* Api = "/vq/game/myTotalStatistics";
     static constexpr const char* Query = "{0}?userId={1}";
     static constexpr bool ShowLoading = true;
-    int32_t UserId = 0;
+    RP_FIELDS((int32_t, UserId))
     int32_t Count = 0;
     // Declared by the API but not sent: Count.
-
-    template<class S, class V>
-    static void Fields(S& s, V&& v)
-    {
-        v("UserId", s.UserId);
-    }
 };
 
 struct RankingUserProto : GetProto<RankingUserProto> {
@@ -146,15 +78,9 @@ struct RankingUserProto : GetProto<RankingUserProto> {
     static constexpr const char* Api = "/vq/game/rank/list";
     static constexpr const char* Query = "{0}?userId={1}&pageSize=50";
     static constexpr bool ShowLoading = true;
-    int32_t UserId = 0;
+    RP_FIELDS((int32_t, UserId))
     int32_t Count = 0;
     // Declared by the API but not sent: Count.
-
-    template<class S, class V>
-    static void Fields(S& s, V&& v)
-    {
-        v("UserId", s.UserId);
-    }
 };
 
 struct MidiSettingGetProto : GetProto<MidiSettingGetProto> {
@@ -162,13 +88,7 @@ struct MidiSettingGetProto : GetProto<MidiSettingGetProto> {
     static constexpr const char* Api = "/vq/game/midi/config";
     static constexpr const char* Query = "{0}?userId={1}";
     static constexpr bool ShowLoading = false;
-    int32_t UserId = 0;
-
-    template<class S, class V>
-    static void Fields(S& s, V&& v)
-    {
-        v("UserId", s.UserId);
-    }
+    RP_FIELDS((int32_t, UserId))
 };
 
 struct MidiSettingSetProto : PostProto<MidiSettingSetProto> {

@@ -65,16 +65,57 @@ inline void Read(const Json& j, const char* name, std::optional<std::string>& ou
 // The third name of a record member that the reply does not carry (see ReplyRecords.h).
 inline constexpr const char* NotInReply = "";
 
+// A list member of a reply record; the integer member before it says how many items it has.
+template<class Item>
+using List = std::optional<std::vector<Item>>;
+// The items are the members "0", "1", ... whatever their order in the text.
+inline constexpr struct ByKeyTag {
+} ByKey;
+// The items are the object's first members, in document order.
+inline constexpr struct InOrderTag {
+} InOrder;
+
+// The integer member read last: the length of the list that follows it.
+struct ListCount {
+    const char* Name = "";
+    int32_t Value = 0;
+};
+
+template<class Item>
+Item MapItem(const Json& j);
+
+template<class F>
+void ReadMember(const Json& j, const char* name, F& field, ListCount& count, const char* wire = nullptr)
+{
+    if (wire && !*wire) return;
+    Read(j, wire ? wire : name, field);
+    if constexpr (std::is_same_v<F, int32_t>) count = {wire ? wire : name, field};
+}
+
+template<class Item>
+void ReadMember(const Json& obj, const char*, List<Item>& list, ListCount& count, ByKeyTag)
+{
+    list.emplace();
+    for (int32_t i = 0; i < count.Value; ++i) list->push_back(MapItem<Item>(Member(obj, std::to_string(i).c_str())));
+}
+
+template<class Item>
+void ReadMember(const Json& obj, const char*, List<Item>& list, ListCount& count, InOrderTag)
+{
+    list.emplace();
+    auto it = obj.begin();
+    for (int32_t i = 0; i < count.Value; ++i, ++it) {
+        if (it == obj.end()) throw ReplyError(std::string("fewer members than ") + count.Name);
+        list->push_back(MapItem<Item>(*it));
+    }
+}
+
 // Reads the record's listed members from the object, each under its reply spelling.
 template<class R>
 void ReadMembers(const Json& j, R& r)
 {
-    R::Members(r, [&](const char* name, auto& field, const char* wire = nullptr) {
-        if (!wire)
-            Read(j, name, field);
-        else if (*wire)
-            Read(j, wire, field);
-    });
+    ListCount count;
+    R::Members(r, [&](const char* name, auto& field, auto... extra) { ReadMember(j, name, field, count, extra...); });
 }
 
 // "IsSuccess", then the record's own members on success or "MsgCode" on failure; none or
@@ -93,13 +134,17 @@ R ReadStatus(const std::optional<std::string>& value)
     return r;
 }
 
+// What a plain reply makes of JSON that is not an object: an error, or the defaults.
+enum class NonObject { Fails, ReadsAsEmpty };
+
 // The record's members, read directly.
-template<class R>
+template<class R, NonObject Rule = NonObject::Fails>
 R ReadPlain(const std::optional<std::string>& value)
 {
     R r;
     const Json j = Parse(value);
-    if (!j.is_null()) ReadMembers(j, r);
+    if (j.is_null() || (Rule == NonObject::ReadsAsEmpty && !j.is_object())) return r;
+    ReadMembers(j, r);
     return r;
 }
 
@@ -124,11 +169,11 @@ struct StatusReply : StatusMembers {
 };
 
 // A reply that is the record's Members and nothing else.
-template<class Self>
+template<class Self, reply::NonObject Rule = reply::NonObject::Fails>
 struct PlainReply {
     static void GetEntity(const std::optional<std::string>& value, const std::function<void(const Self&)>& onComplete)
     {
-        onComplete(reply::ReadPlain<Self>(value));
+        onComplete(reply::ReadPlain<Self, Rule>(value));
     }
 };
 
@@ -152,7 +197,7 @@ concept Record = requires(const std::optional<std::string>& value, const std::fu
                           const R& r)
 {
     R::GetEntity(value, onComplete);
-    R::Members(r, [](const char*, const auto&, const char* = nullptr) {});
+    R::Members(r, [](const char*, const auto&, auto&&...) {});
 };
 
 // Every member of a reply record under its own name, the status members first: v(name, member).
@@ -163,7 +208,7 @@ void EachMember(R& r, V&& v)
         v("IsSuccess", r.IsSuccess);
         v("MsgCode", r.MsgCode);
     }
-    std::remove_const_t<R>::Members(r, [&](const char* name, auto& member, const char* = nullptr) { v(name, member); });
+    std::remove_const_t<R>::Members(r, [&](const char* name, auto& member, auto&&...) { v(name, member); });
 }
 
 // Item mapping: members of other names are ignored, a member of the wrong JSON type throws.
@@ -182,28 +227,6 @@ Item MapItem(const Json& j)
         if (auto it = j.find(name); it != j.end()) MapField(*it, name, field);
     });
     return item;
-}
-
-// "size" items under the members "0", "1", ... whatever their order in the text.
-template<class Item>
-void Keyed(const Json& obj, int32_t& size, std::optional<std::vector<Item>>& list)
-{
-    size = Int(obj, "size");
-    list.emplace();
-    for (int32_t i = 0; i < size; ++i) list->push_back(MapItem<Item>(Member(obj, std::to_string(i).c_str())));
-}
-
-// The first `count` members of the object, in document order.
-template<class Item>
-void Positional(const Json& obj, const char* countName, int32_t& count, std::optional<std::vector<Item>>& list)
-{
-    count = Int(obj, countName);
-    list.emplace();
-    auto it = obj.begin();
-    for (int32_t i = 0; i < count; ++i, ++it) {
-        if (it == obj.end()) throw ReplyError(std::string("fewer members than ") + countName);
-        list->push_back(MapItem<Item>(*it));
-    }
 }
 
 } // namespace reply
