@@ -1,5 +1,7 @@
 #include "score/FileUtil.h"
 
+#include "codec/Base64.h"
+
 #include <openssl/evp.h>
 
 #include <array>
@@ -15,46 +17,6 @@ ScoreCipherSettings& SettingsStore()
 {
     static ScoreCipherSettings settings;
     return settings;
-}
-
-int DecodeChar(char c)
-{
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
-}
-
-// Strict standard Base64: padding only at the end of the last quad, at most two "=".
-bool DecodeBase64(std::string_view text, std::vector<uint8_t>& out)
-{
-    out.clear();
-    if (text.size() % 4 != 0) return false;
-    out.reserve(text.size() / 4 * 3);
-    for (size_t q = 0; q < text.size(); q += 4) {
-        const bool last = q + 4 == text.size();
-        int v[4];
-        int pad = 0;
-        for (int k = 0; k < 4; ++k) {
-            const char c = text[q + k];
-            if (c == '=') {
-                if (!last || k < 2) return false;
-                v[k] = 0;
-                ++pad;
-            } else {
-                if (pad > 0) return false;
-                v[k] = DecodeChar(c);
-                if (v[k] < 0) return false;
-            }
-        }
-        const uint32_t n = (uint32_t(v[0]) << 18) | (uint32_t(v[1]) << 12) | (uint32_t(v[2]) << 6) | uint32_t(v[3]);
-        out.push_back(uint8_t(n >> 16));
-        if (pad < 2) out.push_back(uint8_t(n >> 8));
-        if (pad < 1) out.push_back(uint8_t(n));
-    }
-    return true;
 }
 
 struct CipherCtxFree {
@@ -112,12 +74,9 @@ bool FileUtil::IsBase64(std::string_view text, std::vector<uint8_t>& bytes)
         std::string_view rest = text.substr(comma + 1);
         text = rest.substr(0, rest.find(','));
     }
-    if (text.size() % 4 != 0) return false;
-    for (char c : text)
-        if (base64CodeArray.find(c) == std::string_view::npos) return false;
-    std::vector<uint8_t> decoded;
-    if (!DecodeBase64(text, decoded)) return false;
-    bytes = std::move(decoded);
+    const auto decoded = Base64Decode(text);
+    if (!decoded) return false;
+    bytes.assign(decoded->begin(), decoded->end());
     return true;
 }
 
@@ -146,26 +105,7 @@ tl::expected<std::string, std::string> FileUtil::Encrypt(std::string_view plain)
 
 std::string FileUtil::ToBase64(const std::vector<uint8_t>& bytes)
 {
-    static constexpr std::string_view kAlphabet = base64CodeArray;
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    size_t i = 0;
-    for (; i + 3 <= bytes.size(); i += 3) {
-        const uint32_t n = (uint32_t(bytes[i]) << 16) | (uint32_t(bytes[i + 1]) << 8) | bytes[i + 2];
-        out += kAlphabet[(n >> 18) & 63];
-        out += kAlphabet[(n >> 12) & 63];
-        out += kAlphabet[(n >> 6) & 63];
-        out += kAlphabet[n & 63];
-    }
-    if (const size_t left = bytes.size() - i; left > 0) {
-        uint32_t n = uint32_t(bytes[i]) << 16;
-        if (left == 2) n |= uint32_t(bytes[i + 1]) << 8;
-        out += kAlphabet[(n >> 18) & 63];
-        out += kAlphabet[(n >> 12) & 63];
-        out += left == 2 ? kAlphabet[(n >> 6) & 63] : '=';
-        out += '=';
-    }
-    return out;
+    return Base64Encode(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 std::filesystem::path FileUtil::DecodedPath(const std::filesystem::path& encrypted)

@@ -8,8 +8,7 @@
 #include <system_error>
 #include <vector>
 
-#include <openssl/evp.h>
-
+#include "codec/Base64.h"
 #include "engine/Log.h"
 #include "util/BigInteger.h"
 
@@ -110,11 +109,7 @@ std::string StringUtil::Texture2D2Base64String(const std::filesystem::path& path
         Log::Error("cannot read " + path.string());
         return {};
     }
-    std::string out(4 * ((bytes.size() + 2) / 3), '\0');
-    int written =
-        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(), static_cast<int>(bytes.size()));
-    out.resize(static_cast<size_t>(written));
-    return out;
+    return Base64Encode(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 int32_t StringUtil::ToInt(std::string_view str)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "codec/Base64.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,9 +13,6 @@ namespace rp::server {
 std::string Md5Upper(std::string_view text);
 // Lower-case hexadecimal SHA-256.
 std::string Sha256Hex(std::string_view bytes);
-std::string Base64Encode(std::string_view bytes);
-// Strict standard-alphabet decoding; none for text that is not Base64.
-std::optional<std::string> Base64Decode(std::string_view text);
 // AES-128-ECB with PKCS7 padding; the key is the 16 bytes of a 16-character text.
 std::optional<std::string> Aes128EcbEncrypt(std::string_view plain, std::string_view key);
 std::optional<std::string> Aes128EcbDecrypt(std::string_view cipher, std::string_view key);

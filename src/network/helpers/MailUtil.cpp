@@ -1,5 +1,6 @@
 #include "network/helpers/MailUtil.h"
 
+#include "codec/Base64.h"
 #include "engine/Log.h"
 
 #include <curl/curl.h>
@@ -15,30 +16,6 @@ namespace {
 
 std::mutex gSettingsLock;
 MailSettings gSettings;
-
-std::string Base64(const std::string& in)
-{
-    static const char* kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    size_t i = 0;
-    for (; i + 2 < in.size(); i += 3) {
-        uint32_t v = (uint8_t(in[i]) << 16) | (uint8_t(in[i + 1]) << 8) | uint8_t(in[i + 2]);
-        for (int s = 18; s >= 0; s -= 6) out += kAlphabet[(v >> s) & 63];
-    }
-    if (i + 1 == in.size()) {
-        uint32_t v = uint8_t(in[i]) << 16;
-        out += kAlphabet[(v >> 18) & 63];
-        out += kAlphabet[(v >> 12) & 63];
-        out += "==";
-    } else if (i + 2 == in.size()) {
-        uint32_t v = (uint8_t(in[i]) << 16) | (uint8_t(in[i + 1]) << 8);
-        out += kAlphabet[(v >> 18) & 63];
-        out += kAlphabet[(v >> 12) & 63];
-        out += kAlphabet[(v >> 6) & 63];
-        out += '=';
-    }
-    return out;
-}
 
 bool HasLineBreak(const std::string& s)
 {
@@ -150,10 +127,10 @@ MailUtil& MailUtil::SetMail(std::string title, std::string value)
 std::string MailUtil::BuildMessage(const std::string& date) const
 {
     if (HasLineBreak(Address) || HasLineBreak(mTo) || HasLineBreak(mSubject)) return {};
-    std::string body = Base64(mBody), wrapped;
+    std::string body = Base64Encode(mBody), wrapped;
     for (size_t i = 0; i < body.size(); i += 76) wrapped += body.substr(i, 76) + "\r\n";
     return "Date: " + date + "\r\n" + "From: <" + Address + ">\r\n" + "To: <" + mTo + ">\r\n" + "Subject: =?UTF-8?B?" +
-           Base64(mSubject) + "?=\r\n" + "MIME-Version: 1.0\r\n" + "Content-Type: text/plain; charset=UTF-8\r\n" +
+           Base64Encode(mSubject) + "?=\r\n" + "MIME-Version: 1.0\r\n" + "Content-Type: text/plain; charset=UTF-8\r\n" +
            "Content-Transfer-Encoding: base64\r\n" + "\r\n" + wrapped;
 }
 

@@ -1,3 +1,4 @@
+#include "codec/Base64.h"
 #include "engine/Log.h"
 #include "network/helpers/MailUtil.h"
 
@@ -16,23 +17,11 @@
 namespace rp::test {
 namespace {
 
-std::string DecodeBase64(const std::string& in)
+// The body comes in lines of 76 characters.
+std::string DecodeBase64(std::string in)
 {
-    static const std::string kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    uint32_t acc = 0;
-    int bits = 0;
-    for (char c : in) {
-        const auto k = kAlphabet.find(c);
-        if (k == std::string::npos) continue;
-        acc = (acc << 6) | uint32_t(k);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out += char((acc >> bits) & 0xFF);
-        }
-    }
-    return out;
+    std::erase_if(in, [](char c) { return c == '\r' || c == '\n'; });
+    return Base64Decode(in).value_or("(not Base64)");
 }
 
 TEST(MailMessageTest, HeadersAndBodyAreEncoded)
