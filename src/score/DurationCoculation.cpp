@@ -25,12 +25,27 @@ int32_t Saturate(int64_t v)
 DurationCoculation::DurationCoculation(int32_t numerator, int32_t denominator, size_t maxEntries)
     : mMaxEntries(maxEntries)
 {
+    setionLength = BarTicks(numerator, denominator);
+    curSetionRest = setionLength;
+}
+
+int32_t DurationCoculation::BarTicks(int32_t numerator, int32_t denominator)
+{
     // A denominator below 4 leaves no ticks per beat, so the bar is empty.
     const int32_t perQuarter = denominator / 4;
     int64_t bar = 0;
     if (perQuarter != 0) bar = int64_t(numerator) * (480 / perQuarter);
-    setionLength = static_cast<int32_t>(std::clamp<int64_t>(bar, 0, kMaxBarTicks));
-    curSetionRest = setionLength;
+    return static_cast<int32_t>(std::clamp<int64_t>(bar, 0, kMaxBarTicks));
+}
+
+void DurationCoculation::ChangeSignatureAt(int32_t bar, int32_t numerator, int32_t denominator)
+{
+    const int32_t length = BarTicks(numerator, denominator);
+    if (bar <= 1) {
+        setionLength = curSetionRest = length;
+        return;
+    }
+    mBarLengthFrom[bar] = length;
 }
 
 LengthType DurationCoculation::GetType(int32_t duration, bool isRest, int32_t& rest, int32_t i)
@@ -77,6 +92,8 @@ NoteItemPtr DurationCoculation::CloneItem(const NoteItem& origin)
 void DurationCoculation::AddSetionLine()
 {
     data.push_back(nullptr);
+    ++mBar;
+    if (auto it = mBarLengthFrom.find(mBar); it != mBarLengthFrom.end()) setionLength = it->second;
     curSetionRest = setionLength;
 }
 
@@ -98,6 +115,8 @@ bool DurationCoculation::Push(const NoteItem& originItem, int32_t duration, int3
     // Kept so that a note stopped by the entry cap leaves no half-written trace.
     const size_t startCount = data.size();
     const int32_t startRest = curSetionRest;
+    const int32_t startBar = mBar;
+    const int32_t startLength = setionLength;
     const bool startBracketOn = _3connectOn;
     const int32_t startBracketRest = _3connectLengthRest;
     NoteItem* closedByThisNote = nullptr;
@@ -110,6 +129,8 @@ bool DurationCoculation::Push(const NoteItem& originItem, int32_t duration, int3
         if (data.size() + 2 > mMaxEntries) {
             data.resize(startCount);
             curSetionRest = startRest;
+            mBar = startBar;
+            setionLength = startLength;
             _3connectOn = startBracketOn;
             _3connectLengthRest = startBracketRest;
             if (closedByThisNote) {

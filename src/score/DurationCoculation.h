@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 namespace rp {
@@ -19,6 +20,13 @@ public:
     static constexpr size_t DefaultMaxEntries = 1'000'000;
 
     DurationCoculation(int32_t numerator, int32_t denominator, size_t maxEntries = DefaultMaxEntries);
+
+    // Bar ticks of a signature: numerator x (480 div (denominator div 4)), 0 below a quarter beat.
+    static int32_t BarTicks(int32_t numerator, int32_t denominator);
+
+    // From bar `bar` (counted from 1) on, bars have the length of this signature. Set before the
+    // first Push; a later call for the same bar wins.
+    void ChangeSignatureAt(int32_t bar, int32_t numerator, int32_t denominator);
 
     // Cuts one note of `duration` ticks, described by `originItem` (copied, not stored), and
     // appends its pieces. `i` is the note's index in the score, for the error log. False only
@@ -64,6 +72,9 @@ private:
 
     size_t mMaxEntries;
     bool mLimitReached = false;
+    // Bar lengths from a bar on (bar numbers from 1), and the number of the bar being filled.
+    std::map<int32_t, int32_t> mBarLengthFrom;
+    int32_t mBar = 1;
 };
 
 } // namespace rp

@@ -13,7 +13,8 @@ namespace {
 
 // What the conversion reads of a score, taken from the text in one pass without building its
 // document (json_scan, which accepts what the document parser accepts): the top-level "BPM" and
-// "StartOffset", "TimeSignature"'s two numbers and each note's "Pitch", "Duration" and "Time".
+// "StartOffset", "TimeSignature"'s two numbers, each note's "Pitch", "Duration" and "Time" and each
+// metre change's "Bar", "Numerator" and "Denominator".
 // Each scalar is read by the lenient rules as it passes, into the whole number or number the
 // conversion takes (0 for anything else); a repeated key keeps its last value, as the document
 // would. The values are counted as they come, so a text of millions of tiny values is refused early.
@@ -24,6 +25,9 @@ public:
     struct Note {
         double Time = 0;
         int32_t Pitch = 0, Duration = 0;
+    };
+    struct SignatureChange {
+        int32_t Bar = 0, Numerator = 0, Denominator = 0;
     };
 
     ScoreReader(uint64_t maxValues, uint64_t maxNotes, size_t textSize)
@@ -45,6 +49,8 @@ public:
             mInSignature = true, mSignatureDepth = 2;
         else if (mNotesDepth && mDepth == mNotesDepth)
             mInNote = true;
+        else if (mChangesDepth && mDepth == mChangesDepth)
+            mInChange = true;
         Clear(); // a value that is an object reads as 0
         return Open();
     }
@@ -52,12 +58,18 @@ public:
     {
         if (mInSignature && mDepth == mSignatureDepth) mInSignature = false;
         if (mInNote && mDepth == mNotesDepth + 1) mInNote = false;
+        if (mInChange && mDepth == mChangesDepth + 1) mInChange = false;
         return Close();
     }
     bool start_array(std::size_t)
     {
         const bool notes = mDepth == 1 && mKey == Key::Notes;
+        const bool changes = mDepth == 1 && mKey == Key::Changes;
         if (!Count()) return false;
+        if (changes) {
+            Changes.clear();
+            mChangesDepth = 2;
+        }
         if (notes) {
             // Only the last "Notes" is converted, as in the document; all of them count to the limit.
             Notes.clear();
@@ -72,6 +84,7 @@ public:
     bool end_array()
     {
         if (mDepth == mNotesDepth) mNotesDepth = 0;
+        if (mDepth == mChangesDepth) mChangesDepth = 0;
         return Close();
     }
     bool key(std::string_view k)
@@ -85,11 +98,22 @@ public:
                 mInt = &n.Pitch;
             else if (k == "Duration")
                 mInt = &n.Duration;
+        } else if (mInChange && mDepth == mChangesDepth + 1) {
+            SignatureChange& c = Changes.back();
+            if (k == "Bar")
+                mInt = &c.Bar;
+            else if (k == "Numerator")
+                mInt = &c.Numerator;
+            else if (k == "Denominator")
+                mInt = &c.Denominator;
         } else if (mDepth == 1) {
             mKey = Key::Other;
             if (k == "Notes") {
                 mKey = Key::Notes;
                 Notes.clear();
+            } else if (k == "TimeSignatureChanges") {
+                mKey = Key::Changes;
+                Changes.clear();
             } else if (k == "TimeSignature") {
                 mKey = Key::TimeSignature;
                 Numerator = Denominator = 0; // a later signature replaces an earlier one
@@ -114,9 +138,10 @@ public:
     int32_t Bpm = 0, Numerator = 0, Denominator = 0;
     double StartOffset = 0;
     std::vector<Note> Notes;
+    std::vector<SignatureChange> Changes;
 
 private:
-    enum class Key { Other, Notes, TimeSignature };
+    enum class Key { Other, Notes, TimeSignature, Changes };
 
     bool Count()
     {
@@ -124,6 +149,11 @@ private:
         if (mNotesDepth && mDepth == mNotesDepth) {
             ++mNotes;
             Notes.emplace_back();
+        }
+        // Each change costs a map entry in the cutter, so they count as notes toward the limit.
+        if (mChangesDepth && mDepth == mChangesDepth) {
+            ++mNotes;
+            Changes.emplace_back();
         }
         return !TooMany();
     }
@@ -164,8 +194,8 @@ private:
     uint64_t mMaxValues, mMaxNotes;
     size_t mTextSize;
     uint64_t mValues = 0, mNotes = 0;
-    int mDepth = 0, mNotesDepth = 0, mSignatureDepth = 0;
-    bool mInSignature = false, mInNote = false;
+    int mDepth = 0, mNotesDepth = 0, mSignatureDepth = 0, mChangesDepth = 0;
+    bool mInSignature = false, mInNote = false, mInChange = false;
     Key mKey = Key::Other;
     // Where the next scalar goes, read as a whole number or as a number; neither when it is not read.
     int32_t* mInt = nullptr;
@@ -237,6 +267,8 @@ tl::expected<std::shared_ptr<NoteData>, std::string> Json2Notation::TryJsonToDat
                               std::to_string(DurationCoculation::DefaultMaxEntries));
 
     DurationCoculation cutter(numerator, denominator);
+    for (const auto& change : reader.Changes)
+        cutter.ChangeSignatureAt(change.Bar, change.Numerator, change.Denominator);
     float reference = 0.0f;
     for (size_t i = 0; i < notes.size(); ++i) {
         const ScoreReader::Note& note = notes[i];

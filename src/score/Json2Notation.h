@@ -13,6 +13,8 @@ namespace rp {
 
 // Reads a score JSON text ("BPM", "StartOffset", "TimeSignature", "Notes") into a NoteData.
 // Lenient: a missing key reads as 0, numbers written as strings are read by value.
+// An optional "TimeSignatureChanges" ([{"Bar": 5, "Numerator": 3, "Denominator": 4}], bars counted
+// from 1) gives later bars other lengths; readers that do not know it ignore it.
 class Json2Notation {
 public:
     // Always a result: a text that is no JSON object, or a score too long to convert, gives an

@@ -4,6 +4,7 @@
 #include "score/DurationCoculation.h"
 #include "score/Json2Notation.h"
 #include "score/LenientJson.h"
+#include "score/MidiTempoMap.h"
 
 #include <algorithm>
 #include <charconv>
@@ -19,43 +20,6 @@ struct Stroke {
     int64_t Start = 0;
     int64_t End = -1; // -1 while no note-off was seen
     int32_t Note = 0;
-};
-
-// Seconds at a tick of the file along its tempo changes: the seconds at each change are summed
-// once, so a note costs a binary search.
-class TempoMap {
-public:
-    explicit TempoMap(const MidiFile& midi) : mDivision(midi.TicksPerQuarter)
-    {
-        double seconds = 0;
-        int64_t at = 0;
-        double micros = 500000;
-        for (const auto& t : midi.Tempos) {
-            seconds += double(t.Tick - at) * micros / 1e6 / mDivision;
-            at = t.Tick;
-            micros = t.MicrosPerQuarter;
-            mChanges.push_back({t.Tick, seconds, micros});
-        }
-    }
-
-    double Seconds(int64_t tick) const
-    {
-        // The last change before the tick (a change at the tick itself applies from there on).
-        auto after = std::lower_bound(mChanges.begin(), mChanges.end(), tick,
-                                      [](const Change& c, int64_t t) { return c.Tick < t; });
-        if (after == mChanges.begin()) return double(tick) * 500000 / 1e6 / mDivision;
-        const Change& c = *std::prev(after);
-        return c.Seconds + double(tick - c.Tick) * c.Micros / 1e6 / mDivision;
-    }
-
-private:
-    struct Change {
-        int64_t Tick;
-        double Seconds; // at Tick
-        double Micros;  // per quarter from Tick on
-    };
-    int32_t mDivision;
-    std::vector<Change> mChanges;
 };
 
 struct Entry {
@@ -86,7 +50,7 @@ tl::expected<nlohmann::json, std::string> MidiScore::TryToScoreJson(const MidiFi
 
     const int32_t division = midi.TicksPerQuarter;
     auto to480 = [division](int64_t tick) { return (tick * 480 + division / 2) / division; };
-    const TempoMap tempo(midi);
+    const MidiTempoMap tempo(midi);
 
     int32_t numerator = 4;
     int32_t denominator = 4;
@@ -131,7 +95,7 @@ tl::expected<nlohmann::json, std::string> MidiScore::TryToScoreJson(const MidiFi
     nlohmann::json notes = nlohmann::json::array();
     for (const Entry& e : entries)
         notes.push_back(
-            {{"Pitch", e.Pitch}, {"Duration", to480(e.To) - to480(e.From)}, {"Time", tempo.Seconds(e.From)}});
+            {{"Pitch", e.Pitch}, {"Duration", to480(e.To) - to480(e.From)}, {"Time", tempo.Seconds(double(e.From))}});
 
     nlohmann::json score;
     score["BPM"] = std::lround(bpm);

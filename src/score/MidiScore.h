@@ -10,9 +10,10 @@
 
 namespace rp {
 
-// Turns a MIDI drum track into the score JSON the converter reads: one entry per stroke (its
-// note-on to its note-off, cut at the next stroke) and one rest (pitch 0) per gap, in time order,
-// with durations in ticks of 480 per quarter and onsets in seconds along the tempo map.
+// A literal transcription of a MIDI track into the score JSON the converter reads: one entry per
+// stroke (its note-on to its note-off, cut at the next stroke) and one rest (pitch 0) per gap, in
+// time order, with durations in ticks of 480 per quarter and onsets in seconds along the tempo
+// map; note numbers pass through as pitches. Drum files for pupils go through MidiImport instead.
 class MidiScore {
 public:
     // MIDI note number to score pitch; notes not listed pass through unchanged.

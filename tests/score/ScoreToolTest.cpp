@@ -1,3 +1,4 @@
+#include "DrumFixtures.h"
 #include "MidiWriter.h"
 #include "score/FileUtil.h"
 #include "support/ProgramRun.h"
@@ -136,13 +137,33 @@ TEST_F(ScoreToolTest, FromMidi)
     auto j = nlohmann::json::parse(Read(mDir / "out.json"));
     EXPECT_EQ(j["BPM"], 80);
     EXPECT_EQ(j["TimeSignature"]["Numerator"], 3);
+    // The mapped kick lasts to the snare, the snare (velocity 100: accented) fills its beat and
+    // the empty third beat is a rest.
     ASSERT_EQ(j["Notes"].size(), 3u);
     EXPECT_EQ(j["Notes"][0]["Pitch"], 14);
-    EXPECT_EQ(j["Notes"][0]["Duration"], 240);
-    EXPECT_EQ(j["Notes"][1]["Pitch"], 0);
-    EXPECT_EQ(j["Notes"][2]["Pitch"], 38);
-    EXPECT_EQ(j["Notes"][2]["Duration"], 480);
-    EXPECT_DOUBLE_EQ(j["Notes"][2]["Time"].get<double>(), 0.75);
+    EXPECT_EQ(j["Notes"][0]["Duration"], 480);
+    EXPECT_EQ(j["Notes"][1]["Pitch"], 39);
+    EXPECT_EQ(j["Notes"][1]["Duration"], 480);
+    EXPECT_DOUBLE_EQ(j["Notes"][1]["Time"].get<double>(), 0.75);
+    EXPECT_EQ(j["Notes"][2]["Pitch"], 0);
+    EXPECT_NE(r.err.find("strokes: 2 (2 accented)"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("moved: 0 of 2 onsets"), std::string::npos) << r.err;
+
+    // Options reach the import: without the map the kick is left out, --parts all keeps it,
+    // --accent above 100 takes the accent off.
+    ASSERT_EQ(Tool("score from-midi " + Q(mid) + " " + Q(mDir / "all.json") + " --parts all --accent 101").code, 0);
+    auto all = nlohmann::json::parse(Read(mDir / "all.json"));
+    EXPECT_EQ(all["Notes"][0]["Pitch"], 38);
+    EXPECT_EQ(all["Notes"][1]["Pitch"], 38);
+
+    // A refusal names the reason and leaves the file there as it was.
+    const ToolRun feet = Tool("score from-midi " + Q(mid) + " " + Q(mDir / "all.json") + " --map " +
+                              Q(Write("none.json", R"({"38": 0})")));
+    EXPECT_NE(feet.code, 0);
+    EXPECT_NE(feet.err.find("no hand-played drum note"), std::string::npos) << feet.err;
+    EXPECT_EQ(nlohmann::json::parse(Read(mDir / "all.json")), all);
+    EXPECT_NE(Tool("score from-midi " + Q(mid) + " " + Q(mDir / "x.json") + " --grid 12").code, 0);
+    EXPECT_FALSE(fs::exists(mDir / "x.json"));
 
     std::ofstream(mDir / "cut.mid", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size() - 6));
@@ -192,6 +213,37 @@ TEST_F(ScoreToolTest, RenderDrawsSystemsOfBars)
     for (int y = image->h - 30; y < image->h; ++y)
         for (int x = 0; x < image->w; x += 7) ASSERT_EQ(pixels[y * (image->pitch / 4) + x], pixels[0]) << x << "," << y;
     SDL_FreeSurface(image);
+}
+
+// Each drum fixture goes through the tool as an author would take it: from-midi, then render.
+// RP_MIDI_PAGES=DIR keeps the files and pages there to look at.
+TEST_F(ScoreToolTest, DrumFixturesBecomePages)
+{
+    const char* keep = std::getenv("RP_MIDI_PAGES");
+    const fs::path dir = keep ? fs::path(keep) : mDir;
+    fs::create_directories(dir);
+    const std::string content = std::string(RP_TEST_DATA) + "/../../content";
+    for (const auto& [name, piece] : NamedFixtures()) {
+        const auto bytes = piece.Bytes();
+        const fs::path mid = dir / (name + ".mid");
+        std::ofstream(mid, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        const fs::path json = dir / (name + ".json");
+        const ToolRun conv = Tool("score from-midi " + Q(mid) + " " + Q(json));
+        ASSERT_EQ(conv.code, 0) << name << ": " << conv.err;
+        const ToolRun printed = Tool("score convert " + Q(json));
+        ASSERT_EQ(printed.code, 0) << name << ": " << printed.err;
+        for (const auto& piece : nlohmann::json::parse(printed.out)["notes"])
+            if (!piece.is_null()) EXPECT_NE(piece["length"].get<int>(), 0) << name << ": an error piece";
+        const fs::path png = dir / (name + ".png");
+        const ToolRun drawn = Tool("score render " + Q(json) + " " + Q(png) + " --width 1200 --data " + Q(content));
+        ASSERT_EQ(drawn.code, 0) << name << ": " << drawn.err;
+        SDL_Surface* image = IMG_Load(png.string().c_str());
+        ASSERT_NE(image, nullptr) << IMG_GetError();
+        EXPECT_EQ(image->w, 1200);
+        EXPECT_GE(image->h, 80 + 180) << name;
+        SDL_FreeSurface(image);
+    }
 }
 
 TEST_F(ScoreToolTest, RenderWithoutTemplatesFails)

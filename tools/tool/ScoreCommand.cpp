@@ -8,10 +8,12 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "score/FileUtil.h"
 #include "score/Json2Notation.h"
-#include "score/MidiFile.h"
+#include "score/BeatGrid.h"
+#include "score/MidiImport.h"
 #include "score/MidiScore.h"
 #include "score/NoteDataJson.h"
 #include "score/ScoreSheet.h"
@@ -107,19 +109,41 @@ void RunDecrypt(const std::string& in)
     std::cout << "解码后的文件:" << out.string() << "\n";
 }
 
-void RunFromMidi(const std::string& in, const std::string& out, const std::string& mapFile)
+struct FromMidiOptions {
+    std::string In;
+    std::string Out;
+    std::string MapFile;
+    std::string Parts = "hands";
+    std::string Grid = "auto";
+    int Accent = 100;
+    double MaxMoveMs = 40;
+};
+
+void RunFromMidi(const FromMidiOptions& o)
 {
-    MidiScore::PitchMap map;
-    if (!mapFile.empty()) {
-        auto parsed = MidiScore::ParsePitchMap(ReadText(mapFile));
-        if (!parsed) Fail(mapFile + ": " + parsed.error());
-        map = std::move(*parsed);
+    MidiImport::Options options;
+    if (!o.MapFile.empty()) {
+        auto parsed = MidiScore::ParsePitchMap(ReadText(o.MapFile));
+        if (!parsed) Fail(o.MapFile + ": " + parsed.error());
+        options.Map = std::move(*parsed);
     }
-    auto midi = MidiFile::Load(in);
-    if (!midi) Fail(midi.error());
-    auto score = MidiScore::TryToScoreJson(*midi, map);
-    if (!score) Fail(in + ": " + score.error());
-    WriteText(out, score->dump(2) + "\n");
+    options.Accent = o.Accent;
+    options.Keep = o.Parts == "all" ? MidiImport::Parts::All : MidiImport::Parts::Hands;
+    if (o.Grid != "auto") options.Grid = BeatGrid::Parse(o.Grid);
+    options.MaxMoveMs = o.MaxMoveMs;
+
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(o.In, ec);
+    if (ec) Fail("cannot read " + o.In + ": " + ec.message());
+    if (auto refused = MidiImport::TooLarge(size, options)) Fail(o.In + ": " + *refused);
+    std::ifstream in(o.In, std::ios::binary);
+    if (!in) Fail("cannot open " + o.In);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+
+    auto result = MidiImport::Convert(bytes, options);
+    if (!result) Fail(o.In + ": " + result.error());
+    for (const auto& line : result->Summary.Lines()) std::cerr << line << "\n";
+    WriteText(o.Out, result->Score.dump(2) + "\n");
 }
 
 // The build's data folder sits beside the tools: <build>/tools/tool/rhythmpad-tool -> <build>/data.
@@ -187,15 +211,21 @@ void RegisterScoreCommands(CLI::App& app)
         RunDecrypt(*decryptIn);
     });
 
-    auto midiIn = std::make_shared<std::string>();
-    auto midiOut = std::make_shared<std::string>();
-    auto midiMap = std::make_shared<std::string>();
-    auto* fromMidi =
-        score->add_subcommand("from-midi", "Make a score JSON file from a standard MIDI file (type 0 or 1)");
-    fromMidi->add_option("IN", *midiIn, "MIDI file")->required();
-    fromMidi->add_option("OUT", *midiOut, "Score JSON file to write")->required();
-    fromMidi->add_option("--map", *midiMap, "JSON object mapping MIDI note numbers to score pitches");
-    fromMidi->callback([midiIn, midiOut, midiMap] { RunFromMidi(*midiIn, *midiOut, *midiMap); });
+    auto midi = std::make_shared<FromMidiOptions>();
+    auto* fromMidi = score->add_subcommand(
+        "from-midi", "Make a score JSON file from a General MIDI drum file (type 0 or 1, drums on channel 10)");
+    fromMidi->add_option("IN", midi->In, "MIDI file")->required();
+    fromMidi->add_option("OUT", midi->Out, "Score JSON file to write")->required();
+    fromMidi->add_option("--map", midi->MapFile, "JSON object mapping MIDI note numbers to score pitches");
+    fromMidi->add_option("--parts", midi->Parts, "hands: leave out kick and hi-hat pedal (default); all: keep them")
+        ->check(CLI::IsMember({"hands", "all"}));
+    fromMidi->add_option("--accent", midi->Accent, "Velocity from which a stroke is accented (default 100)")
+        ->check(CLI::Range(1, 127));
+    fromMidi->add_option("--grid", midi->Grid, "auto: per beat (default); 16, 32, 8t or 16t: that grid only")
+        ->check(CLI::IsMember({"auto", "16", "32", "8t", "16t"}));
+    fromMidi->add_option("--max-move-ms", midi->MaxMoveMs, "Refuse when quantising moves an onset further (default 40)")
+        ->check(CLI::Range(0.0, 10000.0));
+    fromMidi->callback([midi] { RunFromMidi(*midi); });
 
     auto render = std::make_shared<RenderOptions>();
     auto* draw = score->add_subcommand("render", "Draw the converted notation of a score JSON file onto a PNG");
