@@ -42,8 +42,8 @@ public:
     // that bar's end (a 32nd early still counts as on the bar line). Half and whole beats are
     // counted as quarters (2/2 is written 4/4), since the score cannot count them; a beat
     // shorter than a 32nd is refused.
-    [[nodiscard]] static tl::expected<MetreMap, std::string> Build(
-        const std::vector<std::pair<int64_t, Signature>>& changes);
+    [[nodiscard]] static tl::expected<MetreMap, std::string>
+    Build(const std::vector<std::pair<int64_t, Signature>>& changes);
 
     Beat BeatAt(int64_t tick) const;
     const std::vector<Segment>& Segments() const { return mSegments; }

@@ -185,8 +185,8 @@ tl::expected<MidiImport::Result, std::string> MidiImport::Convert(const std::vec
         for (const auto& segment : metre.Segments())
             if (!BeatGrid::Fits(*options.Grid, segment.BeatTicks))
                 return tl::unexpected("the grid " + std::string(BeatGrid::Name(*options.Grid)) +
-                                      " does not divide the beat of " + std::to_string(segment.Metre.Numerator) +
-                                      "/" + std::to_string(segment.Metre.Denominator));
+                                      " does not divide the beat of " + std::to_string(segment.Metre.Numerator) + "/" +
+                                      std::to_string(segment.Metre.Denominator));
 
     // Snap beat by beat.
     std::vector<Placed> placed;
@@ -215,8 +215,7 @@ tl::expected<MidiImport::Result, std::string> MidiImport::Convert(const std::vec
             if (moveMs > 0.5) ++report.Moved;
             if (moveMs > report.LargestMoveMs) {
                 report.LargestMoveMs = moveMs;
-                report.LargestAt =
-                    "bar " + std::to_string(beat.Bar + 1) + ", beat " + std::to_string(beat.InBar + 1);
+                report.LargestAt = "bar " + std::to_string(beat.Bar + 1) + ", beat " + std::to_string(beat.InBar + 1);
             }
             const Placed p{tick, strokes[k].Pitch, strokes[k].Velocity, accents[k]};
             if (!placed.empty() && placed.back().Tick == tick) {

@@ -26,7 +26,7 @@ public:
     struct Options {
         int32_t Accent = 100; // velocity from which a stroke is accented
         Parts Keep = Parts::Hands;
-        MidiScore::PitchMap Map;         // MIDI note -> score pitch, before the drum map
+        MidiScore::PitchMap Map;            // MIDI note -> score pitch, before the drum map
         std::optional<BeatGrid::Kind> Grid; // none: chosen per beat
         double MaxMoveMs = 40;
         double FlamMs = 30;

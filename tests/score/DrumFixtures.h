@@ -53,8 +53,8 @@ struct DrumPiece {
         auto tickOf = [this](double beat) { return int64_t(std::llround(beat * Division)); };
         for (const auto& [beat, bpm] : Tempos) {
             const auto micros = uint32_t(std::lround(60e6 / bpm));
-            events.push_back({tickOf(beat), 0, {0xff, 0x51, 0x03, uint8_t(micros >> 16), uint8_t(micros >> 8),
-                                                uint8_t(micros)}});
+            events.push_back(
+                {tickOf(beat), 0, {0xff, 0x51, 0x03, uint8_t(micros >> 16), uint8_t(micros >> 8), uint8_t(micros)}});
         }
         for (const auto& [beat, metre] : Metres)
             events.push_back({tickOf(beat), 0, {0xff, 0x58, 0x04, uint8_t(metre.first), uint8_t(metre.second), 24, 8}});
@@ -64,8 +64,9 @@ struct DrumPiece {
             events.push_back({at, 2, {uint8_t(0x90 | Channel), uint8_t(h.Note), uint8_t(h.Velocity)}});
             events.push_back({at + Division / 16, 1, {uint8_t(0x80 | Channel), uint8_t(h.Note), 0}});
         }
-        std::stable_sort(events.begin(), events.end(),
-                         [](const Event& a, const Event& b) { return a.Tick != b.Tick ? a.Tick < b.Tick : a.Order < b.Order; });
+        std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
+            return a.Tick != b.Tick ? a.Tick < b.Tick : a.Order < b.Order;
+        });
         MidiTrack track;
         int64_t now = 0;
         for (const Event& e : events) {

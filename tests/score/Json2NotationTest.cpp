@@ -1,4 +1,5 @@
 #include "ScoreText.h"
+#include "score/DurationCoculation.h"
 #include "score/Json2Notation.h"
 
 #include <gtest/gtest.h>
@@ -299,6 +300,34 @@ TEST(Json2Notation, ReadingInOnePassMatchesTheDocument)
         ++compared;
     }
     EXPECT_GT(compared, 100);
+}
+
+} // namespace
+} // namespace rp::test
+
+namespace rp::test {
+namespace {
+
+TEST(Json2Notation, LaterBarsTakeTheirOwnSignature)
+{
+    // 4/4, a bar of 3/4 from bar 2, 4/4 again from bar 3; a note tied over the 3/4 bar's end.
+    auto data = Json2Notation::JsonToData(R"({"TimeSignature": {"Numerator": 4, "Denominator": 4},
+        "TimeSignatureChanges": [{"Bar": 3, "Numerator": "4", "Denominator": 4}, {"Bar": 2, "Numerator": 3,
+            "Denominator": 4, "Note": "ignored"}],
+        "Notes": [{"Pitch": 38, "Duration": 1920}, {"Pitch": 38, "Duration": 960},
+                  {"Pitch": 38, "Duration": 960}, {"Pitch": 0, "Duration": 1440}]})");
+    EXPECT_EQ(ScoreText(data->noteList), "1920@0 | 960@0 480(@960 | 480)@0 960r@480 480r@1440 |");
+    EXPECT_EQ(data->numerator, 4);
+
+    // Without the changes every bar is 4/4, as a reader that does not know them sees it.
+    auto plain = Json2Notation::JsonToData(R"({"TimeSignature": {"Numerator": 4, "Denominator": 4},
+        "Notes": [{"Pitch": 38, "Duration": 1920}, {"Pitch": 38, "Duration": 1440}]})");
+    EXPECT_EQ(ScoreText(plain->noteList), "1920@0 | 1440@0");
+
+    // A change for the first bar is the signature from the start.
+    DurationCoculation cutter(4, 4);
+    cutter.ChangeSignatureAt(1, 6, 8);
+    EXPECT_EQ(cutter.SetionLength(), 1440);
 }
 
 } // namespace

@@ -28,9 +28,9 @@ std::string Pitches(const nlohmann::json& score)
 struct FixtureCase {
     const char* Name;
     DrumPiece Piece;
-    std::string Written;      // the converter's pieces
+    std::string Written; // the converter's pieces
     int Strokes;
-    double MaxMoveMs;         // at most
+    double MaxMoveMs; // at most
 };
 
 std::vector<FixtureCase> Fixtures()
@@ -205,8 +205,11 @@ TEST(MidiImport, RefusalsSayWhy)
         {"feet only", feet.Bytes(), {}, "no hand-played drum note"},
         {"too large", Groove(4).Bytes(), tiny, "too large for a drum score"},
         {"too long", Groove(4).Bytes(), brief, "the drums last 9 s, longer than the limit of 1 s"},
-        {"too free", loose.Bytes(), {}, "moved: 1 of 2 onsets, the largest by 62.5 ms (bar 1, beat 2), more than the "
-                                       "limit of 40.0 ms"},
+        {"too free",
+         loose.Bytes(),
+         {},
+         "moved: 1 of 2 onsets, the largest by 62.5 ms (bar 1, beat 2), more than the "
+         "limit of 40.0 ms"},
         {"grid does not fit", sixEight.Bytes(), eighthTriplets, "the grid 8t does not divide the beat of 6/8"},
         {"corrupt", cut, {}, "truncated"},
     };
