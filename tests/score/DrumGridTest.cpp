@@ -27,17 +27,17 @@ TEST(BeatGrid, EachBeatTakesTheGridThatMovesItsOnsetsLeast)
     const std::vector<Case> cases = {
         {{0, 240}, 480, "16 0 240"},
         {{0, 120, 240, 360}, 480, "16 0 120 240 360"},
-        {{3, 130, 229, 371}, 480, "16 0 120 240 360"},            // humanised 16ths
-        {{95}, 480, "16 120"},                                    // a 16th 25 ticks early stays a 16th
-        {{0, 140}, 480, "16 0 120"},                              // a light swing is still straight
-        {{0, 150}, 480, "8t 0 160"},                              // a heavier one is a triplet
-        {{0, 320}, 480, "8t 0 320"},                              // swung 8ths
-        {{0, 160, 320}, 480, "8t 0 160 320"},                     // 8th triplets, not 16th triplets
+        {{3, 130, 229, 371}, 480, "16 0 120 240 360"}, // humanised 16ths
+        {{95}, 480, "16 120"},                         // a 16th 25 ticks early stays a 16th
+        {{0, 140}, 480, "16 0 120"},                   // a light swing is still straight
+        {{0, 150}, 480, "8t 0 160"},                   // a heavier one is a triplet
+        {{0, 320}, 480, "8t 0 320"},                   // swung 8ths
+        {{0, 160, 320}, 480, "8t 0 160 320"},          // 8th triplets, not 16th triplets
         {{0, 80, 160, 240, 320, 400}, 480, "16t 0 80 160 240 320 400"},
         {{0, 60, 120, 180}, 480, "32 0 60 120 180"},
-        {{470}, 480, "16 480"},                                   // late onto the next beat
-        {{0, 80, 160}, 240, "16t 0 80 160"},                      // an eighth beat has 16th triplets
-        {{0, 160}, 240, "16t 0 160"},                             // swung 16ths of 6/8
+        {{470}, 480, "16 480"},              // late onto the next beat
+        {{0, 80, 160}, 240, "16t 0 80 160"}, // an eighth beat has 16th triplets
+        {{0, 160}, 240, "16t 0 160"},        // swung 16ths of 6/8
     };
     for (const auto& c : cases) {
         std::string offsets;
@@ -62,9 +62,9 @@ TEST(MetreMap, ChangesStartAtBarLines)
     // 3400 is 40 ticks before the 3/4 bar ends at 3360 + 1440: the 6/8 starts at 4800; a 32nd
     // early (5000 vs the 6/8 bar line at 6240) is not, so 2/2 starts at 6240, written as 4/4.
     const std::vector<Case> cases = {
-        {0, 0, 0, 0, 480},        {1919, 0, 0, 3, 480},     {1920, 1, 1920, 0, 480}, {3360, 2, 3360, 0, 480},
-        {4799, 2, 3360, 2, 480},  {4800, 3, 4800, 0, 240},  {6239, 3, 4800, 5, 240}, {6240, 4, 6240, 0, 480},
-        {8160, 5, 8160, 0, 480},
+        {0, 0, 0, 0, 480},       {1919, 0, 0, 3, 480},    {1920, 1, 1920, 0, 480},
+        {3360, 2, 3360, 0, 480}, {4799, 2, 3360, 2, 480}, {4800, 3, 4800, 0, 240},
+        {6239, 3, 4800, 5, 240}, {6240, 4, 6240, 0, 480}, {8160, 5, 8160, 0, 480},
     };
     for (const auto& c : cases) {
         const auto beat = map->BeatAt(c.Tick);
