@@ -5,6 +5,7 @@
 #include "app/AppScript.h"
 #include "app/DesktopVerbs.h"
 #include "device/BluetoothComponent.h"
+#include "device/kit/DrumKitManager.h"
 #include "device/midi/VirtualMidiInput.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -304,7 +305,8 @@ bool AppRunner::DrumKey(int key, bool down)
     if (note < 0) return false;
     if (down)
         VirtualMidiInput::Shared().NoteOnAt(kDrumChannel, note, kDrumVelocity,
-                                            World::Current() ? World::Current()->GetClock().Now() : 0.0);
+                                            World::Current() ? World::Current()->GetClock().Now() : 0.0,
+                                            DrumKitManager::KeyboardName);
     else
         VirtualMidiInput::Shared().NoteOff(kDrumChannel, note);
     return true;

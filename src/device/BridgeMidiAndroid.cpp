@@ -42,6 +42,11 @@ int32_t BridgeMidiAndroid::getDeviceCount()
     return _pluginInstance ? _pluginInstance->getDeviceCount() : 0;
 }
 
+std::vector<std::string> BridgeMidiAndroid::DeviceNames()
+{
+    return _pluginInstance ? _pluginInstance->DeviceNames() : std::vector<std::string>{};
+}
+
 void BridgeMidiAndroid::destroy()
 {
     if (!mStarted || !_pluginInstance) return;

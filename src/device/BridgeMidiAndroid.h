@@ -20,6 +20,7 @@ public:
 
     // 0 when the library is missing.
     int32_t getDeviceCount();
+    std::vector<std::string> DeviceNames();
     void destroy();
     // Hands the library's events to the handler; once a frame.
     void Poll();

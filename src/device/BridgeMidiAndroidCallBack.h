@@ -22,6 +22,11 @@ public:
     {
         if (_eventHandler) _eventHandler->noteOn(channel, note, velocity, timestamp);
     }
+    void noteOnFrom(const std::string& instrument, int32_t channel, int32_t note, int32_t velocity,
+                    int64_t timestamp) override
+    {
+        if (_eventHandler) _eventHandler->noteOnFrom(instrument, channel, note, velocity, timestamp);
+    }
     void noteOff(int32_t channel, int32_t note, int64_t timestamp) override
     {
         if (_eventHandler) _eventHandler->noteOff(channel, note, timestamp);

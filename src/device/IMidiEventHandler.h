@@ -13,6 +13,13 @@ public:
     virtual void noteOff(int32_t channel, int32_t note, int64_t timestamp) = 0;
     virtual void deviceAttached(const std::string& name) = 0;
     virtual void deviceDetached(const std::string& name) = 0;
+    // A note-on naming the instrument that sent it.
+    virtual void noteOnFrom(const std::string& instrument, int32_t channel, int32_t note, int32_t velocity,
+                            int64_t timestamp)
+    {
+        (void)instrument;
+        noteOn(channel, note, velocity, timestamp);
+    }
 };
 
 } // namespace rp

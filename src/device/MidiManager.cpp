@@ -24,6 +24,11 @@ int32_t MidiManager::getDeviceCount()
     return _midiAndroid ? _midiAndroid->getDeviceCount() : 0;
 }
 
+std::vector<std::string> MidiManager::DeviceNames()
+{
+    return _midiAndroid ? _midiAndroid->DeviceNames() : std::vector<std::string>{};
+}
+
 void MidiManager::destroy()
 {
     if (_midiAndroid) _midiAndroid->destroy();

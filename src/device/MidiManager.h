@@ -20,6 +20,7 @@ public:
 
     void RegisterEventHandler(IMidiEventHandler* handler);
     int32_t getDeviceCount();
+    std::vector<std::string> DeviceNames();
     void destroy();
     void Dispose();
     void Poll();

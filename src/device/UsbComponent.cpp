@@ -55,6 +55,7 @@ void InstallLibrary(const std::string& backend)
 void UsbComponent::OnStart()
 {
     InstallLibrary(MidiBackend);
+    if (!drumKitManager) drumKitManager = std::make_unique<DrumKitManager>();
     if (!usbManager) usbManager = std::make_unique<UsbManager>();
 }
 

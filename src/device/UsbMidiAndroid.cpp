@@ -4,6 +4,7 @@
 #include "device/MidiManager.h"
 #include "device/UsbComponent.h"
 #include "engine/Node.h"
+#include "engine/World.h"
 #include "framework/BaseParams.h"
 #include "framework/EventComponent.h"
 #include "framework/GameEntry.h"
@@ -11,6 +12,7 @@
 #include "framework/PoolLease.h"
 #include "framework/StrokeStamp.h"
 
+#include <cmath>
 #include <optional>
 
 namespace rp {
@@ -31,6 +33,16 @@ void SetCount(int32_t count)
     if (GameEntry::UsbComponent) GameEntry::UsbComponent->count = count;
 }
 
+DrumKitManager* Kits()
+{
+    return GameEntry::UsbComponent ? GameEntry::UsbComponent->drumKitManager.get() : nullptr;
+}
+
+void RaiseStroke(const DrumHit& hit)
+{
+    Raise(GameEventId::GameMidiEventNoteOn, hit.Channel, hit.Note, hit.Velocity, hit.Micros);
+}
+
 } // namespace
 
 void UsbMidiAndroid::Awake()
@@ -43,9 +55,21 @@ void UsbMidiAndroid::Awake()
 
 void UsbMidiAndroid::Start()
 {
-    if (MidiManager::Instance) SetCount(MidiManager::Instance->getDeviceCount());
+    if (MidiManager::Instance) {
+        SetCount(MidiManager::Instance->getDeviceCount());
+        if (DrumKitManager* kits = Kits())
+            for (const std::string& name : MidiManager::Instance->DeviceNames()) kits->Attached(name);
+    }
     MidiEventHandler* handler = midiEventHandler.Get();
     if (!handler) return;
+    handler->deviceNameAction = [](const std::string& name, bool attached) {
+        DrumKitManager* kits = Kits();
+        if (!kits) return;
+        if (attached)
+            kits->Attached(name);
+        else
+            kits->Detached(name);
+    };
     handler->deviceAttachedAction = [] {
         SetCount(1);
         Raise(GameEventId::GameMidiConnectCount, 1);
@@ -54,16 +78,28 @@ void UsbMidiAndroid::Start()
         SetCount(0);
         Raise(GameEventId::GameMidiConnectCount, 0);
     };
-    MidiEventHandler::noteOnActionMethod = [](int32_t channel, int32_t note, int32_t velocity, int64_t timestamp) {
+    MidiEventHandler::noteOnActionMethod = [](const std::string& instrument, int32_t channel, int32_t note,
+                                              int32_t velocity, int64_t timestamp) {
         GameEntry::Log(LogCategory::NORMAL, "channel = " + std::to_string(channel) + ", note = " +
                                                 std::to_string(note) + ", velocity = " + std::to_string(velocity));
-        Raise(GameEventId::GameMidiEventNoteOn, channel, note, velocity, timestamp);
+        if (DrumKitManager* kits = Kits())
+            kits->NoteOn(instrument, channel, note, velocity, timestamp);
+        else
+            RaiseStroke({channel, note, velocity, timestamp});
     };
 }
 
 void UsbMidiAndroid::Update()
 {
     if (MidiManager::Instance) MidiManager::Instance->Poll();
+    DrumKitManager* kits = Kits();
+    if (!kits) return;
+    // Strokes leave the filter once no later hit can prove them crosstalk, with their own times.
+    World* world = World::Current();
+    const auto now = static_cast<int64_t>(std::llround((world ? world->GetClock().Now() : 0.0) * 1e6));
+    mStrokes.clear();
+    kits->Release(now, mStrokes);
+    for (const DrumHit& hit : mStrokes) RaiseStroke(hit);
 }
 
 } // namespace rp

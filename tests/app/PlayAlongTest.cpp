@@ -196,11 +196,12 @@ TEST_F(PlayAlongTest, OneSongFromTheCourseListToTheResultAndBack)
         played.push_back(noteTime);
         ++strokes;
         if (k == 1) {
-            // A flam: a second stroke 8 ms after the first, on the same frame.
-            const auto stepped = mApp->Driver()->Step(0.008f);
+            // A flam: a second stroke 12 ms after the first, on the same frame (8 ms or less
+            // would be a double trigger, which the kit's filter drops).
+            const auto stepped = mApp->Driver()->Step(0.012f);
             ASSERT_TRUE(stepped) << stepped.error();
             VirtualMidiInput::Shared().NoteOnAt(9, 38, 100, Now());
-            played.push_back(noteTime + 0.008f);
+            played.push_back(noteTime + 0.012f);
         }
         mApp->StepFrames(2);
     }

@@ -112,21 +112,21 @@ TEST_F(UsbComponentTest, AttachAttachDetachSetsTheCountNotATally)
     EXPECT_TRUE(log.Contains(LogLevel::Info, "Device Detached kit A"));
 }
 
-TEST_F(UsbComponentTest, EveryNoteOnIsRaisedAndNoteOffsOnlyLogged)
+TEST_F(UsbComponentTest, NoteOnsAreRaisedAndNoteOffsOnlyLogged)
 {
     Build();
     Log::Capture log;
     Input().NoteOn(9, 38, 100);
-    Input().NoteOn(0, 36, 0); // velocity 0 is still a note-on here
+    Input().NoteOn(0, 36, 0); // velocity 0: a note-off by the MIDI convention, never a stroke
     Input().NoteOff(9, 38);
     mHost->StepFrames(1);
-    EXPECT_EQ(mEvents.Notes, (std::vector<std::tuple<int, int, int>>{{9, 38, 100}, {0, 36, 0}}));
+    EXPECT_EQ(mEvents.Notes, (std::vector<std::tuple<int, int, int>>{{9, 38, 100}}));
     auto infos = log.Texts(LogLevel::Info);
-    ASSERT_GE(infos.size(), 5u);
+    ASSERT_GE(infos.size(), 4u);
     EXPECT_EQ(infos[0].rfind("Channel = 9, NoteOn = 38, velocity = 100, timestamp = ", 0), 0u) << infos[0];
     EXPECT_EQ(infos[1], "channel = 9, note = 38, velocity = 100");
-    EXPECT_EQ(infos[3], "channel = 0, note = 36, velocity = 0");
-    EXPECT_EQ(infos[4].rfind("Channel = 9, NoteOff = 38, timestamp = ", 0), 0u) << infos[4];
+    EXPECT_EQ(infos[2].rfind("Channel = 0, NoteOff = 36, timestamp = ", 0), 0u) << infos[2];
+    EXPECT_EQ(infos[3].rfind("Channel = 9, NoteOff = 38, timestamp = ", 0), 0u) << infos[3];
 }
 
 TEST_F(UsbComponentTest, ShutDownStopsTheLibrary)

@@ -23,6 +23,13 @@ public:
         for (auto& part : mParts) count += part->getDeviceCount();
         return count;
     }
+    std::vector<std::string> DeviceNames() override
+    {
+        std::vector<std::string> names;
+        for (auto& part : mParts)
+            for (auto& name : part->DeviceNames()) names.push_back(name);
+        return names;
+    }
     void destroy() override
     {
         for (auto& part : mParts) part->destroy();

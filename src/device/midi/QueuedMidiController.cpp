@@ -27,7 +27,8 @@ void QueuedMidiController::Post(MidiEvent event)
     if (mCallback) mQueue.push_back(std::move(event));
 }
 
-void QueuedMidiController::PostMessage(const unsigned char* bytes, size_t size, std::optional<double> appTime)
+void QueuedMidiController::PostMessage(const unsigned char* bytes, size_t size, std::optional<double> appTime,
+                                       std::string instrument)
 {
     if (!bytes || size < 2) return;
     unsigned status = bytes[0] & 0xF0u;
@@ -37,6 +38,7 @@ void QueuedMidiController::PostMessage(const unsigned char* bytes, size_t size, 
     event.Velocity = size > 2 ? bytes[2] & 0x7F : 0;
     event.Timestamp = Millis();
     event.AppTime = appTime;
+    event.Name = std::move(instrument);
     if (status == 0x80)
         event.Type = MidiEvent::Kind::NoteOff;
     else if (status != 0x90)
@@ -77,7 +79,7 @@ void QueuedMidiController::Poll()
                 callback->deviceDetached(e.Name);
                 break;
             case MidiEvent::Kind::NoteOn:
-                callback->noteOn(e.Channel, e.Note, e.Velocity, stampOf(e));
+                callback->noteOnFrom(e.Name, e.Channel, e.Note, e.Velocity, stampOf(e));
                 break;
             case MidiEvent::Kind::NoteOff:
                 callback->noteOff(e.Channel, e.Note, stampOf(e));

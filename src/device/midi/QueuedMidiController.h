@@ -24,7 +24,7 @@ public:
 protected:
     struct MidiEvent {
         enum class Kind { Attached, Detached, NoteOn, NoteOff } Type;
-        std::string Name;
+        std::string Name; // the device; for notes, the instrument that sent them
         int32_t Channel = 0;
         int32_t Note = 0;
         int32_t Velocity = 0;
@@ -39,7 +39,8 @@ protected:
     void Post(MidiEvent event);
     // Note-on or note-off from a raw MIDI message; anything else is ignored. Any thread; an app
     // time is given only on the frame-loop thread.
-    void PostMessage(const unsigned char* bytes, size_t size, std::optional<double> appTime = std::nullopt);
+    void PostMessage(const unsigned char* bytes, size_t size, std::optional<double> appTime = std::nullopt,
+                     std::string instrument = {});
     // Milliseconds since the controller was made.
     int64_t Millis() const;
     bool Started() const { return mCallback != nullptr; }

@@ -57,6 +57,13 @@ int32_t RtMidiController::getDeviceCount()
     return static_cast<int32_t>(mPorts.size());
 }
 
+std::vector<std::string> RtMidiController::DeviceNames()
+{
+    std::vector<std::string> names;
+    for (const auto& [name, port] : mPorts) names.push_back(name);
+    return names;
+}
+
 void RtMidiController::destroy()
 {
     QueuedMidiController::destroy();
@@ -108,11 +115,12 @@ void RtMidiController::Watch(bool announce)
     for (const auto& [name, index] : sources) {
         if (mPorts.count(name)) continue;
         Port port;
+        port.From = std::make_unique<Source>(Source{this, name});
         try {
             port.In = std::make_unique<RtMidiIn>(ToRtMidi(mApi), mClientName);
             port.In->setErrorCallback(&RtMidiController::OnError, this);
             port.In->ignoreTypes(true, true, true);
-            port.In->setCallback(&RtMidiController::OnMessage, this);
+            port.In->setCallback(&RtMidiController::OnMessage, port.From.get());
             port.In->openPort(index, mClientName + " in");
         } catch (const RtMidiError& e) {
             Error(name + ": " + e.getMessage());
@@ -123,10 +131,11 @@ void RtMidiController::Watch(bool announce)
     }
 }
 
-void RtMidiController::OnMessage(double, std::vector<unsigned char>* message, void* self)
+void RtMidiController::OnMessage(double, std::vector<unsigned char>* message, void* source)
 {
     if (!message) return;
-    static_cast<RtMidiController*>(self)->PostMessage(message->data(), message->size());
+    const auto* from = static_cast<const Source*>(source);
+    from->Self->PostMessage(message->data(), message->size(), std::nullopt, from->Name);
 }
 
 } // namespace rp

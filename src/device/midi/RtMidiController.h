@@ -22,6 +22,7 @@ public:
 
     void ctor(IMidiCallback* callback) override;
     int32_t getDeviceCount() override;
+    std::vector<std::string> DeviceNames() override;
     void destroy() override;
     void Poll() override;
 
@@ -29,7 +30,13 @@ public:
     const std::string& LastError() const { return mLastError; }
 
 private:
+    // What RtMidi's thread hands each message of a port: who sent it.
+    struct Source {
+        RtMidiController* Self = nullptr;
+        std::string Name;
+    };
     struct Port {
+        std::unique_ptr<Source> From; // outlives In, which is closed first
         std::unique_ptr<RtMidiIn> In;
     };
 
@@ -37,7 +44,7 @@ private:
     void Watch(bool announce);
     bool IsOwnPort(const std::string& name) const;
     void Error(const std::string& text);
-    static void OnMessage(double delta, std::vector<unsigned char>* message, void* self);
+    static void OnMessage(double delta, std::vector<unsigned char>* message, void* source);
     static void OnError(RtMidiError::Type type, const std::string& text, void* self);
 
     Api mApi;

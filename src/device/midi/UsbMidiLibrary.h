@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace rp {
 
@@ -19,6 +20,13 @@ public:
     virtual void deviceDetached(const std::string& name) = 0;
     virtual void noteOn(int32_t channel, int32_t note, int32_t velocity, int64_t timestamp) = 0;
     virtual void noteOff(int32_t channel, int32_t note, int64_t timestamp) = 0;
+    // A note-on naming the instrument that sent it (the backends here know it).
+    virtual void noteOnFrom(const std::string& instrument, int32_t channel, int32_t note, int32_t velocity,
+                            int64_t timestamp)
+    {
+        (void)instrument;
+        noteOn(channel, note, velocity, timestamp);
+    }
 };
 
 class UsbMidiController {
@@ -27,6 +35,8 @@ public:
     // Starts USB-MIDI handling; later events go to `callback` (which must outlive destroy()).
     virtual void ctor(IMidiCallback* callback) = 0;
     virtual int32_t getDeviceCount() = 0;
+    // The names of the attached instruments, as their note-ons name them.
+    virtual std::vector<std::string> DeviceNames() { return {}; }
     // Stops USB-MIDI handling; no callback after it returns.
     virtual void destroy() = 0;
     // Hands over what arrived since the last call, on the calling (frame-loop) thread.

@@ -13,6 +13,7 @@ void VirtualMidiInput::Attach(const std::string& name)
     {
         std::lock_guard guard(mDevicesLock);
         mDevices.insert(name);
+        mLastAttached = name;
     }
     Post({MidiEvent::Kind::Attached, name});
 }
@@ -22,24 +23,33 @@ void VirtualMidiInput::Detach(const std::string& name)
     {
         std::lock_guard guard(mDevicesLock);
         mDevices.erase(name);
+        if (mLastAttached == name) mLastAttached = mDevices.empty() ? std::string() : *mDevices.rbegin();
     }
     Post({MidiEvent::Kind::Detached, name});
 }
 
-void VirtualMidiInput::NoteOn(int32_t channel, int32_t note, int32_t velocity)
+std::string VirtualMidiInput::Source(const std::string& instrument)
 {
-    const unsigned char message[] = {static_cast<unsigned char>(0x90 | (channel & 0x0F)),
-                                     static_cast<unsigned char>(note & 0x7F),
-                                     static_cast<unsigned char>(velocity & 0x7F)};
-    PostMessage(message, sizeof message);
+    if (!instrument.empty()) return instrument;
+    std::lock_guard guard(mDevicesLock);
+    return mLastAttached.empty() ? std::string(OwnName) : mLastAttached;
 }
 
-void VirtualMidiInput::NoteOnAt(int32_t channel, int32_t note, int32_t velocity, double appSeconds)
+void VirtualMidiInput::NoteOn(int32_t channel, int32_t note, int32_t velocity, const std::string& instrument)
 {
     const unsigned char message[] = {static_cast<unsigned char>(0x90 | (channel & 0x0F)),
                                      static_cast<unsigned char>(note & 0x7F),
                                      static_cast<unsigned char>(velocity & 0x7F)};
-    PostMessage(message, sizeof message, appSeconds);
+    PostMessage(message, sizeof message, std::nullopt, Source(instrument));
+}
+
+void VirtualMidiInput::NoteOnAt(int32_t channel, int32_t note, int32_t velocity, double appSeconds,
+                                const std::string& instrument)
+{
+    const unsigned char message[] = {static_cast<unsigned char>(0x90 | (channel & 0x0F)),
+                                     static_cast<unsigned char>(note & 0x7F),
+                                     static_cast<unsigned char>(velocity & 0x7F)};
+    PostMessage(message, sizeof message, appSeconds, Source(instrument));
 }
 
 void VirtualMidiInput::NoteOff(int32_t channel, int32_t note)
@@ -53,6 +63,13 @@ void VirtualMidiInput::Clear()
 {
     std::lock_guard guard(mDevicesLock);
     mDevices.clear();
+    mLastAttached.clear();
+}
+
+std::vector<std::string> VirtualMidiInput::DeviceNames()
+{
+    std::lock_guard guard(mDevicesLock);
+    return {mDevices.begin(), mDevices.end()};
 }
 
 int32_t VirtualMidiInput::getDeviceCount()
