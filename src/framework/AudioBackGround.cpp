@@ -91,6 +91,11 @@ void AudioBackGround::Pause()
     mAudioSource->Pause();
 }
 
+void AudioBackGround::Resume()
+{
+    if (mAudioSource && mAudioSource->Clip() && !mAudioSource->IsPlaying()) mAudioSource->Play();
+}
+
 void AudioBackGround::Stop()
 {
     if (!mAudioSource) return;

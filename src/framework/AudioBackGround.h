@@ -28,6 +28,8 @@ public:
     void Play(std::shared_ptr<AudioClip> clip, float volume, std::string name);
     // Logs an error when the output has no clip.
     void Pause();
+    // Plays on from where Pause left the track; nothing without one.
+    void Resume();
     // Fades to silence over one second and forgets the track.
     void Stop();
     // Takes the clip off the output, which stops it.

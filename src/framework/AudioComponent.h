@@ -33,6 +33,7 @@ public:
     void PlayBGM(int32_t id, float volume = 1) { mAudioManager->PlayBGM(id, volume); }
     void PlayLocalBGM(const std::string& name, float volume = 1) { mAudioManager->PlayLocalBGM(name, volume); }
     void PauseBGM() { mAudioManager->PauseBGM(); }
+    void ResumeBGM() { mAudioManager->ResumeBGM(); }
     void StopBGM() { mAudioManager->StopBGM(); }
     void SetNull() { mAudioManager->SetNull(); }
 

@@ -107,6 +107,11 @@ void AudioManager::PauseBGM()
     if (mBackGround) mBackGround->Pause();
 }
 
+void AudioManager::ResumeBGM()
+{
+    if (mBackGround) mBackGround->Resume();
+}
+
 void AudioManager::StopBGM()
 {
     if (mBackGround) mBackGround->Stop();

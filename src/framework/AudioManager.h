@@ -39,6 +39,7 @@ public:
     void PlayBGM(int32_t id, float volume);
     void PlayLocalBGM(const std::string& name, float volume);
     void PauseBGM();
+    void ResumeBGM();
     void StopBGM();
     void SetNull();
 

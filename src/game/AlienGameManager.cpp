@@ -54,8 +54,26 @@ void AlienGameManager::TouchBegan()
     mPendingTouches.push_back(world ? world->GetClock().Now() : 0.0);
 }
 
+void AlienGameManager::SetPaused(bool paused)
+{
+    mPaused = paused;
+    mPendingTouches.clear();
+}
+
+void AlienGameManager::Restart()
+{
+    isStart = false;
+    mPendingTouches.clear();
+    ResetGameData();
+    if (level) level->Restart();
+}
+
 void AlienGameManager::Update()
 {
+    if (mPaused) {
+        mPendingTouches.clear();
+        return;
+    }
     const bool playing = GameEntry::Audio && GameEntry::Audio->IsBgPlaying();
     // Touches before the song runs are no strokes.
     std::vector<double> touches;

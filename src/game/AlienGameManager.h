@@ -88,6 +88,13 @@ public:
     // A touch on the play area or the space key: one stroke, handed on the next frame while the
     // song runs, with the time the touch came.
     void TouchBegan();
+    // While paused the level stands still: touches are dropped, the stopped music does not end
+    // the song, and progress and time keep their values.
+    void SetPaused(bool paused);
+    bool Paused() const { return mPaused; }
+    // The song from its start again: counters cleared and the level waiting for the music, with
+    // nothing sent for the abandoned run.
+    void Restart();
     // Records sent by completed levels of this scene.
     int32_t RecordsSent() const { return mRecordsSent; }
     void OnRecordSent() { ++mRecordsSent; }
@@ -115,6 +122,7 @@ private:
     std::unique_ptr<AlienLevel> level;
     std::vector<double> mPendingTouches;
     int32_t mRecordsSent = 0;
+    bool mPaused = false;
 };
 
 } // namespace rp

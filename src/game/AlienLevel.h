@@ -19,6 +19,12 @@ public:
     void HandleLevelLogic() override;
     // Every stroke the score player takes: the character attacks while the song runs.
     void OnBeatFrame();
+    // Waiting for the music again, as a new level (a restart); nothing is sent.
+    void Restart()
+    {
+        HasEnter = false;
+        mCompleted = false;
+    }
 
     bool Completed() const { return mCompleted; }
 

@@ -238,6 +238,11 @@ void NotationPlayer::JudgeStroke(std::optional<double> playedAt)
     if (willHits.empty()) return;
     IHitJudge* manager = Manager();
     if (!manager) return;
+    if (willHits.size() > 1 &&
+        NoteJudge::PassesRoll(*willHits[0]->baseData, *willHits[1]->baseData, now, tick2second, *manager)) {
+        BeHit(false);
+        manager->AddMiss();
+    }
     std::shared_ptr<HitBlock> block = willHits.front();
     const NoteJudge::Outcome outcome = NoteJudge::Stroke(*block->baseData, now, tick2second, rollClickCount, *manager);
     if (outcome.What != NoteJudge::Outcome::Kind::Hit) return;

@@ -290,11 +290,34 @@ TEST_F(PlayerTest, RollOfAnEighthTakesFourStrokes)
     EXPECT_EQ(mManager->PerfectCount(), 2);
 }
 
-TEST_F(PlayerTest, DottedRollCanOnlyBeMissed)
+TEST_F(PlayerTest, RollOfAnyLengthCompletesOnOneStrokePerThirtySecond)
+{
+    struct Row {
+        int ticks, strokes;
+    };
+    // At 120 BPM a tick is 1/960 s; the strokes are spread evenly inside the roll.
+    const Row table[] = {{240, 4}, {360, 6}, {480, 8}, {960, 16}, {1440, 24}, {1920, 32}, {160, 2}};
+    for (const Row& row : table) {
+        mManager->ResetGameData();
+        Build(Notes({{37, row.ticks}, {38, 480}}));
+        mPlayer->Play();
+        const double end = row.ticks / 960.0;
+        for (int k = 0; k < row.strokes; ++k) {
+            EXPECT_EQ(mManager->PerfectCount(), 0) << row.ticks << " after " << k;
+            NoteOn(mEvents);
+            FrameAt(end * k / (row.strokes + 1));
+        }
+        EXPECT_EQ(mManager->PerfectCount(), 1) << row.ticks;
+        EXPECT_EQ(mManager->MissCount(), 0) << row.ticks;
+        EXPECT_EQ(mPlayer->WillHits().size(), 1u) << row.ticks;
+    }
+}
+
+TEST_F(PlayerTest, UnfinishedRollIsMissedAtItsEnd)
 {
     Build(Notes({{37, 360}, {0, 120}}));
     mPlayer->Play();
-    for (int k = 0; k < 12; ++k) {
+    for (int k = 0; k < 5; ++k) {
         NoteOn(mEvents);
         FrameAt(0.03 * k);
     }
@@ -304,6 +327,36 @@ TEST_F(PlayerTest, DottedRollCanOnlyBeMissed)
     EXPECT_EQ(mManager->MissCount(), 0);
     FrameAt(0.376);
     EXPECT_EQ(mManager->MissCount(), 1);
+}
+
+TEST_F(PlayerTest, StrokeNearTheNextNoteLeavesAnUnfinishedRoll)
+{
+    // A quarter roll (0 to 0.5 s) with three strokes, then a note at 0.5 s.
+    struct Row {
+        double strokeAt;
+        int rollClicks, perfect, good, miss;
+    };
+    const Row table[] = {
+        {0.48, 0, 1, 0, 1},  // 20 ms early: the note's perfect window
+        {0.451, 0, 1, 0, 1}, // just inside it
+        {0.449, 4, 0, 0, 0}, // outside it: still the roll's
+        {0.56, 0, 0, 1, 1},  // after the roll's end: the note's, good
+    };
+    for (const Row& row : table) {
+        mManager->ResetGameData();
+        Build(Notes({{37, 480}, {38, 480}}));
+        mPlayer->Play();
+        for (int k = 0; k < 3; ++k) {
+            NoteOn(mEvents);
+            FrameAt(0.1 * k);
+        }
+        NoteOn(mEvents);
+        FrameAt(row.strokeAt);
+        EXPECT_EQ(mPlayer->RollClickCount(), row.rollClicks) << row.strokeAt;
+        EXPECT_EQ(mManager->PerfectCount(), row.perfect) << row.strokeAt;
+        EXPECT_EQ(mManager->GoodCount(), row.good) << row.strokeAt;
+        EXPECT_EQ(mManager->MissCount(), row.miss) << row.strokeAt;
+    }
 }
 
 TEST_F(PlayerTest, MarkersAppearFourPointThreeBeatsAhead)
