@@ -335,6 +335,9 @@ void AppRunner::PumpEvents()
                     mQuit = true;
                 else if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     OnResize();
+                else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST && GameEntry::Event &&
+                         GameEntry::Event->CommonEvent)
+                    GameEntry::Event->CommonEvent->Dispatch(SysEventId::ApplicationFocusLost);
                 continue;
             case SDL_KEYDOWN:
             case SDL_KEYUP:

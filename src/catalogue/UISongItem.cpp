@@ -2,6 +2,9 @@
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Node.h"
+#include "session/CurrentSession.h"
+#include "session/PersonalBest.h"
+#include "session/UserData.h"
 #include "ui/widgets/MethodExtensionForScene.h"
 
 namespace rp {
@@ -13,6 +16,12 @@ void UISongItem::Init(const MusicItem& entry, BaseAction<MusicItem> click)
     if (Node* pass = TxtPass.Get()) pass->SetActive(entry.pass);
     if (Node* lock = ImageLock.Get()) lock->SetActive(!entry.unlock);
     MethodExtensionForScene::SetText(TxtSong.Get(), entry.musicName);
+    const UserData* user = CurrentUser();
+    const auto best = PersonalBest::Get(user ? user->AccountId : 0, entry.musicId);
+    if (Node* stars = Stars.Get()) stars->SetActive(best.has_value());
+    const int32_t lit = best ? PersonalBest::Stars(best->PassRate) : 0;
+    for (size_t i = 0; i < ListStar.size(); ++i)
+        if (Image* star = ListStar[i].Get()) star->Sprite = int32_t(i) < lit ? ImgStarLight : ImgStarDark;
 }
 
 void UISongItem::OnBtnClick()
@@ -26,7 +35,11 @@ void UISongItem::Register(ComponentRegistry& registry)
     registry.Register<UISongItem>("UISongItem", FieldBinder<UISongItem>{}
                                                     .Ref("TxtSong", &UISongItem::TxtSong)
                                                     .Ref("TxtPass", &UISongItem::TxtPass)
-                                                    .Ref("ImageLock", &UISongItem::ImageLock));
+                                                    .Ref("ImageLock", &UISongItem::ImageLock)
+                                                    .Ref("Stars", &UISongItem::Stars)
+                                                    .Refs("ListStar", &UISongItem::ListStar)
+                                                    .Field("ImgStarLight", &UISongItem::ImgStarLight)
+                                                    .Field("ImgStarDark", &UISongItem::ImgStarDark));
 }
 
 } // namespace rp

@@ -1,21 +1,30 @@
 #pragma once
 
 #include "engine/Ref.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/BaseAction.h"
 #include "session/MusicItem.h"
 #include "ui/UIItemBase.h"
 
+#include <string>
+#include <vector>
+
 namespace rp {
 
 class ComponentRegistry;
 
-// One song card of the carousel: the name, a "passed" mark and a lock.
+// One song card of the carousel: the name, a "passed" mark, the stars of the pupil's best run
+// and a lock.
 class UISongItem : public UIItemBase {
 public:
     Ref<Text> TxtSong;
     Ref<Node> TxtPass;
     Ref<Node> ImageLock;
+    // Five star pictures; shown only once the pupil has a best run of the song.
+    Ref<Node> Stars;
+    std::vector<Ref<Image>> ListStar;
+    std::string ImgStarLight, ImgStarDark;
     MusicItem item;
     BaseAction<MusicItem> onClick;
 

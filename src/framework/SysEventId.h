@@ -29,6 +29,9 @@ struct SysEventId {
     static constexpr uint16_t PreloadUpdate = 1205;
     static constexpr uint16_t PreloadComplete = 1206;
     static constexpr uint16_t CloseCheckVersionUI = 1207;
+
+    // The app's window lost the input focus (a level pauses).
+    static constexpr uint16_t ApplicationFocusLost = 1301;
 };
 
 } // namespace rp

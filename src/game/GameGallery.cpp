@@ -1,5 +1,8 @@
 #include "game/GameGallery.h"
 
+#include "game/HitLabel.h"
+#include "game/HitLabelPool.h"
+
 #include "engine/Node.h"
 #include "framework/BaseParams.h"
 #include "game/UIAlienMainForm.h"
@@ -62,10 +65,35 @@ void FillHud(UIComponent& ui)
     MethodExtensionForScene::SetText(hud->TxtCombo.Get(), "X5");
     if (hud->ImgProgress) hud->ImgProgress->SetFillAmount(0.4f);
     hud->PerfectShowTime = hud->ComboShowTime = 60;
+    MethodExtensionForScene::SetText(hud->TxtNormal.Get(), 2);
     if (NotationPlayer* player = hud->Player.Get()) {
         player->ClearNotation();
         player->CreateNotation(Json2Notation::JsonToData(kSampleScore));
     }
+}
+
+// The HUD mid-song: a count-in figure, and labels of notes judged early and late.
+void FillHudPlaying(UIComponent& ui)
+{
+    FillHud(ui);
+    auto* hud = Opened<UIAlienMainForm>(ui, UIFormId::UIAlienMain);
+    if (!hud) return;
+    if (Text* count = hud->TxtCountIn.Get()) {
+        MethodExtensionForScene::SetText(count, "2");
+        count->GetNode()->SetActive(true);
+    }
+    HitLabelPool labels;
+    labels.Bind(hud->HitLabels);
+    labels.Show(HitLabel::For(HitLevel::Good, -0.062f, 50, 100, 150), 120, 70);
+    labels.Show(HitLabel::For(HitLevel::Normal, 0.121f, 50, 100, 150), 420, 70);
+    labels.Show(HitLabel::Missed(), 620, 70);
+}
+
+void FillHudPaused(UIComponent& ui)
+{
+    FillHud(ui);
+    if (auto* hud = Opened<UIAlienMainForm>(ui, UIFormId::UIAlienMain))
+        if (Node* panel = hud->GoPause.Get()) panel->SetActive(true);
 }
 
 } // namespace
@@ -87,6 +115,10 @@ void AddPlayGallery()
                     [](UIComponent& ui) { ui.OpenUIForm(UIFormId::UIGameLoading, &LoaderParams()); }, nullptr});
     UIGallery::Add({"UIAlienMainForm", UIFormId::UIAlienMain,
                     [](UIComponent& ui) { ui.OpenUIForm(UIFormId::UIAlienMain); }, FillHud});
+    UIGallery::Add({"UIAlienMainForm-judged", UIFormId::UIAlienMain,
+                    [](UIComponent& ui) { ui.OpenUIForm(UIFormId::UIAlienMain); }, FillHudPlaying});
+    UIGallery::Add({"UIAlienMainForm-paused", UIFormId::UIAlienMain,
+                    [](UIComponent& ui) { ui.OpenUIForm(UIFormId::UIAlienMain); }, FillHudPaused});
     UIGallery::Add({"UIGameResultForm", UIFormId::UIGameResult,
                     [](UIComponent& ui) { ui.OpenUIForm(UIFormId::UIGameResult); },
                     [](UIComponent& ui) {

@@ -8,8 +8,15 @@
 #include "framework/EventComponent.h"
 #include "framework/EventTriggerListener.h"
 #include "framework/GameEntry.h"
+#include "engine/World.h"
+#include "framework/SysEventId.h"
 #include "framework/UIEventId.h"
 #include "game/AlienGameManager.h"
+#include "game/AlienLevel.h"
+#include "game/HitLabel.h"
+#include "session/CommonConst.h"
+#include "ui/DialogFormType.h"
+#include "ui/UIComponent.h"
 #include "session/CurrentSession.h"
 #include "ui/EventTriggerRelay.h"
 #include "score/NotationPlayer.h"
@@ -21,6 +28,12 @@
 namespace rp {
 
 namespace {
+
+// Sounds of the count-in: the metronome's strong and weak click.
+constexpr int32_t kClickStrong = 1006;
+constexpr int32_t kClickWeak = 1007;
+// Where the labels of judged notes sit above the staff's middle.
+constexpr float kLabelY = 100.0f;
 
 struct Listener {
     uint16_t Id;
@@ -35,6 +48,13 @@ void UIAlienMainForm::OnInit(BaseParams*)
     Listen(true);
     if (Node* area = TouchArea.Get())
         if (auto* relay = EventTriggerRelay::Attach(area)) relay->onDown.Add(this, &UIAlienMainForm::OnTouch);
+    mLabels.Bind(HitLabels);
+    if (NotationPlayer* player = Player.Get()) {
+        Ref<UIAlienMainForm> self(this);
+        player->NoteSettled = [self](HitLevel level, float delta) {
+            if (UIAlienMainForm* form = self.Get()) form->OnNoteSettled(level, delta);
+        };
+    }
 }
 
 void UIAlienMainForm::Listen(bool on)
@@ -49,6 +69,7 @@ void UIAlienMainForm::Listen(bool on)
         {UIEventId::UpdateSongTime, &UIAlienMainForm::OnSongTime},
         {UIEventId::SongStart, &UIAlienMainForm::OnSongStart},
         {UIEventId::UpdateAlienMain, &UIAlienMainForm::OnUpdateAlienMain},
+        {SysEventId::ApplicationFocusLost, &UIAlienMainForm::OnFocusLost},
     };
     CommonEvent* events = GameEntry::Event->CommonEvent;
     for (const Listener& l : listeners) {
@@ -74,6 +95,11 @@ void UIAlienMainForm::OnOpen(BaseParams*)
     PerfectShowTime = ComboShowTime = GoodShowTime = 0;
     for (Node* badge : {Perfect.Get(), Good.Get(), Combo.Get()})
         if (badge) badge->SetActive(false);
+    mPause.Reset();
+    mLeadIn = {};
+    mLabels.HideAll();
+    if (Node* panel = GoPause.Get()) panel->SetActive(false);
+    ShowCountIn(nullptr);
     if (!isInit && AlienGameManager::Instance()) Refresh();
 }
 
@@ -94,6 +120,7 @@ void UIAlienMainForm::Refresh()
         MethodExtensionForScene::SetText(TxtPerfect.Get(), manager->PerfectCount());
         MethodExtensionForScene::SetText(TxtGood.Get(), manager->GoodCount());
         MethodExtensionForScene::SetText(TxtMiss.Get(), manager->MissCount());
+        MethodExtensionForScene::SetText(TxtNormal.Get(), manager->NormalCount());
         if (Image* bar = ImgProgress.Get()) bar->SetFillAmount(manager->Progress() / 100.0f);
     }
     if (isInit) return;
@@ -120,6 +147,15 @@ void UIAlienMainForm::OnSongStart(const EventUserData&)
         player->Play();
     }
     if (AlienGameManager* manager = AlienGameManager::Instance()) manager->StartSong(player ? player->TotalHits() : 0);
+    RunLeadIn();
+}
+
+void UIAlienMainForm::RunLeadIn()
+{
+    CacheData* cache = CurrentCache();
+    const NoteData* data = cache && cache->CurrNoteData ? cache->CurrNoteData.get() : nullptr;
+    mLeadIn =
+        data ? CountInRun(CountIn::FromLeadIn(data->offset, data->bpm, data->numerator), data->bpm) : CountInRun();
 }
 
 void UIAlienMainForm::ShowScore()
@@ -179,6 +215,8 @@ void UIAlienMainForm::OnMiss(const EventUserData&)
 
 void UIAlienMainForm::OnNormal(const EventUserData&)
 {
+    if (AlienGameManager* manager = AlienGameManager::Instance())
+        MethodExtensionForScene::SetText(TxtNormal.Get(), manager->NormalCount());
     ShowScore();
     ComboRule();
 }
@@ -211,13 +249,177 @@ void UIAlienMainForm::Update()
     Badge(Perfect.Get(), PerfectShowTime, dt);
     Badge(Good.Get(), GoodShowTime, dt);
     Badge(Combo.Get(), ComboShowTime, dt);
+    mLabels.Advance(dt);
+    if (mPause.State() == LevelPause::Phase::CountingIn) {
+        RunResumeCount();
+        return;
+    }
+    if (!mPause.Running() || mLeadIn.Empty()) return;
+    // The lead-in follows the music's own position: the song's times never move.
+    const double t = GameEntry::Audio ? GameEntry::Audio->BgTime() : 0.0;
+    for (const CountInBeat* beat : mLeadIn.Advance(t)) Click(*beat);
+    ShowCountIn(mLeadIn.Showing(t));
+    if (mLeadIn.Done(t)) mLeadIn = {};
+}
+
+double UIAlienMainForm::ClockNow() const
+{
+    World* world = GetWorld();
+    return world ? world->GetClock().Now() : 0.0;
+}
+
+void UIAlienMainForm::RunResumeCount()
+{
+    const double now = ClockNow();
+    std::vector<const CountInBeat*> fell;
+    const bool due = mPause.Tick(now, &fell);
+    for (const CountInBeat* beat : fell) Click(*beat);
+    if (due) {
+        ShowCountIn(nullptr);
+        ContinueMusic();
+        return;
+    }
+    ShowCountIn(mPause.Count().Showing(now));
+}
+
+void UIAlienMainForm::Click(const CountInBeat& beat)
+{
+    if (!beat.Click) return;
+    ++mClicks;
+    if (GameEntry::Audio) GameEntry::Audio->PlayEFM(beat.Accent ? kClickStrong : kClickWeak);
+}
+
+void UIAlienMainForm::ShowCountIn(const CountInBeat* beat)
+{
+    Text* text = TxtCountIn.Get();
+    if (!text) return;
+    if (beat) MethodExtensionForScene::SetText(text, beat->Label);
+    text->GetNode()->SetActive(beat != nullptr);
+}
+
+bool UIAlienMainForm::SongRunning() const
+{
+    AlienGameManager* manager = AlienGameManager::Instance();
+    return manager && manager->Level() && manager->Level()->HasEnter;
+}
+
+void UIAlienMainForm::Pause()
+{
+    if (!SongRunning() || mPause.State() == LevelPause::Phase::Paused) return;
+    const bool wasRunning = mPause.Running();
+    mPause.Pause();
+    if (wasRunning) {
+        if (GameEntry::Audio) GameEntry::Audio->PauseBGM();
+        if (NotationPlayer* player = Player.Get()) {
+            // Strokes played before the pause are judged at their own times.
+            player->JudgeQueuedStrokes();
+            player->Pause();
+        }
+        if (AlienGameManager* manager = AlienGameManager::Instance()) manager->SetPaused(true);
+    }
+    ShowCountIn(nullptr);
+    if (Node* panel = GoPause.Get()) panel->SetActive(true);
+}
+
+void UIAlienMainForm::Resume()
+{
+    CacheData* cache = CurrentCache();
+    const NoteData* data = cache && cache->CurrNoteData ? cache->CurrNoteData.get() : nullptr;
+    if (!mPause.Resume(ClockNow(), data ? data->bpm : 60.0f, data ? data->numerator : 4)) return;
+    if (Node* panel = GoPause.Get()) panel->SetActive(false);
+    RunResumeCount();
+}
+
+void UIAlienMainForm::ContinueMusic()
+{
+    if (NotationPlayer* player = Player.Get()) {
+        // Strokes during the pause and the count-in count for nothing.
+        player->DropQueuedStrokes();
+        player->Play();
+    }
+    if (AlienGameManager* manager = AlienGameManager::Instance()) manager->SetPaused(false);
+    if (GameEntry::Audio) GameEntry::Audio->ResumeBGM();
+}
+
+void UIAlienMainForm::Restart()
+{
+    mPause.Reset();
+    mLeadIn = {};
+    mLabels.HideAll();
+    ShowCountIn(nullptr);
+    if (Node* panel = GoPause.Get()) panel->SetActive(false);
+    AlienGameManager* manager = AlienGameManager::Instance();
+    if (manager) {
+        manager->Restart();
+        manager->SetPaused(false);
+    }
+    // The music from its start; the level starts again when it plays, and nothing is sent for
+    // the abandoned run.
+    if (GameEntry::Audio) GameEntry::Audio->SetNull();
+    if (NotationPlayer* player = Player.Get()) player->Pause();
+    isInit = false;
+    Refresh();
+}
+
+void UIAlienMainForm::Quit()
+{
+    mPause.Reset();
+    ShowCountIn(nullptr);
+    if (Node* panel = GoPause.Get()) panel->SetActive(false);
+    if (AlienGameManager* manager = AlienGameManager::Instance()) manager->SetPaused(false);
+    // Taking the clip off stops the music, which ends the level with the counts so far.
+    if (GameEntry::Audio) GameEntry::Audio->SetNull();
+}
+
+void UIAlienMainForm::AskBack()
+{
+    if (!SongRunning()) {
+        Quit();
+        return;
+    }
+    Pause();
+    UIComponent* ui = Owner();
+    if (!ui) return;
+    Ref<UIAlienMainForm> self(this);
+    ui->OpenDialogForm(
+        DialogFormType::Confirm, kBackAsk, CommonConst::Dialog,
+        [self] {
+            if (UIAlienMainForm* form = self.Get()) form->Quit();
+        },
+        [] {});
+}
+
+void UIAlienMainForm::OnFocusLost(const EventUserData&)
+{
+    Pause();
+}
+
+void UIAlienMainForm::OnNoteSettled(HitLevel level, float delta)
+{
+    AlienGameManager* manager = AlienGameManager::Instance();
+    NotationPlayer* player = Player.Get();
+    if (!manager || !player) return;
+    // Where the note stood when the stroke came; a missed note has just passed the line.
+    const bool missed = level == HitLevel::Null;
+    const float x = player->startX - (missed ? 0.0f : player->Speed() * delta);
+    mLabels.Show(missed ? HitLabel::Missed()
+                        : HitLabel::For(level, delta, manager->PerfectMs, manager->GoodMs, manager->NormalMs),
+                 x, kLabelY);
 }
 
 void UIAlienMainForm::OnBtnClick(Node* go)
 {
     UIFormBase::OnBtnClick(go);
-    // Taking the clip off stops the music, which ends the level with the counts so far.
-    if (go->Name == "BtnBack" && GameEntry::Audio) GameEntry::Audio->SetNull();
+    if (go->Name == "BtnBack")
+        AskBack();
+    else if (go->Name == "BtnPause")
+        Pause();
+    else if (go->Name == "BtnResume")
+        Resume();
+    else if (go->Name == "BtnRestart")
+        Restart();
+    else if (go->Name == "BtnQuit")
+        Quit();
 }
 
 void UIAlienMainForm::Register(ComponentRegistry& registry)
@@ -236,7 +438,11 @@ void UIAlienMainForm::Register(ComponentRegistry& registry)
                                                               .Ref("Good", &UIAlienMainForm::Good)
                                                               .Ref("Combo", &UIAlienMainForm::Combo)
                                                               .Ref("TxtCombo", &UIAlienMainForm::TxtCombo)
-                                                              .Ref("TouchArea", &UIAlienMainForm::TouchArea));
+                                                              .Ref("TouchArea", &UIAlienMainForm::TouchArea)
+                                                              .Ref("TxtNormal", &UIAlienMainForm::TxtNormal)
+                                                              .Ref("GoPause", &UIAlienMainForm::GoPause)
+                                                              .Ref("TxtCountIn", &UIAlienMainForm::TxtCountIn)
+                                                              .Refs("HitLabels", &UIAlienMainForm::HitLabels));
 }
 
 } // namespace rp

@@ -4,7 +4,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/EventUserData.h"
+#include "game/CountIn.h"
+#include "game/HitLabelPool.h"
+#include "game/LevelPause.h"
+#include "score/HitLevel.h"
 #include "ui/UIFormBase.h"
+
+#include <vector>
 
 namespace rp {
 
@@ -12,10 +18,18 @@ class ComponentRegistry;
 class NotationPlayer;
 
 // The heads-up display of a level: it starts the music and the notes, and shows the song, tempo,
-// score, best score, the counts, a progress bar and short-lived perfect, good and combo badges.
+// score, best score, the counts, a progress bar, short-lived perfect, good and combo badges, the
+// count-in of the lead-in and the tier of every judged note where it landed. BtnPause stops the
+// music, the song clock and judging; the panel GoPause resumes after a one-bar count-in, restarts
+// or quits. The back button asks first.
 class UIAlienMainForm : public UIFormBase {
 public:
     Ref<Text> TxtSong, TxtBpm, TxtPerfect, TxtGood, TxtMiss, TxtCurrScore, TxtTotalScore;
+    Ref<Text> TxtNormal;
+    Ref<Node> GoPause;
+    Ref<Text> TxtCountIn;
+    // Labels for judged notes, children of the staff.
+    std::vector<Ref<Node>> HitLabels;
     Ref<NotationPlayer> Player;
     Ref<Image> ImgProgress;
     Ref<Node> Perfect, Good, Combo;
@@ -37,6 +51,18 @@ public:
     // UpdateAlienMain: labels from the manager, and once per opening the music and the notes.
     void Refresh();
 
+    // What the buttons do (and losing the window's focus, for Pause).
+    void Pause();
+    void Resume();
+    void Restart();
+    void Quit();
+    void AskBack();
+    const LevelPause& PauseState() const { return mPause; }
+    const HitLabelPool& Labels() const { return mLabels; }
+    // Clicks played by count-ins so far (a view for tests).
+    int32_t CountInClicks() const { return mClicks; }
+    static constexpr const char* kBackAsk = "确定要结束本次演奏吗？本次成绩将会保存";
+
 private:
     void Listen(bool on);
     void OnTotalScore(const EventUserData&);
@@ -48,11 +74,24 @@ private:
     void OnSongStart(const EventUserData&);
     void OnUpdateAlienMain(const EventUserData&);
     void OnTouch(Node*);
+    void OnFocusLost(const EventUserData&);
+    void OnNoteSettled(HitLevel level, float delta);
+    void RunResumeCount();
+    void ContinueMusic();
+    void RunLeadIn();
+    void Click(const CountInBeat& beat);
+    void ShowCountIn(const CountInBeat* beat);
+    bool SongRunning() const;
+    double ClockNow() const;
     void ShowScore();
     void ComboRule();
     static void Badge(Node* badge, float& time, float dt);
 
     bool mListening = false;
+    LevelPause mPause;
+    CountInRun mLeadIn;
+    HitLabelPool mLabels;
+    int32_t mClicks = 0;
 };
 
 } // namespace rp

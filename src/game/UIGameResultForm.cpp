@@ -13,6 +13,7 @@
 #include "session/CacheData.h"
 #include "session/CurrentSession.h"
 #include "session/DataComponent.h"
+#include "session/PersonalBest.h"
 #include "session/ProcedureComponent.h"
 #include "session/UserData.h"
 #include "ui/UIComponent.h"
@@ -45,6 +46,16 @@ void UIGameResultForm::OnOpen(BaseParams*)
 
     CacheData* cache = CurrentCache();
     rp::UserData* user = CurrentUser();
+    if (AlienGameManager::Instance()) {
+        // The score as uploaded: whole points.
+        const int32_t accountId = user ? user->AccountId : 0, musicId = cache ? cache->MusicId : 0;
+        const auto before = PersonalBest::Get(accountId, musicId);
+        const int32_t score = static_cast<int32_t>(f.Score);
+        PersonalBest::Record(accountId, musicId, {score, f.PassRate});
+        ShowBest(score, before ? std::optional<int32_t>(before->Score) : std::nullopt);
+    } else {
+        ShowBest(static_cast<int32_t>(f.Score), std::nullopt);
+    }
     MethodExtensionForScene::SetText(MusicName.Get(), cache ? cache->MusicName : std::nullopt);
     MethodExtensionForScene::SetText(Name.Get(), user ? user->AccountEntity.NickName : std::nullopt);
     if (user && user->AccountEntity.ImgHead && !user->AccountEntity.ImgHead->empty())
@@ -76,6 +87,18 @@ void UIGameResultForm::Show(const Figures& f)
     }
 }
 
+void UIGameResultForm::ShowBest(int32_t score, std::optional<int32_t> previous)
+{
+    std::string line;
+    if (!previous)
+        line = "首次完成！最好成绩 " + std::to_string(score) + "，再玩一次冲击新纪录";
+    else if (score > *previous)
+        line = "新纪录！最好成绩 " + std::to_string(score) + "（之前 " + std::to_string(*previous) + "）";
+    else
+        line = "最好成绩 " + std::to_string(*previous) + "，再玩一次冲击新纪录";
+    MethodExtensionForScene::SetText(TxtBest.Get(), line);
+}
+
 void UIGameResultForm::OnRank(const RetMusicRankProto& reply)
 {
     if (!GetNode()->ActiveInHierarchy()) return;
@@ -105,9 +128,28 @@ void UIGameResultForm::OnRank(const RetMusicRankProto& reply)
 void UIGameResultForm::OnBtnClick(Node* go)
 {
     UIFormBase::OnBtnClick(go);
+    if (go->Name == "BtnRetry") {
+        Retry();
+        return;
+    }
     if (go->Name != "BtnClose") return;
     if (GameEntry::UI) GameEntry::UI->CloseUIForm(UIFormId::UIGameResult);
     if (GameEntry::Procedure) GameEntry::Procedure->ChangeState(ProcedureState::WorldMap);
+}
+
+void UIGameResultForm::Retry()
+{
+    CacheData* cache = CurrentCache();
+    // The score and the audio of this song are still in the session: the level starts again
+    // without asking the server for anything.
+    if (!cache || !cache->CurrNoteData || !cache->CurrClip) {
+        if (GameEntry::UI) GameEntry::UI->OpenTipForm("歌曲数据已失效，请返回重新选择歌曲", 1.5f);
+        return;
+    }
+    if (GameEntry::UI) GameEntry::UI->CloseUIForm(UIFormId::UIGameResult);
+    if (World* world = GetWorld()) world->Scenes().LoadSceneAsync("Scene_Alien1");
+    if (GameEntry::UI) GameEntry::UI->OpenUIForm(UIFormId::UIAlienMain);
+    ++mRetries;
 }
 
 void UIGameResultForm::Register(ComponentRegistry& registry)
@@ -127,6 +169,7 @@ void UIGameResultForm::Register(ComponentRegistry& registry)
                                                                 .Ref("TxtGood", &UIGameResultForm::TxtGood)
                                                                 .Ref("TxtMiss", &UIGameResultForm::TxtMiss)
                                                                 .Ref("ImgTitle", &UIGameResultForm::ImgTitle)
+                                                                .Ref("TxtBest", &UIGameResultForm::TxtBest)
                                                                 .Field("ListResult", &UIGameResultForm::ListResult)
                                                                 .Field("PassRates", &UIGameResultForm::PassRates));
 }

@@ -7,6 +7,7 @@
 #include "ui/UIFormBase.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,10 @@ namespace rp {
 
 class ComponentRegistry;
 
-// The end of a song: score, pass rate, combo and counts with a title picture and stars, and the
-// song's ranking with the user's own row marked. Closing returns to the song list.
+// The end of a song: score, pass rate, combo and counts with a title picture and stars, the
+// pupil's best score of the song and whether this run beat it, and the song's ranking with the
+// user's own row marked. Closing returns to the song list; BtnRetry plays the song again from the
+// session's copy (no download).
 class UIGameResultForm : public UIFormBase {
 public:
     Ref<Text> Name, MusicName, Score, Passrate;
@@ -25,6 +28,7 @@ public:
     Ref<Node> Container;
     Ref<Text> TxtMaxCombo, TxtPerfect, TxtGood, TxtMiss;
     Ref<Image> ImgTitle;
+    Ref<Text> TxtBest;
     // 0 for a pass, 1 otherwise.
     std::vector<std::string> ListResult;
     std::vector<int32_t> PassRates{26, 56, 95, 97, 99};
@@ -43,11 +47,18 @@ public:
     };
     void Show(const Figures& figures);
     void OnRank(const RetMusicRankProto& reply);
+    // The best-score line: `previous` is the best before this run (none for a first run).
+    void ShowBest(int32_t score, std::optional<int32_t> previous);
     // Lit stars for a pass rate (a view for tests).
     int32_t LitStars() const { return mLitStars; }
 
+    // Plays the same song again from the session's copy.
+    void Retry();
+    int32_t Retries() const { return mRetries; }
+
 private:
     int32_t mLitStars = 0;
+    int32_t mRetries = 0;
 };
 
 } // namespace rp

@@ -93,6 +93,16 @@ void NotationPlayer::OnMidiNoteOn(const EventUserData& data)
     QueueStroke(StrokeStamp::Get(p));
 }
 
+void NotationPlayer::JudgeQueuedStrokes()
+{
+    while (!messageQueue.empty()) {
+        const std::optional<double> playedAt = messageQueue.front();
+        messageQueue.pop_front();
+        JudgeStroke(playedAt);
+        if (IHitJudge* manager = Manager()) manager->OnBeatFrame();
+    }
+}
+
 void NotationPlayer::ClearNotation()
 {
     mView.Bind(connect.Get(), &templates, mPool.Get());
@@ -198,6 +208,7 @@ void NotationPlayer::Step()
         if (NoteJudge::Missed(*willHits.front()->baseData, now, tick2second, *manager)) {
             BeHit(false);
             manager->AddMiss();
+            if (NoteSettled) NoteSettled(HitLevel::Null, 0.0f);
         }
     }
 
@@ -242,6 +253,7 @@ void NotationPlayer::JudgeStroke(std::optional<double> playedAt)
         NoteJudge::PassesRoll(*willHits[0]->baseData, *willHits[1]->baseData, now, tick2second, *manager)) {
         BeHit(false);
         manager->AddMiss();
+        if (NoteSettled) NoteSettled(HitLevel::Null, 0.0f);
     }
     std::shared_ptr<HitBlock> block = willHits.front();
     const NoteJudge::Outcome outcome = NoteJudge::Stroke(*block->baseData, now, tick2second, rollClickCount, *manager);
@@ -249,6 +261,7 @@ void NotationPlayer::JudgeStroke(std::optional<double> playedAt)
     manager->AddHit(outcome.Level);
     HitEffect(*block);
     BeHit(true);
+    if (NoteSettled) NoteSettled(outcome.Level, block->baseData->isRoll ? 0.0f : now - block->baseData->time);
 }
 
 void NotationPlayer::HitEffect(HitBlock& block)

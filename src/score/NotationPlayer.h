@@ -6,6 +6,7 @@
 #include "framework/EventUserData.h"
 #include "framework/ZeltoOtherComponent.h"
 #include "score/HitBlock.h"
+#include "score/HitLevel.h"
 #include "score/NotationChart.h"
 #include "score/NotationView.h"
 #include "score/NoteData.h"
@@ -66,6 +67,11 @@ public:
     // stroke is judged at the song time of that instant, else at the frame's.
     void QueueStroke(std::optional<double> playedAt = std::nullopt) { messageQueue.push_back(playedAt); }
     void OnMidiNoteOn(const EventUserData& data);
+    // A pause: the strokes still queued were played before it and are judged now, each at its
+    // own time.
+    void JudgeQueuedStrokes();
+    // Strokes that came while the level stood still count for nothing.
+    void DropQueuedStrokes() { messageQueue.clear(); }
 
     // The per-frame step; Update runs it while the scene object is active.
     void Step();
@@ -89,6 +95,9 @@ public:
     float LastStrokeTime() const { return mLastStrokeTime; }
     // Told the song time (minus the start offset) of every stroke as it is judged.
     std::function<void(float)> StrokeJudged;
+    // Told of every note settled: its level and the stroke's offset from the note in seconds
+    // (negative: early; 0 for a roll), or Null for a missed note.
+    std::function<void(HitLevel, float)> NoteSettled;
     // Bursts started so far.
     int32_t BurstCount() const { return mBurstCount; }
 

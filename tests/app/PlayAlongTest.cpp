@@ -19,6 +19,8 @@
 #include "framework/AudioComponent.h"
 #include "framework/GameEntry.h"
 #include "game/AlienGameManager.h"
+#include "game/AlienLevel.h"
+#include "game/LevelPause.h"
 #include "game/UIAlienMainForm.h"
 #include "game/UIGameLoading.h"
 #include "game/UIGameResultForm.h"
@@ -290,6 +292,113 @@ TEST_F(PlayAlongTest, OneSongFromTheCourseListToTheResultAndBack)
     EXPECT_GT(player->LiveVisuals(), 0u);
     StepToSong(player->AllHits()[0]->baseData->time + offset + 0.5);
     EXPECT_EQ(manager->MissCount(), 1);
+}
+
+// A song played with a pause in the middle gives the counts of one played straight through; the
+// result keeps the best score, and its retry plays the song again without a download. A restart
+// sends nothing for the abandoned run; the back button asks before it ends the run.
+TEST_F(PlayAlongTest, PauseResumeRestartQuitAndRetry)
+{
+    OpenSongList();
+    auto* list = Form<UIGameListForm>(UIFormId::UIGameList);
+    ASSERT_NE(list, nullptr);
+    Click(list->SongCards().front()->GetNode()->Path());
+    ASSERT_TRUE(StepUntil([this] { return Form<UIAlienMainForm>(UIFormId::UIAlienMain) != nullptr; }, 30));
+    const int32_t downloads = UIGameLoading::DownloadCount();
+
+    struct Counts {
+        int32_t perfect = 0, good = 0, normal = 0, miss = 0, combo = 0;
+        bool operator==(const Counts&) const = default;
+    };
+    // Strokes on every note but each fourth; with `pauseAfter` the level is paused after that
+    // note for two seconds (strokes played meanwhile), then resumed through its count-in.
+    auto play = [&](int pauseAfter) -> Counts {
+        EXPECT_TRUE(
+            StepUntil([] { return AlienGameManager::Instance() && AlienGameManager::Instance()->isStart; }, 10));
+        auto* hud = Form<UIAlienMainForm>(UIFormId::UIAlienMain);
+        AlienGameManager* manager = AlienGameManager::Instance();
+        NotationPlayer* player = hud->Player.Get();
+        const float offset = player->StartOffset();
+        const int32_t total = player->TotalHits();
+        for (int32_t k = 0; k < total; ++k) {
+            const float noteTime = player->AllHits()[size_t(k)]->baseData->time;
+            if (k % 4 != 3) {
+                StepToSong(noteTime + offset);
+                VirtualMidiInput::Shared().NoteOnAt(9, 38, 100, Now());
+            }
+            if (k != pauseAfter) continue;
+            mApp->StepFrames(3);
+            Click("UIAlienMainForm/Top/BtnPause");
+            const float stoppedAt = GameEntry::Audio->BgTime();
+            const int32_t judged = manager->HitedCount() + manager->MissCount();
+            EXPECT_TRUE(hud->GoPause->ActiveSelf());
+            mApp->StepFrames(60);
+            VirtualMidiInput::Shared().NoteOnAt(9, 38, 100, Now());
+            mApp->StepFrames(60);
+            EXPECT_FLOAT_EQ(GameEntry::Audio->BgTime(), stoppedAt) << "the music stands still";
+            EXPECT_EQ(manager->HitedCount() + manager->MissCount(), judged) << "and so does judging";
+            const int32_t clicks = hud->CountInClicks();
+            Click("UIAlienMainForm/GoPause/Panel/Buttons/BtnResume");
+            EXPECT_FALSE(hud->GoPause->ActiveSelf());
+            EXPECT_EQ(hud->PauseState().State(), LevelPause::Phase::CountingIn);
+            mApp->StepFrames(30);
+            EXPECT_FLOAT_EQ(GameEntry::Audio->BgTime(), stoppedAt) << "the count-in comes first";
+            EXPECT_TRUE(StepUntil([&] { return hud->PauseState().Running(); }, 10));
+            EXPECT_EQ(hud->CountInClicks() - clicks, GameEntry::Data->Cache()->CurrNoteData->numerator);
+            mApp->StepFrames(2);
+            EXPECT_GT(GameEntry::Audio->BgTime(), stoppedAt);
+        }
+        EXPECT_TRUE(StepUntil([this] { return Form<UIGameResultForm>(UIFormId::UIGameResult) != nullptr; }, 120));
+        EXPECT_EQ(manager->RecordsSent(), 1);
+        return {manager->PerfectCount(), manager->GoodCount(), manager->NormalCount(), manager->MissCount(),
+                manager->MaxComboCount()};
+    };
+
+    const Counts straight = play(-1);
+    EXPECT_GT(straight.perfect, 0);
+    EXPECT_GT(straight.miss, 0);
+    mApp->StepFrames(30);
+    auto* result = Form<UIGameResultForm>(UIFormId::UIGameResult);
+    ASSERT_NE(result, nullptr);
+    EXPECT_NE(result->TxtBest->GetText().find("首次完成"), std::string::npos) << result->TxtBest->GetText();
+
+    // Retry: the same song from the session's copy, paused half-way.
+    Click("UIGameResultForm/Panel/BtnRetry");
+    ASSERT_TRUE(StepUntil([this] { return Form<UIAlienMainForm>(UIFormId::UIAlienMain) != nullptr; }, 30));
+    const Counts paused = play(7);
+    EXPECT_EQ(UIGameLoading::DownloadCount(), downloads);
+    EXPECT_TRUE(paused == straight) << paused.perfect << "/" << paused.miss << " against " << straight.perfect << "/"
+                                    << straight.miss;
+    mApp->StepFrames(30);
+    result = Form<UIGameResultForm>(UIFormId::UIGameResult);
+    ASSERT_NE(result, nullptr);
+    EXPECT_NE(result->TxtBest->GetText().find("最好成绩 " + std::to_string(int(2.0f * straight.perfect))),
+              std::string::npos)
+        << result->TxtBest->GetText();
+
+    // A third go: a restart clears the counts and sends nothing; the back button asks first.
+    Click("UIGameResultForm/Panel/BtnRetry");
+    ASSERT_TRUE(StepUntil([] { return AlienGameManager::Instance() && AlienGameManager::Instance()->isStart; }, 30));
+    AlienGameManager* manager = AlienGameManager::Instance();
+    NotationPlayer* player = Form<UIAlienMainForm>(UIFormId::UIAlienMain)->Player.Get();
+    StepToSong(player->AllHits()[0]->baseData->time + player->StartOffset());
+    VirtualMidiInput::Shared().NoteOnAt(9, 38, 100, Now());
+    mApp->StepFrames(3);
+    EXPECT_EQ(manager->PerfectCount(), 1);
+    Click("UIAlienMainForm/Top/BtnPause");
+    Click("UIAlienMainForm/GoPause/Panel/Buttons/BtnRestart");
+    EXPECT_EQ(manager->PerfectCount(), 0);
+    ASSERT_TRUE(StepUntil([&] { return manager->isStart && GameEntry::Audio->BgTime() > 0.1f; }, 10));
+    EXPECT_LT(GameEntry::Audio->BgTime(), 1.0f) << "the song starts again";
+    EXPECT_EQ(manager->RecordsSent(), 0);
+    mApp->StepFrames(30);
+    Click("UIAlienMainForm/Top/BtnBack");
+    mApp->StepFrames(30);
+    EXPECT_FALSE(manager->Level()->Completed()) << "the back button asks first";
+    EXPECT_TRUE(manager->Paused());
+    Click("UIDialogForm/Panel/Buttons/BtnConfitm");
+    ASSERT_TRUE(StepUntil([this] { return Form<UIGameResultForm>(UIFormId::UIGameResult) != nullptr; }, 10));
+    EXPECT_EQ(manager->RecordsSent(), 1);
 }
 
 // The same road as a person would script it: the shipped script, run by the program, through the
