@@ -43,7 +43,7 @@ using Args = std::vector<std::string>;
 }
 
 // The names of UIFormId, by id.
-constexpr std::array<const char*, 35> kFormNames = {
+constexpr std::array<const char*, 36> kFormNames = {
     "Test",
     "UILoading",
     "UINetLoading",
@@ -79,6 +79,7 @@ constexpr std::array<const char*, 35> kFormNames = {
     "UIGameResult",
     "UICourseSelect",
     "UIGameLoading",
+    "UIDrumKit",
 };
 
 bool AnyActiveForm(Node* node, int32_t id)

@@ -52,6 +52,7 @@ int32_t UIMainForm::FormOf(const std::string& button)
         {"BtnCourse", UIFormId::UICourseSelect},
         {"BtnDelaySetting", UIFormId::UISignalConditioning},
         {"BtnBluetooth", UIFormId::UIBluetooth},
+        {"BtnKit", UIFormId::UIDrumKit},
         {"BtnHomeSetting", UIFormId::UIHomeSetting},
     };
     auto it = forms.find(button);

@@ -4,6 +4,8 @@
 #include "practice/Beats.h"
 #include "practice/PracticeGallery.h"
 #include "practice/UIBluetoothForm.h"
+#include "practice/UIDrumKitForm.h"
+#include "practice/UIDrumPadItem.h"
 #include "practice/UIEquipItem.h"
 #include "practice/UIMetronomeForm.h"
 #include "practice/UIMetronomeSettingForm.h"
@@ -25,6 +27,8 @@ void RegisterPracticeComponents(ComponentRegistry& registry)
     UIBluetoothForm::Register(registry);
     UIEquipItem::Register(registry);
     UISignalConditioningForm::Register(registry);
+    UIDrumKitForm::Register(registry);
+    UIDrumPadItem::Register(registry);
     UIRecordForm::Register(registry);
     UIStatisticsItem::Register(registry);
 }

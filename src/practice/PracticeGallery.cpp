@@ -3,7 +3,9 @@
 #include "framework/BaseParams.h"
 #include "practice/MetronomeFormType.h"
 #include "practice/PracticeSession.h"
+#include "device/UsbComponent.h"
 #include "practice/UIBluetoothForm.h"
+#include "practice/UIDrumKitForm.h"
 #include "practice/UIMetronomeForm.h"
 #include "practice/UIRecordForm.h"
 #include "practice/UISignalConditioningForm.h"
@@ -94,6 +96,19 @@ void AddGalleryEntries()
          }});
     UIGallery::Add({"UISignalConditioningForm", UIFormId::UISignalConditioning,
                     [](UIComponent& ui) { OpenPlain(ui, UIFormId::UISignalConditioning); }, nullptr});
+    UIGallery::Add({"UIDrumKitForm", UIFormId::UIDrumKit, [](UIComponent& ui) { OpenPlain(ui, UIFormId::UIDrumKit); },
+                    [](UIComponent& ui) {
+                        DrumKitManager* kits =
+                            GameEntry::UsbComponent ? GameEntry::UsbComponent->drumKitManager.get() : nullptr;
+                        auto* form = OpenForm<UIDrumKitForm>(ui, UIFormId::UIDrumKit);
+                        if (!kits || !form) return;
+                        // A kit heard on its snare head and rim, a tom and the hi-hat pedal.
+                        kits->Attached("TD-07 电子鼓");
+                        const int32_t hits[][2] = {{38, 96}, {40, 70}, {45, 54}, {44, 30}};
+                        int64_t at = 0;
+                        for (const auto& hit : hits) kits->NoteOn("TD-07 电子鼓", 9, hit[0], hit[1], at += 200000);
+                        form->ShowKit("TD-07 电子鼓");
+                    }});
 }
 
 } // namespace rp::practice

@@ -41,6 +41,7 @@ struct UIFormId {
     static constexpr int32_t UIGameResult = 32;
     static constexpr int32_t UICourseSelect = 33;
     static constexpr int32_t UIGameLoading = 34;
+    static constexpr int32_t UIDrumKit = 35;
 };
 
 // Names of the list-item templates (the UIItem resource category).
@@ -57,6 +58,7 @@ struct UIItemId {
     static constexpr const char* CourseItem = "UICourseItem";
     static constexpr const char* SongItem = "UISongItem";
     static constexpr const char* ResultRankingItem = "UIResultRankingItem";
+    static constexpr const char* DrumPadItem = "UIDrumPadItem";
 };
 
 } // namespace rp
