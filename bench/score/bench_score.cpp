@@ -14,6 +14,7 @@
 #include "score/NotationPlayer.h"
 #include "score/ScoreComponents.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -44,6 +45,29 @@ void BM_Convert10kNotes(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kNotes);
 }
 BENCHMARK(BM_Convert10kNotes)->Unit(benchmark::kMillisecond);
+
+// The 10k-note score read by our scanner and by nlohmann's SAX parser, taking turns in each
+// iteration so both see the same machine state; "sax_over_scan" is the ratio of their times.
+void BM_ScoreReaders10kNotes(benchmark::State& state)
+{
+    using Parser = Json2Notation::ScoreParser;
+    double scan = 0, sax = 0;
+    auto time = [](Parser parser) {
+        const auto t0 = std::chrono::steady_clock::now();
+        auto data = Json2Notation::TryJsonToData(Score(), parser);
+        benchmark::DoNotOptimize(data);
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    };
+    for (auto _ : state) {
+        scan += time(Parser::Scan);
+        sax += time(Parser::NlohmannSax);
+    }
+    const double n = double(state.iterations());
+    state.counters["scan_ms"] = scan / n;
+    state.counters["sax_ms"] = sax / n;
+    state.counters["sax_over_scan"] = sax / scan;
+}
+BENCHMARK(BM_ScoreReaders10kNotes)->Unit(benchmark::kMillisecond);
 
 // Arg: notes. The time per note must stay the same as the score grows.
 void BM_ConvertNotes(benchmark::State& state)

@@ -5,6 +5,8 @@
 #include "score/JsonScan.h"
 #include "score/LenientJson.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 
 namespace rp {
@@ -243,13 +245,52 @@ NoteItem Json2Notation::ItemForPitch(int32_t pitch)
     return item;
 }
 
+namespace {
+
+// The reader on nlohmann's SAX parser, whose strings come as std::string and always decoded.
+class ScoreReaderSax {
+public:
+    explicit ScoreReaderSax(ScoreReader& reader) : mReader(reader) {}
+
+    bool null() { return mReader.null(); }
+    bool boolean(bool v) { return mReader.boolean(v); }
+    bool number_integer(int64_t v) { return mReader.number_integer(v); }
+    bool number_unsigned(uint64_t v) { return mReader.number_unsigned(v); }
+    bool number_float(double v, const std::string& text) { return mReader.number_float(v, text); }
+    bool string(std::string& v) { return mReader.string(v); }
+    bool binary(nlohmann::json::binary_t&) { return false; }
+    bool start_object(std::size_t n) { return mReader.start_object(n); }
+    bool key(std::string& k) { return mReader.key(k); }
+    bool end_object() { return mReader.end_object(); }
+    bool start_array(std::size_t n) { return mReader.start_array(n); }
+    bool end_array() { return mReader.end_array(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+private:
+    ScoreReader& mReader;
+};
+
+} // namespace
+
 tl::expected<std::shared_ptr<NoteData>, std::string> Json2Notation::TryJsonToData(std::string_view json)
+{
+    return TryJsonToData(json, ScoreParser::Scan);
+}
+
+tl::expected<std::shared_ptr<NoteData>, std::string> Json2Notation::TryJsonToData(std::string_view json,
+                                                                                  ScoreParser parser)
 {
     // Each note can need two entries, so more notes than half the limit never convert; other
     // members of a score are ignored, but not by the millions.
     constexpr uint64_t kMaxNotes = DurationCoculation::DefaultMaxEntries / 2;
     ScoreReader reader(16 * kMaxNotes, kMaxNotes, json.size());
-    const bool parsed = json_scan::Scan(json, reader);
+    bool parsed = false;
+    if (parser == ScoreParser::Scan) {
+        parsed = json_scan::Scan(json, reader);
+    } else {
+        ScoreReaderSax sax(reader);
+        parsed = nlohmann::json::sax_parse(json.begin(), json.end(), &sax);
+    }
     if (reader.TooMany())
         return tl::unexpected("score too long: more than " + std::to_string(kMaxNotes) + " notes or " +
                               std::to_string(16 * kMaxNotes) + " values");

@@ -23,6 +23,10 @@ public:
 
     // The same conversion, with the reason when the text cannot be converted.
     [[nodiscard]] static tl::expected<std::shared_ptr<NoteData>, std::string> TryJsonToData(std::string_view json);
+    // The same through the given reader of the text (the score benchmark compares them).
+    enum class ScoreParser { Scan, NlohmannSax };
+    [[nodiscard]] static tl::expected<std::shared_ptr<NoteData>, std::string> TryJsonToData(std::string_view json,
+                                                                                            ScoreParser parser);
 
     // Worst case of entries one note of `duration` ticks can produce: every placed piece takes at
     // least 60 ticks, a note adds at most one unplaceable piece, and each piece may close a bar.

@@ -111,6 +111,24 @@ TEST(Json2Notation, BadTextGivesAnEmptyScoreAndAReason)
     }
 }
 
+// The benchmark compares the two readers; they must read every text alike.
+TEST(Json2Notation, BothReadersReadAlike)
+{
+    using Parser = Json2Notation::ScoreParser;
+    for (const char* text :
+         {R"({"BPM": "90", "TimeSignature": {"Numerator": 3, "Denominator": 4},
+                                "Notes": [{"Pitch": 38, "Duration": 480, "Time": 1.5}, {"Pitch": 0, "Duration": 240,
+                                "Time": 2}], "Extra": ["\u4e2d", {"x": null}]})",
+          "\xEF\xBB\xBF{\"Notes\": []}", "{\"Notes\": [1,]}", "{\"a\": \"\xC3\"}", "[1, 2]", "", "{} x"}) {
+        const auto scan = Json2Notation::TryJsonToData(text, Parser::Scan);
+        const auto sax = Json2Notation::TryJsonToData(text, Parser::NlohmannSax);
+        ASSERT_EQ(scan.has_value(), sax.has_value()) << text;
+        if (!scan) continue;
+        EXPECT_EQ((*scan)->bpm, (*sax)->bpm) << text;
+        EXPECT_EQ(ScoreText((*scan)->noteList), ScoreText((*sax)->noteList)) << text;
+    }
+}
+
 TEST(Json2Notation, WrongTypesReadAsZero)
 {
     auto data = Json2Notation::JsonToData(R"({"BPM": [1], "TimeSignature": 5, "Notes": {"a": 1}})");
