@@ -8,9 +8,14 @@
 #include "framework/AudioComponent.h"
 #include "platform/audio/IAudioService.h"
 #include "engine/HeadlessHost.h"
+#include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UISystem.h"
 #include "framework/GameEntry.h"
+#include "framework/ResourceComponent.h"
 #include "game/AlienGameManager.h"
 #include "score/Json2Notation.h"
 #include "score/NotationPlayer.h"
@@ -38,18 +43,33 @@ std::shared_ptr<NoteData> LongScore()
 }
 
 struct Level {
-    HeadlessHost Host;
+    // With `draw`, every frame is drawn offscreen at the phone's size.
+    std::unique_ptr<SdlRenderer> Renderer;
+    HeadlessHost Host{RP_CONTENT_DIR};
+    std::unique_ptr<UISystem> UI;
     NotationPlayer* Player = nullptr;
     double SongTime = 0;
 
-    explicit Level(bool everyVisual)
+    explicit Level(bool everyVisual, bool draw = false)
     {
         GameEntry::ResetForTests();
         ComponentRegistry& registry = Host.GetWorld().Registry();
         RegisterScoreComponents(registry);
         RegisterUIComponents(registry);
+        if (draw) {
+            auto renderer = SdlRenderer::CreateOffscreen(720, 1280);
+            if (renderer) Renderer = std::move(*renderer);
+            UI = std::make_unique<UISystem>(Host.GetWorld(), Renderer.get());
+        }
+        // The hit effects' template comes from the content folder, as in the app.
+        auto* resource = Node::Create("Resource")->AddComponent<ResourceComponent>();
+        resource->GameTemplatePath = "game/";
+        GameEntry::Resource = resource;
         Node::Create("AlienGameManager")->AddComponent<AlienGameManager>();
-        Player = Node::Create("NotationPlayer")->AddComponent<NotationPlayer>();
+        Node* canvas = Node::Create("Canvas");
+        canvas->AddComponent<Canvas>();
+        canvas->AddComponent<CanvasScaler>();
+        Player = Node::Create("NotationPlayer", canvas)->AddComponent<NotationPlayer>();
         auto templates = NoteTemplates::LoadFolder(std::string(RP_CONTENT_DIR) + "/game/notes");
         if (templates) Player->templates = *templates;
         if (everyVisual) {
@@ -85,7 +105,12 @@ BENCHMARK(BM_LevelStart10kNotes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)-
 
 void BM_WorstFrame10kNotes(benchmark::State& state)
 {
-    Level level(false);
+    Log::Capture errors;
+    Level level(false, true);
+    if (!level.Renderer) {
+        state.SkipWithError("no offscreen renderer");
+        return;
+    }
     auto data = LongScore();
     level.Player->CreateNotation(data);
     level.Player->Play();
@@ -114,6 +139,8 @@ void BM_WorstFrame10kNotes(benchmark::State& state)
         state.counters["mean_frame_ms"] = total / double(frames);
         state.counters["frames"] = double(frames);
     }
+    state.counters["hit_effects"] = double(level.Player->BurstCount());
+    state.counters["errors_logged"] = double(errors.Count(LogLevel::Error));
 }
 BENCHMARK(BM_WorstFrame10kNotes)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -350,19 +350,46 @@ void BM_OpenFrame(benchmark::State& state)
 }
 BENCHMARK(BM_OpenFrame)->Arg(180)->Arg(4096)->Arg(32768);
 
-// zlib level 1 alone on the same message: the floor of the compressed frames.
-void BM_Zlib1(benchmark::State& state)
+// zlib level 1 alone on the same message, the floor of the compressed frames, and a frame of it,
+// taking turns in each iteration. Both keep their deflate state from call to call (the frame's
+// encoder keeps one per thread, zlib here a stream it resets), so neither pays for glibc handing
+// a freed state back to the system and taking it again; "frame_over_zlib" is the ratio of their
+// times in this one run. At 180 bytes the frame does not compress, zlib still does.
+void BM_FrameAgainstZlib1(benchmark::State& state)
 {
     const auto message = Message(size_t(state.range(0)));
-    std::vector<uint8_t> out(compressBound(uLong(message.size())));
-    for (auto _ : state) {
-        uLongf len = uLongf(out.size());
-        compress2(out.data(), &len, message.data(), uLong(message.size()), 1);
-        benchmark::DoNotOptimize(out.data());
+    z_stream z{};
+    if (deflateInit(&z, 1) != Z_OK) {
+        state.SkipWithError("deflateInit failed");
+        return;
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * state.range(0));
+    std::vector<uint8_t> out(deflateBound(&z, uLong(message.size())));
+    double frameNs = 0, zlibNs = 0;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        auto frame = MakeFrame(message, kKey);
+        benchmark::DoNotOptimize(frame->data());
+        const auto t1 = Clock::now();
+        deflateReset(&z);
+        z.next_in = const_cast<Bytef*>(message.data());
+        z.avail_in = uInt(message.size());
+        z.next_out = out.data();
+        z.avail_out = uInt(out.size());
+        deflate(&z, Z_FINISH);
+        benchmark::DoNotOptimize(out.data());
+        const auto t2 = Clock::now();
+        frameNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
+        zlibNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
+    }
+    deflateEnd(&z);
+    const double n = double(state.iterations());
+    state.counters["frame_ns"] = frameNs / n;
+    state.counters["zlib_ns"] = zlibNs / n;
+    state.counters["frame_over_zlib"] = frameNs / zlibNs;
+    state.SetBytesProcessed(int64_t(state.iterations()) * state.range(0) * 2);
 }
-BENCHMARK(BM_Zlib1)->Arg(180)->Arg(4096)->Arg(32768);
+BENCHMARK(BM_FrameAgainstZlib1)->Arg(180)->Arg(4096)->Arg(32768);
 
 void BM_Crc16Modbus(benchmark::State& state)
 {

@@ -69,17 +69,23 @@ void BM_ScoreReaders10kNotes(benchmark::State& state)
 }
 BENCHMARK(BM_ScoreReaders10kNotes)->Unit(benchmark::kMillisecond);
 
-// Arg: notes. The time per note must stay the same as the score grows.
+// Arg: notes. The time per note must stay the same as the score grows. 80,000 notes of this
+// pattern need about 970,000 entries, just under the converter's cap; a score it refuses is
+// not timed.
 void BM_ConvertNotes(benchmark::State& state)
 {
     const std::string text = bench::LongScoreJson(int(state.range(0)));
+    if (auto first = Json2Notation::TryJsonToData(text); !first) {
+        state.SkipWithError(first.error().c_str());
+        return;
+    }
     for (auto _ : state) {
         auto data = Json2Notation::JsonToData(text);
         benchmark::DoNotOptimize(data);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_ConvertNotes)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertNotes)->Arg(1000)->Arg(10000)->Arg(80000)->Unit(benchmark::kMillisecond);
 
 // Arg: where in the song, in tenths (0 = start, 5 = middle, 10 = end).
 void BM_PlayerFrame(benchmark::State& state)
@@ -120,8 +126,9 @@ void BM_PlayerFrame(benchmark::State& state)
 }
 BENCHMARK(BM_PlayerFrame)->Arg(0)->Arg(5)->Arg(10)->Unit(benchmark::kMicrosecond);
 
-// Building every visual and hit block of the long score from the templates.
-void BM_CreateNotation10kNotes(benchmark::State& state)
+// Building the long score's chart and hit blocks, and from the templates only the visuals inside
+// the player's window around the judgement line (about 30; "visuals" counts them).
+void BM_CreateNotationNearTheLine10kNotes(benchmark::State& state)
 {
     GameEntry::ResetForTests();
     HeadlessHost host;
@@ -141,10 +148,11 @@ void BM_CreateNotation10kNotes(benchmark::State& state)
         host.Step(0.01f); // the old visuals go at the end of the frame
         player->CreateNotation(data);
     }
+    state.counters["visuals"] = double(player->LiveVisuals());
     host.GetWorld().Shutdown();
     GameEntry::ResetForTests();
 }
-BENCHMARK(BM_CreateNotation10kNotes)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CreateNotationNearTheLine10kNotes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A drum track where every stroke brings a tempo change (a rubato or a tap-tempo recording):
 // importing it must grow with the notes, not with notes times tempo changes.
