@@ -1,6 +1,6 @@
 #pragma once
 
-#include "util/MemberList.h"
+#include "engine/MemberList.h"
 
 #include <cstdint>
 #include <optional>

@@ -9,7 +9,6 @@ class AlienLevelDBModel : public DataTableDBModelBase<AlienLevelDBModel, AlienLe
 public:
     using DataTableDBModelBase::DataTableDBModelBase;
     std::string DataTableName() const override { return "AlienLevel"; }
-    static void ReadRow(MSUtil& ms, AlienLevelEntity& row);
 };
 
 } // namespace rp

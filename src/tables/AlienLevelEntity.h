@@ -7,6 +7,7 @@
 
 #include "platform/ble/BleEnums.h"
 #include "tables/DataTableEntityBase.h"
+#include "engine/MemberList.h"
 #include "tables/DerivedValues.h"
 
 namespace rp {
@@ -16,17 +17,12 @@ class RhythmicDBModel;
 // A level of the rhythm game.
 class AlienLevelEntity : public DataTableEntityBase {
 public:
-    int32_t Chapter = 0;
-    int32_t Section = 0;
-    int32_t LevelId = 0;
-    float Delay = 0; // seconds from the start of the music to beat 0
-    int32_t Bpm = 0;
-    int32_t Beats = 0; // beats per bar
-    int32_t Time = 0;
-    std::string Img;
-    std::string Music;
-    std::string Rhythm;    // "3,1,2"
-    std::string LevelData; // one figure code per beat: "1-0-2"
+    // The columns after Id, in file order.
+    RP_FIELDS((int32_t, Chapter), (int32_t, Section), (int32_t, LevelId),
+              (float, Delay),                   // seconds from the start of the music to beat 0
+              (int32_t, Bpm), (int32_t, Beats), // beats per bar
+              (int32_t, Time), (std::string, Img), (std::string, Music), (std::string, Rhythm), // "3,1,2"
+              (std::string, LevelData)) // one figure code per beat: "1-0-2"
 
     // Derived on first use and cached.
     const DerivedList<int32_t>& Rhythms() const; // Rhythm split at ","

@@ -9,7 +9,6 @@ class BeatsDBModel : public DataTableDBModelBase<BeatsDBModel, BeatsEntity> {
 public:
     using DataTableDBModelBase::DataTableDBModelBase;
     std::string DataTableName() const override { return "Beats"; }
-    static void ReadRow(MSUtil& ms, BeatsEntity& row);
 };
 
 } // namespace rp

@@ -11,7 +11,6 @@ class Course1DBModel : public DataTableDBModelBase<Course1DBModel, Course1Entity
 public:
     using DataTableDBModelBase::DataTableDBModelBase;
     std::string DataTableName() const override { return "Course1"; }
-    static void ReadRow(MSUtil& ms, Course1Entity& row) { CourseDBModel::ReadRow(ms, row); }
 };
 
 } // namespace rp

@@ -10,7 +10,6 @@ class CourseDBModel : public DataTableDBModelBase<CourseDBModel, CourseEntity> {
 public:
     using DataTableDBModelBase::DataTableDBModelBase;
     std::string DataTableName() const override { return "Course"; }
-    static void ReadRow(MSUtil& ms, CourseEntity& row);
 };
 
 } // namespace rp

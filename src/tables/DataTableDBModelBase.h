@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -10,7 +11,8 @@
 
 namespace rp {
 
-// A table of rows P, read by T::ReadRow(MSUtil&, P&) column by column. The list keeps file
+// A table of rows P, read by T::ReadRow(MSUtil&, P&) column by column: by default the Id, then
+// the columns P declares with RP_FIELDS, each read by its type. The list keeps file
 // order; the index by Id keeps the last row of each Id. Loading again appends.
 template<class T, class P>
 class DataTableDBModelBase : public DataTableModel {
@@ -39,6 +41,12 @@ public:
         }
     }
 
+    static void ReadRow(MSUtil& ms, P& row)
+    {
+        row.Id = ms.ReadInt();
+        P::Fields(row, [&](const char*, auto& column) { ReadColumn(ms, column); });
+    }
+
     void Dispose() override
     {
         mLst.clear();
@@ -47,6 +55,11 @@ public:
     }
 
 protected:
+    static void ReadColumn(MSUtil& ms, int32_t& v) { v = ms.ReadInt(); }
+    static void ReadColumn(MSUtil& ms, uint8_t& v) { v = ms.ReadUInt8(); }
+    static void ReadColumn(MSUtil& ms, float& v) { v = ms.ReadFloat(); }
+    static void ReadColumn(MSUtil& ms, std::string& v) { v = ms.ReadUTF8String(); }
+
     void Add(std::unique_ptr<P> row)
     {
         const P* p = row.get();

@@ -4,19 +4,6 @@
 
 namespace rp {
 
-void FlappyBirdDBModel::ReadRow(MSUtil& ms, FlappyBirdEntity& row)
-{
-    row.Id = ms.ReadInt();
-    row.Time = ms.ReadInt();
-    row.Beat = ms.ReadInt();
-    row.Note = ms.ReadInt();
-    row.BPM = ms.ReadInt();
-    row.MoveSpeed = ms.ReadFloat();
-    row.JumpSpeed = ms.ReadFloat();
-    row.TipDesc = ms.ReadUTF8String();
-    row.FailDesc = ms.ReadUTF8String();
-}
-
 std::optional<std::string> FlappyBirdDBModel::GetTipDesc(float time, int32_t& nextTime) const
 {
     nextTime = 0;

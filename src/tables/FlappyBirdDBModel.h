@@ -12,7 +12,6 @@ class FlappyBirdDBModel : public DataTableDBModelBase<FlappyBirdDBModel, FlappyB
 public:
     using DataTableDBModelBase::DataTableDBModelBase;
     std::string DataTableName() const override { return "FlappyBird"; }
-    static void ReadRow(MSUtil& ms, FlappyBirdEntity& row);
 
     // The tip of the first row (in file order) with time <= Time, escapes resolved; nextTime is
     // the Time of the row after it, or 0 when it is the last. No such row: null and 0.

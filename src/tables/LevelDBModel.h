@@ -9,7 +9,6 @@ class LevelDBModel : public DataTableDBModelBase<LevelDBModel, LevelEntity> {
 public:
     using DataTableDBModelBase::DataTableDBModelBase;
     std::string DataTableName() const override { return "Level"; }
-    static void ReadRow(MSUtil& ms, LevelEntity& row);
 };
 
 } // namespace rp

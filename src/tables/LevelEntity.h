@@ -5,17 +5,17 @@
 #include <vector>
 
 #include "tables/DataTableEntityBase.h"
+#include "engine/MemberList.h"
 #include "tables/DerivedValues.h"
 
 namespace rp {
 
 class LevelEntity : public DataTableEntityBase {
 public:
-    std::string SceneId;
-    std::string NoteId;
-    std::string TalkOrder; // "1-2-3"
-    std::string StartTalk; // talk lines joined by "-"
-    std::string EndTalk;
+    // The columns after Id, in file order.
+    RP_FIELDS((std::string, SceneId), (std::string, NoteId), (std::string, TalkOrder), // "1-2-3"
+              (std::string, StartTalk),                                                // talk lines joined by "-"
+              (std::string, EndTalk))
 
     // Derived on first use and cached.
     const DerivedList<int32_t>& Order() const;         // TalkOrder split at "-"

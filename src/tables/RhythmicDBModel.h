@@ -9,7 +9,6 @@ class RhythmicDBModel : public DataTableDBModelBase<RhythmicDBModel, RhythmicEnt
 public:
     using DataTableDBModelBase::DataTableDBModelBase;
     std::string DataTableName() const override { return "Rhythmic"; }
-    static void ReadRow(MSUtil& ms, RhythmicEntity& row);
 };
 
 } // namespace rp

@@ -9,7 +9,6 @@ class Sys_CodeDBModel : public DataTableDBModelBase<Sys_CodeDBModel, Sys_CodeEnt
 public:
     using DataTableDBModelBase::DataTableDBModelBase;
     std::string DataTableName() const override { return "Sys_Code"; }
-    static void ReadRow(MSUtil& ms, Sys_CodeEntity& row);
 };
 
 } // namespace rp

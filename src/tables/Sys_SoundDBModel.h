@@ -9,7 +9,6 @@ class Sys_SoundDBModel : public DataTableDBModelBase<Sys_SoundDBModel, Sys_Sound
 public:
     using DataTableDBModelBase::DataTableDBModelBase;
     std::string DataTableName() const override { return "Sys_Sound"; }
-    static void ReadRow(MSUtil& ms, Sys_SoundEntity& row);
 };
 
 } // namespace rp

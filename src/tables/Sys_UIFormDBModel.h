@@ -9,7 +9,6 @@ class Sys_UIFormDBModel : public DataTableDBModelBase<Sys_UIFormDBModel, Sys_UIF
 public:
     using DataTableDBModelBase::DataTableDBModelBase;
     std::string DataTableName() const override { return "Sys_UIForm"; }
-    static void ReadRow(MSUtil& ms, Sys_UIFormEntity& row);
 };
 
 } // namespace rp

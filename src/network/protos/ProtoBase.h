@@ -1,7 +1,7 @@
 #pragma once
 // The shape every web API request record shares. A record names the record its reply is read into
 // (using Reply = Ret…Proto;) and declares its wire fields once, in order, with RP_FIELDS
-// (util/MemberList.h), which gives Fields(s, v) calling v("Mobile", s.Mobile) for each; a field
+// (engine/MemberList.h), which gives Fields(s, v) calling v("Mobile", s.Mobile) for each; a field
 // whose wire name differs from its member name writes Fields by hand.
 // PostProto sends them as the form; GetProto puts them into its query format ({1}, {2}, ...).
 // A call is its request record, its reply record and the server's handler: the tools and tests

@@ -3,7 +3,7 @@
 
 #include "network/protos/ProtoBase.h"
 #include "network/replies/ReplyRecords.h"
-#include "util/MemberList.h"
+#include "engine/MemberList.h"
 
 #include <cstdint>
 #include <optional>

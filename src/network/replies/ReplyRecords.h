@@ -1,7 +1,7 @@
 #pragma once
 // Reply records of the web API, named after their calls. Each GetEntity reads the inner JSON text
 // and calls onComplete exactly once; a reply that lacks a needed member throws ReplyError.
-// RP_MEMBERS (util/MemberList.h) declares a record's members once, in order, under their own
+// RP_MEMBERS (engine/MemberList.h) declares a record's members once, in order, under their own
 // names: (Type, Name) for a member read under that name, (Type, Name, "wire_name") for one the
 // reply spells otherwise, (Type, Name, reply::NotInReply) for one the reply does not carry, and
 // (reply::List<Item>, Name, reply::ByKey or reply::InOrder) for a list whose length is the integer
@@ -10,7 +10,7 @@
 // RP_FIELDS under the reply's spelling. reply::EachMember walks a record's members.
 
 #include "network/replies/ReplyReader.h"
-#include "util/MemberList.h"
+#include "engine/MemberList.h"
 #include "session/MusicItem.h"
 
 #include <functional>
