@@ -9,7 +9,7 @@
 #include "framework/GameEntry.h"
 #include "game/AlienGameManager.h"
 #include "score/Json2Notation.h"
-#include "score/MidiFile.h"
+#include "midi/MidiFile.h"
 #include "score/MidiScore.h"
 #include "score/NotationPlayer.h"
 #include "score/ScoreComponents.h"

@@ -4,7 +4,7 @@
 #include "score/DurationCoculation.h"
 #include "score/Json2Notation.h"
 #include "score/LenientJson.h"
-#include "score/MidiTempoMap.h"
+#include "midi/MidiTempoMap.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "score/MidiFile.h"
+#include "midi/MidiFile.h"
 
 #include <map>
 #include <string>

@@ -1,7 +1,9 @@
-#include "MidiWriter.h"
+#include "support/MidiWriter.h"
 #include "ScoreText.h"
 #include "score/Json2Notation.h"
-#include "score/MidiFile.h"
+#include "midi/MidiFile.h"
+#include "midi/MidiImport.h"
+#include "score/DurationCoculation.h"
 #include "score/MidiScore.h"
 
 #include <gtest/gtest.h>
@@ -236,6 +238,20 @@ TEST(MidiFile, MalformedFilesAreRefusedWithTheReason)
         ASSERT_FALSE(parsed.has_value()) << c.reason;
         EXPECT_NE(parsed.error().find(c.reason), std::string::npos) << parsed.error();
     }
+}
+
+} // namespace
+} // namespace rp::test
+
+namespace rp::test {
+namespace {
+
+// The drum import lives below the converter and keeps its own copy of the converter's limit.
+TEST(MidiImport, RefusesWhatTheConverterWouldRefuse)
+{
+    static_assert(MidiImport::MaxScoreEntries == DurationCoculation::DefaultMaxEntries);
+    for (int64_t d : {int64_t(-5), int64_t(0), int64_t(59), int64_t(60), int64_t(1919), int64_t(1) << 40})
+        EXPECT_EQ(MidiImport::EntryBound(d), Json2Notation::EntryBound(d)) << d;
 }
 
 } // namespace

@@ -1,8 +1,10 @@
+#include "support/DrumFixtures.h"
 #include "PlayerFixture.h"
 
 #include "framework/BaseParams.h"
 #include "framework/CommonEvent.h"
 #include "framework/GameEventId.h"
+#include "midi/MidiImport.h"
 #include "score/Note_16.h"
 #include "score/Note_32.h"
 #include "score/Note_8.h"
@@ -207,6 +209,35 @@ TEST_F(PlayerTest, UnclosedTieDoesNotSwallowLaterNotes)
     Build(Notes({{38, 1600}, {38, 160}, {38, 160}, {38, 480}}));
     EXPECT_EQ(mPlayer->TotalHits(), 4);
     EXPECT_EQ(mPlayer->AllHits()[0]->uiElements.size(), 2u);
+}
+
+// Every imported drum fixture plays as a level: a pupil who plays each stroke of the score up to
+// 20 ms off gets every note perfect and misses none.
+TEST_F(PlayerTest, ImportedDrumFixturesPlayThrough)
+{
+    for (const auto& [name, piece] : NamedFixtures()) {
+        mManager->ResetGameData();
+        auto imported = MidiImport::Convert(piece.Bytes(), {});
+        ASSERT_TRUE(imported.has_value()) << name << ": " << imported.error();
+        const auto& score = imported->Score;
+        auto data = Json2Notation::JsonToData(score.dump());
+        mPlayer->ClearNotation();
+        mPlayer->CreateNotation(data);
+        mPlayer->Play();
+        int strokes = 0;
+        double last = 0;
+        for (const auto& n : score["Notes"]) {
+            if (n["Pitch"] == 0) continue;
+            last = n["Time"].get<double>() + HumanNudge(strokes) / 1000.0;
+            ++strokes;
+            NoteOn(mEvents);
+            FrameAt(last);
+        }
+        FrameAt(last + 2.0);
+        EXPECT_EQ(mManager->PerfectCount(), strokes) << name;
+        EXPECT_EQ(mManager->MissCount(), 0) << name;
+        EXPECT_EQ(strokes, imported->Summary.Strokes) << name;
+    }
 }
 
 TEST_F(PlayerTest, OneStrokePerFrame)

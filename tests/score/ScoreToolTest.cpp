@@ -1,5 +1,5 @@
-#include "DrumFixtures.h"
-#include "MidiWriter.h"
+#include "support/DrumFixtures.h"
+#include "support/MidiWriter.h"
 #include "score/FileUtil.h"
 #include "support/ProgramRun.h"
 #include "support/ScratchDir.h"
@@ -234,7 +234,9 @@ TEST_F(ScoreToolTest, DrumFixturesBecomePages)
         const ToolRun printed = Tool("score convert " + Q(json));
         ASSERT_EQ(printed.code, 0) << name << ": " << printed.err;
         for (const auto& piece : nlohmann::json::parse(printed.out)["notes"])
-            if (!piece.is_null()) EXPECT_NE(piece["length"].get<int>(), 0) << name << ": an error piece";
+            if (!piece.is_null()) {
+                EXPECT_NE(piece["length"].get<int>(), 0) << name << ": an error piece";
+            }
         const fs::path png = dir / (name + ".png");
         const ToolRun drawn = Tool("score render " + Q(json) + " " + Q(png) + " --width 1200 --data " + Q(content));
         ASSERT_EQ(drawn.code, 0) << name << ": " << drawn.err;

@@ -12,8 +12,8 @@
 
 #include "score/FileUtil.h"
 #include "score/Json2Notation.h"
-#include "score/BeatGrid.h"
-#include "score/MidiImport.h"
+#include "midi/BeatGrid.h"
+#include "midi/MidiImport.h"
 #include "score/MidiScore.h"
 #include "score/NoteDataJson.h"
 #include "score/ScoreSheet.h"

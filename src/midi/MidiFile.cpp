@@ -1,4 +1,4 @@
-#include "score/MidiFile.h"
+#include "midi/MidiFile.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "score/MidiTempoMap.h"
+#include "midi/MidiTempoMap.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,6 +1,6 @@
-#include "score/BeatGrid.h"
-#include "score/MetreMap.h"
-#include "score/StrokeLayout.h"
+#include "midi/BeatGrid.h"
+#include "midi/MetreMap.h"
+#include "midi/StrokeLayout.h"
 
 #include <gtest/gtest.h>
 

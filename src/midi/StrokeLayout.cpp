@@ -1,4 +1,4 @@
-#include "score/StrokeLayout.h"
+#include "midi/StrokeLayout.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "score/GmDrumMap.h"
+#include "midi/GmDrumMap.h"
 
 namespace rp {
 

@@ -3,7 +3,7 @@
 // as a player or a humaniser would, with tempo and metre changes; note-offs short, as drum
 // tracks have them.
 
-#include "MidiWriter.h"
+#include "support/MidiWriter.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "score/MetreMap.h"
+#include "midi/MetreMap.h"
 
 #include <cstdint>
 #include <map>

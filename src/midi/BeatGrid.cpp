@@ -1,4 +1,4 @@
-#include "score/BeatGrid.h"
+#include "midi/BeatGrid.h"
 
 #include <cmath>
 #include <limits>

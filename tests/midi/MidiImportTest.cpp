@@ -1,7 +1,7 @@
-#include "DrumFixtures.h"
-#include "DrumText.h"
+#include "support/DrumFixtures.h"
+#include "support/DrumText.h"
 #include "score/Json2Notation.h"
-#include "score/MidiImport.h"
+#include "midi/MidiImport.h"
 
 #include <gtest/gtest.h>
 
@@ -168,8 +168,9 @@ TEST(MidiImport, Options)
         auto result = MidiImport::Convert(c.Piece.Bytes(), c.Options);
         ASSERT_TRUE(result.has_value()) << c.Name << ": " << result.error();
         EXPECT_EQ(Pitches(result->Score), c.Pitches) << c.Name;
-        if (!c.Written.empty())
+        if (!c.Written.empty()) {
             EXPECT_EQ(DrumText(Json2Notation::JsonToData(result->Score.dump())->noteList), c.Written) << c.Name;
+        }
     }
 }
 

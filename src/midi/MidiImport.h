@@ -1,9 +1,9 @@
 #pragma once
 
-#include "score/BeatGrid.h"
-#include "score/MidiScore.h"
+#include "midi/BeatGrid.h"
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,11 +22,21 @@ namespace rp {
 class MidiImport {
 public:
     enum class Parts { Hands, All };
+    // MIDI note number to score pitch.
+    using PitchMap = std::map<int32_t, int32_t>;
+
+    // The converter's cap on a score's entries and the most entries a note of `duration` ticks
+    // can take there: a file whose score could not be read back is refused here.
+    static constexpr uint64_t MaxScoreEntries = 1'000'000;
+    static constexpr uint64_t EntryBound(int64_t duration)
+    {
+        return 2 * (uint64_t(duration > 0 ? duration : 0) / 60 + 1);
+    }
 
     struct Options {
         int32_t Accent = 100; // velocity from which a stroke is accented
         Parts Keep = Parts::Hands;
-        MidiScore::PitchMap Map;            // MIDI note -> score pitch, before the drum map
+        PitchMap Map;                       // before the drum map; a pitch that is no stroke leaves the note out
         std::optional<BeatGrid::Kind> Grid; // none: chosen per beat
         double MaxMoveMs = 40;
         double FlamMs = 30;

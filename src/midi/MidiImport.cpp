@@ -1,12 +1,10 @@
-#include "score/MidiImport.h"
+#include "midi/MidiImport.h"
 
-#include "score/DurationCoculation.h"
-#include "score/GmDrumMap.h"
-#include "score/Json2Notation.h"
-#include "score/MetreMap.h"
-#include "score/MidiFile.h"
-#include "score/MidiTempoMap.h"
-#include "score/StrokeLayout.h"
+#include "midi/GmDrumMap.h"
+#include "midi/MetreMap.h"
+#include "midi/MidiFile.h"
+#include "midi/MidiTempoMap.h"
+#include "midi/StrokeLayout.h"
 
 #include <cmath>
 #include <cstdio>
@@ -96,9 +94,9 @@ std::vector<std::string> MidiImport::Report::Lines() const
     std::vector<std::string> lines;
     lines.push_back("drum notes: " + std::to_string(NoteOns) + " on channel 10, " + std::to_string(LeftOut) +
                     " left out (feet, keys outside the drum map, notes mapped to no stroke)");
-    lines.push_back("strokes: " + std::to_string(Strokes) + " (" + std::to_string(Accented) +
-                    " accented); merged: " + std::to_string(Simultaneous) + " at the same instant, " +
-                    Plural(Flams, "flam", "flams") + ", " + std::to_string(OnGrid) + " on one grid point");
+    lines.push_back("strokes: " + std::to_string(Strokes) + " (" + std::to_string(Accented) + " accented); merged: " +
+                    std::to_string(Simultaneous) + " at the same instant, " + std::to_string(Flams) +
+                    " within 30 ms (flams, spread chords), " + std::to_string(OnGrid) + " on one grid point");
     lines.push_back("beats: " + std::to_string(BeatsByGrid[0]) + " in 16ths, " + std::to_string(BeatsByGrid[1]) +
                     " in 8th triplets, " + std::to_string(BeatsByGrid[2]) + " in 32nds, " +
                     std::to_string(BeatsByGrid[3]) + " in 16th triplets; " + Plural(Rests, "rest", "rests"));
@@ -243,10 +241,10 @@ tl::expected<MidiImport::Result, std::string> MidiImport::Convert(const std::vec
 
     uint64_t bound = 0;
     for (const auto& e : entries) {
-        bound += Json2Notation::EntryBound(e.To - e.From);
-        if (bound > DurationCoculation::DefaultMaxEntries)
+        bound += EntryBound(e.To - e.From);
+        if (bound > MaxScoreEntries)
             return tl::unexpected("the MIDI file is too long for a score: it could need more than " +
-                                  std::to_string(DurationCoculation::DefaultMaxEntries) + " entries");
+                                  std::to_string(MaxScoreEntries) + " entries");
         if (e.Pitch == StrokeLayout::RestPitch) ++report.Rests;
     }
 

@@ -1,4 +1,4 @@
-#include "score/MetreMap.h"
+#include "midi/MetreMap.h"
 
 #include <algorithm>
 #include <iterator>
