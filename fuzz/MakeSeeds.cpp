@@ -2,7 +2,8 @@
 // writers: MIDI files, game channel frames, pad frames, web API replies, preferences and form
 // bodies. ./dev.sh fuzz adds the real table and score files beside them.
 //   fuzz_seeds OUTDIR   (one folder per harness under OUTDIR)
-#include "../tests/score/MidiWriter.h"
+#include "../tests/support/support/DrumFixtures.h"
+#include "../tests/support/support/MidiWriter.h"
 #include "network/socket/SocketFraming.h"
 #include "platform/ble/PadFrames.h"
 
@@ -55,6 +56,8 @@ void Midi()
         .NoteOff(120, 40)
         .End();
     Write("Midi", "format0.mid", rp::test::MidiBytes(0, 96, {single}));
+    // Real-looking drum parts, so the import's grids and layout are reached at once.
+    for (const auto& [name, piece] : rp::test::NamedFixtures()) Write("Midi", name + ".mid", piece.Bytes());
 }
 
 void SocketFrames()

@@ -232,6 +232,13 @@ tl::expected<MidiImport::Result, std::string> MidiImport::Convert(const std::vec
         return tl::unexpected(report.MovedLine() + ", more than the limit of " + Ms(options.MaxMoveMs) +
                               " ms (--max-move-ms): the part is played too freely to be written on a grid");
 
+    // Every entry takes at least a 32nd, so the span bounds the entries before they are made: a
+    // file of two strokes far apart at a tempo of microseconds is refused, not laid out.
+    const int64_t span = placed.back().Tick - metre.BeatAt(placed.front().Tick).BarStart + 1920;
+    if (uint64_t(span) / 60 > MaxScoreEntries)
+        return tl::unexpected("the MIDI file is too long for a score: its strokes span " + std::to_string(span / 480) +
+                              " quarter notes");
+
     std::vector<StrokeLayout::Stroke> laid;
     for (const Placed& p : placed) {
         laid.push_back({p.Tick, p.Accent ? Accented(p.Pitch) : p.Pitch});

@@ -29,7 +29,7 @@ public:
             if (a > beat.Start || b < beatEnd) {
                 const int64_t end = std::min(b, beatEnd);
                 if (step) {
-                    for (; a < end; a += step) Rest(a, a + step);
+                    for (; a < end; a += step) Rest(a, std::min<int64_t>(a + step, end));
                 } else {
                     Rest(a, end);
                     a = end;

@@ -198,6 +198,10 @@ TEST(MidiImport, RefusalsSayWhy)
     eighthTriplets.Grid = BeatGrid::Kind::EighthTriplet;
     DrumPiece sixEight = Groove(1);
     sixEight.Metres = {{0, {6, 3}}};
+    DrumPiece spread; // two strokes two seconds apart at a microsecond a quarter: millions of bars
+    spread.Division = 96;
+    spread.Tempos = {{0, 60e6}};
+    spread.Hit(0, 38).Hit(2'000'000, 38);
     auto cut = Groove(1).Bytes();
     cut.resize(cut.size() - 10);
     const std::vector<Case> cases = {
@@ -213,6 +217,7 @@ TEST(MidiImport, RefusalsSayWhy)
          "limit of 40.0 ms"},
         {"grid does not fit", sixEight.Bytes(), eighthTriplets, "the grid 8t does not divide the beat of 6/8"},
         {"corrupt", cut, {}, "truncated"},
+        {"too many bars", spread.Bytes(), {}, "too long for a score: its strokes span 2000004 quarter notes"},
     };
     for (const auto& c : cases) {
         auto result = MidiImport::Convert(c.Bytes, c.Options);
