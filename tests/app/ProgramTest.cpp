@@ -1,10 +1,13 @@
 // The rhythmpad program itself: flags, exit codes and what it prints, run as a child process.
 
 #include "AppTestKit.h"
+#include "support/RecordingServer.h"
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+
+#include <chrono>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -109,6 +112,45 @@ TEST_F(ProgramTest, AHeadlessStartUpThatFailsOrIsNotDoneSaysSoInItsExitCode)
         EXPECT_NE(run.Output.find(c.Message), std::string::npos) << run.Output;
     }
     ::close(silent);
+}
+
+// A hostile server: a launch reply nested 70,000 deep (140 KB, under the reply cap), or a redirect
+// that would carry the requests to another host. The start fails with its reason, in time, and
+// nothing reaches the other host.
+TEST_F(ProgramTest, AHostileLaunchReplyEndsTheStartCleanly)
+{
+    RecordingServer hostile, elsewhere;
+    const std::string deep = std::string(70000, '[') + std::string(70000, ']');
+    struct Case {
+        const char* Name;
+        RecordingServer::Handler Answer;
+        const char* Message;
+    };
+    const Case cases[] = {
+        {"deep",
+         [&](const httplib::Request&, httplib::Response& res) {
+             res.set_content(R"({"HasError":false,"ErrorCode":0,"Value":")" + deep + R"("})", "application/json");
+         },
+         "deeper than 512"},
+        {"redirect",
+         [&](const httplib::Request&, httplib::Response& res) {
+             res.status = 307;
+             res.set_header("Location", elsewhere.Base() + "/steal");
+         },
+         "redirect"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        hostile.SetHandler(c.Answer);
+        const auto config =
+            mScratch.Write("config.json", nlohmann::json{{"Http", {{"WebAccountUrl", hostile.Base()}}}}.dump());
+        const auto start = std::chrono::steady_clock::now();
+        const ProgramRun run = RunRhythmpad(Args({"--headless", "--frames", "600", "--config", config.string()}));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+        EXPECT_EQ(run.ExitCode, 3) << run.Output;
+        EXPECT_NE(run.Output.find(c.Message), std::string::npos) << run.Output.substr(0, 2000);
+    }
+    EXPECT_TRUE(elsewhere.Seen().empty());
 }
 
 TEST_F(ProgramTest, WithoutADisplayTheAppRunsHeadlessAndSaysSo)
