@@ -53,7 +53,66 @@ bool LoadFormTable(AppRunner& app)
 
 } // namespace
 
-int RunGallery(AppRunner& app, const std::filesystem::path& screenshotDir)
+namespace {
+
+// One round through every form; false when the window was closed.
+bool WalkForms(AppRunner& app, UIComponent& ui, const std::filesystem::path& screenshotDir, int& failures)
+{
+    for (const UIGalleryEntry& entry : UIGallery::Entries()) {
+        ui.CloseAllForm();
+        if (!Frames(app, 1)) return false;
+        entry.Open(ui);
+        int waited = 0;
+        while (!IsFormOpen(entry.FormId) && waited < kOpenFrames) {
+            if (!Frames(app, 1)) return false;
+            ++waited;
+        }
+        if (!IsFormOpen(entry.FormId)) {
+            std::fprintf(stderr, "rhythmpad: gallery: %s did not open\n", entry.Name.c_str());
+            ++failures;
+            continue;
+        }
+        Frames(app, 1);
+        if (entry.Fill) entry.Fill(ui);
+        if (!Frames(app, kSettleFrames)) return false;
+        // The gallery runs without a web API, so a form that asks it on opening gets a failure
+        // tip over its sample contents; the picture is of the form, not of that tip.
+        if (entry.FormId != UIFormId::UITip && IsFormOpen(UIFormId::UITip)) {
+            ui.HideUIForm(UIFormId::UITip);
+            if (!Frames(app, 1)) return false;
+        }
+        if (!screenshotDir.empty()) {
+            auto saved = app.SaveScreenshot(screenshotDir / (entry.Name + ".png"));
+            if (saved)
+                std::printf("rhythmpad: gallery: %s\n", saved->string().c_str());
+            else {
+                std::fprintf(stderr, "rhythmpad: gallery: %s: %s\n", entry.Name.c_str(), saved.error().c_str());
+                ++failures;
+            }
+        }
+        if (app.HasWindow() && !Frames(app, kWindowFrames)) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+ProcessMemory ReadProcessMemory()
+{
+    ProcessMemory m;
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return m;
+    char line[256];
+    while (std::fgets(line, sizeof line, f)) {
+        long kb = 0;
+        if (std::sscanf(line, "VmRSS: %ld kB", &kb) == 1) m.RssMiB = static_cast<double>(kb) / 1024.0;
+        if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) m.PeakMiB = static_cast<double>(kb) / 1024.0;
+    }
+    std::fclose(f);
+    return m;
+}
+
+int RunGallery(AppRunner& app, const std::filesystem::path& screenshotDir, int rounds)
 {
     // The hub's properties are filled on the first frame.
     Frames(app, 1);
@@ -67,40 +126,13 @@ int RunGallery(AppRunner& app, const std::filesystem::path& screenshotDir)
     }
     UIComponent& ui = *GameEntry::UI;
     int failures = 0;
-    for (const UIGalleryEntry& entry : UIGallery::Entries()) {
-        ui.CloseAllForm();
-        if (!Frames(app, 1)) break;
-        entry.Open(ui);
-        int waited = 0;
-        while (!IsFormOpen(entry.FormId) && waited < kOpenFrames) {
-            if (!Frames(app, 1)) return failures ? 1 : 0;
-            ++waited;
-        }
-        if (!IsFormOpen(entry.FormId)) {
-            std::fprintf(stderr, "rhythmpad: gallery: %s did not open\n", entry.Name.c_str());
-            ++failures;
-            continue;
-        }
-        Frames(app, 1);
-        if (entry.Fill) entry.Fill(ui);
-        if (!Frames(app, kSettleFrames)) break;
-        // The gallery runs without a web API, so a form that asks it on opening gets a failure
-        // tip over its sample contents; the picture is of the form, not of that tip.
-        if (entry.FormId != UIFormId::UITip && IsFormOpen(UIFormId::UITip)) {
-            ui.HideUIForm(UIFormId::UITip);
-            if (!Frames(app, 1)) break;
-        }
-        if (!screenshotDir.empty()) {
-            auto saved = app.SaveScreenshot(screenshotDir / (entry.Name + ".png"));
-            if (saved)
-                std::printf("rhythmpad: gallery: %s\n", saved->string().c_str());
-            else {
-                std::fprintf(stderr, "rhythmpad: gallery: %s: %s\n", entry.Name.c_str(), saved.error().c_str());
-                ++failures;
-            }
-        }
-        if (app.HasWindow() && !Frames(app, kWindowFrames)) break;
+    for (int round = 1; round <= rounds; ++round) {
+        if (!WalkForms(app, ui, screenshotDir, failures)) break;
+        const ProcessMemory m = ReadProcessMemory();
+        if (rounds > 1)
+            std::printf("rhythmpad: gallery: round %d: RSS %.1f MiB, peak %.1f MiB\n", round, m.RssMiB, m.PeakMiB);
     }
+    ui.CloseAllForm();
     return failures ? 1 : 0;
 }
 

@@ -8,7 +8,16 @@ class AppRunner;
 
 // `rhythmpad --gallery`: each form of the UI framework in turn with sample contents. With a
 // screenshot folder every form is written there as <template name>.png; in a window each one
-// shows for about three seconds. Non-zero when a form did not open or a picture failed.
-int RunGallery(AppRunner& app, const std::filesystem::path& screenshotDir);
+// shows for about three seconds. `rounds` walks the forms that many times and prints the
+// process's memory after each round, so growth from round to round shows. Non-zero when a form
+// did not open or a picture failed.
+int RunGallery(AppRunner& app, const std::filesystem::path& screenshotDir, int rounds = 1);
+
+// Resident and peak resident memory of this process in MiB, from /proc/self/status; 0 unknown.
+struct ProcessMemory {
+    double RssMiB = 0;
+    double PeakMiB = 0;
+};
+ProcessMemory ReadProcessMemory();
 
 } // namespace rp

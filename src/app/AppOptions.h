@@ -23,6 +23,8 @@ struct AppOptions {
     bool HiddenWindowOk = false;
     // Seconds a script's wait-form waits before it fails.
     float WaitFormSeconds = 10.f;
+    // A program that answers the GL probe (the app itself); none probes in this process.
+    std::filesystem::path GlProbeProgram;
 };
 
 // The build's data folder, then $XDG_DATA_HOME/rhythmpad (or ~/.local/share/rhythmpad) for user data.

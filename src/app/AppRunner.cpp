@@ -1,5 +1,7 @@
 #include "app/AppRunner.h"
 
+#include "engine/render/GlProbe.h"
+
 #include "app/AppComposition.h"
 #include "app/AppConfig.h"
 #include "app/AppScript.h"
@@ -113,6 +115,12 @@ bool AppRunner::OpenWindow()
     }
     // The host paces the frames.
     window.VSync = false;
+    // A GL that draws on the processor is never loaded here: the software renderer draws.
+    if (!mOptions.GlProbeProgram.empty() && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) &&
+        ProbeGlInChild(mOptions.GlProbeProgram) == GlKind::Software) {
+        Log::Info("the GL driver rasterises on the processor; drawing with the software renderer");
+        window.Software = true;
+    }
     auto created = SdlRenderer::CreateWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (!created) {

@@ -5,12 +5,15 @@
 #include "app/AppScript.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Log.h"
+#include "engine/render/GlProbe.h"
 #include "engine/ui/AutomationDriver.h"
 #include "framework/GameEntry.h"
 #include "framework/ZeltoBaseComponent.h"
 #include "network/HttpComponent.h"
 #include "session/ProcedureComponent.h"
 
+#include <malloc.h>
+#include <cstring>
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -105,7 +108,13 @@ int RunScriptFile(rp::AppRunner& app, const std::string& file)
 
 int main(int argc, char** argv)
 {
+    // Pictures and textures are large blocks made and freed as forms come and go. glibc would raise
+    // its map threshold after the first such free and serve the rest from the heap, which then
+    // keeps its high-water mark; a fixed threshold gives every freed picture back to the system.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    if (argc == 2 && std::strcmp(argv[1], rp::kGlProbeArgument) == 0) return rp::RunGlProbe();
     rp::AppOptions options;
+    options.GlProbeProgram = "/proc/self/exe";
     CLI::App cli{"rhythmpad: learn and practise rhythm on a practice pad or a MIDI drum kit"};
     bool headless = false;
     bool gallery = false;
@@ -123,6 +132,9 @@ int main(int argc, char** argv)
     cli.add_option("--wait-form-seconds", options.WaitFormSeconds, "how long a script's wait-form waits")
         ->check(CLI::NonNegativeNumber);
     cli.add_flag("--gallery", gallery, "show each form of the UI framework in turn with sample contents");
+    int galleryRounds = 1;
+    cli.add_option("--gallery-rounds", galleryRounds, "walk the gallery's forms this many times, printing the memory")
+        ->check(CLI::PositiveNumber);
     CLI11_PARSE(cli, argc, argv);
 
     // Scripts run on the virtual clock, which only a headless run has.
@@ -144,7 +156,7 @@ int main(int argc, char** argv)
     }
     int rc = 0;
     if (gallery) {
-        rc = rp::RunGallery(app, screenshotDir);
+        rc = rp::RunGallery(app, screenshotDir, galleryRounds);
     } else if (!script.empty()) {
         rc = RunScriptFile(app, script);
     } else if (app.HasWindow()) {

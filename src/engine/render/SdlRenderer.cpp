@@ -1,5 +1,7 @@
 #include "engine/render/SdlRenderer.h"
 
+#include "engine/render/GlProbe.h"
+
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -71,11 +73,7 @@ bool DrawsOnTheProcessor(SDL_Renderer* renderer)
     auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
     if (!getString) return false;
     constexpr unsigned kGlRenderer = 0x1F01;
-    const auto* name = reinterpret_cast<const char*>(getString(kGlRenderer));
-    if (!name) return false;
-    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
-        if (std::strstr(name, soft)) return true;
-    return false;
+    return IsSoftwareGlRenderer(reinterpret_cast<const char*>(getString(kGlRenderer)));
 }
 } // namespace
 

@@ -85,6 +85,40 @@ void SpriteLibrary::Clear()
         for (auto& s : f.Sized) FreeImage(s);
     }
     mFiles.clear();
+    mDecodedBytes = 0;
+}
+
+void SpriteLibrary::Forget(std::unique_ptr<SpriteImage>& img)
+{
+    if (img && img->Surface)
+        mDecodedBytes -= static_cast<size_t>(img->Surface->w) * static_cast<size_t>(img->Surface->h) * 4;
+    FreeImage(img);
+}
+
+SpriteImage* SpriteLibrary::Touch(SpriteImage* img)
+{
+    if (img) img->LastUse = ++mTick;
+    return img;
+}
+
+void SpriteLibrary::KeepWithinBudget()
+{
+    if (mDecodedBytes > BudgetBytes) {
+        // (last use, the slot holding it), oldest first.
+        std::vector<std::pair<uint64_t, std::unique_ptr<SpriteImage>*>> old;
+        for (auto& [key, f] : mFiles) {
+            if (f.Native && f.Native->LastUse <= mFrameStartTick) old.emplace_back(f.Native->LastUse, &f.Native);
+            for (auto& sized : f.Sized)
+                if (sized->LastUse <= mFrameStartTick) old.emplace_back(sized->LastUse, &sized);
+        }
+        std::sort(old.begin(), old.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto& [use, slot] : old) {
+            if (mDecodedBytes <= BudgetBytes) break;
+            Forget(*slot);
+        }
+        for (auto& [key, f] : mFiles) f.Sized.remove_if([](const auto& img) { return img == nullptr; });
+    }
+    mFrameStartTick = mTick;
 }
 
 SpriteImage* SpriteLibrary::Decode(File& f, const std::string& key, int w, int h)
@@ -106,13 +140,14 @@ SpriteImage* SpriteLibrary::Decode(File& f, const std::string& key, int w, int h
     SDL_FreeSurface(raw);
     if (!s) return nullptr;
     ++mDecodes;
+    mDecodedBytes += static_cast<size_t>(s->w) * static_cast<size_t>(s->h) * 4;
     auto img = std::make_unique<SpriteImage>();
     img->Surface = s;
     img->Width = s->w;
     img->Height = s->h;
     img->Svg = f.Svg;
     img->Id = mNextId++;
-    SpriteImage* out = img.get();
+    SpriteImage* out = Touch(img.get());
     if (f.Native == nullptr && !(f.Svg && w > 0)) {
         img->NativeWidth = s->w;
         img->NativeHeight = s->h;
@@ -122,7 +157,7 @@ SpriteImage* SpriteLibrary::Decode(File& f, const std::string& key, int w, int h
         img->NativeHeight = f.Native ? f.Native->NativeHeight : s->h;
         f.Sized.push_front(std::move(img));
         while (f.Sized.size() > kSvgSizesPerFile) {
-            FreeImage(f.Sized.back());
+            Forget(f.Sized.back());
             f.Sized.pop_back();
         }
     }
@@ -139,7 +174,7 @@ bool SpriteLibrary::Register(const std::string& name, std::vector<uint8_t> bytes
         if (f.Bytes.empty()) Log::Error("sprite " + key + " has no bytes");
         return false;
     }
-    if (!f.Svg) f.Bytes.clear();
+    // A registered picture has no file to read again: its bytes stay for a decode after a trim.
     Unregister(name);
     mFiles.emplace(key, std::move(f));
     return true;
@@ -149,8 +184,8 @@ void SpriteLibrary::Unregister(const std::string& name)
 {
     auto it = mFiles.find("@" + name);
     if (it == mFiles.end()) return;
-    FreeImage(it->second.Native);
-    for (auto& s : it->second.Sized) FreeImage(s);
+    Forget(it->second.Native);
+    for (auto& s : it->second.Sized) Forget(s);
     mFiles.erase(it);
 }
 
@@ -170,28 +205,31 @@ const SpriteImage* SpriteLibrary::Get(const AssetStore& assets, const std::strin
     File& f = mFiles[key];
     if (f.Failed) return nullptr;
     if (!f.Native) {
-        auto bytes = resolved ? assets.ReadBytes(relPath) : std::nullopt;
-        if (!bytes || bytes->empty()) {
-            f.Failed = true;
-            Log::Error("sprite " + relPath + " not found in the data folder");
-            return nullptr;
+        // A file is read again after a trim; a registered picture keeps its bytes.
+        if (f.Bytes.empty()) {
+            auto bytes = resolved ? assets.ReadBytes(relPath) : std::nullopt;
+            if (!bytes || bytes->empty()) {
+                f.Failed = true;
+                Log::Error("sprite " + relPath + " not found in the data folder");
+                return nullptr;
+            }
+            f.Bytes = std::move(*bytes);
+            f.Svg = LooksLikeSvg(relPath, f.Bytes);
         }
-        f.Bytes = std::move(*bytes);
-        f.Svg = LooksLikeSvg(relPath, f.Bytes);
         if (!Decode(f, key, 0, 0)) {
             f.Failed = true;
             return nullptr;
         }
-        if (!f.Svg) f.Bytes.clear();
+        if (!f.Svg && !registered) f.Bytes.clear();
     }
-    if (!f.Svg || w <= 0 || h <= 0 || (w == f.Native->Width && h == f.Native->Height)) return f.Native.get();
+    if (!f.Svg || w <= 0 || h <= 0 || (w == f.Native->Width && h == f.Native->Height)) return Touch(f.Native.get());
     for (auto it = f.Sized.begin(); it != f.Sized.end(); ++it)
         if ((*it)->Width == w && (*it)->Height == h) {
             if (it != f.Sized.begin()) f.Sized.splice(f.Sized.begin(), f.Sized, it);
-            return f.Sized.front().get();
+            return Touch(f.Sized.front().get());
         }
     SpriteImage* img = Decode(f, key, w, h);
-    return img ? img : f.Native.get();
+    return img ? img : Touch(f.Native.get());
 }
 
 Vector2 SpriteLibrary::NativeSize(const AssetStore& assets, const std::string& relPath)

@@ -27,7 +27,8 @@ struct SpriteImage {
     int Width = 0, Height = 0; // of the surface
     int NativeWidth = 0, NativeHeight = 0;
     bool Svg = false;
-    uint64_t Id = 0; // unique per decoded surface, for texture caches
+    uint64_t Id = 0;      // unique per decoded surface, for texture caches
+    uint64_t LastUse = 0; // the library's tick of the last Get that returned it
 
 private:
     mutable std::map<std::tuple<int, int, int, int>, bool> mOpaque;
@@ -56,6 +57,13 @@ public:
     uint64_t DecodeCount() const { return mDecodes; }
     void Clear();
 
+    // Bytes the decoded surfaces may hold; past it the least recently used are let go (and
+    // decoded again when asked for), never one handed out since the last call of
+    // KeepWithinBudget, which the renderer makes once a frame.
+    size_t BudgetBytes = 12u << 20;
+    void KeepWithinBudget();
+    size_t DecodedBytes() const { return mDecodedBytes; }
+
     // How many raster sizes one SVG keeps.
     static constexpr size_t kSvgSizesPerFile = 4;
 
@@ -69,7 +77,13 @@ private:
     };
     SpriteImage* Decode(File& f, const std::string& key, int w, int h);
 
+    void Forget(std::unique_ptr<SpriteImage>& img);
+    SpriteImage* Touch(SpriteImage* img);
+
     std::map<std::string, File> mFiles;
+    uint64_t mTick = 0;
+    uint64_t mFrameStartTick = 0;
+    size_t mDecodedBytes = 0;
     uint64_t mNextId = 1;
     uint64_t mDecodes = 0;
 };

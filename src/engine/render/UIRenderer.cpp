@@ -1,5 +1,8 @@
 #include "engine/render/UIRenderer.h"
 
+#include <algorithm>
+#include <functional>
+
 #include <SDL_ttf.h>
 
 #include <string>
@@ -199,8 +202,58 @@ bool UIRenderer::SteadyColour(int64_t owner, uint32_t rgb)
     return !changing;
 }
 
+template<class F>
+void UIRenderer::ForEachCache(F&& f)
+{
+    f(mSprites);
+    f(mTinted);
+    f(mSliced);
+    f(mTexts);
+    f(mPixels);
+}
+
+size_t UIRenderer::CachedTextureBytes() const
+{
+    size_t bytes = 0;
+    const_cast<UIRenderer*>(this)->ForEachCache([&](const auto& cache) {
+        for (const auto& [key, t] : cache) bytes += static_cast<size_t>(t.W) * static_cast<size_t>(t.H) * 4;
+    });
+    return bytes;
+}
+
+void UIRenderer::KeepWithinBudget()
+{
+    size_t bytes = CachedTextureBytes();
+    if (bytes <= TextureBudgetBytes) return;
+    // Candidates oldest first: (last frame used, bytes, the eraser of that entry).
+    struct Candidate {
+        uint64_t LastUsed;
+        size_t Bytes;
+        std::function<void()> Erase;
+    };
+    std::vector<Candidate> old;
+    ForEachCache([&](auto& cache) {
+        for (auto it = cache.begin(); it != cache.end(); ++it) {
+            if (it->second.LastUsed >= mFrame) continue;
+            const size_t b = static_cast<size_t>(it->second.W) * static_cast<size_t>(it->second.H) * 4;
+            old.push_back({it->second.LastUsed, b, [this, &cache, it] {
+                               mTarget.DestroyTexture(it->second.Id);
+                               cache.erase(it);
+                           }});
+        }
+    });
+    std::sort(old.begin(), old.end(), [](const Candidate& a, const Candidate& b) { return a.LastUsed < b.LastUsed; });
+    for (Candidate& c : old) {
+        if (bytes <= TextureBudgetBytes) break;
+        c.Erase();
+        bytes -= c.Bytes;
+    }
+}
+
 void UIRenderer::Evict()
 {
+    KeepWithinBudget();
+    SpriteLibrary::Shared().KeepWithinBudget();
     if (mFrame % 60 != 0) return;
     for (auto it = mPixels.begin(); it != mPixels.end();) {
         // A picture is big: it goes as soon as its owner stops drawing it.

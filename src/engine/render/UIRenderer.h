@@ -29,6 +29,9 @@ public:
     Color ClearColor = Color::Black();
     // Frames a texture may stay unused before it is freed.
     uint64_t TextureKeepFrames = 300;
+    // Bytes the kept textures may hold; past it the least recently drawn go first, never one
+    // drawn in the current frame. Forms opened one after another then do not pile up textures.
+    size_t TextureBudgetBytes = 16u << 20;
 
     // BeginFrame, every canvas, EndFrame.
     void RenderFrame(World& world);
@@ -44,6 +47,8 @@ public:
     };
     const Stats& GetStats() const { return mStats; }
     size_t CachedTextTextures() const { return mTexts.size(); }
+    // Bytes held by the kept textures.
+    size_t CachedTextureBytes() const;
 
     // Texture of a sprite surface (made on first use).
     TextureId SpriteTexture(const SpriteImage* sprite);
@@ -71,6 +76,9 @@ private:
         uint64_t LastUsed = 0;
     };
     void Evict();
+    void KeepWithinBudget();
+    template<class F>
+    void ForEachCache(F&& f);
 
     IRenderer& mTarget;
     std::unordered_map<uint64_t, Tex> mSprites;

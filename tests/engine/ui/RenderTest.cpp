@@ -198,6 +198,51 @@ TEST(Render, SpritesRegisteredFromMemory)
     SpriteLibrary::Shared().Unregister("avatar-7");
 }
 
+// Pictures shown one after another, as forms are: the kept sprites and textures stay within their
+// budgets, what the current frame draws is never let go, and a trimmed sprite decodes again.
+TEST(Render, PicturesShownInTurnStayWithinTheBudgets)
+{
+    Picture p;
+    SpriteLibrary& lib = SpriteLibrary::Shared();
+    UIRenderer& drawer = *p.Scene.UI->Drawer();
+    const size_t spriteBudget = lib.BudgetBytes, textureBudget = drawer.TextureBudgetBytes;
+    // Each picture is 400x400 (640 KB decoded); room for about two of each.
+    lib.BudgetBytes = 1400u << 10;
+    drawer.TextureBudgetBytes = 1400u << 10;
+    const uint32_t colours[] = {0xffff0000, 0xff00ff00, 0xff0000ff, 0xffffff00, 0xff00ffff, 0xffff00ff};
+    std::vector<Node*> shown;
+    for (int i = 0; i < 6; ++i) {
+        const std::string name = "pic" + std::to_string(i) + ".png";
+        test::WriteSolidPng(p.Dir.Path(), name, 400, 400, colours[i]);
+        Node* n = p.Scene.Panel("Pic" + std::to_string(i), nullptr, {360, 640}, {400, 400});
+        n->GetComponent<Image>()->Sprite = name;
+        shown.push_back(n);
+    }
+    auto show = [&](int which) {
+        for (int i = 0; i < 6; ++i) shown[i]->SetActive(i == which);
+        p.Render();
+    };
+    for (int round = 0; round < 3; ++round)
+        for (int i = 0; i < 6; ++i) {
+            show(i);
+            const uint32_t c = colours[i];
+            EXPECT_TRUE(Near(p.At({360, 640}), {int(c >> 16 & 255), int(c >> 8 & 255), int(c & 255)}))
+                << round << "/" << i;
+            EXPECT_LE(lib.DecodedBytes(), lib.BudgetBytes) << round << "/" << i;
+            EXPECT_LE(drawer.CachedTextureBytes(), drawer.TextureBudgetBytes) << round << "/" << i;
+        }
+    const uint64_t decodes = lib.DecodeCount();
+    show(0); // long trimmed by now: decoded again
+    EXPECT_GT(lib.DecodeCount(), decodes);
+
+    // Over budget within one frame: all six drawn at once stay for that frame and draw whole.
+    for (Node* n : shown) n->SetActive(true);
+    p.Render();
+    EXPECT_TRUE(Near(p.At({360, 640}), {255, 0, 255}));
+    lib.BudgetBytes = spriteBudget;
+    drawer.TextureBudgetBytes = textureBudget;
+}
+
 TEST(Render, MissingSpriteIsLoggedAndDrawsNothing)
 {
     Picture p;
