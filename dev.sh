@@ -118,8 +118,8 @@ stop_xvfb() {
   XVFB_PID=""
 }
 
-# The tree's C++ files, for the formatter and its check.
-cxx_files() { git -C "$ROOT" ls-files -- '*.cpp' '*.h' '*.hpp' '*.cc'; }
+# The tree's C++ files, new ones not yet added included, for the formatter and its check.
+cxx_files() { git -C "$ROOT" ls-files --cached --others --exclude-standard -- '*.cpp' '*.h' '*.hpp' '*.cc'; }
 
 format_tree() { cxx_files | (cd "$ROOT" && xargs -P"$(nproc)" -n 50 clang-format -i); }
 

@@ -27,7 +27,8 @@ TEST(GlProbe, KnowsTheRasterisersThatDrawOnTheProcessor)
         {"", false},
         {nullptr, false},
     };
-    for (const Case& c : cases) EXPECT_EQ(IsSoftwareGlRenderer(c.Renderer), c.Software) << (c.Renderer ? c.Renderer : "null");
+    for (const Case& c : cases)
+        EXPECT_EQ(IsSoftwareGlRenderer(c.Renderer), c.Software) << (c.Renderer ? c.Renderer : "null");
 }
 
 class GlProbeChild : public ::testing::Test {
