@@ -68,6 +68,26 @@ TEST(MidiImport, FixturesAreWrittenAsADrummerWouldWriteThem)
     }
 }
 
+TEST(MidiImport, HumanisedFunkGrooveWithAFill)
+{
+    auto result = MidiImport::Convert(FunkGroove().Bytes(), {});
+    ASSERT_TRUE(result.has_value()) << result.error();
+    const auto& r = result->Summary;
+    EXPECT_EQ(r.Strokes, 3 * 16 + 12 + 8 + 1);
+    EXPECT_EQ(r.Accented, 3 * 4 + 3 + 1);
+    EXPECT_EQ(r.BeatsByGrid[int(BeatGrid::Kind::ThirtySecond)], 1);
+    EXPECT_EQ(r.BeatsByGrid[int(BeatGrid::Kind::EighthTriplet)] + r.BeatsByGrid[int(BeatGrid::Kind::SixteenthTriplet)],
+              0);
+    EXPECT_EQ(r.Rests, 2); // after the crash: beat 2, then beats 3 and 4 as one
+    EXPECT_LE(r.LargestMoveMs, 20.5);
+    auto data = Json2Notation::TryJsonToData(result->Score.dump());
+    ASSERT_TRUE(data.has_value()) << data.error();
+    EXPECT_EQ(ErrorPieces((*data)->noteList), 0);
+    const std::string sixteenths = Repeat("!120 120 120 120", 4) + " |";
+    EXPECT_EQ(DrumText((*data)->noteList), Repeat(sixteenths, 3) + " " + Repeat("!120 120 120 120", 3) + " " +
+                                               Repeat("60", 8) + " | !480 480r 960r |");
+}
+
 TEST(MidiImport, GrooveReport)
 {
     auto result = MidiImport::Convert(Groove(2).Bytes(), {});

@@ -153,6 +153,35 @@ inline DrumPiece RestsAndCountIn()
     return p;
 }
 
+// What real grooves hold: 16th hi-hats with accents, backbeat, ghost notes, an open hi-hat, kicks,
+// a 32nd fill (humanised by half, or its strokes would come closer than a flam) and a crash, all
+// humanised, at 125 BPM.
+inline DrumPiece FunkGroove()
+{
+    DrumPiece p;
+    p.Tempos = {{0, 125}};
+    int n = 0;
+    auto hit = [&](double at, int note, int velocity, double nudgeScale = 1.0) {
+        p.Hit(at, note, velocity, HumanNudge(n++) * nudgeScale);
+    };
+    for (int bar = 0; bar < 4; ++bar) {
+        const double b = bar * 4;
+        const int hatBeats = bar == 3 ? 3 : 4;
+        for (int i = 0; i < hatBeats * 4; ++i) hit(b + i / 4.0, i == 14 ? 46 : 42, i % 4 == 0 ? 100 : 60 + 5 * (i % 3));
+        hit(b + 1, 38, 110);
+        if (bar < 3) hit(b + 3, 38, 110);
+        hit(b + 0.75, 38, 30); // ghost notes
+        hit(b + 2.25, 38, 30);
+        hit(b, 36, 100);
+        hit(b + 2.5, 36, 90);
+    }
+    for (int i = 0; i < 8; ++i) hit(15 + i / 8.0, 38, 90, 0.5);
+    hit(16, 49, 110);
+    hit(16, 36, 110);
+
+    return p;
+}
+
 // Every fixture by name, for the pages drawn from them.
 inline std::vector<std::pair<std::string, DrumPiece>> NamedFixtures()
 {
@@ -163,7 +192,8 @@ inline std::vector<std::pair<std::string, DrumPiece>> NamedFixtures()
             {"flams", Flams()},
             {"tempo-change", TempoChange()},
             {"three-four", ThreeFourBar()},
-            {"rests", RestsAndCountIn()}};
+            {"rests", RestsAndCountIn()},
+            {"funk", FunkGroove()}};
 }
 
 } // namespace rp::test
