@@ -26,7 +26,7 @@ PACKAGES=(
   nlohmann-json3-dev libcli11-dev libexpected-dev
   libssl-dev zlib1g-dev libcurl4-openssl-dev libsqlite3-dev libargon2-dev libmp3lame-dev
   libsecret-1-dev dbus gnome-keyring
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-gfx-dev fonts-wqy-microhei fontconfig
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-gfx-dev fonts-wqy-microhei fonts-noto-cjk fontconfig
   libasio-dev libsdbus-c++-dev librtmidi-dev jackd2 libjack-jackd2-dev
   libmpv-dev libcpp-httplib-dev libtweeny-dev ffmpeg
   libpq-dev postgresql

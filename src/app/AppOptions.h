@@ -21,6 +21,8 @@ struct AppOptions {
     std::string AudioBackend = "virtual"; // "sdl" with a window
     // Tests: a window on SDL's offscreen video driver counts as a window.
     bool HiddenWindowOk = false;
+    // Shape of a headless run's screen (the offscreen pictures), in pixels.
+    int Width = 720, Height = 1280;
     // Seconds a script's wait-form waits before it fails.
     float WaitFormSeconds = 10.f;
     // A program that answers the GL probe (the app itself); none probes in this process.

@@ -161,11 +161,11 @@ tl::expected<void, std::string> AppRunner::Start()
     }
     if (!mRenderer) {
         if (mOptions.Pictures) {
-            auto offscreen = SdlRenderer::CreateOffscreen(720, 1280);
+            auto offscreen = SdlRenderer::CreateOffscreen(mOptions.Width, mOptions.Height);
             if (!offscreen) return tl::unexpected("cannot draw offscreen: " + offscreen.error());
             mRenderer = std::move(*offscreen);
         } else {
-            mRenderer = std::make_unique<NullRenderer>(720, 1280);
+            mRenderer = std::make_unique<NullRenderer>(mOptions.Width, mOptions.Height);
         }
     }
 
@@ -251,6 +251,8 @@ void AppRunner::Listen()
         int w = 0, h = 0;
         SDL_GetWindowSize(mWindow->Window(), &w, &h);
         GameEntry::UI->SetScreenSize(static_cast<float>(w), static_cast<float>(h));
+    } else if (GameEntry::UI) {
+        GameEntry::UI->SetScreenSize(static_cast<float>(mOptions.Width), static_cast<float>(mOptions.Height));
     }
     mListening = true;
 }

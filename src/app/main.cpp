@@ -131,6 +131,9 @@ int main(int argc, char** argv)
         ->check(CLI::ExistingFile);
     cli.add_option("--wait-form-seconds", options.WaitFormSeconds, "how long a script's wait-form waits")
         ->check(CLI::NonNegativeNumber);
+    std::pair<int, int> size{720, 1280};
+    cli.add_option("--size", size, "screen shape of a headless run, e.g. --size 1280,720 (default 720,1280)")
+        ->delimiter(',');
     cli.add_flag("--gallery", gallery, "show each form of the UI framework in turn with sample contents");
     int galleryRounds = 1;
     cli.add_option("--gallery-rounds", galleryRounds, "walk the gallery's forms this many times, printing the memory")
@@ -147,6 +150,12 @@ int main(int argc, char** argv)
     options.ConfigFile = config;
     options.ScreenshotDir = screenshotDir;
     options.Pictures = !screenshotDir.empty();
+    if (size.first < 320 || size.second < 320 || size.first > 4096 || size.second > 4096) {
+        std::fprintf(stderr, "rhythmpad: --size takes a width and a height of 320 to 4096 pixels\n");
+        return 2;
+    }
+    options.Width = size.first;
+    options.Height = size.second;
 
     rp::AppRunner app(options);
     if (auto started = app.Start(); !started) {

@@ -25,6 +25,8 @@ namespace {
 constexpr const char* kBurstTemplate = "Animator/Prefab/expo";
 // Markers light up this many beats' worth of 60/BPM seconds (4.3 beats) before the note.
 constexpr double kRevealBeatsTimes60 = 258.0;
+// Row units of beat grid drawn right of the container's screen position: the widest canvas.
+constexpr float kGridAhead = 2400.0f;
 
 } // namespace
 
@@ -149,6 +151,8 @@ void NotationPlayer::CreateNotation(const std::shared_ptr<NoteData>& data)
     if (container) container->Rect().anchoredPosition.x = startX + speed * startOffset;
     if (Node* ball = ballAnimaNode.Get()) ball->Rect().anchoredPosition.y = 0.0f;
     totalHits = static_cast<int32_t>(willHits.size());
+    mGrid.Bind(grid.Get());
+    mGrid.Reset(data->numerator, data->denominator, _4_width, mChart.width);
     // The first stretch of the row, as it shows before the music starts.
     ShowWindow(-startOffset);
 }
@@ -159,6 +163,11 @@ void NotationPlayer::ShowWindow(float now)
     // beginning is what comes next.
     const float line = speed * std::max(now, 0.0f);
     mView.Show(line - WindowBehind, line + WindowAhead);
+    if (Node* container = connect.Get(); container && grid) {
+        // The grid covers what the staff shows: from the screen's left edge to well past its right.
+        const float x = container->Rect().anchoredPosition.x;
+        mGrid.Show(x, -x - 64.0f, -x + kGridAhead);
+    }
 }
 
 float NotationPlayer::Value() const

@@ -5,6 +5,7 @@
 #include "engine/Routine.h"
 #include "framework/EventUserData.h"
 #include "framework/ZeltoOtherComponent.h"
+#include "score/StaffGrid.h"
 #include "score/HitBlock.h"
 #include "score/HitLevel.h"
 #include "score/NotationChart.h"
@@ -40,6 +41,8 @@ public:
     // created unless templates were given directly.
     std::string TemplateFolder;
     Ref<Node> ballAnimaNode;
+    // The beat grid's node beside the container (optional): it follows the container's x.
+    Ref<Node> grid;
     float startX = 0.0f; // container x when the song time equals the start offset
     int32_t _4_width = 256;
     // Visuals exist from this far behind the judgement line to this far ahead of it (layout
@@ -91,6 +94,7 @@ public:
     const std::vector<Ref<BaseNote>>& Visuals() const { return mView.Visuals(); }
     size_t LiveVisuals() const { return mView.LiveCount(); }
     const NotationChart& Chart() const { return mChart; }
+    const StaffGridView& Grid() const { return mGrid; }
     // Song time (minus the start offset) at which the last stroke was judged.
     float LastStrokeTime() const { return mLastStrokeTime; }
     // Told the song time (minus the start offset) of every stroke as it is judged.
@@ -132,6 +136,7 @@ private:
 
     NotationChart mChart;
     NotationView mView;
+    StaffGridView mGrid;
     Ref<SpawnPool> mPool;
     float mLastStrokeTime = 0.0f;
     int32_t mBurstCount = 0;

@@ -94,6 +94,7 @@ void RegisterScoreComponents(ComponentRegistry& registry)
     registry.Register<NotationPlayer>("NotationPlayer", FieldBinder<NotationPlayer>{}
                                                             .Ref("connect", &NotationPlayer::connect)
                                                             .Ref("ballAnimaNode", &NotationPlayer::ballAnimaNode)
+                                                            .Ref("grid", &NotationPlayer::grid)
                                                             .Field("startX", &NotationPlayer::startX)
                                                             .Field("TemplateFolder", &NotationPlayer::TemplateFolder)
                                                             .Field("InputDelayMs", &NotationPlayer::InputDelayMs)

@@ -44,7 +44,9 @@
 #include <cmath>
 #include <chrono>
 #include <functional>
+#include <filesystem>
 #include <thread>
+#include <tuple>
 
 namespace rp::test {
 namespace {
@@ -419,6 +421,36 @@ TEST(PlayAlongScript, TheShippedScriptPlaysOneSongHeadlessAndPicturesEveryStage)
         const Picture picture = ReadPng(shots / (std::string(name) + ".png"));
         EXPECT_EQ(picture.Width, 720) << name;
         EXPECT_GT(picture.DistinctColours(), 20u) << name;
+    }
+}
+
+// The pause-and-retry script at the phone's shape and in a landscape window: pictures of the level
+// mid-song, the pause panel, the result with the best score and the retried level, kept in the
+// build folder's screenshots/pause-and-retry.
+TEST(PlayAlongScript, PauseAndRetryAtTwoShapes)
+{
+    LoopbackServer server;
+    ASSERT_FALSE(server.Url().empty());
+    const std::filesystem::path out =
+        std::filesystem::path(RP_BUILD_DATA).lexically_normal().parent_path() / "screenshots" / "pause-and-retry";
+    for (auto [w, h, name] : {std::tuple{720, 1280, "portrait"}, std::tuple{1280, 720, "landscape"}}) {
+        SCOPED_TRACE(name);
+        ScratchDir dir("rp-pause-script");
+        const auto config = dir.Write("config.json", "{\"Http\": {\"WebAccountUrl\": \"" + server.Url() +
+                                                         "\", \"TestWebAccountUrl\": \"" + server.Url() + "\"}}");
+        const auto shots = out / name;
+        std::filesystem::remove_all(shots);
+        const ProgramRun run = RunRhythmpad({"--size", std::to_string(w) + "," + std::to_string(h), "--script",
+                                             std::string(RP_TEST_DATA) + "/scripts/pause-and-retry.txt", "--screenshot",
+                                             shots.string(), "--config", config.string(), "--user-dir",
+                                             (dir / "user").string(), "--data-dir", RP_BUILD_DATA});
+        ASSERT_EQ(run.ExitCode, 0) << run.Output << "\nserver: " << server.Output();
+        for (const char* shot : {"1-level-mid-song", "2-pause-panel", "3-result-best", "4-level-retry"}) {
+            const Picture picture = ReadPng(shots / (std::string(shot) + ".png"));
+            EXPECT_EQ(picture.Width, w) << shot;
+            EXPECT_EQ(picture.Height, h) << shot;
+            EXPECT_GT(picture.DistinctColours(), 20u) << shot;
+        }
     }
 }
 

@@ -13,6 +13,9 @@ namespace rp {
 namespace {
 constexpr const char* kFamily = "WenQuanYi Micro Hei";
 constexpr const char* kDebianPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+// The bold face: Noto Sans CJK Bold, whose collection holds Simplified Chinese as face 2.
+constexpr const char* kBoldPath = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
+constexpr int kBoldFace = 2;
 
 // Decodes the code point at s[i] and returns the length of its UTF-8 sequence (1 on bad bytes).
 size_t Utf8Len(std::string_view s, size_t i, uint32_t* cp)
@@ -105,6 +108,43 @@ const std::string& TextEngine::FontPath()
     return mPath;
 }
 
+const std::string& TextEngine::BoldFontPath()
+{
+    if (!mBoldLocated) {
+        mBoldLocated = true;
+        mBoldFace = 0;
+        if (const char* env = std::getenv("RP_UI_FONT_BOLD"); env && *env) {
+            mBoldPath = env;
+        } else if (std::filesystem::exists(kBoldPath)) {
+            mBoldPath = kBoldPath;
+            mBoldFace = kBoldFace;
+        }
+    }
+    return mBoldPath;
+}
+
+bool TextEngine::SetBoldFont(const std::string& path, int face)
+{
+    if (path.empty()) {
+        CloseFonts();
+        mBoldPath.clear();
+        mBoldLocated = true;
+        return true;
+    }
+    if (!TTF_WasInit() && TTF_Init() != 0) return false;
+    TTF_Font* probe = TTF_OpenFontIndex(path.c_str(), 16, face);
+    if (!probe) {
+        Log::Error("UI bold font " + path + " cannot be opened: " + TTF_GetError());
+        return false;
+    }
+    TTF_CloseFont(probe);
+    CloseFonts();
+    mBoldPath = path;
+    mBoldFace = face;
+    mBoldLocated = true;
+    return true;
+}
+
 bool TextEngine::SetFont(const std::string& path, int face)
 {
     if (!TTF_WasInit() && TTF_Init() != 0) return false;
@@ -129,7 +169,14 @@ TTF_Font* TextEngine::Font(int pixelSize, FontStyle style)
     if (auto it = mFonts.find(key); it != mFonts.end()) return it->second;
     if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
     const std::string& path = FontPath();
-    TTF_Font* f = path.empty() ? nullptr : TTF_OpenFontIndex(path.c_str(), pixelSize, mFace);
+    // Bold text in a real bold face when there is one; else the regular face made bold.
+    TTF_Font* f = nullptr;
+    bool realBold = false;
+    if (style == FontStyle::Bold && !path.empty() && !BoldFontPath().empty()) {
+        f = TTF_OpenFontIndex(mBoldPath.c_str(), pixelSize, mBoldFace);
+        realBold = f != nullptr;
+    }
+    if (!f && !path.empty()) f = TTF_OpenFontIndex(path.c_str(), pixelSize, mFace);
     if (!f) {
         if (!mWarned) {
             mWarned = true;
@@ -138,7 +185,7 @@ TTF_Font* TextEngine::Font(int pixelSize, FontStyle style)
         }
         return nullptr;
     }
-    if (style == FontStyle::Bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+    if (style == FontStyle::Bold && !realBold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
     TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
     mFonts[key] = f;
     return f;

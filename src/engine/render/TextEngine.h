@@ -55,6 +55,13 @@ public:
     // The font file in use, locating it on first call; empty when none was found.
     const std::string& FontPath();
     int FontFace() const { return mFace; }
+    // The face bold text uses (RP_UI_FONT_BOLD, else Debian's Noto Sans CJK Bold, Simplified
+    // Chinese); empty when there is none and bold is the regular face emboldened.
+    const std::string& BoldFontPath();
+    int BoldFontFace() const { return mBoldFace; }
+    // Uses this bold face from now on (an empty path: embolden the regular face); false when it
+    // cannot be opened.
+    bool SetBoldFont(const std::string& path, int face = 0);
 
     // Null (logged once) when no font can be opened.
     TTF_Font* Font(int pixelSize, FontStyle style);
@@ -75,6 +82,9 @@ private:
 
     std::string mPath;
     int mFace = 0;
+    std::string mBoldPath;
+    int mBoldFace = 0;
+    bool mBoldLocated = false;
     bool mLocated = false;
     bool mWarned = false;
     std::map<std::pair<int, int>, TTF_Font*> mFonts;
