@@ -102,11 +102,11 @@ void LogOutStep(UIDialogForm&, const std::string& input)
 
 } // namespace
 
-void InstallAccountDialogSteps()
+void InstallAccountDialogSteps(Services& services)
 {
-    UIDialogForm::BindStep = BindStep;
-    UIDialogForm::ChangeNickStep = ChangeNickStep;
-    UIDialogForm::LogOutStep = LogOutStep;
+    services.DialogSteps.Bind = BindStep;
+    services.DialogSteps.ChangeNick = ChangeNickStep;
+    services.DialogSteps.LogOut = LogOutStep;
 }
 
 } // namespace rp

@@ -14,7 +14,7 @@
 
 namespace rp {
 
-void RegisterAccountComponents(ComponentRegistry& registry)
+void RegisterAccountComponents(ComponentRegistry& registry, Services& services)
 {
     UILogOnForm::Register(registry);
     UIPhoneLogOnForm::Register(registry);
@@ -25,7 +25,7 @@ void RegisterAccountComponents(ComponentRegistry& registry)
     UIContactwayItem::Register(registry);
     UIGoodsItem::Register(registry);
     // The dialog's account steps come with the account screens.
-    InstallAccountDialogSteps();
+    InstallAccountDialogSteps(services);
 }
 
 void AddAccountGallery()

@@ -33,7 +33,7 @@
 
 namespace rp {
 
-void RegisterAppComponents(ComponentRegistry& registry)
+void RegisterAppComponents(ComponentRegistry& registry, Services& services)
 {
     RegisterFrameworkComponents(registry);
     RegisterTablesComponents(registry);
@@ -43,11 +43,11 @@ void RegisterAppComponents(ComponentRegistry& registry)
     RegisterScoreComponents(registry);
     RegisterUiComponents(registry);
     // The feature folders' screens, each registered from its own folder.
-    RegisterAccountComponents(registry);
-    RegisterPracticeComponents(registry);
-    RegisterCatalogueComponents(registry);
-    RegisterGameComponents(registry);
-    RegisterShopComponents(registry);
+    RegisterAccountComponents(registry, services);
+    RegisterPracticeComponents(registry, services);
+    RegisterCatalogueComponents(registry, services);
+    RegisterGameComponents(registry, services);
+    RegisterShopComponents(registry, services);
 }
 
 void AddFeatureGalleries()

@@ -5,8 +5,9 @@
 namespace rp {
 
 class ComponentRegistry;
+struct Services;
 
-void RegisterAppComponents(ComponentRegistry& registry);
+void RegisterAppComponents(ComponentRegistry& registry, Services& services);
 // The feature folders' screens join the framework's forms in the gallery.
 void AddFeatureGalleries();
 void BindGameEntryProperties();

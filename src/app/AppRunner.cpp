@@ -192,7 +192,7 @@ tl::expected<void, std::string> AppRunner::Start()
     // Offscreen pictures are drawn when a screenshot asks for one.
     mUi->RenderEachFrame = mRenderer->Kind() == RendererKind::Window;
     mUi->ClearColor = Color{0.1f, 0.09f, 0.14f, 1.f};
-    RegisterAppComponents(world.Registry());
+    RegisterAppComponents(world.Registry(), GameEntry::Context());
     AddFeatureGalleries();
     BindGameEntryProperties();
 

@@ -12,7 +12,7 @@
 
 namespace rp {
 
-void RegisterCatalogueComponents(ComponentRegistry& registry)
+void RegisterCatalogueComponents(ComponentRegistry& registry, Services& services)
 {
     UIMainForm::Register(registry);
     UICourseSelect::Register(registry);

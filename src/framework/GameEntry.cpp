@@ -19,6 +19,8 @@ struct HubState {
     PassList<IFixedUpdateComponent*> FixedUpdateList;
     Ref<GameEntry> Entry;
     bool FirstFrameDone = false;
+    Services Own;
+    Services* Current = &Own;
 };
 
 HubState& Hub()
@@ -31,6 +33,16 @@ const char* kProcedureFormat = "<color=#ffffff>{0}</color>";
 const char* kResourceFormat = "<color=#ace44a>{0}</color>";
 
 } // namespace
+
+Services& detail::HubContext()
+{
+    return *Hub().Current;
+}
+
+void GameEntry::UseContext(Services* context)
+{
+    Hub().Current = context ? context : &Hub().Own;
+}
 
 std::vector<GameEntry::Binder>& GameEntry::Binders()
 {
@@ -176,22 +188,8 @@ void GameEntry::ResetForTests()
     hub.FixedUpdateList.Clear();
     hub.Entry.Reset();
     hub.FirstFrameDone = false;
-    Audio = nullptr;
-    Bluetooth = nullptr;
-    UsbComponent = nullptr;
-    Cache = nullptr;
-    Data = nullptr;
-    DataTable = nullptr;
-    Event = nullptr;
-    Fsm = nullptr;
-    Http = nullptr;
-    Localization = nullptr;
-    Pool = nullptr;
-    Procedure = nullptr;
-    Resource = nullptr;
-    Socket = nullptr;
-    Time = nullptr;
-    UI = nullptr;
+    hub.Own = Services{};
+    hub.Current = &hub.Own;
 }
 
 void GameEntry::Awake()
@@ -249,25 +247,8 @@ void GameEntry::ForgetComponent(ZeltoComponent* component)
 void GameEntry::ClearPropertiesOf(const void* object)
 {
     if (!object) return;
-    auto clear = [object](auto*& slot) {
-        if (static_cast<const void*>(slot) == object) slot = nullptr;
-    };
-    clear(Audio);
-    clear(Bluetooth);
-    clear(UsbComponent);
-    clear(Cache);
-    clear(Data);
-    clear(DataTable);
-    clear(Event);
-    clear(Fsm);
-    clear(Http);
-    clear(Localization);
-    clear(Pool);
-    clear(Procedure);
-    clear(Resource);
-    clear(Socket);
-    clear(Time);
-    clear(UI);
+    Hub().Own.Forget(object);
+    if (Hub().Current != &Hub().Own) Hub().Current->Forget(object);
 }
 
 } // namespace rp

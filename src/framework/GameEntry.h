@@ -1,15 +1,16 @@
 #pragma once
-// The app's entry object and static hub: the sixteen service properties, the per-frame and
-// fixed-step lists and the two logging calls.
+// The app's entry object and static hub: the services context it owns (read through the sixteen
+// static properties), the per-frame and fixed-step lists and the two logging calls.
 //
 // The service types live in several folders above this one, so the hub only holds pointers and
-// fills them through binders: the app calls BindProperty for each property and InitBaseComponent
+// fills the context through binders: the app calls BindProperty for each property and InitBaseComponent
 // runs the binders on the first frame, in the order of the property list below.
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "framework/LogCategory.h"
 #include "framework/PassList.h"
+#include "framework/Services.h"
 #include "framework/TextFormat.h"
 
 #include <concepts>
@@ -28,58 +29,65 @@ class ZeltoComponent;
 class IUpdateComponent;
 class IFixedUpdateComponent;
 
-class AudioComponent;
-class BluetoothComponent;
-class UsbComponent;
-class CacheComponent;
-class DataComponent;
-class DataTableComponent;
-class EventComponent;
-class FsmComponent;
-class HttpComponent;
-class LocalizationComponent;
-class PoolComponent;
-class ProcedureComponent;
-class ResourceComponent;
-class SocketComponent;
-class TimeComponent;
-class UIComponent;
+namespace detail {
+Services& HubContext();
+}
+
+// One of the hub's sixteen static properties: reads and writes the hub's current context.
+template<class T, T* Services::*Member>
+class ServiceProperty {
+public:
+    T* Get() const { return detail::HubContext().*Member; }
+    operator T*() const { return Get(); }
+    T* operator->() const { return Get(); }
+    ServiceProperty& operator=(T* value)
+    {
+        detail::HubContext().*Member = value;
+        return *this;
+    }
+};
 
 class GameEntry : public Component {
 public:
-    // Filled once by InitBaseComponent; null when the scene has no such component, and null
-    // again once the component is destroyed, however the property was set.
-    static inline rp::AudioComponent* Audio = nullptr;
-    static inline rp::BluetoothComponent* Bluetooth = nullptr;
-    static inline rp::UsbComponent* UsbComponent = nullptr;
-    static inline rp::CacheComponent* Cache = nullptr;
-    static inline rp::DataComponent* Data = nullptr;
-    static inline rp::DataTableComponent* DataTable = nullptr;
-    static inline rp::EventComponent* Event = nullptr;
-    static inline rp::FsmComponent* Fsm = nullptr;
-    static inline rp::HttpComponent* Http = nullptr;
-    static inline rp::LocalizationComponent* Localization = nullptr;
-    static inline rp::PoolComponent* Pool = nullptr;
-    static inline rp::ProcedureComponent* Procedure = nullptr;
-    static inline rp::ResourceComponent* Resource = nullptr;
-    static inline rp::SocketComponent* Socket = nullptr;
-    static inline rp::TimeComponent* Time = nullptr;
-    static inline rp::UIComponent* UI = nullptr;
+    // The facade of the hub's context: each property reads (and a test's assignment writes) the
+    // context's pointer. New code reaches the services through its owner's Svc() instead.
+    static inline ServiceProperty<rp::AudioComponent, &Services::Audio> Audio;
+    static inline ServiceProperty<rp::BluetoothComponent, &Services::Bluetooth> Bluetooth;
+    static inline ServiceProperty<rp::UsbComponent, &Services::Usb> UsbComponent;
+    static inline ServiceProperty<rp::CacheComponent, &Services::Cache> Cache;
+    static inline ServiceProperty<rp::DataComponent, &Services::Data> Data;
+    static inline ServiceProperty<rp::DataTableComponent, &Services::DataTable> DataTable;
+    static inline ServiceProperty<rp::EventComponent, &Services::Event> Event;
+    static inline ServiceProperty<rp::FsmComponent, &Services::Fsm> Fsm;
+    static inline ServiceProperty<rp::HttpComponent, &Services::Http> Http;
+    static inline ServiceProperty<rp::LocalizationComponent, &Services::Localization> Localization;
+    static inline ServiceProperty<rp::PoolComponent, &Services::Pool> Pool;
+    static inline ServiceProperty<rp::ProcedureComponent, &Services::Procedure> Procedure;
+    static inline ServiceProperty<rp::ResourceComponent, &Services::Resource> Resource;
+    static inline ServiceProperty<rp::SocketComponent, &Services::Socket> Socket;
+    static inline ServiceProperty<rp::TimeComponent, &Services::Time> Time;
+    static inline ServiceProperty<rp::UIComponent, &Services::UI> UI;
+
+    // The hub's current context: its own unless UseContext installed another.
+    static Services& Context() { return detail::HubContext(); }
+    // Makes `context` the hub's current one (null: the hub's own again). Components registered
+    // afterwards and the binders fill it; the caller keeps it alive while installed.
+    static void UseContext(Services* context);
 
     // Adds the binder of one property: InitBaseComponent sets `slot` to the registered component
     // of exactly type T (or null). Binders run in the property order above whatever order they
     // were added in; binding a property again replaces its binder. The slot is cleared again
     // when that component is destroyed.
-    template<class T>
-    static void BindProperty(T*& slot)
+    template<class T, T* Services::*Member>
+    static void BindProperty(ServiceProperty<T, Member>& property)
     {
         static_assert(std::is_base_of_v<ZeltoBaseComponent, T>, "properties hold framework components");
-        T** at = &slot;
-        AddBinder(static_cast<const void*>(at),
+        AddBinder(static_cast<const void*>(&property),
                   Binder{std::type_index(typeid(T)),
-                         [at](ZeltoBaseComponent* c) { *at = c ? dynamic_cast<T*>(c) : nullptr; },
-                         [at](const ZeltoBaseComponent* c) {
-                             if (*at && static_cast<const ZeltoBaseComponent*>(*at) == c) *at = nullptr;
+                         [](ZeltoBaseComponent* c) { Context().*Member = c ? dynamic_cast<T*>(c) : nullptr; },
+                         [](const ZeltoBaseComponent* c) {
+                             T*& at = Context().*Member;
+                             if (at && static_cast<const ZeltoBaseComponent*>(at) == c) at = nullptr;
                          }});
     }
 

@@ -8,6 +8,14 @@ namespace rp {
 ZeltoComponent::~ZeltoComponent()
 {
     GameEntry::ClearPropertiesOf(this);
+    if (mServices) mServices->Forget(this);
+}
+
+Services& ZeltoComponent::Svc() const
+{
+    if (mServices) return *mServices;
+    if (Services* owner = OwnerServices()) return *owner;
+    return GameEntry::Context();
 }
 
 void ZeltoComponent::Awake()

@@ -4,6 +4,7 @@
 
 #include "engine/Component.h"
 #include "framework/IInstanceIdentity.h"
+#include "framework/Services.h"
 
 namespace rp {
 
@@ -17,6 +18,10 @@ public:
     virtual void OnAwake() {}
     virtual void OnStart() {}
 
+    // The services this object works with: those given to it, else its owner's, else the hub's.
+    Services& Svc() const;
+    void UseServices(Services* services) { mServices = services; }
+
     void Awake() final;
     void Start() final;
     void OnDestroy() final;
@@ -24,6 +29,11 @@ public:
 protected:
     // The last call before the object goes; the two subclasses hook their own steps in here.
     virtual void OnZeltoDestroy() {}
+    // The services of the object that owns this one (a form's manager, an item's form), or null.
+    virtual Services* OwnerServices() const { return nullptr; }
+
+private:
+    Services* mServices = nullptr;
 };
 
 } // namespace rp

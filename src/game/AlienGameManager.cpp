@@ -17,13 +17,9 @@
 
 namespace rp {
 
-namespace {
-AlienGameManager* gInstance = nullptr;
-}
-
 AlienGameManager* AlienGameManager::Instance()
 {
-    return gInstance;
+    return GameEntry::Context().Game;
 }
 
 AlienGameManager::AlienGameManager() = default;
@@ -31,8 +27,8 @@ AlienGameManager::~AlienGameManager() = default;
 
 void AlienGameManager::OnAwake()
 {
-    gInstance = this;
-    IHitJudge::SetCurrent(this);
+    Svc().Game = this;
+    Svc().HitJudge = this;
     JoinFrameList();
 }
 
@@ -108,8 +104,9 @@ void AlienGameManager::Update()
 
 void AlienGameManager::OnBeforeDestroy()
 {
-    if (gInstance == this) gInstance = nullptr;
-    if (IHitJudge::Current() == this) IHitJudge::SetCurrent(nullptr);
+    Services& svc = Svc();
+    if (svc.Game == this) svc.Game = nullptr;
+    if (svc.HitJudge == this) svc.HitJudge = nullptr;
 }
 
 void AlienGameManager::AddMiss()

@@ -18,7 +18,7 @@ class AlienPlayer;
 // Every counter change raises the UI event the heads-up display and the result screen listen to.
 class AlienGameManager : public ZeltoOtherComponent, public IHitJudge {
 public:
-    // The manager of the loaded game scene, or null outside it.
+    // The hub's facade of Services::Game: the manager of the loaded game scene, or null outside it.
     static AlienGameManager* Instance();
 
     // Settings of the scene: half-widths of the windows in whole milliseconds,

@@ -14,7 +14,7 @@
 
 namespace rp {
 
-void RegisterGameComponents(ComponentRegistry& registry)
+void RegisterGameComponents(ComponentRegistry& registry, Services& services)
 {
     registry.Register<AlienGameManager>("AlienGameManager", FieldBinder<AlienGameManager>{}
                                                                 .Field("PerfectMs", &AlienGameManager::PerfectMs)
@@ -30,11 +30,6 @@ void RegisterGameComponents(ComponentRegistry& registry)
     UIAlienStartForm::Register(registry);
     UIAlienMaskForm::Register(registry);
     UIAlienTalkForm::Register(registry);
-}
-
-void RegisterGameComponents()
-{
-    RegisterGameComponents(ComponentRegistry::Shared());
 }
 
 void AddGameGallery()

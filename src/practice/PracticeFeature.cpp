@@ -17,7 +17,7 @@
 
 namespace rp {
 
-void RegisterPracticeComponents(ComponentRegistry& registry)
+void RegisterPracticeComponents(ComponentRegistry& registry, Services& services)
 {
     Beats::Register(registry);
     UIMetronomeForm::Register(registry);

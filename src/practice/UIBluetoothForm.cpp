@@ -47,7 +47,7 @@ void UIBluetoothForm::OnOpen(BaseParams* userData)
     // The dialog has no way out but its confirm: without a step behind it, it would hold the
     // pupil on this screen for good.
     if (user && !user->AccountEntity.IsBind && Owner()) {
-        if (UIDialogForm::BindStep)
+        if (Svc().DialogSteps.Bind)
             Owner()->OpenDialogForm(DialogFormType::Bind, "");
         else
             GameEntry::LogError("绑定设备的步骤不存在：不询问设备编码");

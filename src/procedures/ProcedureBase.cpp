@@ -4,6 +4,12 @@
 
 namespace rp {
 
+Services& ProcedureBase::Svc() const
+{
+    ProcedureManager* owner = CurrFsm ? CurrFsm->Owner() : nullptr;
+    return owner ? owner->Svc() : GameEntry::Context();
+}
+
 void ProcedureBase::OnEnter()
 {
     GameEntry::Log(LogCategory::PROCEDURE, std::string("OnEnter->") + Name());

@@ -9,6 +9,8 @@ namespace rp {
 class ProcedureBase : public FsmState<ProcedureManager> {
 public:
     virtual const char* Name() const = 0;
+    // The services of the machine's owner.
+    Services& Svc() const;
     void OnEnter() override;
     void OnLeave() override;
 };

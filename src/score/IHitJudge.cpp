@@ -1,19 +1,12 @@
 #include "score/IHitJudge.h"
 
-namespace rp {
+#include "framework/GameEntry.h"
 
-namespace {
-IHitJudge* gCurrent = nullptr;
-}
+namespace rp {
 
 IHitJudge* IHitJudge::Current()
 {
-    return gCurrent;
-}
-
-void IHitJudge::SetCurrent(IHitJudge* judge)
-{
-    gCurrent = judge;
+    return GameEntry::Context().HitJudge;
 }
 
 } // namespace rp

@@ -10,9 +10,8 @@ class IHitJudge {
 public:
     virtual ~IHitJudge() = default;
 
-    // The judge of the loaded level, or null outside one.
+    // The hub's facade of Services::HitJudge: the judge of the loaded level, or null outside one.
     static IHitJudge* Current();
-    static void SetCurrent(IHitJudge* judge);
 
     // Half-width of the widest window, in seconds: a note is missed once it is this far behind.
     virtual float NormalTime() const = 0;

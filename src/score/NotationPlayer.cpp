@@ -84,7 +84,7 @@ void NotationPlayer::Update()
 
 IHitJudge* NotationPlayer::Manager() const
 {
-    return IHitJudge::Current();
+    return Svc().HitJudge;
 }
 
 void NotationPlayer::OnMidiNoteOn(const EventUserData& data)

@@ -11,7 +11,7 @@ void ProcedureComponent::OnAwake()
 {
     ZeltoBaseComponent::OnAwake();
     GameEntry::RegisterUpdateComponent(this);
-    mProcedureManager = std::make_unique<ProcedureManager>();
+    mProcedureManager = std::make_unique<ProcedureManager>(this);
 }
 
 void ProcedureComponent::OnStart()

@@ -2,6 +2,7 @@
 
 #include "framework/FsmComponent.h"
 #include "framework/GameEntry.h"
+#include "framework/ZeltoComponent.h"
 
 namespace rp {
 
@@ -20,14 +21,19 @@ void ProcedureManager::SetProcedureFactory(std::function<StateList()> factory)
     Factory() = std::move(factory);
 }
 
+Services& ProcedureManager::Svc() const
+{
+    return mOwner ? mOwner->Svc() : GameEntry::Context();
+}
+
 void ProcedureManager::Init()
 {
     if (mCurrFsm || !Factory()) return;
-    if (!GameEntry::Fsm) {
+    if (!Svc().Fsm) {
         GameEntry::LogError("ProcedureManager.Init: no state machine component");
         return;
     }
-    mCurrFsm = GameEntry::Fsm->Create(this, Factory()());
+    mCurrFsm = Svc().Fsm->Create(this, Factory()());
 }
 
 void ProcedureManager::Dispose()

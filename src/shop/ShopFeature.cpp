@@ -105,7 +105,7 @@ void FillVideo(UIComponent& ui)
 
 } // namespace
 
-void RegisterShopComponents(ComponentRegistry& registry)
+void RegisterShopComponents(ComponentRegistry& registry, Services& services)
 {
     UIStoreForm::Register(registry);
     UICargoItem::Register(registry);

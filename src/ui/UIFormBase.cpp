@@ -153,6 +153,11 @@ Node* UIFormBase::CreateItem(const Template& item, Node* container)
     return *made;
 }
 
+Services* UIFormBase::OwnerServices() const
+{
+    return Owner() ? &Owner()->Svc() : nullptr;
+}
+
 void UIFormBase::OnZeltoDestroy()
 {
     for (auto& b : btnArr)

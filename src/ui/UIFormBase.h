@@ -82,6 +82,7 @@ public:
 
 protected:
     void OnZeltoDestroy() override;
+    Services* OwnerServices() const override;
 
 private:
     void OnButtonClick(Node* go);

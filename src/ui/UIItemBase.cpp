@@ -26,6 +26,14 @@ void UIItemBase::OnBtnClick()
     UIFormBase::PlaySound(UIFormBase::ClickSound);
 }
 
+Services* UIItemBase::OwnerServices() const
+{
+    Node* node = GetNode();
+    Node* parent = node ? node->GetParent() : nullptr;
+    UIFormBase* form = parent ? parent->GetComponentInParent<UIFormBase>() : nullptr;
+    return form ? &form->Svc() : nullptr;
+}
+
 void UIItemBase::OnZeltoDestroy()
 {
     if (auto* relay = GetNode()->GetComponent<EventTriggerListener>())

@@ -30,6 +30,8 @@ public:
 
 protected:
     void OnZeltoDestroy() override;
+    // The form the item sits in.
+    Services* OwnerServices() const override;
 
 private:
     void OnItemClick(Node* go);

@@ -3,6 +3,7 @@
 
 #include "app/AppComposition.h"
 #include "engine/ComponentRegistry.h"
+#include "framework/Services.h"
 #include "engine/Template.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,8 @@ std::vector<fs::path> TemplatesUnder(const fs::path& folder)
 
 class TemplatesTest : public ::testing::Test {
 protected:
-    void SetUp() override { RegisterAppComponents(mRegistry); }
+    void SetUp() override { RegisterAppComponents(mRegistry, mServices); }
+    Services mServices;
     ComponentRegistry mRegistry;
 };
 

@@ -325,14 +325,15 @@ TEST_F(GameEntryTest, TheSceneRegistersItsServicesInDocumentOrderAndFillsTheProp
 
 TEST_F(GameEntryTest, BindingSomethingElseThanAHubPropertyIsRefused)
 {
-    static EventComponent* stray = nullptr;
+    // A property object of its own over the same slot is still not one of the hub's.
+    static ServiceProperty<EventComponent, &Services::Event> stray;
     Log::Capture capture;
     GameEntry::BindProperty(stray);
     EXPECT_TRUE(capture.Contains(LogLevel::Error, "BindProperty"));
     Node* entry = MakeEntry();
     MakeComponent<EventComponent>(entry, "Event");
     Host().Step(0.02f);
-    EXPECT_EQ(stray, nullptr);
+    EXPECT_EQ(stray.Get(), nullptr);
 }
 
 TEST_F(GameEntryTest, ASecondEntryObjectIsIgnored)

@@ -150,7 +150,7 @@ namespace {
 
 TEST_F(AlienGameManagerTest, WindowsAreSettingsOfTheScene)
 {
-    RegisterGameComponents(mHost->GetWorld().Registry());
+    RegisterGameComponents(mHost->GetWorld().Registry(), GameEntry::Context());
     auto scene = Template::Load(R"({"name": "Scene_Alien1", "children": [{"name": "Manager",
         "components": [{"type": "AlienGameManager", "fields": {"PerfectMs": 40, "GoodMs": 80, "NormalMs": 120}}]}]})");
     ASSERT_TRUE(scene.has_value()) << scene.error();

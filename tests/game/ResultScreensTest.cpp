@@ -28,7 +28,7 @@ protected:
         ComponentRegistry& registry = mHost->GetWorld().Registry();
         RegisterUIComponents(registry);
         RegisterUiComponents(registry);
-        RegisterGameComponents(registry);
+        RegisterGameComponents(registry, GameEntry::Context());
     }
     void TearDown() override
     {

@@ -127,9 +127,9 @@ TEST_F(DeviceScreenTest, APadOutOfRangeShowsAsDisconnectedAndConnectsAgainWithou
 TEST_F(DeviceScreenTest, AnAccountWithoutABoundPadIsAskedForThePadsCodeWhenSomethingCanBindIt)
 {
     GameEntry::Data->User()->AccountEntity.IsBind = false;
-    const auto saved = UIDialogForm::BindStep;
+    const auto saved = GameEntry::Context().DialogSteps.Bind;
     // No bind step: no dialog that could never be left.
-    UIDialogForm::BindStep = nullptr;
+    GameEntry::Context().DialogSteps.Bind = nullptr;
     UIBluetoothForm* form = OpenScreen();
     const auto& asked = GameEntry::UI->RequestedForms();
     EXPECT_EQ(std::count(asked.begin(), asked.end(), UIFormId::UIDialog), 0);
@@ -137,11 +137,11 @@ TEST_F(DeviceScreenTest, AnAccountWithoutABoundPadIsAskedForThePadsCodeWhenSomet
     GameEntry::UI->HideUIForm(UIFormId::UIBluetooth);
     Step(0.2f);
 
-    UIDialogForm::BindStep = [](UIDialogForm&, const std::string&) {};
+    GameEntry::Context().DialogSteps.Bind = [](UIDialogForm&, const std::string&) {};
     OpenScreen();
     EXPECT_EQ(std::count(asked.begin(), asked.end(), UIFormId::UIDialog), 1);
     EXPECT_TRUE(IsOpen(UIFormId::UIDialog));
-    UIDialogForm::BindStep = saved;
+    GameEntry::Context().DialogSteps.Bind = saved;
 }
 
 } // namespace

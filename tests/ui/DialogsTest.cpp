@@ -220,7 +220,7 @@ TEST_F(Dialogs, AccountDialogsShowTheirInputAndHint)
         bool Warning;
     };
     std::string typed;
-    UIDialogForm::ChangeNickStep = [&](UIDialogForm&, const std::string& input) { typed = input; };
+    GameEntry::Context().DialogSteps.ChangeNick = [&](UIDialogForm&, const std::string& input) { typed = input; };
     for (const Case& c : {Case{DialogFormType::Bind, "绑定", "请输入设备编码", false},
                           Case{DialogFormType::LogOut, "注销", "请输入密码", true},
                           Case{DialogFormType::ChangeNick, "修改昵称", "请输入昵称", false}}) {
@@ -250,7 +250,7 @@ TEST_F(Dialogs, AccountDialogsShowTheirInputAndHint)
     UI().CloseUIForm(d);
     mHost->RunFor(0.3f);
     EXPECT_EQ(d->InputText(), "") << "the input is emptied on close";
-    UIDialogForm::ChangeNickStep = nullptr;
+    GameEntry::Context().DialogSteps.ChangeNick = nullptr;
 }
 
 TEST_F(Dialogs, TheLaunchFormFollowsThePreload)

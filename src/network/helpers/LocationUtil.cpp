@@ -173,15 +173,18 @@ std::string ResolveEscapes(const std::string& text)
     return out;
 }
 
-LocationUtil* LocationUtil::Instance()
+LocationUtil* LocationUtil::Of(Services& services)
 {
-    if (!sInstance) sInstance = Node::Create("LocaltionUtil")->AddComponent<LocationUtil>();
-    return sInstance;
+    if (!services.Location) {
+        services.Location = Node::Create("LocaltionUtil")->AddComponent<LocationUtil>();
+        services.Location->mServices = &services;
+    }
+    return services.Location;
 }
 
 void LocationUtil::OnDestroy()
 {
-    if (sInstance == this) sInstance = nullptr;
+    if (mServices && mServices->Location == this) mServices->Location = nullptr;
 }
 
 void LocationUtil::GetLocationData()
@@ -201,8 +204,8 @@ Routine LocationUtil::LookUp()
     }
     std::unique_ptr<IHttpClient> own;
     IHttpClient* client = nullptr;
-    if (GameEntry::Http) {
-        client = &GameEntry::Http->Client();
+    if (mServices && mServices->Http) {
+        client = &mServices->Http->Client();
     } else {
         own = std::make_unique<CurlHttpClient>();
         client = own.get();
@@ -228,7 +231,7 @@ Routine LocationUtil::LookUp()
         } else if (auto reply = LocationReply::Parse(response.Body)) {
             const auto& c = reply->content;
             GameEntry::Log(LogCategory::NORMAL, c.address_detail.city + " X:" + c.point.x + " Y:" + c.point.y);
-            TheCurrentCity = c.address_detail.city;
+            if (mServices) mServices->CurrentCity = c.address_detail.city;
         } else {
             GameEntry::LogError("LocationUtil: the reply is not a JSON object");
         }

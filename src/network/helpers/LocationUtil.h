@@ -3,6 +3,7 @@
 #include "engine/Component.h"
 #include "engine/Routine.h"
 #include "framework/BaseAction.h"
+#include "framework/Services.h"
 
 #include <cstdint>
 #include <functional>
@@ -34,12 +35,13 @@ struct LocationReply {
     static std::optional<LocationReply> Parse(const std::string& text);
 };
 
-// One-shot IP geolocation lookup, on a scene object made on first use.
+// One-shot IP geolocation lookup, on a scene object made on first use; the city it finds goes to
+// its context's CurrentCity.
 class LocationUtil : public Component {
 public:
-    static LocationUtil* Instance();
+    // The context's lookup, made on first use.
+    static LocationUtil* Of(Services& services);
 
-    static inline std::string TheCurrentCity = "unknown";
     BaseAction<> OnGetLocationDataOKEvent;
     // The service's full query address (endpoint, access key and address to locate): a
     // deployment setting, never part of the code.
@@ -53,7 +55,7 @@ public:
 
 private:
     Routine LookUp();
-    static inline LocationUtil* sInstance = nullptr;
+    Services* mServices = nullptr;
 };
 
 class StringUnicodeHelper {

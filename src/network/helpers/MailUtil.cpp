@@ -14,8 +14,6 @@ namespace rp {
 
 namespace {
 
-std::mutex gSettingsLock;
-MailSettings gSettings;
 
 bool HasLineBreak(const std::string& s)
 {
@@ -96,20 +94,18 @@ bool Transmit(MailSettings settings, std::string from, std::string to, std::stri
 
 } // namespace
 
-void MailUtil::Configure(MailSettings settings)
+void MailUtil::Configure(Services& services, MailSettings settings)
 {
-    std::lock_guard lock(gSettingsLock);
-    gSettings = std::move(settings);
+    services.Mail = std::make_shared<const MailSettings>(std::move(settings));
 }
 
-MailSettings MailUtil::Settings()
+MailSettings MailUtil::Settings(const Services& services)
 {
-    std::lock_guard lock(gSettingsLock);
-    return gSettings;
+    return services.Mail ? *services.Mail : MailSettings{};
 }
 
-MailUtil::MailUtil(std::string from, std::string to, std::string credential)
-    : Address(std::move(from)), mTo(std::move(to)), mCredential(std::move(credential))
+MailUtil::MailUtil(const Services& services, std::string from, std::string to, std::string credential)
+    : Address(std::move(from)), mSettings(services.Mail), mTo(std::move(to)), mCredential(std::move(credential))
 {}
 
 MailUtil::~MailUtil()
@@ -138,7 +134,8 @@ void MailUtil::Send()
 {
     Wait();
     std::string message = BuildMessage(NowText("%a, %d %b %Y %H:%M:%S %z"));
-    mTask = std::async(std::launch::async, &Transmit, Settings(), Address, mTo, mCredential, std::move(message));
+    mTask = std::async(std::launch::async, &Transmit, mSettings ? *mSettings : MailSettings{}, Address, mTo,
+                       mCredential, std::move(message));
 }
 
 bool MailUtil::Wait()

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "framework/Services.h"
+
 #include <future>
 #include <memory>
 #include <string>
 
 namespace rp {
 
-// Where mail goes: deployment settings, set once at start-up. The host is a URL such as
+// Where mail goes: deployment settings, set once at start-up in the services context. The host is a URL such as
 // "smtps://mail.example.com:465" or "smtp://mail.example.com:587"; TLS is required either way.
 struct MailSettings {
     std::string Host;
@@ -17,10 +19,12 @@ struct MailSettings {
 // A message that is sent on a worker task.
 class MailUtil {
 public:
-    static void Configure(MailSettings settings);
-    static MailSettings Settings();
+    static void Configure(Services& services, MailSettings settings);
+    // Empty settings when none were configured.
+    static MailSettings Settings(const Services& services);
 
-    MailUtil(std::string from, std::string to, std::string credential);
+    // Takes the context's mail settings as they are now.
+    MailUtil(const Services& services, std::string from, std::string to, std::string credential);
     ~MailUtil(); // waits for a send still running
     MailUtil(const MailUtil&) = delete;
     MailUtil& operator=(const MailUtil&) = delete;
@@ -38,6 +42,7 @@ public:
     const std::string Address;
 
 private:
+    std::shared_ptr<const MailSettings> mSettings;
     std::string mTo;
     std::string mCredential;
     std::string mSubject;

@@ -101,9 +101,10 @@ void UIDialogForm::OnCancel()
 void UIDialogForm::OnAccountConfirm()
 {
     const std::string input = InputText();
-    const AccountStep& step = mType == DialogFormType::Bind     ? BindStep
-                              : mType == DialogFormType::LogOut ? LogOutStep
-                                                                : ChangeNickStep;
+    const Services::AccountSteps& steps = Svc().DialogSteps;
+    const AccountStep& step = mType == DialogFormType::Bind     ? steps.Bind
+                              : mType == DialogFormType::LogOut ? steps.LogOut
+                                                                : steps.ChangeNick;
     if (step)
         step(*this, input);
     else

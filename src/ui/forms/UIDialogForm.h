@@ -26,12 +26,9 @@ public:
     // The parameters of the current opening (a copy: the record goes back to its pool).
     BaseParams baseParams;
 
-    // The account steps behind confirm for Bind, LogOut and ChangeNick; the account screens put
-    // theirs here. Called with the dialog and the text typed in.
-    using AccountStep = std::function<void(UIDialogForm& dialog, const std::string& input)>;
-    static inline AccountStep BindStep;
-    static inline AccountStep LogOutStep;
-    static inline AccountStep ChangeNickStep;
+    // The account steps behind confirm for Bind, LogOut and ChangeNick are the context's
+    // DialogSteps, which the account feature fills.
+    using AccountStep = Services::AccountStep;
 
     DialogFormType Type() const { return mType; }
     std::string InputText() const { return InputContent ? InputContent->GetText() : std::string(); }

@@ -32,9 +32,8 @@ protected:
     void SetUp() override
     {
         NetworkTest::SetUp();
-        GameEntry::Http = mHttp;
-        LocationUtil::TheCurrentCity = "unknown";
-        mLocation = LocationUtil::Instance();
+        mSvc.Http = mHttp;
+        mLocation = LocationUtil::Of(mSvc);
         mLocation->url = mServer.Base() + "/location/ip?ak=test-key&ip=203.0.113.9";
         mLocation->OnGetLocationDataOKEvent = [this] { ++mCalls; };
     }
@@ -45,6 +44,7 @@ protected:
             res.set_content(body, "application/json");
         });
     }
+    Services mSvc;
     LocationUtil* mLocation = nullptr;
     int mCalls = 0;
 };
@@ -57,7 +57,7 @@ TEST_F(LocationTest, ReplySetsTheCity)
     Log::Capture log;
     mLocation->GetLocationData();
     ASSERT_TRUE(StepUntil([&] { return mCalls == 1; }));
-    EXPECT_EQ(LocationUtil::TheCurrentCity, "北京市");
+    EXPECT_EQ(mSvc.CurrentCity, "北京市");
     EXPECT_TRUE(log.Contains("北京市 X:116.39 Y:39.90"));
     ASSERT_EQ(mServer.Seen().size(), 1u);
     EXPECT_EQ(mServer.Seen()[0].Query, "ak=test-key&ip=203.0.113.9");
@@ -77,7 +77,7 @@ TEST_F(LocationTest, ErrorRepliesAndFailuresKeepTheCityAndStillNotify)
         const int before = mCalls;
         mLocation->GetLocationData();
         ASSERT_TRUE(StepUntil([&] { return mCalls == before + 1; }));
-        EXPECT_EQ(LocationUtil::TheCurrentCity, "unknown");
+        EXPECT_EQ(mSvc.CurrentCity, "unknown");
         EXPECT_TRUE(log.Contains(c.Logged));
     }
 }
@@ -97,7 +97,7 @@ TEST_F(LocationTest, WaitsASecondAtATimeForTheNetwork)
     EXPECT_EQ(checks, 3);
     const auto infos = log.Texts(LogLevel::Info);
     EXPECT_EQ(std::count(infos.begin(), infos.end(), std::string("正在连接网络")), 2);
-    EXPECT_EQ(LocationUtil::TheCurrentCity, "Paris");
+    EXPECT_EQ(mSvc.CurrentCity, "Paris");
 }
 
 } // namespace

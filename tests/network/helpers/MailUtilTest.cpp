@@ -26,7 +26,8 @@ std::string DecodeBase64(std::string in)
 
 TEST(MailMessageTest, HeadersAndBodyAreEncoded)
 {
-    MailUtil mail("pad@example.com", "teacher@example.com", "not-used");
+    Services svc;
+    MailUtil mail(svc, "pad@example.com", "teacher@example.com", "not-used");
     mail.SetMail("练习报告", "第一行\n第二行");
     const std::string msg = mail.BuildMessage("Wed, 23 Dec 2026 10:00:00 +0800");
     EXPECT_NE(msg.find("From: <pad@example.com>\r\n"), std::string::npos);
@@ -44,9 +45,10 @@ TEST(MailMessageTest, HeadersAndBodyAreEncoded)
 
 TEST(MailMessageTest, LineBreaksInHeadersAreRefused)
 {
+    Services svc;
     for (const auto& [from, to, subject] : std::vector<std::tuple<std::string, std::string, std::string>>{
              {"a@x\r\nBcc: all@x", "b@x", "s"}, {"a@x", "b@x\nBcc: all@x", "s"}, {"a@x", "b@x", "hi\r\nBcc: all@x"}}) {
-        MailUtil mail(from, to, "pw");
+        MailUtil mail(svc, from, to, "pw");
         mail.SetMail(subject, "body");
         EXPECT_EQ(mail.BuildMessage("now"), "");
     }
@@ -123,12 +125,13 @@ private:
 
 TEST(MailSendTest, AHostWithoutTlsNeverSeesTheCredentials)
 {
+    Services svc;
     PlainSmtpPeer peer;
     for (const std::string scheme : {"smtp", "smtps"}) {
         SCOPED_TRACE(scheme);
-        MailUtil::Configure({scheme + "://127.0.0.1:" + std::to_string(peer.Port()), "", 5});
+        MailUtil::Configure(svc, {scheme + "://127.0.0.1:" + std::to_string(peer.Port()), "", 5});
         Log::Capture log;
-        MailUtil mail("pad@example.com", "teacher@example.com", "s3cret-pass");
+        MailUtil mail(svc, "pad@example.com", "teacher@example.com", "s3cret-pass");
         mail.SetMail("subject", "body");
         mail.Send();
         EXPECT_FALSE(mail.Wait());
@@ -139,14 +142,13 @@ TEST(MailSendTest, AHostWithoutTlsNeverSeesTheCredentials)
     const std::string heard = peer.Heard();
     EXPECT_EQ(heard.find("AUTH"), std::string::npos) << heard;
     EXPECT_EQ(heard.find("MAIL FROM"), std::string::npos) << heard;
-    MailUtil::Configure({});
 }
 
 TEST(MailSendTest, NoHostConfiguredIsAnErrorNotASend)
 {
-    MailUtil::Configure({});
+    Services svc;
     Log::Capture log;
-    MailUtil mail("a@example.com", "b@example.com", "pw");
+    MailUtil mail(svc, "a@example.com", "b@example.com", "pw");
     mail.SetMail("s", "b").Send();
     EXPECT_FALSE(mail.Wait());
     EXPECT_TRUE(log.Contains(LogLevel::Error, "no mail host"));
