@@ -13,7 +13,6 @@ namespace rp {
 
 namespace {
 
-
 bool HasLineBreak(const std::string& s)
 {
     return s.find_first_of("\r\n", 0) != std::string::npos || s.find('\0') != std::string::npos;
