@@ -1,5 +1,7 @@
 #include "app/AppRunner.h"
 
+#include "framework/BaseParams.h"
+#include "ui/forms/LaunchFailure.h"
 #include "engine/render/GlProbe.h"
 
 #include "app/AppComposition.h"
@@ -402,9 +404,14 @@ void AppRunner::OnTableLoaded(const EventUserData& data)
     if (const std::string* name = data.Text()) mLoadedTables.push_back(*name);
 }
 
-void AppRunner::OnLaunchError(const EventUserData&)
+void AppRunner::OnLaunchError(const EventUserData& data)
 {
     mLaunchFailed = true;
+    mLaunchFailureCause = "the launch failed";
+    if (const BaseParams* p = data.Params()) {
+        mLaunchFailureCause = LaunchFailureName(static_cast<LaunchFailure>(p->IntParam1));
+        if (p->StringParam1 && !p->StringParam1->empty()) mLaunchFailureCause += " (" + *p->StringParam1 + ")";
+    }
 }
 
 void AppRunner::Stop()

@@ -48,6 +48,8 @@ public:
     const std::vector<std::string>& LoadedTables() const { return mLoadedTables; }
     // True once the launch procedure reported that the web API could not initialise the app.
     bool LaunchFailed() const { return mLaunchFailed; }
+    // Why the last launch failed, named for the console (the cause and its technical detail).
+    const std::string& LaunchFailureCause() const { return mLaunchFailureCause; }
 
     UISystem* UI() const { return mUi.get(); }
     IRenderer* Renderer() const { return mRenderer.get(); }
@@ -93,6 +95,7 @@ private:
     // The scene's event component, listened to from before the first frame: a launch can fail in it.
     Ref<EventComponent> mEvents;
     bool mLaunchFailed = false;
+    std::string mLaunchFailureCause;
     bool mQuit = false;
     int mKeyShots = 0;
 };

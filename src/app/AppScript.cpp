@@ -2,6 +2,7 @@
 
 #include "app/DesktopVerbs.h"
 #include "app/ProgramVerbs.h"
+#include "app/TextVerbs.h"
 
 #include "device/DeviceVerbs.h"
 #include "engine/HeadlessHost.h"
@@ -137,6 +138,7 @@ void RegisterAppVerbs(AutomationDriver& driver, std::filesystem::path screenshot
     RegisterDeviceVerbs(driver);
     RegisterProgramVerbs(driver);
     RegisterDesktopVerbs(driver);
+    RegisterTextVerbs(driver);
     driver.RegisterVerb("wait-form", [&driver, waitFormSeconds](const Args& args) -> Result {
         if (args.empty() || args.size() > 2) return Fail("usage: wait-form ID [SECONDS]");
         const auto id = ParseFormId(args[0]);

@@ -67,8 +67,9 @@ int RunHeadless(rp::AppRunner& app)
     }
     PrintSummary(app);
     if (app.LaunchFailed())
-        std::printf("rhythmpad: the web API at %s did not initialise the app (is rhythmpad-server running?)\n",
-                    rp::GameEntry::Http ? rp::GameEntry::Http->RealWebAccount().c_str() : "?");
+        std::fprintf(stderr, "rhythmpad: the web API at %s did not initialise the app: %s\n",
+                     rp::GameEntry::Http ? rp::GameEntry::Http->RealWebAccount().c_str() : "?",
+                     app.LaunchFailureCause().c_str());
     else
         std::printf("rhythmpad: start-up %s after %d frames\n",
                     ReachedLogOn() ? "reached the log-on form" : "still running", frames);

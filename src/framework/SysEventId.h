@@ -29,6 +29,8 @@ struct SysEventId {
     static constexpr uint16_t PreloadUpdate = 1205;
     static constexpr uint16_t PreloadComplete = 1206;
     static constexpr uint16_t CloseCheckVersionUI = 1207;
+    // The launch form's "重试": the launch procedure asks the web API again.
+    static constexpr uint16_t LaunchRetry = 1208;
 
     // The app's window lost the input focus (a level pauses).
     static constexpr uint16_t ApplicationFocusLost = 1301;

@@ -91,7 +91,8 @@ void RegisterUiComponents(ComponentRegistry& registry)
     registry.Register<UILaunchForm>("UILaunchForm", UIFormFields<UILaunchForm>()
                                                         .Ref("TxtTip", &UILaunchForm::TxtTip)
                                                         .Ref("sbLoading", &UILaunchForm::sbLoading)
-                                                        .Ref("BtnExit", &UILaunchForm::BtnExit));
+                                                        .Ref("BtnExit", &UILaunchForm::BtnExit)
+                                                        .Ref("BtnRetry", &UILaunchForm::BtnRetry));
     registry.Register<UINetLoadingForm>("UINetLoadingForm", UIFormFields<UINetLoadingForm>());
     registry.Register<UILoadingForm>("UILoadingForm", UIFormFields<UILoadingForm>()
                                                           .Ref("TxtProgress", &UILoadingForm::TxtProgress)

@@ -5,6 +5,7 @@
 
 #include "app/AppRunner.h"
 #include "app/AppScript.h"
+#include "app/TextVerbs.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "framework/AudioComponent.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 namespace rp::test {
@@ -26,6 +28,11 @@ namespace {
 class AppScriptTest : public ::testing::Test {
 protected:
     void Start(bool pictures, HttpResponse reply = HttpResponse{false, 200, {}, kInitReply})
+    {
+        StartWith(pictures, [reply](const HttpRequest&) { return reply; });
+    }
+
+    void StartWith(bool pictures, std::function<HttpResponse(const HttpRequest&)> answer)
     {
         AppOptions options;
         options.DataDir = RP_BUILD_DATA;
@@ -37,7 +44,7 @@ protected:
         auto started = mApp->Start();
         ASSERT_TRUE(started) << started.error();
         mApp->EntryNode()->Find("Http")->GetComponent<HttpComponent>()->SetClient(
-            std::make_unique<FakeHttpClient>([reply](const HttpRequest&) { return reply; }));
+            std::make_unique<FakeHttpClient>(std::move(answer)));
         mApp->StepFrame();
         ASSERT_NE(mApp->Driver(), nullptr);
     }
@@ -95,13 +102,82 @@ TEST_F(AppScriptTest, AScriptFollowsTheStartUpAndWritesRealPictures)
 TEST_F(AppScriptTest, TheLaunchFormTellsOfAFailedLaunch)
 {
     ASSERT_NO_FATAL_FAILURE(Start(true, HttpResponse{true, 0, "Couldn't connect to server", {}}));
-    auto done = Run(
-        "wait-form 5\nstep 0.2\nexpect-text UILaunchForm/TxtTip 初始化异常\nexpect-active UILaunchForm/BtnExit true\n"
-        "click UILaunchForm/BtnExit\n");
+    auto done = Run("wait-form 5\nstep 0.2\nexpect-text UILaunchForm/TxtTip 无法连接服务器，请检查网络后点“重试”\n"
+                    "expect-active UILaunchForm/BtnExit true\nexpect-active UILaunchForm/BtnRetry true\n"
+                    "click UILaunchForm/BtnExit\n");
     ASSERT_TRUE(done) << done.error().Line << ": " << done.error().Message;
     EXPECT_TRUE(mApp->LaunchFailed());
     // The exit button ends the run.
     EXPECT_TRUE(mApp->QuitRequested());
+}
+
+TEST_F(AppScriptTest, TheLaunchFormNamesEachCauseAndItsRetryAsksAgain)
+{
+    struct Case {
+        HttpResponse Reply;
+        const char* Shown;
+    };
+    const Case cases[] = {
+        {HttpResponse{true, 0, "Failed to connect to 127.0.0.1 port 9: Couldn't connect to server", {}},
+         "无法连接服务器，请检查网络后点“重试”"},
+        {HttpResponse{true, 404, "HTTP/1.1 404", {}}, "服务器版本过旧，请更新服务器后点“重试”"},
+        {HttpResponse{true, 0, "reply larger than 4194304 bytes", {}}, "服务器回复无法读取，请稍后点“重试”"},
+        {HttpResponse{false, 200, {}, "{not json"}, "服务器回复无法读取，请稍后点“重试”"},
+        {HttpResponse{false, 200, {}, R"({"HasError":true,"ErrorCode":5,"Value":""})"},
+         "服务器拒绝了启动请求，请稍后点“重试”"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Shown);
+        int asked = 0;
+        const HttpResponse failure = c.Reply;
+        ASSERT_NO_FATAL_FAILURE(StartWith(false, [&asked, failure](const HttpRequest&) {
+            return ++asked == 1 ? failure : HttpResponse{false, 200, {}, kInitReply};
+        }));
+        auto failed = Run("wait-form UILaunch\nstep 0.5\nexpect-text UILaunchForm/TxtTip " + std::string(c.Shown) +
+                          "\nexpect-text UILaunchForm/BtnRetry/Label 重试\n");
+        ASSERT_TRUE(failed) << failed.error().Line << ": " << failed.error().Message;
+        EXPECT_EQ(asked, 1);
+        // The retry asks again; this time the start-up goes on to the log-on form.
+        auto retried = Run("click UILaunchForm/BtnRetry\nwait-form UILogOn 30\n");
+        ASSERT_TRUE(retried) << retried.error().Line << ": " << retried.error().Message;
+        EXPECT_EQ(asked, 2);
+        mApp->Stop();
+        mApp.reset();
+    }
+}
+
+TEST_F(AppScriptTest, TextsPrintsEveryActiveTextAndInputFieldWithItsPath)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(false, HttpResponse{true, 0, "Couldn't connect to server", {}}));
+    std::vector<std::string> lines;
+    RegisterTextVerbs(*mApp->Driver(), [&](const std::string& line) { lines.push_back(line); });
+    auto has = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+    auto pathOf = [&](const char* path) { return mApp->Driver()->Find(path)->Path(); };
+
+    ASSERT_TRUE(Run("wait-form UILaunch\nstep 0.5\ntexts\n"));
+    EXPECT_TRUE(has(pathOf("UILaunchForm/TxtTip") + "\t无法连接服务器，请检查网络后点“重试”"))
+        << testing::PrintToString(lines);
+    EXPECT_TRUE(has(pathOf("UILaunchForm/TxtName") + "\tRhythmPad")) << testing::PrintToString(lines);
+    EXPECT_TRUE(has(pathOf("UILaunchForm/BtnRetry/Label") + "\t重试")) << testing::PrintToString(lines);
+    // The click log's path: from the scene root, every name on the way.
+    EXPECT_NE(pathOf("UILaunchForm/TxtTip").find("/UILaunchForm/TxtTip"), std::string::npos);
+
+    EXPECT_FALSE(Run("texts extra"));
+}
+
+TEST_F(AppScriptTest, TextsShowsAnInputFieldsContentOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(false));
+    std::vector<std::string> lines;
+    RegisterTextVerbs(*mApp->Driver(), [&](const std::string& line) { lines.push_back(line); });
+    auto has = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+    auto pathOf = [&](const char* path) { return mApp->Driver()->Find(path)->Path(); };
+    auto run = Run("wait-form UILogOn 30\nopen-form UIReg\nwait-form UIReg\nstep 0.5\n"
+                   "type UIRegForm/InputPhone 138\ntexts\n");
+    ASSERT_TRUE(run) << run.error().Line << ": " << run.error().Message;
+    const std::string phone = pathOf("UIRegForm/InputPhone");
+    EXPECT_TRUE(has(phone + "\t138")) << testing::PrintToString(lines);
+    for (const std::string& line : lines) EXPECT_NE(line.rfind(phone + "/", 0), 0u) << line;
 }
 
 TEST_F(AppScriptTest, EffectSoundsByIdComeFromTheSoundTable)

@@ -153,6 +153,34 @@ TEST_F(ProgramTest, AHostileLaunchReplyEndsTheStartCleanly)
     EXPECT_TRUE(elsewhere.Seen().empty());
 }
 
+TEST_F(ProgramTest, AFailedLaunchNamesItsCauseOnTheConsole)
+{
+    LoopbackServer server;
+    ASSERT_FALSE(server.Url().empty()) << "rhythmpad-server did not start";
+    RecordingServer huge;
+    huge.SetHandler([](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(5 << 20, ' '), "application/json");
+    });
+    struct Case {
+        nlohmann::json Http;
+        const char* Cause;
+    };
+    const Case cases[] = {
+        {{{"WebAccountUrl", "http://127.0.0.1:9"}}, "did not initialise the app: the server is unreachable ("},
+        {{{"WebAccountUrl", huge.Base()}}, "the server's reply cannot be read (reply larger than 4194304 bytes)"},
+        // A server without the launch call: a too old one.
+        {{{"WebAccountUrl", server.Url() + "/no-such-api"}}, "the server is too old for this app ("},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Cause);
+        const auto config = mScratch.Write("config.json", nlohmann::json{{"Http", c.Http}}.dump());
+        const ProgramRun run = RunRhythmpad(Args({"--headless", "--frames", "600", "--config", config.string()}));
+        EXPECT_EQ(run.ExitCode, 3) << run.Output;
+        EXPECT_NE(run.Output.find(c.Cause), std::string::npos) << run.Output;
+        EXPECT_EQ(run.Output.find("is rhythmpad-server running"), std::string::npos) << run.Output;
+    }
+}
+
 TEST_F(ProgramTest, WithoutADisplayTheAppRunsHeadlessAndSaysSo)
 {
     // The offscreen video driver makes windows that nobody sees.

@@ -286,8 +286,9 @@ TEST_F(Dialogs, ALaunchErrorShowsTheExitButton)
     Frames(1);
     auto* launch = OpenAs<UILaunchForm>(UIFormId::UILaunch);
     GameEntry::Event->CommonEvent->Dispatch(SysEventId::LaunchError);
-    EXPECT_EQ(TextOf(launch, "TxtTip"), "初始化异常");
+    EXPECT_EQ(TextOf(launch, "TxtTip"), "无法连接服务器，请检查网络后点“重试”");
     EXPECT_TRUE(Shown(launch, "BtnExit"));
+    EXPECT_TRUE(Shown(launch, "BtnRetry"));
     ASSERT_TRUE(mDriver->Click("UILaunchForm/BtnExit"));
     EXPECT_EQ(quits, 1);
     UILaunchForm::QuitApplication = nullptr;

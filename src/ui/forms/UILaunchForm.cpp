@@ -6,6 +6,7 @@
 #include "framework/GameEntry.h"
 #include "framework/SysEventId.h"
 #include "ui/UIComponent.h"
+#include "ui/forms/LaunchFailure.h"
 #include "ui/widgets/MethodExtensionForScene.h"
 
 #include <cstdio>
@@ -14,7 +15,7 @@ namespace rp {
 
 void UILaunchForm::OnInit(BaseParams*)
 {
-    if (BtnExit && BtnExit->GetNode()) BtnExit->GetNode()->SetActive(false);
+    ShowButtons(false);
     if (sbLoading) sbLoading->SetFillAmount(0);
     if (!GameEntry::Event || !GameEntry::Event->CommonEvent) return;
     CommonEvent* events = GameEntry::Event->CommonEvent;
@@ -36,10 +37,18 @@ void UILaunchForm::OnBeforeDestroy()
     mListening = false;
 }
 
-void UILaunchForm::OnLaunchError(const EventUserData&)
+void UILaunchForm::OnLaunchError(const EventUserData& data)
 {
-    MethodExtensionForScene::SetText(TxtTip.Get(), "初始化异常");
-    if (BtnExit && BtnExit->GetNode()) BtnExit->GetNode()->SetActive(true);
+    const BaseParams* p = data.Params();
+    const LaunchFailure cause = p ? static_cast<LaunchFailure>(p->IntParam1) : LaunchFailure::Unreachable;
+    MethodExtensionForScene::SetText(TxtTip.Get(), LaunchFailureText(cause));
+    ShowButtons(true);
+}
+
+void UILaunchForm::ShowButtons(bool shown)
+{
+    if (BtnExit && BtnExit->GetNode()) BtnExit->GetNode()->SetActive(shown);
+    if (BtnRetry && BtnRetry->GetNode()) BtnRetry->GetNode()->SetActive(shown);
 }
 
 void UILaunchForm::OnPreloadBegin(const EventUserData&)
@@ -67,7 +76,12 @@ void UILaunchForm::OnPreloadComplete(const EventUserData&)
 void UILaunchForm::OnBtnClick(Node* go)
 {
     UIFormBase::OnBtnClick(go);
-    if (go && go->Name == "BtnExit") {
+    if (go && go->Name == "BtnRetry") {
+        ShowButtons(false);
+        MethodExtensionForScene::SetText(TxtTip.Get(), "正在重新连接服务器…");
+        if (GameEntry::Event && GameEntry::Event->CommonEvent)
+            GameEntry::Event->CommonEvent->Dispatch(SysEventId::LaunchRetry);
+    } else if (go && go->Name == "BtnExit") {
         if (QuitApplication)
             QuitApplication();
         else

@@ -18,6 +18,8 @@ public:
     // The progress bar: its fill is the bar's size.
     Ref<Image> sbLoading;
     Ref<Button> BtnExit;
+    // Beside the exit button after a failure: asks the web API again.
+    Ref<Button> BtnRetry;
 
     // Ends the app; the app puts its own quit here.
     static inline std::function<void()> QuitApplication;
@@ -29,6 +31,7 @@ public:
     void OnBeforeDestroy() override;
 
 private:
+    void ShowButtons(bool shown);
     void OnLaunchError(const EventUserData& data);
     void OnPreloadBegin(const EventUserData& data);
     void OnPreloadUpdate(const EventUserData& data);
