@@ -47,6 +47,10 @@ BaseParams& TrainerParams(int32_t mode, int32_t workId = 0, int32_t workSeconds 
 
 // The tip when a setting cannot reach the pad.
 inline constexpr const char* kPadNotConnected = "设备未连接";
+// The tip when an exercise cannot start without a pad.
+inline constexpr const char* kNeedPad = "请先在“蓝牙设备”中连接练习垫";
+// What a homework says when it is started without a pad.
+inline constexpr const char* kWorkNeedsPad = "作业需要练习垫：请先在“蓝牙设备”中连接练习垫，再开始作业";
 
 } // namespace practice
 } // namespace rp

@@ -70,6 +70,9 @@ void UIMetronomeForm::OnOpen(BaseParams* userData)
     isStart = false;
     currTime = 0;
     mLedger.Restart();
+    mPadPlaying = false;
+    mOpening = true;
+    mTimeUp = false;
     M::SetActive(GoStart.Get(), true);
     M::SetActive(GoReady.Get(), false);
     Refresh();
@@ -100,11 +103,7 @@ void UIMetronomeForm::OnBtnClick(Node* go)
 {
     UIFormBase::OnBtnClick(go);
     if (go->Name == "BtnStart") {
-        M::SetActive(GoStart.Get(), false);
-        M::SetActive(GoReady.Get(), true);
-        currTime = 0;
-        mLedger.Restart();
-        isStart = true;
+        StartExercise();
     } else if (go->Name == "BtnPause") {
         Ref<UIMetronomeForm> self(this);
         auto paused = [self] {
@@ -112,6 +111,7 @@ void UIMetronomeForm::OnBtnClick(Node* go)
             M::SetActive(self->GoStart.Get(), true);
             M::SetActive(self->GoReady.Get(), false);
             self->isStart = false;
+            self->mPadPlaying = false;
         };
         // Without a pad no write completes: the pause takes effect at once.
         if (!practice::PadConnected()) {
@@ -126,9 +126,33 @@ void UIMetronomeForm::OnBtnClick(Node* go)
         }
         UploadPractice();
         if (auto* pad = practice::Pad()) pad->MetronomeCtrl(ConrolByte::CtrlMetronomeModeStop);
+        // The pad stands while the settings are changed, and so does the clock.
+        isStart = false;
+        mPadPlaying = false;
         if (Owner()) Owner()->OpenUIForm(UIFormId::UIMetronomeSetting);
+        M::SetActive(GoStart.Get(), true);
         M::SetActive(GoReady.Get(), false);
     }
+}
+
+void UIMetronomeForm::StartExercise()
+{
+    if (mTimeUp) return;
+    if (!practice::PadConnected()) {
+        if (Owner())
+            Owner()->OpenTipForm(
+                metronomeType == MetronomeFormType::Work ? practice::kWorkNeedsPad : practice::kNeedPad, 2.f);
+        return;
+    }
+    M::SetActive(GoStart.Get(), false);
+    M::SetActive(GoReady.Get(), true);
+    // The clock goes on from where a pause left it: that time is reported with the rest.
+    Ref<UIMetronomeForm> self(this);
+    practice::Pad()->MetronomeCtrl(ConrolByte::CtrlMetronomeModeStart, [self] {
+        if (!self || self->mTimeUp) return;
+        self->mPadPlaying = true;
+        self->isStart = true;
+    });
 }
 
 void UIMetronomeForm::OnUpdate()
@@ -139,7 +163,13 @@ void UIMetronomeForm::OnUpdate()
     currTime += Time::deltaTime();
     ShowClock();
     if (metronomeType == MetronomeFormType::Work && currTime >= totalTime) {
+        // Time is up: the pad stops and the totals on show are the ones uploaded.
         isStart = false;
+        mPadPlaying = false;
+        mTimeUp = true;
+        if (auto* pad = practice::Pad()) pad->MetronomeCtrl(ConrolByte::CtrlMetronomeModeStop);
+        M::SetActive(GoStart.Get(), true);
+        M::SetActive(GoReady.Get(), false);
         UploadWork();
     }
 }
@@ -220,7 +250,7 @@ void UIMetronomeForm::SetMsg(int32_t late, int32_t right, int32_t early, int32_t
 
 void UIMetronomeForm::OnMetronomeFrame(const std::vector<uint8_t>* frame)
 {
-    if (!frame) return;
+    if (!frame || mTimeUp) return;
     ms = MSUtil(std::span<const uint8_t>(*frame));
     ms.SetPosition(1);
     const int32_t strokes = ms.ReadUInt8();
@@ -249,22 +279,35 @@ void UIMetronomeForm::OnControlFrame(const std::vector<uint8_t>* frame)
 {
     if (!frame || frame->size() < 2) return;
     const auto command = static_cast<ConrolByte>((*frame)[1]);
+    // The pad's own button: the clock follows the pad.
     if (command == ConrolByte::CtrlMetronomeModeStop) {
         M::SetActive(GoStart.Get(), true);
         M::SetActive(GoReady.Get(), false);
-    } else if (command == ConrolByte::CtrlMetronomeModeStart) {
+        mPadPlaying = false;
+        isStart = false;
+    } else if (command == ConrolByte::CtrlMetronomeModeStart && !mTimeUp) {
         M::SetActive(GoStart.Get(), false);
         M::SetActive(GoReady.Get(), true);
+        mPadPlaying = true;
+        isStart = true;
     }
 }
 
 void UIMetronomeForm::OnSettingsWritten(const std::vector<uint8_t>*)
 {
+    if (mTimeUp) return;
     Refresh();
     M::SetActive(GoStart.Get(), true);
-    isStart = true;
+    // A new exercise: its clock and totals start from nothing. The pad plays after the opening
+    // writes; after the settings screen it stands until the start button.
+    if (mOpening) mPadPlaying = true;
+    mOpening = false;
+    isStart = mPadPlaying;
     currTime = 0;
     mLedger.Restart();
+    SetMsg(0, 0, 0, 0);
+    mShownSecond = -1;
+    ShowClock();
 }
 
 void UIMetronomeForm::OnLinkLost(const std::vector<uint8_t>*)
@@ -274,6 +317,7 @@ void UIMetronomeForm::OnLinkLost(const std::vector<uint8_t>*)
     M::SetActive(GoReady.Get(), false);
     M::SetActive(GoDisconnected.Get(), true);
     isStart = false;
+    mPadPlaying = false;
     if (Owner() && GetNode() && GetNode()->ActiveInHierarchy()) Owner()->OpenTipForm("设备连接已断开", 1.f);
 }
 

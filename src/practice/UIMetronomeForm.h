@@ -76,6 +76,8 @@ protected:
 
 private:
     void Refresh();
+    // "BtnStart": the pad's start; the clock runs once the pad has taken it.
+    void StartExercise();
     void UploadPractice();
     void UploadWork();
     void ShowClock();
@@ -100,6 +102,12 @@ private:
     PracticeTimeLedger mLedger;
     int32_t mShownSecond = -1;
     bool mListening = false;
+    // The pad plays its metronome (as far as the app knows): the clock runs only then.
+    bool mPadPlaying = false;
+    // The opening writes are out: the pad starts playing when it has taken them.
+    bool mOpening = false;
+    // A homework's time is up: the pad was stopped and what was uploaded stays on show.
+    bool mTimeUp = false;
     PoolLease<BaseParams> mWorkDone;
 };
 

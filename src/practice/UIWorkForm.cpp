@@ -61,6 +61,11 @@ void UIWorkForm::OnWorkClick(WorkItem work)
         Owner()->OpenTipForm("已完成", 1.f);
         return;
     }
+    // Without a pad the task would run its whole time with no strokes and end undone.
+    if (!practice::PadConnected()) {
+        Owner()->OpenDialogForm(DialogFormType::Confirm, practice::kWorkNeedsPad, "提示", nullptr);
+        return;
+    }
     Ref<UIWorkForm> self(this);
     Owner()->OpenDialogForm(DialogFormType::Confirm, "是否开始练习？", "提示", [self, work] {
         if (self) self->StartWork(work);

@@ -171,7 +171,7 @@ TEST_F(MetronomeTrainerTest, ScriptedStrokesOnTheSimPadAreGradedByThePadAndShown
     EXPECT_EQ(Totals(), (std::vector<std::string>{"2", "6", "1", "1", "60.00%"}));
     EXPECT_FALSE(IsActive("UIMetronomeForm/GoReady"));
     EXPECT_FALSE(IsActive("UIMetronomeForm/GoDisconnected"));
-    // The clock started when the pad took the settings; the pad's buttons did not touch it.
+    // The clock started when the pad took the settings; it stood and went on with the pad's buttons.
     EXPECT_TRUE(form->isStart);
     EXPECT_GT(form->currTime, 9.2f);
     EXPECT_EQ(TextOf("UIMetronomeForm/Clock/TxtTime"), "00:0" + std::to_string(static_cast<int>(form->currTime)));
@@ -215,7 +215,7 @@ TEST_F(MetronomeTrainerTest, TimeUploadedOnTheWayToTheSettingsIsNotUploadedAgain
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(StepUntil([&] { return form->isStart; }, 2.f));
     Step(70.f);
-    // The settings screen is shown over the trainer; the clock keeps running meanwhile.
+    // The settings screen is shown over the trainer; the pad and the clock stand meanwhile.
     Click("UIMetronomeForm/BtnEditor");
     ASSERT_TRUE(WaitReplies());
     EXPECT_EQ(PracticeRecords().size(), 1u);
@@ -302,6 +302,106 @@ TEST_F(MetronomeTrainerTest, WithoutAPadTheTrainerWritesNothingAndTheLogSaysSoOn
     const auto warnings = log.Texts(LogLevel::Warning);
     EXPECT_EQ(std::count(warnings.begin(), warnings.end(), std::string(kNoPadLogText)), 1);
     EXPECT_EQ(GameEntry::Bluetooth->SimPad()->Pad().Mode(), PadMode::Idle) << "nothing reached the pad";
+}
+
+} // namespace
+} // namespace rp::test
+
+namespace rp::test {
+namespace {
+
+class TrainerFaultsTest : public MetronomeTrainerTest {};
+
+TEST_F(TrainerFaultsTest, StartAfterAPauseStartsThePadAndTheTimeBeforeThePauseIsReported)
+{
+    ConnectPad();
+    PadSimulator& pad = GameEntry::Bluetooth->SimPad()->Pad();
+    UIMetronomeForm* form = OpenTrainer(MetronomeFormType::Metronome);
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return form->isStart; }, 2.f));
+    Step(40.f);
+    Click("UIMetronomeForm/Buttons/BtnPause");
+    ASSERT_TRUE(StepUntil([&] { return !pad.Running(); }, 1.f));
+    Step(5.f);
+    Click("UIMetronomeForm/Buttons/GoStart/BtnStart");
+    // The pad plays again, its first frame hides "准备好了吗？", and the clock goes on.
+    ASSERT_TRUE(StepUntil([&] { return pad.Running(); }, 1.f)) << "the start reached the pad";
+    ASSERT_TRUE(StepUntil([&] { return !IsActive("UIMetronomeForm/GoReady"); }, 3.f));
+    EXPECT_TRUE(form->isStart);
+    EXPECT_GT(form->currTime, 40.f) << "the time before the pause is kept";
+    Step(30.f);
+    GameEntry::UI->CloseUIForm(form);
+    ASSERT_TRUE(WaitReplies());
+    auto records = PracticeRecords();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_GE(records[0].RecordTime, 70);
+    EXPECT_LE(records[0].RecordTime, 72);
+}
+
+TEST_F(TrainerFaultsTest, AfterTheSettingsTheClockStandsWithThePadAndTheTotalsStartAgain)
+{
+    ConnectPad();
+    PadSimulator& pad = GameEntry::Bluetooth->SimPad()->Pad();
+    UIMetronomeForm* form = OpenTrainer(MetronomeFormType::Metronome);
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return form->isStart; }, 2.f));
+    // Beats go by unplayed: missed strokes are counted.
+    ASSERT_TRUE(StepUntil([&] { return TextOf("UIMetronomeForm/Totals/CardMiss/TxtMiss") != "0"; }, 5.f));
+    Click("UIMetronomeForm/BtnEditor");
+    ASSERT_TRUE(StepUntil([&] { return IsOpen(UIFormId::UIMetronomeSetting); }, 2.f));
+    Step(0.5f);
+    Click("UIMetronomeSettingForm/Panel/TCMeter/BtnBeatsFour");
+    ASSERT_TRUE(StepUntil([&] { return pad.MeterValue() == 4; }, 2.f));
+    Step(0.3f);
+    Click("UIMetronomeSettingForm/Panel/Buttons/BtnStart");
+    ASSERT_TRUE(StepUntil([&] { return !IsOpen(UIFormId::UIMetronomeSetting); }, 2.f));
+    EXPECT_FALSE(pad.Running());
+    const float stood = form->currTime;
+    Step(3.f);
+    EXPECT_FALSE(form->isStart) << "the pad does not play, so the clock stands";
+    EXPECT_EQ(form->currTime, stood);
+    EXPECT_EQ(Totals(), (std::vector<std::string>{"0", "0", "0", "0", "0%"})) << "a new exercise";
+    EXPECT_TRUE(IsActive("UIMetronomeForm/Buttons/GoStart"));
+    // Its start starts both.
+    Click("UIMetronomeForm/Buttons/GoStart/BtnStart");
+    ASSERT_TRUE(StepUntil([&] { return pad.Running() && form->isStart; }, 1.f));
+}
+
+TEST_F(TrainerFaultsTest, AtAHomeworksTimeUpThePadStopsAndTheUploadedTotalsStayOnShow)
+{
+    ConnectPad();
+    PadSimulator& pad = GameEntry::Bluetooth->SimPad()->Pad();
+    Admin({"homework", "add", "--beats", "1", "--rhythm", "1", "--bpm", "120", "--time", "6"});
+    std::string list = Admin({"homework", "list"});
+    int32_t task = 0;
+    for (std::istringstream in(list); in;) {
+        std::string line;
+        std::getline(in, line);
+        int id = 0;
+        if (std::sscanf(line.c_str(), "%d", &id) == 1) task = id;
+    }
+    ASSERT_GT(task, 0) << list;
+    UIMetronomeForm* form = OpenTrainer(MetronomeFormType::Work, task, 6);
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return form->isStart; }, 2.f));
+    // Half the beats struck.
+    for (int i = 0; i < 6; ++i) {
+        const double at = pad.NextEventTime();
+        ASSERT_TRUE(StepUntil([&] { return Time::realtimeSinceStartup() >= at; }, 2.f));
+        GameEntry::Bluetooth->SimPadStroke();
+        Step(0.6f);
+    }
+    ASSERT_TRUE(StepUntil([&] { return !form->isStart; }, 5.f));
+    ASSERT_TRUE(StepUntil([&] { return !pad.Running(); }, 1.f)) << "the pad stops at time-up";
+    const auto shown = Totals();
+    Step(3.f);
+    EXPECT_EQ(Totals(), shown) << "the totals stand";
+    ASSERT_TRUE(WaitReplies());
+    auto records = PracticeRecords();
+    ASSERT_EQ(records.size(), 1u);
+    char uploaded[32];
+    std::snprintf(uploaded, sizeof uploaded, "%.2f%%", static_cast<double>(records[0].RecordAccuracy));
+    EXPECT_EQ(shown.back(), uploaded) << "what is shown is what was uploaded";
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "practice/UIMetronomeSettingForm.h"
 #include "practice/UIRecordForm.h"
 #include "practice/UISignalConditioningForm.h"
+#include "practice/PracticeSession.h"
 #include "practice/UIWorkForm.h"
 #include "practice/UIWorkItem.h"
 #include "session/CacheData.h"
@@ -235,6 +236,26 @@ TEST_F(PracticeScreensTest, AHomeworkTaskIsListedStartedRunToItsTimeAndReportedD
     ASSERT_TRUE(
         StepUntil([&] { return WorkItems(*list).size() == 3 && WorkItems(*list).back()->item.WorkId == workId; }, 5.f));
     EXPECT_TRUE(WorkItems(*list).back()->item.WorkPass);
+}
+
+TEST_F(PracticeScreensTest, AHomeworkStartedWithoutAPadSaysAPadIsNeededAndStartsNothing)
+{
+    Open(UIFormId::UIWork);
+    auto* list = OpenForm<UIWorkForm>(UIFormId::UIWork);
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return !WorkItems(*list).empty(); }, 5.f));
+    Step(0.2f);
+    UIWorkItem* task = nullptr;
+    for (UIWorkItem* item : WorkItems(*list))
+        if (!item->item.WorkPass) task = item;
+    ASSERT_NE(task, nullptr);
+    task->OnBtnClick();
+    ASSERT_TRUE(StepUntil([&] { return IsOpen(UIFormId::UIDialog); }, 2.f));
+    Step(0.3f);
+    EXPECT_EQ(TextOf("UIDialogForm/Panel/Body/TxtContent"), practice::kWorkNeedsPad);
+    Click("UIDialogForm/Panel/Buttons/BtnConfitm");
+    Step(1.f);
+    EXPECT_FALSE(IsOpen(UIFormId::UIMetronome));
 }
 
 TEST_F(PracticeScreensTest, TheRecordsShowTheSongsAndTheSeventySecondExerciseFromTheServer)
