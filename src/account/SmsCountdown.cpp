@@ -20,15 +20,27 @@ Text* LabelOf(Button* button)
 
 bool SmsCountdown::Running() const
 {
-    return mAction != nullptr;
+    return mAction != nullptr || mWaiting;
 }
 
-void SmsCountdown::Start(Button* button, std::function<void()> send)
+void SmsCountdown::Begin(Button* button, std::function<void()> send)
 {
     if (Running() || !GameEntry::Time) return;
     mButton = button;
-    // Not clickable from this press on, and the code is asked for at once.
+    // Not clickable from this press on: one request at a time.
     if (mButton) mButton->SetInteractable(false);
+    mWaiting = true;
+    if (send) send();
+}
+
+void SmsCountdown::Sent(bool success)
+{
+    if (!mWaiting) return;
+    mWaiting = false;
+    if (!success || !GameEntry::Time) {
+        Restore();
+        return;
+    }
     ShowCount(kTicks);
     mAction = GameEntry::Time->CreateTimeAction();
     mAction->Init(
@@ -38,12 +50,12 @@ void SmsCountdown::Start(Button* button, std::function<void()> send)
             Restore();
         });
     mAction->Run();
-    if (send) send();
 }
 
 void SmsCountdown::ShowCount(int32_t left)
 {
-    MethodExtensionForScene::SetText(LabelOf(mButton.Get()), left);
+    // The ticks left count the tick now showing; the button comes back on the last one.
+    MethodExtensionForScene::SetText(LabelOf(mButton.Get()), std::to_string(left - 1) + "秒");
 }
 
 void SmsCountdown::Restore()
@@ -54,8 +66,9 @@ void SmsCountdown::Restore()
 
 void SmsCountdown::Stop()
 {
-    if (!mAction) return;
-    mAction->Stop();
+    if (!mAction && !mWaiting) return;
+    mWaiting = false;
+    if (mAction) mAction->Stop();
     mAction.reset();
     Restore();
 }

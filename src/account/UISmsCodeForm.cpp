@@ -40,7 +40,7 @@ void UISmsCodeForm::SendCode()
 {
     const std::string mobile = TextOf(InputPhone);
     if (!MobileLongEnough(mobile)) return Tip(AccountTexts::MobileTip);
-    action.Start(BtnSend.Get(), [this, mobile] { SendSms(mobile); });
+    action.Begin(BtnSend.Get(), [this, mobile] { SendSms(mobile); });
 }
 
 } // namespace rp

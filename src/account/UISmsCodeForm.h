@@ -31,22 +31,27 @@ public:
     void OnBeforeDestroy() override { action.Stop(); }
 
 protected:
-    // Asks the server to send the code to the number.
+    // Asks the server to send the code to the number; the reply reaches `action.Sent`.
     virtual void SendSms(const std::string& mobile) = 0;
     virtual void Confirm() = 0;
 
-    // Sends the code request; a refusal shows its tip while the countdown runs on.
+    // Sends the code request; the countdown starts on a sent code, a refusal shows its tip and
+    // gives the button back (as does a failed request).
     template<class Proto>
-    static void SendSmsRequest(const std::string& mobile)
+    void SendSmsRequest(const std::string& mobile)
     {
         using Reply = typename Proto::Reply;
-        if (!GameEntry::Http) return;
+        if (!GameEntry::Http) return action.Sent(false);
         Proto proto;
         proto.Mobile = mobile;
-        GameEntry::Http->SendProto(proto, [](HttpCallBackArgs& args) {
-            OnWebReply<Reply>(args, "sms code", [](const Reply& reply) {
+        Ref<UISmsCodeForm> self(this);
+        GameEntry::Http->SendProto(proto, [self](HttpCallBackArgs& args) {
+            bool sent = false;
+            OnWebReply<Reply>(args, "sms code", [&sent](const Reply& reply) {
+                sent = reply.IsSuccess;
                 if (!reply.IsSuccess && GameEntry::UI) GameEntry::UI->OpenTipFormBySysCode(reply.MsgCode);
             });
+            if (self) self->action.Sent(sent);
         });
     }
 

@@ -43,6 +43,8 @@ void UIRecordForm::OnOpen(BaseParams* userData)
     const uint32_t opening = ++mOpening;
     mSongs.reset();
     mPractice.reset();
+    mSongTotals.reset();
+    mPracticeTotals.reset();
     Ref<UIRecordForm> self(this);
     GameRecordProto songs;
     songs.UserId = practice::AccountId();
@@ -61,8 +63,23 @@ void UIRecordForm::OnOpen(BaseParams* userData)
 
 void UIRecordForm::ShowTotals(const RetGameRecordTotalProto& reply)
 {
-    M::SetText(TxtCount.Get(), std::to_string(reply.TotalHits));
-    M::SetText(TxtTime.Get(), TimeUtil::ToTimeString(static_cast<float>(reply.TotalTime)));
+    mSongTotals = reply;
+    ShowAllTotals();
+}
+
+void UIRecordForm::ShowAllTotals()
+{
+    int64_t strokes = 0, seconds = 0;
+    if (mSongTotals) {
+        strokes += mSongTotals->TotalHits;
+        seconds += mSongTotals->TotalTime;
+    }
+    if (mPracticeTotals) {
+        strokes += mPracticeTotals->first;
+        seconds += mPracticeTotals->second;
+    }
+    M::SetText(TxtCount.Get(), std::to_string(strokes));
+    M::SetText(TxtTime.Get(), TimeUtil::ToTimeString(static_cast<float>(seconds)));
 }
 
 void UIRecordForm::ShowSongs(const RetGameRecordProto& reply)
@@ -78,6 +95,8 @@ void UIRecordForm::ShowSongs(const RetGameRecordProto& reply)
 void UIRecordForm::ShowPractice(const RetGameRecordpracticeProto& reply)
 {
     mPractice = reply.RecordList.value_or(std::vector<RetGameRecordpracticeProto::GameRecord>{});
+    mPracticeTotals = std::make_pair(reply.TotalCount, reply.TotalTime);
+    ShowAllTotals();
     if (!mPractice->empty())
         Rebuild();
     else if (mSongs && mSongs->empty())

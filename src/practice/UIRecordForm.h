@@ -15,8 +15,8 @@ namespace rp {
 
 class ComponentRegistry;
 
-// The practice records: the totals of the songs played (strokes and time), one line per song,
-// and below them one line per metronome exercise the server holds.
+// The practice records: the totals of the songs played and the metronome exercises (strokes and
+// time), one line per song, and below them one line per metronome exercise the server holds.
 class UIRecordForm : public UIFormBase {
 public:
     Ref<Text> TxtCount;
@@ -35,10 +35,15 @@ public:
 private:
     void Rebuild();
     void NothingToShow();
+    // The songs' totals and the exercises' together, as far as their replies have come.
+    void ShowAllTotals();
 
     uint32_t mOpening = 0;
     std::optional<std::vector<RetGameRecordProto::GameRecord>> mSongs;
     std::optional<std::vector<RetGameRecordpracticeProto::GameRecord>> mPractice;
+    std::optional<RetGameRecordTotalProto> mSongTotals;
+    // The exercises' strokes and seconds, from the exercise list's reply.
+    std::optional<std::pair<int64_t, int64_t>> mPracticeTotals;
 };
 
 } // namespace rp

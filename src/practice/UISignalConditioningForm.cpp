@@ -28,6 +28,25 @@ using M = MethodExtensionForScene;
 namespace {
 
 constexpr float kLimit = 2000.f;
+constexpr const char* kDelayTip = "请输入 -2000 到 2000 之间的整数（毫秒）";
+
+// An optional minus and digits: what the field takes while typed.
+bool IsDelayText(const std::string& text)
+{
+    size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
+    for (; i < text.size(); ++i)
+        if (text[i] < '0' || text[i] > '9') return false;
+    return true;
+}
+
+// What was typed into a field that held `old`: the text around the old content.
+std::string Typed(const std::string& now, const std::string& old)
+{
+    if (old.empty() || now.size() < old.size()) return now;
+    if (now.compare(0, old.size(), old) == 0) return now.substr(old.size());
+    if (now.compare(now.size() - old.size(), old.size(), old) == 0) return now.substr(0, now.size() - old.size());
+    return now;
+}
 
 std::string NumberText(float value)
 {
@@ -42,8 +61,10 @@ void UISignalConditioningForm::OnAwake()
     if (SignalConditionSlider)
         SignalConditionSlider->OnValueChanged.Add(
             Handler<void(float)>(this, &UISignalConditioningForm::OnSliderChanged));
-    if (TxtValue)
+    if (TxtValue) {
         TxtValue->OnValueChanged.Add(Handler<void(const std::string&)>(this, &UISignalConditioningForm::OnTextChanged));
+        TxtValue->OnEndEdit.Add(Handler<void(const std::string&)>(this, &UISignalConditioningForm::OnEndEdit));
+    }
     GameEntry::RegisterUpdateComponent(this);
 }
 
@@ -54,9 +75,11 @@ void UISignalConditioningForm::OnZeltoDestroy()
     if (SignalConditionSlider)
         SignalConditionSlider->OnValueChanged.Remove(
             Handler<void(float)>(this, &UISignalConditioningForm::OnSliderChanged));
-    if (TxtValue)
+    if (TxtValue) {
         TxtValue->OnValueChanged.Remove(
             Handler<void(const std::string&)>(this, &UISignalConditioningForm::OnTextChanged));
+        TxtValue->OnEndEdit.Remove(Handler<void(const std::string&)>(this, &UISignalConditioningForm::OnEndEdit));
+    }
     UIFormBase::OnZeltoDestroy();
 }
 
@@ -66,6 +89,7 @@ void UISignalConditioningForm::OnOpen(BaseParams* userData)
     auto* cache = CurrentCache();
     delayValue = cache ? static_cast<float>(cache->MidiDelay) : 0.f;
     ShowValue(delayValue);
+    mFreshEdit = true;
     M::SetActive(GoCalibrating.Get(), false);
 }
 
@@ -87,12 +111,34 @@ void UISignalConditioningForm::OnSliderChanged(float value)
     if (TxtValue) TxtValue->SetTextWithoutNotify(NumberText(delayValue));
 }
 
-void UISignalConditioningForm::OnTextChanged(const std::string& text)
+void UISignalConditioningForm::OnEndEdit(const std::string&)
 {
-    if (text.empty()) return;
+    mFreshEdit = true;
+    // A field left empty or holding only "-" shows the value the screen holds.
+    if (TxtValue && !IsDelayText(TxtValue->GetText())) return Refuse();
+    if (TxtValue && (TxtValue->GetText().empty() || TxtValue->GetText() == "-"))
+        TxtValue->SetTextWithoutNotify(NumberText(delayValue));
+}
+
+void UISignalConditioningForm::Refuse()
+{
+    if (TxtValue) TxtValue->SetTextWithoutNotify(NumberText(delayValue));
+    if (Owner()) Owner()->OpenTipForm(kDelayTip, 1.5f);
+}
+
+void UISignalConditioningForm::OnTextChanged(const std::string& changed)
+{
+    std::string text = changed;
+    if (mFreshEdit) {
+        mFreshEdit = false;
+        text = Typed(changed, NumberText(delayValue));
+        if (TxtValue && text != changed) TxtValue->SetTextWithoutNotify(text);
+    }
+    if (!IsDelayText(text)) return Refuse();
+    if (text.empty() || text == "-") return;
     char* end = nullptr;
     const double parsed = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || !std::isfinite(parsed)) return;
+    if (end != text.c_str() + text.size() || !std::isfinite(parsed)) return Refuse();
     float number = static_cast<float>(parsed);
     if (number == delayValue) return;
     if (number > kLimit) {
@@ -125,6 +171,12 @@ void UISignalConditioningForm::OnBtnClick(Node* go)
 
 void UISignalConditioningForm::Save()
 {
+    // What the field shows is what is saved; a field that holds no number saves nothing.
+    if (TxtValue) {
+        const std::string& text = TxtValue->GetText();
+        if (!IsDelayText(text) || text.empty() || text == "-") return Refuse();
+        if (NumberText(delayValue) != text) OnTextChanged(text);
+    }
     auto* cache = CurrentCache();
     if (cache) cache->MidiDelay = static_cast<int32_t>(std::trunc(delayValue));
     MidiSettingSetProto proto;

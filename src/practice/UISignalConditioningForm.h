@@ -54,6 +54,9 @@ protected:
     void OnZeltoDestroy() override;
 
 private:
+    void OnEndEdit(const std::string& text);
+    // Back to the value the screen holds, with a tip saying what the field takes.
+    void Refuse();
     void OnSliderChanged(float value);
     void OnTextChanged(const std::string& text);
     void ShowValue(float value);
@@ -64,6 +67,8 @@ private:
     void OnNoteOn(const EventUserData& data);
 
     bool mCalibrating = false;
+    // The field's content is replaced by what is typed first after it was focused.
+    bool mFreshEdit = true;
     bool mClicksStarted = false;
     std::vector<double> mClicks;
     std::vector<double> mStrokes;

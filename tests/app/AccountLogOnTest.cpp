@@ -157,18 +157,19 @@ TEST_F(AccountAppTest, APasswordResetCountsDownItsCodeButtonAndTheNewPasswordLog
     ASSERT_TRUE(Run("wait-form UILogOn\nstep 0.2\nclick UILogOnForm/GoDeal/Panel/Buttons/BtnSure\n"
                     "click UILogOnForm/Agree/TgAgree\nclick UILogOnForm/BtnLogOn\nwait-form UIPhoneLogOn\nstep 0.5\n"
                     "click UIPhoneLogOnForm/BtnForget\nwait-form UIForget\nstep 0.5\n"));
-    // A number nobody registered: the server refuses the code, the countdown runs on, and closing
-    // the form stops it and gives the button back.
-    ASSERT_TRUE(Run(
-        "type UIForgetForm/InputPhone 19900000000\nclick UIForgetForm/BtnSend\nexpect-text UIForgetForm/BtnSend 60\n"
-        "wait-idle\n"));
-    // The reply takes frames of its own on the virtual clock, so the count is read from here on.
-    const int afterReply = std::atoi(Text("UIForgetForm/BtnSend").c_str());
-    ASSERT_TRUE(Run("step 2.5\n"));
-    const int later = std::atoi(Text("UIForgetForm/BtnSend").c_str());
-    EXPECT_TRUE(later >= afterReply - 3 && later <= afterReply - 2) << afterReply << " then " << later;
+    // A number nobody registered: the server refuses the code, so no countdown starts and the
+    // button is back for a corrected number.
     auto* send = mApp->Driver()->Find("UIForgetForm/BtnSend");
     ASSERT_NE(send, nullptr);
+    ASSERT_TRUE(Run("type UIForgetForm/InputPhone 19900000000\nclick UIForgetForm/BtnSend\n"));
+    EXPECT_FALSE(send->GetComponent<Button>()->Interactable) << "no second press while the code is asked for";
+    ASSERT_TRUE(Run("wait-idle\nstep 0.1\nexpect-text UIForgetForm/BtnSend 发送验证码\n"));
+    EXPECT_TRUE(send->GetComponent<Button>()->Interactable);
+    // A sent code starts the countdown; closing the form stops it and gives the button back.
+    mApp->Driver()->Find("UIForgetForm/InputPhone")->GetComponent<InputField>()->SetText("");
+    ASSERT_TRUE(
+        Run("type UIForgetForm/InputPhone 13800000003\nclick UIForgetForm/BtnSend\nwait-idle\n"
+            "step 0.05\nexpect-text UIForgetForm/BtnSend 59秒\nstep 2.5\nexpect-text UIForgetForm/BtnSend 57秒\n"));
     EXPECT_FALSE(send->GetComponent<Button>()->Interactable) << "no second press during the countdown";
     ASSERT_TRUE(Run("click UIForgetForm/BtnClose\nstep 0.5\n"));
     EXPECT_EQ(Text("UIForgetForm/BtnSend"), "发送验证码");

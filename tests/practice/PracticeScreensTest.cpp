@@ -23,6 +23,7 @@
 #include "practice/UISignalConditioningForm.h"
 #include "practice/PracticeSession.h"
 #include "practice/UIWorkForm.h"
+#include "util/TimeUtil.h"
 #include "practice/UIWorkItem.h"
 #include "session/CacheData.h"
 #include "session/DataComponent.h"
@@ -288,7 +289,32 @@ TEST_F(PracticeScreensTest, TheRecordsShowTheSongsAndTheSeventySecondExerciseFro
     EXPECT_EQ(lines.front()[2].substr(lines.front()[2].size() - 3), "次");
     EXPECT_EQ(lines.front()[4].back(), '%');
     EXPECT_FALSE(IsOpen(UIFormId::UIDialog));
-    EXPECT_NE(TextOf("UIRecordForm/Totals/Count/TxtCount"), "");
+
+    // The totals count the songs and the exercises below them.
+    RetGameRecordTotalProto songs;
+    RetGameRecordTotalProto::GetEntity(Call([this](std::function<void(const std::string&)> done) {
+                                           GameRecordTotalProto proto;
+                                           proto.UserId = UserId;
+                                           proto.Send([done](HttpCallBackArgs& a) {
+                                               RetValue::Pass(a, [done](const auto& v) { done(v.value_or("")); });
+                                           });
+                                       }),
+                                       [&](const RetGameRecordTotalProto& r) { songs = r; });
+    RetGameRecordpracticeProto exercises;
+    RetGameRecordpracticeProto::GetEntity(Call([this](std::function<void(const std::string&)> done) {
+                                              GameRecordpracticeProto proto;
+                                              proto.UserId = UserId;
+                                              proto.Count = 20;
+                                              proto.Send([done](HttpCallBackArgs& a) {
+                                                  RetValue::Pass(a, [done](const auto& v) { done(v.value_or("")); });
+                                              });
+                                          }),
+                                          [&](const RetGameRecordpracticeProto& r) { exercises = r; });
+    ASSERT_EQ(exercises.TotalTime, 70);
+    ASSERT_GT(songs.TotalTime, 0);
+    EXPECT_EQ(TextOf("UIRecordForm/Totals/Count/TxtCount"), std::to_string(songs.TotalHits + exercises.TotalCount));
+    EXPECT_EQ(TextOf("UIRecordForm/Totals/Time/TxtTime"),
+              TimeUtil::ToTimeString(static_cast<float>(songs.TotalTime + exercises.TotalTime)));
 }
 
 TEST_F(PracticeScreensTest, NoRecordsAtAllSayNoRecordAndConfirmingClosesTheScreen)
@@ -326,7 +352,9 @@ TEST_F(PracticeScreensTest, TheDelayFieldSliderAndSaveKeepOneValueWithinItsLimit
         {"-2000", -2000, "-2000", nullptr},
         {"-2600", -2000, "-2000", "输入值太小!"},
         {"45", 45, "45", nullptr},
-        {"abc", 45, "abc", nullptr}, // not a number: ignored until it is one
+        // Not a number: refused with a tip, the field back to what the screen holds.
+        {"abc", 45, "45", "请输入 -2000 到 2000 之间的整数（毫秒）"},
+        {"4.5", 45, "45", "请输入 -2000 到 2000 之间的整数（毫秒）"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Typed);
@@ -338,7 +366,7 @@ TEST_F(PracticeScreensTest, TheDelayFieldSliderAndSaveKeepOneValueWithinItsLimit
         Step(0.1f);
         EXPECT_FLOAT_EQ(form->delayValue, c.Value);
         EXPECT_EQ(TextOf("UISignalConditioningForm/Panel/TxtValue"), c.Shown);
-        if (std::string(c.Typed) != "abc") EXPECT_FLOAT_EQ(form->SignalConditionSlider->Value(), c.Value);
+        EXPECT_FLOAT_EQ(form->SignalConditionSlider->Value(), c.Value);
         EXPECT_EQ(IsOpen(UIFormId::UITip), c.Tip != nullptr);
         if (c.Tip) EXPECT_EQ(TextOf("UITipForm/Toast/TxtContent"), c.Tip);
     }
@@ -347,6 +375,8 @@ TEST_F(PracticeScreensTest, TheDelayFieldSliderAndSaveKeepOneValueWithinItsLimit
     EXPECT_EQ(TextOf("UISignalConditioningForm/Panel/TxtValue"), "123");
     // Leaving without saving keeps the old delay.
     EXPECT_EQ(Cache().MidiDelay, 0);
+    GameEntry::UI->HideUIForm(UIFormId::UITip);
+    Step(1.f);
     Click("UISignalConditioningForm/Panel/Buttons/BtnSave");
     EXPECT_EQ(Cache().MidiDelay, 123) << "in the cache before the server answers";
     ASSERT_TRUE(WaitReplies());
@@ -356,6 +386,43 @@ TEST_F(PracticeScreensTest, TheDelayFieldSliderAndSaveKeepOneValueWithinItsLimit
     EXPECT_EQ(TextOf("UISignalConditioningForm/Panel/TxtValue"), "0");
     EXPECT_FLOAT_EQ(form->delayValue, 0.f);
     EXPECT_EQ(Cache().MidiDelay, 123) << "recover saves nothing";
+}
+
+TEST_F(PracticeScreensTest, TheFirstTypingReplacesTheDelayAndLettersAreNeverSaved)
+{
+    Open(UIFormId::UISignalConditioning);
+    auto* form = OpenForm<UISignalConditioningForm>(UIFormId::UISignalConditioning);
+    ASSERT_NE(form, nullptr);
+    // The field holds 0: what is typed first replaces it.
+    ASSERT_TRUE(App->Driver()->Type("UISignalConditioningForm/Panel/TxtValue", "30"));
+    Step(0.1f);
+    EXPECT_EQ(TextOf("UISignalConditioningForm/Panel/TxtValue"), "30");
+    EXPECT_FLOAT_EQ(form->delayValue, 30.f);
+    // Typed on in the same edit, it appends.
+    ASSERT_TRUE(App->Driver()->Type("UISignalConditioningForm/Panel/TxtValue", "5"));
+    EXPECT_EQ(TextOf("UISignalConditioningForm/Panel/TxtValue"), "305");
+    Click("UISignalConditioningForm/Panel/Buttons/BtnSave");
+    ASSERT_TRUE(WaitReplies());
+    EXPECT_EQ(ServerDelay(), 305);
+
+    // Letters are refused as they are typed; saving then sends what the field shows.
+    ASSERT_TRUE(StepUntil([&] { return IsOpen(UIFormId::UITip); }, 2.f));
+    GameEntry::UI->HideUIForm(UIFormId::UITip);
+    Step(1.f);
+    ASSERT_TRUE(App->Driver()->Type("UISignalConditioningForm/Panel/TxtValue", "abc"));
+    Step(0.1f);
+    EXPECT_EQ(TextOf("UITipForm/Toast/TxtContent"), "请输入 -2000 到 2000 之间的整数（毫秒）");
+    EXPECT_EQ(TextOf("UISignalConditioningForm/Panel/TxtValue"), "305");
+    // A lone minus is no number: leaving the field shows the value held again, and that is saved.
+    form->TxtValue->SetText("-");
+    ASSERT_TRUE(StepUntil([&] { return IsOpen(UIFormId::UITip); }, 2.f));
+    GameEntry::UI->HideUIForm(UIFormId::UITip);
+    Step(1.f);
+    Click("UISignalConditioningForm/Panel/Buttons/BtnSave");
+    ASSERT_TRUE(WaitReplies());
+    EXPECT_EQ(TextOf("UISignalConditioningForm/Panel/TxtValue"), "305");
+    EXPECT_EQ(ServerDelay(), 305);
+    EXPECT_EQ(Cache().MidiDelay, 305);
 }
 
 class CalibrationTest : public PracticeScreensTest {
