@@ -11,6 +11,7 @@
 #include "score/Json2Notation.h"
 #include "midi/MidiFile.h"
 #include "score/MidiScore.h"
+#include "score/TimingSummary.h"
 #include "score/NotationPlayer.h"
 #include "score/ScoreComponents.h"
 
@@ -193,5 +194,19 @@ BENCHMARK(BM_MidiImportWithATempoChangePerStroke)->Arg(5000)->Arg(50000)->Unit(b
 
 } // namespace
 } // namespace rp
+
+// The result form's timing summary of a 10,000-stroke run (offsets spread over the good window).
+void BM_TimingSummary10kStrokes(benchmark::State& state)
+{
+    std::vector<rp::StrokeTiming> strokes;
+    for (int i = 0; i < 10000; ++i)
+        strokes.push_back({static_cast<float>((i * 37) % 200 - 100) * 0.9f, 1 + i % 4, (i / 4) % 4});
+    for (auto _ : state) {
+        rp::TimingSummary s = rp::TimingSummary::Of(strokes);
+        benchmark::DoNotOptimize(s.MeanMs);
+        benchmark::DoNotOptimize(s.TendencyText());
+    }
+}
+BENCHMARK(BM_TimingSummary10kStrokes)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

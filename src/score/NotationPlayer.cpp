@@ -114,6 +114,7 @@ void NotationPlayer::ClearNotation()
     willHits.clear();
     beenHits.clear();
     mChart = NotationChart();
+    mTimings.clear();
     if (Node* ball = ballAnimaNode.Get()) ball->Rect().anchoredPosition.y = 0.0f;
 }
 
@@ -127,6 +128,9 @@ void NotationPlayer::CreateNotation(const std::shared_ptr<NoteData>& data)
     willHits.clear();
     beenHits.clear();
     messageQueue.clear();
+    mTimings.clear();
+    // A whole note is 1920 ticks.
+    mBeatTicks = data->denominator >= 1 && data->denominator <= 64 ? 1920 / data->denominator : 480;
 
     mChart = NotationChart::Build(*data, templates.Widths(), _4_width, tick2second);
     if (!(std::isfinite(data->bpm) && data->bpm > 0.0f))
@@ -269,8 +273,13 @@ void NotationPlayer::JudgeStroke(std::optional<double> playedAt)
     if (outcome.What != NoteJudge::Outcome::Kind::Hit) return;
     manager->AddHit(outcome.Level);
     HitEffect(*block);
+    const NoteItem& note = *block->baseData;
+    if (!note.isRoll) {
+        const int32_t pos = std::max(note.setionPos, 0);
+        mTimings.push_back({(now - note.time) * 1000.0f, pos / mBeatTicks + 1, pos % mBeatTicks * 4 / mBeatTicks});
+    }
     BeHit(true);
-    if (NoteSettled) NoteSettled(outcome.Level, block->baseData->isRoll ? 0.0f : now - block->baseData->time);
+    if (NoteSettled) NoteSettled(outcome.Level, note.isRoll ? 0.0f : now - note.time);
 }
 
 void NotationPlayer::HitEffect(HitBlock& block)

@@ -299,6 +299,35 @@ TEST_F(PlayerTest, JudgementWindowsThroughTheStartOffset)
     }
 }
 
+// Each hit keeps its offset and its place in the bar for the timing summary: a bar of 4/4 at
+// 120 BPM with eighths on beat 3, strokes 30 ms late except beat 3's "and" 40 ms early.
+TEST_F(PlayerTest, HitsKeepTheirOffsetAndPlaceInTheBar)
+{
+    Build(Notes({{38, 480}, {38, 480}, {38, 240}, {38, 240}, {38, 480}}));
+    mPlayer->Play();
+    const double due[] = {0.0, 0.5, 1.0, 1.25, 1.5};
+    const double late[] = {0.030, 0.030, 0.030, -0.040, 0.030};
+    for (int i = 0; i < 5; ++i) {
+        NoteOn(mEvents);
+        FrameAt(due[i] + late[i]);
+    }
+    ASSERT_EQ(mManager->HitedCount(), 5);
+    const std::vector<StrokeTiming>& t = mPlayer->Timings();
+    ASSERT_EQ(t.size(), 5u);
+    const int beat[] = {1, 2, 3, 3, 4}, sub[] = {0, 0, 0, 2, 0};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_NEAR(t[i].OffsetMs, late[i] * 1000, 0.5) << i;
+        EXPECT_EQ(t[i].Beat, beat[i]) << i;
+        EXPECT_EQ(t[i].Subdivision, sub[i]) << i;
+    }
+    const TimingSummary summary = TimingSummary::Of(t);
+    EXPECT_NEAR(summary.MeanMs, 16, 0.5);
+    EXPECT_EQ(summary.TendencyText(), "第3拍偏快");
+    // A new notation starts a new run.
+    Build(Notes({{38, 480}}));
+    EXPECT_TRUE(mPlayer->Timings().empty());
+}
+
 TEST_F(PlayerTest, RollOfAnEighthTakesFourStrokes)
 {
     Build(Notes({{37, 240}, {38, 480}}));
