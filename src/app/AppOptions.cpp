@@ -1,5 +1,8 @@
 #include "app/AppOptions.h"
 
+#include "platform/program/DataFolder.h"
+#include "platform/program/XdgFolders.h"
+
 #include <cstdlib>
 
 namespace rp {
@@ -7,15 +10,12 @@ namespace rp {
 std::filesystem::path DefaultDataDir()
 {
     if (const char* dir = std::getenv("RHYTHMPAD_DATA_DIR"); dir && *dir) return dir;
-    return RP_DEFAULT_DATA_DIR;
+    return FindDataFolder().value_or(std::filesystem::path());
 }
 
 std::filesystem::path DefaultUserDir()
 {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "rhythmpad";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local" / "share" / "rhythmpad";
-    return std::filesystem::temp_directory_path() / "rhythmpad";
+    return XdgFolder(XdgKind::Data, "rhythmpad");
 }
 
 } // namespace rp

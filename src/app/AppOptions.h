@@ -29,7 +29,8 @@ struct AppOptions {
     std::filesystem::path GlProbeProgram;
 };
 
-// The build's data folder, then $XDG_DATA_HOME/rhythmpad (or ~/.local/share/rhythmpad) for user data.
+// $RHYTHMPAD_DATA_DIR, else the installed or the build's data folder found from the program's own
+// location (empty when there is none); $XDG_DATA_HOME/rhythmpad for user data.
 std::filesystem::path DefaultDataDir();
 std::filesystem::path DefaultUserDir();
 

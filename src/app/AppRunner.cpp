@@ -142,12 +142,18 @@ bool AppRunner::OpenWindow()
 tl::expected<void, std::string> AppRunner::Start()
 {
     if (mOptions.DataDir.empty()) mOptions.DataDir = DefaultDataDir();
+    if (mOptions.DataDir.empty())
+        return tl::unexpected(std::string("no data folder beside the program: give it with --data-dir"));
     if (mOptions.UserDir.empty()) mOptions.UserDir = DefaultUserDir();
 
     std::error_code ec;
     std::filesystem::create_directories(mOptions.UserDir, ec);
     if (ec) return tl::unexpected("cannot create the user folder " + mOptions.UserDir.string() + ": " + ec.message());
-    Log::OpenFile(mOptions.UserDir / "logs" / "rhythmpad.log");
+    const PlatformPaths paths = PlatformPaths::ForUserDir(mOptions.UserDir);
+    const std::vector<std::string> moved = MoveOldUserFolders(paths);
+    Log::OpenFile(paths.LogFolder / "rhythmpad.log");
+    for (const std::string& line : moved) Log::Info("user folders: " + line);
+    mCacheFolder = paths.CacheFolder;
 
     // The config is read first: a bad file stops the run before anything starts.
     nlohmann::json config;
@@ -171,7 +177,7 @@ tl::expected<void, std::string> AppRunner::Start()
         }
     }
 
-    PlatformServices services = MakeDefaultPlatform(mOptions.UserDir);
+    PlatformServices services = MakeDefaultPlatform(paths);
     // Without a window nobody could see a browser: addresses and the clipboard are recorded.
     if (!mWindow) {
         services.System = std::make_unique<HeadlessSystem>(std::move(services.System));
@@ -221,10 +227,10 @@ tl::expected<void, std::string> AppRunner::LoadScene()
     auto entry = scene->Instantiate();
     if (!entry) return tl::unexpected(entry.error());
     mEntry = *entry;
-    // Downloads live in the run's user folder (a --user-dir profile keeps its own cache).
+    // Downloads live in the run's cache folder (a --user-dir profile keeps its own cache).
     if (Node* cacheNode = mEntry->Find("Cache"))
         if (auto* cache = cacheNode->GetComponent<CacheComponent>(); cache && cache->StorageRoot.empty())
-            cache->StorageRoot = mOptions.UserDir.string();
+            cache->StorageRoot = mCacheFolder.string();
     return {};
 }
 

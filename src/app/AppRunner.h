@@ -81,6 +81,7 @@ private:
     void KeyScreenshot();
 
     AppOptions mOptions;
+    std::filesystem::path mCacheFolder; // downloads and songs (the user folder's, or the XDG cache)
     // Tests step a virtual clock; a run of the app paces frames on the machine clock.
     std::unique_ptr<HeadlessHost> mHost;
     std::unique_ptr<RealtimeHost> mRealtime;

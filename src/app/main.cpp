@@ -10,6 +10,7 @@
 #include "framework/GameEntry.h"
 #include "framework/ZeltoBaseComponent.h"
 #include "network/HttpComponent.h"
+#include "platform/program/CommandLine.h"
 #include "session/ProcedureComponent.h"
 
 #include <malloc.h>
@@ -139,7 +140,8 @@ int main(int argc, char** argv)
     int galleryRounds = 1;
     cli.add_option("--gallery-rounds", galleryRounds, "walk the gallery's forms this many times, printing the memory")
         ->check(CLI::PositiveNumber);
-    CLI11_PARSE(cli, argc, argv);
+    rp::AddVersionFlag(cli, "rhythmpad");
+    if (auto done = rp::ParseCommandLine(cli, "rhythmpad", argc, argv)) return *done;
 
     // Scripts run on the virtual clock, which only a headless run has.
     options.Headless = headless || !script.empty();

@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -20,6 +22,10 @@ struct LogState {
     bool Stderr = true;
     LogLevel MinLevel = LogLevel::Info;
     std::ofstream File;
+    std::filesystem::path FilePath;
+    uint64_t FileBytes = 0;
+    uint64_t RotateBytes = Log::kRotateBytes;
+    int RotateKeep = Log::kRotateKeep;
     std::vector<Log::Capture*> Captures;
 };
 
@@ -27,6 +33,49 @@ LogState& State()
 {
     static LogState* s = new LogState(); // never destroyed: logging may happen during exit
     return *s;
+}
+
+// The log holds the user's own data: readable by the user only, also when an older run made it wider.
+bool OpenPrivately(LogState& s, const std::filesystem::path& path)
+{
+    if (int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600); fd >= 0) {
+        ::fchmod(fd, 0600);
+        ::close(fd);
+    }
+    s.File.open(path, std::ios::app);
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    s.FileBytes = ec ? 0 : size;
+    return s.File.is_open();
+}
+
+// NAME.keep is dropped, the others move up by one, NAME becomes NAME.1 and a new NAME is opened.
+void Rotate(LogState& s)
+{
+    s.File.close();
+    std::error_code ec;
+    auto numbered = [&](int n) { return std::filesystem::path(s.FilePath.string() + "." + std::to_string(n)); };
+    if (s.RotateKeep > 0) {
+        std::filesystem::remove(numbered(s.RotateKeep), ec);
+        for (int n = s.RotateKeep - 1; n >= 1; --n) std::filesystem::rename(numbered(n), numbered(n + 1), ec);
+        std::filesystem::rename(s.FilePath, numbered(1), ec);
+    } else {
+        std::filesystem::remove(s.FilePath, ec);
+    }
+    OpenPrivately(s, s.FilePath);
+}
+
+std::string LocalTimeStamp()
+{
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm tm{};
+    localtime_r(&seconds, &tm);
+    char text[40];
+    const size_t n = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &tm);
+    std::snprintf(text + n, sizeof text - n, ".%03d", static_cast<int>(millis));
+    return text;
 }
 
 // Asked on every line, so a stderr redirected while the app runs is followed at once.
@@ -80,8 +129,18 @@ void Log::Write(LogLevel level, std::string_view text)
         std::fprintf(stderr, "%s[%s]%s %s\n", tagColour, tag, *tagColour ? "\x1b[39m" : "", shown.c_str());
     }
     if (s.File.is_open()) {
-        s.File << '[' << tag << "] " << text << '\n';
-        s.File.flush();
+        std::string line = LocalTimeStamp();
+        line += " [";
+        line += tag;
+        line += "] ";
+        line += text;
+        line += '\n';
+        if (s.FileBytes > 0 && s.FileBytes + line.size() > s.RotateBytes) Rotate(s);
+        if (s.File.is_open()) {
+            s.File << line;
+            s.File.flush();
+            s.FileBytes += line.size();
+        }
     }
     for (Capture* c : s.Captures) c->mLines.push_back({level, std::string(text)});
 }
@@ -100,13 +159,8 @@ bool Log::OpenFile(const std::filesystem::path& path)
     if (s.File.is_open()) s.File.close();
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-    // The log holds the user's own data: readable by the user only, also when an older run made it wider.
-    if (int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600); fd >= 0) {
-        ::fchmod(fd, 0600);
-        ::close(fd);
-    }
-    s.File.open(path, std::ios::app);
-    if (!s.File.is_open()) {
+    s.FilePath = path;
+    if (!OpenPrivately(s, path)) {
         std::fprintf(stderr, "[E] cannot open log file %s\n", path.string().c_str());
         return false;
     }
@@ -118,6 +172,14 @@ void Log::CloseFile()
     auto& s = State();
     std::lock_guard lock(s.Lock);
     if (s.File.is_open()) s.File.close();
+}
+
+void Log::SetRotation(uint64_t maxBytes, int keep)
+{
+    auto& s = State();
+    std::lock_guard lock(s.Lock);
+    s.RotateBytes = maxBytes;
+    s.RotateKeep = keep;
 }
 
 void Log::SetStderr(bool enabled)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -30,8 +31,14 @@ public:
     static bool Takes(LogLevel level);
 
     // Appends to the file (creating folders as needed); false, with the reason on stderr, when it
-    // cannot be opened. Replaces a previously opened file.
+    // cannot be opened. Replaces a previously opened file. Each line in it starts with the local
+    // time ("2027-01-03 15:04:05.123"). A line that would take the file past the rotation size
+    // first moves it to "NAME.1" (and "NAME.1" to "NAME.2", …), keeping that many old files.
     static bool OpenFile(const std::filesystem::path& path);
+    static constexpr uint64_t kRotateBytes = 5 * 1024 * 1024;
+    static constexpr int kRotateKeep = 3;
+    // For tests; applies to the open file and to files opened later.
+    static void SetRotation(uint64_t maxBytes, int keep);
     static void CloseFile();
     static void SetStderr(bool enabled);
     // Lines below this level go nowhere (captures included).

@@ -58,7 +58,7 @@ CacheComponent::~CacheComponent() = default;
 std::string CacheComponent::RootPath() const
 {
     if (!StorageRoot.empty()) return StorageRoot;
-    return PlatformPaths::FromEnvironment().DataFolder.generic_string();
+    return PlatformPaths::FromEnvironment().CacheFolder.generic_string();
 }
 
 std::string CacheComponent::SourceUrl() const

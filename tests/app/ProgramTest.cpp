@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <regex>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -72,14 +73,17 @@ TEST_F(ProgramTest, BadFlagsAndFilesAreRefused)
     };
     const auto badConfig = mScratch.Write("bad.json", R"({"Http": {"Nope": 1}})");
     for (const Case& c :
-         {Case{{"--script", (mScratch / "missing.txt").string()}, 105, "missing.txt"},
-          Case{{"--frames", "0"}, 105, "--frames"},
+         {Case{{"--script", (mScratch / "missing.txt").string()}, 2, "missing.txt"},
+          Case{{"--frames", "0"}, 2, "--frames"},
           Case{{"--headless", "--config", badConfig.string()}, 1, "no component of Http has the field Nope"},
-          Case{{"--what"}, 109, "--what"}}) {
+          Case{{"--what"}, 2, "--what"}}) {
         SCOPED_TRACE(c.Message);
         const ProgramRun run = RunRhythmpad(Args(c.Args));
         EXPECT_EQ(run.ExitCode, c.ExitCode) << run.Output;
         EXPECT_NE(run.Output.find(c.Message), std::string::npos) << run.Output;
+        if (c.ExitCode == 2)
+            EXPECT_TRUE(std::regex_match(run.Output, std::regex("rhythmpad: [^\n]+ \\(see rhythmpad --help\\)\n")))
+                << "one line with the hint: " << run.Output;
     }
 }
 
@@ -179,6 +183,32 @@ TEST_F(ProgramTest, AFailedLaunchNamesItsCauseOnTheConsole)
         EXPECT_NE(run.Output.find(c.Cause), std::string::npos) << run.Output;
         EXPECT_EQ(run.Output.find("is rhythmpad-server running"), std::string::npos) << run.Output;
     }
+}
+
+TEST_F(ProgramTest, TheDefaultUserFolderKeepsCacheAndLogInTheirXdgFoldersAndMovesTheOldOnesThere)
+{
+    const std::filesystem::path xdg = mScratch / "xdg";
+    for (const auto& [variable, folder] :
+         {std::pair{"XDG_DATA_HOME", "data"}, std::pair{"XDG_CACHE_HOME", "cache"},
+          std::pair{"XDG_STATE_HOME", "state"}, std::pair{"XDG_CONFIG_HOME", "config"}})
+        ::setenv(variable, (xdg / folder).c_str(), 1);
+    // What an earlier build left in the data folder.
+    mScratch.Write("xdg/data/rhythmpad/Cache/Thumb/head.jpg", "picture");
+    mScratch.Write("xdg/data/rhythmpad/music/song.mp3", "song");
+    mScratch.Write("xdg/data/rhythmpad/logs/rhythmpad.log", "an earlier run\n");
+    const auto config = mScratch.Write("config.json", R"({"Http": {"WebAccountUrl": "http://127.0.0.1:9"}})");
+    const ProgramRun run =
+        RunRhythmpad({"--data-dir", RP_BUILD_DATA, "--headless", "--frames", "5", "--config", config.string()});
+    EXPECT_EQ(run.ExitCode, 3) << run.Output;
+
+    EXPECT_EQ(ReadFile(xdg / "cache/rhythmpad/Cache/Thumb/head.jpg"), "picture");
+    EXPECT_EQ(ReadFile(xdg / "cache/rhythmpad/music/song.mp3"), "song");
+    const std::string log = ReadFile(xdg / "state/rhythmpad/rhythmpad.log");
+    EXPECT_EQ(log.rfind("an earlier run\n", 0), 0u) << log;
+    EXPECT_NE(log.find("user folders: moved"), std::string::npos) << log;
+    EXPECT_NE(log.find("OnEnter->ProcedureLaunch"), std::string::npos) << "this run's lines follow: " << log;
+    for (const char* gone : {"Cache", "music", "logs"})
+        EXPECT_FALSE(std::filesystem::exists(xdg / "data/rhythmpad" / gone)) << gone;
 }
 
 TEST_F(ProgramTest, WithoutADisplayTheAppRunsHeadlessAndSaysSo)

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <regex>
 #include <string>
 
 #include <fcntl.h>
@@ -168,7 +169,9 @@ TEST(LogMarkup, StderrIsColouredOnATerminalOnlyAndTheFileKeepsTheMarkup)
     std::string expected;
     for (size_t i = 0; i < std::size(cases); ++i)
         expected += "[I] <color=#ffffff>OnEnter->ProcedureLaunch</color>\n[E] <color=red>坏</color>了\n";
-    EXPECT_EQ(ReadFile(file), expected);
+    // Each file line starts with its time.
+    const std::regex times(R"((^|\n)\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} )");
+    EXPECT_EQ(std::regex_replace(ReadFile(file), times, "$1"), expected);
 }
 
 } // namespace

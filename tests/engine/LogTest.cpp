@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ctime>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -14,6 +16,12 @@ namespace rp::test {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The file's lines without the time each one starts with.
+std::string WithoutTimes(const std::string& text)
+{
+    return std::regex_replace(text, std::regex(R"((^|\n)\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} )"), "$1");
+}
 
 TEST(EngineLog, CaptureFileAndLevels)
 {
@@ -42,7 +50,62 @@ TEST(EngineLog, CaptureFileAndLevels)
     std::ifstream in(file);
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_EQ(text.str(), "[I] 第一行\n[W] second\n[E] third\n");
+    EXPECT_EQ(WithoutTimes(text.str()), "[I] 第一行\n[W] second\n[E] third\n");
+}
+
+TEST(EngineLog, EachFileLineStartsWithTheLocalTime)
+{
+    ScratchDir scratch("rp-log-time");
+    const fs::path file = scratch.Path() / "app.log";
+    ASSERT_TRUE(Log::OpenFile(file));
+    Log::SetStderr(false);
+    const std::time_t before = std::time(nullptr);
+    Log::Info("stamped");
+    Log::SetStderr(true);
+    Log::CloseFile();
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(line, m, std::regex(R"((\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)\.\d{3} \[I\] stamped)")))
+        << line;
+    std::tm tm{};
+    localtime_r(&before, &tm);
+    char expected[32];
+    std::strftime(expected, sizeof expected, "%Y-%m-%d %H:%M", &tm);
+    EXPECT_EQ(m[1].str().substr(0, 16), expected) << "the local time of the write, to the minute";
+}
+
+TEST(EngineLog, TheFileRotatesAtItsSizeKeepingTheNewestOldFiles)
+{
+    ScratchDir scratch("rp-log-rotate");
+    const fs::path file = scratch.Path() / "app.log";
+    std::ofstream(file) << "older run\n";
+    Log::SetRotation(200, 3);
+    ASSERT_TRUE(Log::OpenFile(file));
+    Log::SetStderr(false);
+    // Lines of 59 bytes with their time: three fit in 200, the fourth starts a new file.
+    const std::string text(28, 'x');
+    for (int i = 0; i < 20; ++i) Log::Info(std::to_string(i / 10) + std::to_string(i % 10) + text);
+    Log::SetStderr(true);
+    Log::CloseFile();
+    Log::SetRotation(Log::kRotateBytes, Log::kRotateKeep);
+
+    auto lines = [](const fs::path& f) {
+        std::ifstream in(f);
+        std::vector<std::string> out;
+        for (std::string l; std::getline(in, l);) out.push_back(l.substr(l.find("] ") + 2, 2));
+        return out;
+    };
+    EXPECT_EQ(lines(file), (std::vector<std::string>{"18", "19"}));
+    EXPECT_EQ(lines(file.string() + ".1"), (std::vector<std::string>{"15", "16", "17"}));
+    EXPECT_EQ(lines(file.string() + ".2"), (std::vector<std::string>{"12", "13", "14"}));
+    EXPECT_EQ(lines(file.string() + ".3"), (std::vector<std::string>{"09", "10", "11"}));
+    EXPECT_FALSE(fs::exists(file.string() + ".4")) << "three old files are kept";
+    for (const fs::path& f : {file, fs::path(file.string() + ".1"), fs::path(file.string() + ".3")}) {
+        EXPECT_LE(fs::file_size(f), 200u) << f;
+        EXPECT_EQ(fs::status(f).permissions() & fs::perms::all, fs::perms(0600)) << f;
+    }
 }
 
 TEST(EngineLog, TheFileIsReadableByTheUserOnly)

@@ -7,6 +7,7 @@
 #include "padsim/PadBluezService.h"
 #include "device/pad/PadSimulator.h"
 #include "padsim/PadMidiInput.h"
+#include "platform/program/CommandLine.h"
 
 #include <CLI/CLI.hpp>
 #include <sdbus-c++/sdbus-c++.h>
@@ -181,12 +182,13 @@ int main(int argc, char** argv)
         ->check(CLI::IsMember({"jack", "alsa"}));
     bool printFrames = false;
     cli.add_flag("--print-frames", printFrames, "print every frame the pad sends (always on without --dbus)");
-    CLI11_PARSE(cli, argc, argv);
+    rp::AddVersionFlag(cli, "rhythmpad-padsim");
+    if (auto done = rp::ParseCommandLine(cli, "rhythmpad-padsim", argc, argv)) return *done;
     options.WithAdapter = !noAdapter;
 
     if (tolerances.OnTimeMs < 0 || tolerances.GradeWindowMs < tolerances.OnTimeMs) {
-        std::fprintf(stderr, "padsim: need 0 <= --on-time-ms <= --window-ms\n");
-        return 2;
+        std::fprintf(stderr, "rhythmpad-padsim: need 0 <= --on-time-ms <= --window-ms (see rhythmpad-padsim --help)\n");
+        return rp::kUsageError;
     }
 
     std::signal(SIGINT, OnSignal);

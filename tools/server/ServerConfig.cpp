@@ -1,10 +1,9 @@
 #include "server/ServerConfig.h"
 
-#include <nlohmann/json.hpp>
+#include "platform/program/DataFolder.h"
+#include "platform/program/XdgFolders.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <fstream>
 
 namespace rp::server {
 
@@ -31,64 +30,18 @@ size_t ServerConfig::PoolSize() const
 
 std::string ServerConfig::DefaultDataDir()
 {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/rhythmpad-server";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::string(home) + "/.local/share/rhythmpad-server";
-    return "rhythmpad-server-data";
+    return XdgFolder(XdgKind::Data, "rhythmpad-server").string();
 }
 
-bool ServerConfig::LoadFile(const std::string& path, std::string& error)
+ServerConfig ServerConfig::Defaults()
 {
-    std::ifstream in(path);
-    if (!in) {
-        error = "cannot read config file " + path;
-        return false;
+    ServerConfig config;
+    config.DataDir = DefaultDataDir();
+    if (auto data = FindDataFolder()) {
+        config.ContentDir = (*data / "server").string();
+        config.VideoFile = (*data / "server" / "video" / "tutorial.mp4").string();
     }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (!j.is_object()) {
-        error = "config file " + path + " is not a JSON object";
-        return false;
-    }
-    try {
-        auto text = [&](const char* key, std::string& out) {
-            if (j.contains(key)) out = j.at(key).get<std::string>();
-        };
-        auto number = [&](const char* key, auto& out) {
-            if (j.contains(key)) out = j.at(key).get<std::decay_t<decltype(out)>>();
-        };
-        text("data", DataDir);
-        text("database", Database);
-        number("db-connections", DbConnections);
-        number("workers", Workers);
-        text("content", ContentDir);
-        text("video-file", VideoFile);
-        text("host", Host);
-        number("port", Port);
-        number("game-port", GamePort);
-        text("asset-url", AssetUrl);
-        text("public-url", PublicUrl);
-        text("video-url", VideoUrl);
-        text("score-key", ScoreKey);
-        text("socket-key", SocketKey);
-        number("inner-version", InnerVersion);
-        text("sms-sender", SmsSender);
-        number("sms-interval", SmsIntervalSeconds);
-        number("platform-logon", PlatformLogon);
-        number("seed-demo", SeedDemo);
-        number("render-audio", RenderSongAudio);
-        number("threads", Threads);
-        number("max-body-bytes", MaxBodyBytes);
-        number("request-seconds", RequestSeconds);
-        number("idle-seconds", IdleSeconds);
-        number("connections-per-address", ConnectionsPerAddress);
-        number("catalogue-cache", CatalogueCache);
-        number("song-pass-rate", SongPassRate);
-        number("homework-accuracy", HomeworkAccuracy);
-    } catch (const nlohmann::json::exception& e) {
-        error = "config file " + path + ": " + e.what();
-        return false;
-    }
-    return true;
+    return config;
 }
 
 } // namespace rp::server

@@ -5,7 +5,7 @@
 
 namespace rp::server {
 
-// Deployment values: built-in defaults, then a config file, then command-line flags.
+// Deployment values: built-in defaults, then a settings file, then command-line flags (ServerOptions).
 struct ServerConfig {
     std::string DataDir;    // SQLite file, uploaded and built assets, SMS outbox
     std::string Database;   // "postgresql://…"; empty: the SQLite file in the data folder
@@ -46,9 +46,11 @@ struct ServerConfig {
     std::string EffectiveAssetUrl() const;
     std::string EffectivePublicUrl() const;
 
-    // Reads a JSON object of the same names in kebab case ("port", "asset-url", …); false with a message on error.
-    bool LoadFile(const std::string& path, std::string& error);
+    // $XDG_DATA_HOME/rhythmpad-server.
     static std::string DefaultDataDir();
+    // The default data folder, and the content and video of the installed (or the build's) data
+    // folder found from the program's own location.
+    static ServerConfig Defaults();
 };
 
 } // namespace rp::server

@@ -1,3 +1,4 @@
+#include "platform/program/CommandLine.h"
 #include "server/Admin.h"
 #include "server/ApiServer.h"
 #include "server/CatalogueSeeder.h"
@@ -5,6 +6,7 @@
 #include "server/GameChannel.h"
 #include "server/GameConfigFeed.h"
 #include "server/ServerLog.h"
+#include "server/ServerOptions.h"
 #include "server/Workers.h"
 
 #include <CLI/CLI.hpp>
@@ -63,51 +65,14 @@ int Serve(const ServerConfig& config, const sigset_t& stopSignals, bool announce
 
 int main(int argc, char** argv)
 {
-    ServerConfig config;
-    config.DataDir = ServerConfig::DefaultDataDir();
-    config.ContentDir = RP_SERVER_CONTENT_DIR;
-    config.VideoFile = RP_SERVER_VIDEO_FILE;
-
-    // The config file is read before the flags so that flags win.
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::string(argv[i]) == "--config") {
-            std::string error;
-            if (!config.LoadFile(argv[i + 1], error)) {
-                std::cerr << error << '\n';
-                return 2;
-            }
-        }
-    }
-
+    ServerConfig config = ServerConfig::Defaults();
     CLI::App app{"rhythmpad reference server: web API, asset server and game channel"};
-    std::string configFile;
-    app.add_option("--config", configFile, "JSON config file (keys as the long flags)");
-    app.add_option("--data", config.DataDir, "data folder: database, assets, SMS outbox");
-    app.add_option("--database", config.Database,
-                   "postgresql://user@host/name to keep everything in PostgreSQL (default: SQLite in the data folder)");
-    app.add_option("--db-connections", config.DbConnections, "PostgreSQL connections per process");
-    app.add_option("--workers", config.Workers, "server processes sharing the port");
-    app.add_option("--content", config.ContentDir, "seed content folder");
-    app.add_option("--host", config.Host, "address to listen on");
-    app.add_option("--port", config.Port, "web API port (0 picks a free one)");
-    app.add_option("--game-port", config.GamePort, "game channel port (0 turns it off)");
-    app.add_option("--asset-url", config.AssetUrl, "asset address announced to the app (ends in /)");
-    app.add_option("--public-url", config.PublicUrl, "base address of the pages");
-    app.add_option("--video-url", config.VideoUrl, "tutorial video address");
-    app.add_option("--video-file", config.VideoFile, "video served as assets/video/tutorial.mp4 (\"\" for none)");
-    app.add_option("--inner-version", config.InnerVersion, "newest app build");
-    app.add_option("--sms-interval", config.SmsIntervalSeconds,
-                   "least seconds between two SMS codes of a number or a device")
-        ->check(CLI::Range(0, 86400));
-    app.add_flag("--platform-logon,!--no-platform-logon", config.PlatformLogon,
-                 "allow log-on by a platform account id alone");
-    app.add_flag("--seed,!--no-seed", config.SeedDemo, "import the demo catalogue into an empty database");
-    app.add_option("--threads", config.Threads, "requests handled at once");
+    rp::AddVersionFlag(app, "rhythmpad-server");
     bool quiet = false;
-    app.add_flag("--quiet", quiet, "log errors only, not every request");
+    AddServerOptions(app, config, quiet);
     Admin admin(config);
     admin.AddCommands(app);
-    CLI11_PARSE(app, argc, argv);
+    if (auto done = rp::ParseCommandLine(app, "rhythmpad-server", argc, argv)) return *done;
     if (admin.Chosen()) return admin.Run();
     ServerLog::SetQuiet(quiet);
 
@@ -120,12 +85,17 @@ int main(int argc, char** argv)
 
     if (config.SmsSender != "log") {
         // Carriers plug in as further senders; the development one writes codes to the log.
-        std::cerr << "unknown sms-sender \"" << config.SmsSender << "\" (known: log)\n";
-        return 2;
+        std::cerr << "rhythmpad-server: unknown sms-sender \"" << config.SmsSender
+                  << "\" (known: log; see rhythmpad-server --help)\n";
+        return rp::kUsageError;
+    }
+    if (config.SeedDemo && config.ContentDir.empty()) {
+        std::cerr << "rhythmpad-server: no content folder beside the program: give it with --content\n";
+        return 1;
     }
     if (config.Workers < 1 || config.Workers > 256) {
-        std::cerr << "--workers must be between 1 and 256\n";
-        return 2;
+        std::cerr << "rhythmpad-server: --workers must be between 1 and 256 (see rhythmpad-server --help)\n";
+        return rp::kUsageError;
     }
 
     try {

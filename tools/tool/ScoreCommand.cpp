@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/program/DataFolder.h"
 #include "score/FileUtil.h"
 #include "score/Json2Notation.h"
 #include "midi/BeatGrid.h"
@@ -146,13 +147,10 @@ void RunFromMidi(const FromMidiOptions& o)
     WriteText(o.Out, result->Score.dump(2) + "\n");
 }
 
-// The build's data folder sits beside the tools: <build>/tools/tool/rhythmpad-tool -> <build>/data.
+// The installed data folder, or the build's when the tool runs from a build tree.
 fs::path DefaultDataDir()
 {
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) return {};
-    return exe.parent_path().parent_path().parent_path() / "data";
+    return FindDataFolder().value_or(fs::path());
 }
 
 struct RenderOptions {

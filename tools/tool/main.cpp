@@ -3,6 +3,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "platform/program/CommandLine.h"
 #include "tool/ApiCommand.h"
 #include "tool/ScoreCommand.h"
 #include "tool/TablesCommand.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
     rp::RegisterTablesCommands(app);
     rp::RegisterScoreCommands(app);
     rp::RegisterApiCommands(app);
-    CLI11_PARSE(app, argc, argv);
+    rp::AddVersionFlag(app, "rhythmpad-tool");
+    if (auto done = rp::ParseCommandLine(app, "rhythmpad-tool", argc, argv)) return *done;
     return 0;
 }

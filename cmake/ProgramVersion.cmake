@@ -1,0 +1,23 @@
+# cmake -DSOURCE=<tree> -DOUT=<file.cpp> -DVERSION=<x.y.z> -P ProgramVersion.cmake
+# Writes the programs' version text: the project's version and the commit it was built from.
+cmake_minimum_required(VERSION 3.25)
+set(commit "")
+find_program(GIT git)
+if(GIT)
+  execute_process(COMMAND ${GIT} -C ${SOURCE} rev-parse --short=10 HEAD
+    OUTPUT_VARIABLE commit ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE failed)
+  if(failed)
+    set(commit "")
+  endif()
+endif()
+if(NOT commit)
+  set(commit "unknown")
+endif()
+set(content "// Made by cmake/ProgramVersion.cmake; do not edit.\n#include \"platform/program/ProgramInfo.h\"\n\nnamespace rp {\nconst char* const kProgramVersion = \"${VERSION}\";\nconst char* const kProgramCommit = \"${commit}\";\n} // namespace rp\n")
+if(EXISTS "${OUT}")
+  file(READ "${OUT}" old)
+  if(old STREQUAL content)
+    return()
+  endif()
+endif()
+file(WRITE "${OUT}" "${content}")
