@@ -6,6 +6,8 @@
 #   ./dev.sh bench             build and run the benchmarks
 #   ./dev.sh fuzz [SECONDS]    build the libFuzzer harnesses with clang and run each (default 60 s)
 #   ./dev.sh format            format every C++ file of the tree with .clang-format
+#   ./dev.sh package           build and make the Debian packages (rhythmpad, rhythmpad-server,
+#                              rhythmpad-padsim) in <build>/packages
 # RP_SANITIZE=address,undefined ./dev.sh test builds and tests with those sanitizers in a build
 # folder of their own (build-address-undefined).
 set -euo pipefail
@@ -32,6 +34,7 @@ PACKAGES=(
   libpq-dev postgresql
   xvfb libxtst-dev
   clang libclang-rt-14-dev clang-format ccache
+  help2man librsvg2-bin desktop-file-utils
 )
 
 log() { printf '\033[1;34m[dev]\033[0m %s\n' "$*" >&2; }
@@ -203,6 +206,18 @@ run_fuzzers() {
   return $failed
 }
 
+# The three .deb files from the build's install rules (packaging/CMakeLists.txt).
+make_packages() {
+  build
+  local out=$BUILD/packages
+  rm -rf "$out"
+  (cd "$BUILD" && cpack --config "$BUILD/CPackConfig.cmake" -B "$out" >"$BUILD/cpack.log" 2>&1) ||
+    { cat "$BUILD/cpack.log" >&2; return 1; }
+  rm -rf "$out/_CPack_Packages"
+  log "packages:"
+  ls -1 "$out"/*.deb
+}
+
 # The app needs its web API: start the reference server on the app's default address unless
 # one already answers there, and stop it again when the app exits.
 run_app() {
@@ -232,5 +247,6 @@ case "$cmd" in
     for b in "$BUILD"/bench/bench_*; do [ -x "$b" ] && "$b" "$@"; done ;;
   fuzz) build; run_fuzzers "${1:-60}" ;;
   format) install_packages; format_tree ;;
-  *) echo "usage: ./dev.sh run|test|build|bench|fuzz [SECONDS]|format" >&2; exit 2 ;;
+  package) make_packages ;;
+  *) echo "usage: ./dev.sh run|test|build|bench|fuzz [SECONDS]|format|package" >&2; exit 2 ;;
 esac

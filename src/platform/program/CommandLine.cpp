@@ -15,6 +15,8 @@ void AddVersionFlag(CLI::App& app, const std::string& programName)
 
 std::optional<int> ParseCommandLine(CLI::App& app, const std::string& programName, int argc, char** argv)
 {
+    // The usage line names the program, not the path it was started by (man pages are made from it).
+    app.name(programName);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -55,7 +55,8 @@ TEST(CommandLine, VersionAndHelpAnswerAndExitWithZero)
     const Parsed version = Parse({"--version"});
     EXPECT_EQ(version.Done, 0);
     EXPECT_EQ(version.Out, VersionText("rp-test") + "\n");
-    EXPECT_TRUE(std::regex_match(VersionText("rp-test"), std::regex(R"(rp-test \d+\.\d+\.\d+ \(commit ([0-9a-f]{10}|unknown)\))")))
+    EXPECT_TRUE(std::regex_match(VersionText("rp-test"),
+                                 std::regex(R"(rp-test \d+\.\d+\.\d+ \(commit ([0-9a-f]{10}|unknown)\))")))
         << VersionText("rp-test");
     const Parsed help = Parse({"--help"});
     EXPECT_EQ(help.Done, 0);

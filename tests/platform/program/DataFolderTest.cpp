@@ -29,10 +29,10 @@ TEST(DataFolder, FoundBesideAnInstalledProgramOrInTheBuildTreeItRunsFrom)
         fs::path ProgramFolder;
         std::optional<fs::path> Expected;
     };
-    for (const Case& c : {Case{prefix / "bin", prefix / "share" / "rhythmpad"},
-                          Case{build / "src" / "app", build / "data"},
-                          Case{build / "tests" / "platform" / "program", build / "data"}, Case{build, build / "data"},
-                          Case{scratch / "loose" / "bin", std::nullopt}, Case{fs::path(), std::nullopt}}) {
+    for (const Case& c :
+         {Case{prefix / "bin", prefix / "share" / "rhythmpad"}, Case{build / "src" / "app", build / "data"},
+          Case{build / "tests" / "platform" / "program", build / "data"}, Case{build, build / "data"},
+          Case{scratch / "loose" / "bin", std::nullopt}, Case{fs::path(), std::nullopt}}) {
         SCOPED_TRACE(c.ProgramFolder);
         EXPECT_EQ(FindDataFolderFrom(c.ProgramFolder), c.Expected);
     }
