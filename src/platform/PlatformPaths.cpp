@@ -2,7 +2,9 @@
 
 #include "platform/program/XdgFolders.h"
 
+#include <cctype>
 #include <cerrno>
+#include <iterator>
 
 namespace rp {
 
@@ -88,8 +90,19 @@ std::vector<std::string> MoveOldUserFolders(const PlatformPaths& paths)
     const Move moves[] = {{data / "Cache", paths.CacheFolder / "Cache"},
                           {data / "music", paths.CacheFolder / "music"},
                           {data / "logs", paths.LogFolder}};
+    std::vector<Move> all(std::begin(moves), std::end(moves));
+    // Pictures loaded by address were kept at the top of the data folder.
+    std::error_code ec;
+    if (!SameFolder(data, paths.CacheFolder))
+        for (const auto& entry : std::filesystem::directory_iterator(data, ec)) {
+            std::string ext = entry.path().extension().string();
+            for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            const bool picture = ext == ".jpg" || ext == ".jpeg" || ext == ".png" || ext == ".gif" || ext == ".webp";
+            if (picture && entry.is_regular_file(ec))
+                all.push_back({entry.path(), paths.CacheFolder / entry.path().filename()});
+        }
     std::vector<std::string> lines;
-    for (const Move& move : moves) {
+    for (const Move& move : all) {
         if (SameFolder(move.From, move.To)) continue;
         MoveReport report;
         MoveTree(move.From, move.To, report);

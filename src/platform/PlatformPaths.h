@@ -10,7 +10,7 @@ namespace rp {
 struct PlatformPaths {
     std::filesystem::path ConfigFolder; // preferences
     std::filesystem::path DataFolder;   // credentials file and key, screenshots
-    std::filesystem::path CacheFolder;  // downloaded assets ("Cache") and songs ("music")
+    std::filesystem::path CacheFolder;  // downloaded assets ("Cache"), songs ("music"), pictures by address
     std::filesystem::path LogFolder;    // the log file and its rotated copies
 
     // "rhythmpad" in $XDG_CONFIG_HOME, $XDG_DATA_HOME, $XDG_CACHE_HOME and $XDG_STATE_HOME.
@@ -22,7 +22,8 @@ struct PlatformPaths {
     static PlatformPaths ForUserDir(const std::filesystem::path& userDir);
 };
 
-// Earlier builds kept the cache, the songs and the logs in the data folder. Moves them to their
+// Earlier builds kept the cache, the songs, pictures loaded by address and the logs in the data
+// folder. Moves them to their
 // own folders of `paths` (a no-op when they are the data folder's, or already moved). A file whose
 // name is taken at the new place stays where it was, so nothing is lost; the returned lines say
 // what was moved and what was left.

@@ -21,10 +21,14 @@ TEST(UserFolders, TheOldCacheSongsAndLogsMoveOutOfTheDataFolderOnce)
     scratch.Write("data/music/song.mp3", "mp3");
     scratch.Write("data/logs/rhythmpad.log", "old log\n");
     scratch.Write("data/logs/rhythmpad.log.1", "older log\n");
-    scratch.Write("data/credentials.enc", "secret"); // stays: it is data
+    scratch.Write("data/head_77.JPG", "head");         // a picture loaded by its address
+    scratch.Write("data/credentials.enc", "secret");   // stays: it is data
+    scratch.Write("data/screenshots/shot.png", "png"); // stays: the user's own pictures
 
     const auto lines = MoveOldUserFolders(paths);
-    EXPECT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines.size(), 4u);
+    EXPECT_EQ(ReadFile(paths.CacheFolder / "head_77.JPG"), "head");
+    EXPECT_EQ(ReadFile(paths.DataFolder / "screenshots" / "shot.png"), "png");
     EXPECT_EQ(ReadFile(paths.CacheFolder / "Cache" / "Thumb" / "head.jpg"), "jpg");
     EXPECT_EQ(ReadFile(paths.CacheFolder / "music" / "song.mp3"), "mp3");
     EXPECT_EQ(ReadFile(paths.LogFolder / "rhythmpad.log"), "old log\n");
