@@ -14,7 +14,9 @@ namespace rp::server::test {
 // An app's end of the game channel: frames in and out, a receive time-out of ten seconds.
 class ChannelClient {
 public:
-    ChannelClient(int port, std::string key) : mKey(std::move(key)), mFd(ConnectLoopback(port, 0, 10)) {}
+    ChannelClient(int port, std::string key, const char* source = nullptr)
+        : mKey(std::move(key)), mFd(ConnectLoopback(port, 0, 10, source))
+    {}
     ~ChannelClient()
     {
         if (mFd >= 0) ::close(mFd);
@@ -23,6 +25,7 @@ public:
     ChannelClient& operator=(const ChannelClient&) = delete;
 
     bool Connected() const { return mFd >= 0; }
+    int Fd() const { return mFd; }
     void Send(const std::string& bytes) { ::send(mFd, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
     std::optional<std::string> NextMessage()
     {

@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 namespace rp::server::test {
@@ -145,7 +146,7 @@ TEST(GameChannelTest, ANewConfigurationReachesEveryOpenConnectionAndTheNextOnes)
 // A peer that reads nothing holds its own thread in a reply; a new configuration still reaches the others.
 TEST(GameChannelTest, APeerStuckInAReplyDoesNotHoldUpAConfigurationForTheOthers)
 {
-    GameChannel channel(kKey, 256, 20);
+    GameChannel channel(kKey, {.SendSeconds = 20});
     ASSERT_TRUE(channel.Start("127.0.0.1", 0));
     Connection good(channel.Port());
     ASSERT_TRUE(good.NextConfiguration());
@@ -179,7 +180,7 @@ TEST(GameChannelTest, APeerStuckInAReplyDoesNotHoldUpAConfigurationForTheOthers)
 
 TEST(GameChannelTest, APeerThatReadsNothingIsDroppedOnceItsRepliesStopLeaving)
 {
-    GameChannel channel(kKey, 256, 1);
+    GameChannel channel(kKey, {.SendSeconds = 1});
     ASSERT_TRUE(channel.Start("127.0.0.1", 0));
     const int fd = ConnectWithSmallReceiveBuffer(channel.Port());
     ASSERT_GE(fd, 0);
@@ -201,6 +202,78 @@ TEST(GameChannelTest, APeerThatReadsNothingIsDroppedOnceItsRepliesStopLeaving)
     }
     EXPECT_TRUE(dropped);
     ::close(fd);
+    channel.Stop();
+}
+
+class Peer : public ChannelClient {
+public:
+    Peer(int port, const char* source) : ChannelClient(port, kKey, source) {}
+    // Served: the configuration comes first.
+    bool Served() { return NextConfiguration().has_value(); }
+    void Beat() { Send(ChannelFrame::Encode(ChannelWriter().U16(GameChannel::kHeartbeat).F32(1.0f).Bytes(), kKey)); }
+};
+
+TEST(GameChannelTest, OneAddressGetsItsShareOfTheSlotsAndNoMore)
+{
+    GameChannel channel(kKey, {.MaxConnections = 8, .PerAddress = 3});
+    ASSERT_TRUE(channel.Start("127.0.0.1", 0));
+    std::vector<std::unique_ptr<Peer>> one;
+    for (int i = 0; i < 3; ++i) {
+        one.push_back(std::make_unique<Peer>(channel.Port(), "127.0.0.1"));
+        EXPECT_TRUE(one.back()->Served()) << i;
+    }
+    Peer fourth(channel.Port(), "127.0.0.1");
+    EXPECT_FALSE(fourth.Served());
+    EXPECT_TRUE(ClosedWithin(fourth.Fd(), 5000));
+    Peer other(channel.Port(), "127.0.0.2");
+    EXPECT_TRUE(other.Served());
+    // A slot given back is the address's again.
+    one.pop_back();
+    bool served = false;
+    for (int attempt = 0; attempt < 50 && !served; ++attempt) {
+        Peer again(channel.Port(), "127.0.0.1");
+        served = again.Served();
+        if (!served) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(served);
+    channel.Stop();
+}
+
+TEST(GameChannelTest, APeerThatSendsNoFrameIsClosedAfterTheFirstFrameDeadline)
+{
+    GameChannel channel(kKey, {.FirstFrameSeconds = 1});
+    ASSERT_TRUE(channel.Start("127.0.0.1", 0));
+    Peer silent(channel.Port(), "127.0.0.1"), beating(channel.Port(), "127.0.0.1");
+    ASSERT_TRUE(silent.Served() && beating.Served());
+    beating.Beat();
+    auto reply = beating.NextMessage();
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(ChannelReader(*reply).U16(), GameChannel::kHeartbeatReturn);
+    EXPECT_TRUE(ClosedWithin(silent.Fd(), 5000)); // a bound, not a measurement
+    // One that has spoken keeps its slot past that deadline.
+    EXPECT_FALSE(ClosedWithin(beating.Fd(), 1500));
+    EXPECT_EQ(channel.Connections(), 1);
+    channel.Stop();
+}
+
+TEST(GameChannelTest, WhenFullThePeerHeardFromLongestAgoMakesRoom)
+{
+    GameChannel channel(kKey, {.MaxConnections = 4, .PerAddress = 4});
+    ASSERT_TRUE(channel.Start("127.0.0.1", 0));
+    std::vector<std::unique_ptr<Peer>> peers;
+    for (int i = 0; i < 4; ++i) {
+        std::string source = "127.0.0." + std::to_string(2 + i);
+        peers.push_back(std::make_unique<Peer>(channel.Port(), source.c_str()));
+        ASSERT_TRUE(peers.back()->Served()) << i;
+    }
+    // The first peer speaks, so the second has been silent longest.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    peers[0]->Beat();
+    ASSERT_TRUE(peers[0]->NextMessage());
+    Peer newcomer(channel.Port(), "127.0.0.9");
+    EXPECT_TRUE(newcomer.Served());
+    EXPECT_TRUE(ClosedWithin(peers[1]->Fd(), 5000));
+    for (int i : {0, 2, 3}) EXPECT_FALSE(ClosedWithin(peers[i]->Fd(), 100)) << i;
     channel.Stop();
 }
 

@@ -158,5 +158,34 @@ TEST_F(HardeningTest, ConnectionsAreCappedPerAddress)
     EXPECT_TRUE(served);
 }
 
+// Heads a client could smuggle past a proxy, or that would wait out their deadline unanswered.
+TEST_F(HardeningTest, MalformedLineEndsAndControlsInTheHeadAreRefusedAtOnce)
+{
+    struct Case {
+        const char* Name;
+        std::string Request;
+        const char* Status;
+    };
+    const std::string get = "GET /vq/game/course/level/list?userId=0 HTTP/1.1";
+    const std::vector<Case> cases = {
+        {"well formed", get + "\r\nHost: a\r\nConnection: close\r\n\r\n", "HTTP/1.1 200"},
+        {"a tab in a value", get + "\r\nHost: a\r\nX-Tab: a\tb\r\nConnection: close\r\n\r\n", "HTTP/1.1 200"},
+        {"LF-only line ends", get + "\nHost: a\nConnection: close\n\n", "HTTP/1.1 400"},
+        {"LF after the request line only", get + "\nHost: a\r\n\r\n", "HTTP/1.1 400"},
+        {"a bare CR in a value", get + "\r\nHost: a\r\nX-Cr: a\rb\r\n\r\n", "HTTP/1.1 400"},
+        {"a NUL in a value", get + "\r\nHost: a\r\nX-Nul: a" + std::string(1, '\0') + "b\r\n\r\n", "HTTP/1.1 400"},
+        {"an escape byte in a value", get + "\r\nHost: a\r\nX-Esc: a\x1b[2Jb\r\n\r\n", "HTTP/1.1 400"},
+    };
+    for (const Case& c : cases) {
+        int fd = Connect(mServer->Port());
+        ASSERT_GE(fd, 0) << c.Name;
+        ASSERT_EQ(::send(fd, c.Request.data(), c.Request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(c.Request.size()));
+        // The answer comes and the connection ends before the request deadline (1 s) would end it silently.
+        std::string reply = ReceiveAll(fd, 10);
+        EXPECT_EQ(reply.substr(0, 12), c.Status) << c.Name << ": " << reply.substr(0, 80);
+        ::close(fd);
+    }
+}
+
 } // namespace
 } // namespace rp::server::test

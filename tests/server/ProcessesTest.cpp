@@ -1,6 +1,7 @@
 // Several real server processes on one database: the rules hold across them, and a process killed
 // mid-load loses no record it confirmed while the others go on answering.
 #include "ChannelClient.h"
+#include "ServerChild.h"
 #include "ServerFixture.h"
 
 #include <csignal>
@@ -33,62 +34,6 @@ int FreePort()
     ::close(fd);
     return ntohs(addr.sin_port);
 }
-
-// One rhythmpad-server program; the lines it prints are read up to the one with its address.
-class ServerProcess {
-public:
-    bool Start(const std::vector<std::string>& args)
-    {
-        int out[2];
-        if (pipe(out) != 0) return false;
-        mPid = fork();
-        if (mPid == 0) {
-            dup2(out[1], 1);
-            int devnull = ::open("/dev/null", O_WRONLY);
-            dup2(devnull, 2);
-            std::vector<char*> argv{const_cast<char*>(kServer.c_str())};
-            for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(kServer.c_str(), argv.data());
-            _exit(127);
-        }
-        close(out[1]);
-        mOut = fdopen(out[0], "r");
-        char line[512];
-        while (fgets(line, sizeof line, mOut)) {
-            std::string text = line;
-            if (text.rfind("web API:", 0) == 0) mPort = std::stoi(text.substr(text.rfind(':') + 1));
-            if (text.rfind("workers:", 0) == 0) {
-                std::istringstream pids(text.substr(9));
-                for (int pid; pids >> pid;) mWorkers.push_back(pid);
-            }
-            if (text.rfind("data folder:", 0) == 0) return mPort > 0;
-        }
-        return false;
-    }
-    ~ServerProcess() { Stop(); }
-
-    int Stop()
-    {
-        if (mPid <= 0) return -1;
-        kill(mPid, SIGTERM);
-        int status = 0;
-        waitpid(mPid, &status, 0);
-        mPid = 0;
-        if (mOut) fclose(mOut);
-        mOut = nullptr;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    int Port() const { return mPort; }
-    const std::vector<int>& Workers() const { return mWorkers; }
-
-private:
-    pid_t mPid = 0;
-    FILE* mOut = nullptr;
-    int mPort = 0;
-    std::vector<int> mWorkers;
-};
 
 class ProcessesTest : public ::testing::TestWithParam<Backend> {
 protected:
@@ -165,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Storage, TwoProcessesTest, ::testing::Values(Backend::P
 
 TEST_P(TwoProcessesTest, RulesHoldAcrossProcesses)
 {
-    ServerProcess a, b;
+    ServerChild a, b;
     ASSERT_TRUE(a.Start(Args((mDir / "a").string())));
     ASSERT_TRUE(b.Start(Args((mDir / "b").string())));
     auto db = OpenStorage();
@@ -252,7 +197,7 @@ TEST_P(SharedStorageTest, CatalogueImportedThroughAnotherProcessIsSeenOnTheNextR
 {
     std::vector<std::string> args = Args((mDir / "a").string());
     args.push_back("--no-seed");
-    ServerProcess a, b;
+    ServerChild a, b;
     ASSERT_TRUE(a.Start(args));
     ASSERT_TRUE(b.Start(args));
     httplib::Client clientA("127.0.0.1", a.Port()), clientB("127.0.0.1", b.Port());
@@ -291,9 +236,9 @@ TEST_P(SharedStorageTest, CatalogueImportedThroughAnotherProcessIsSeenOnTheNextR
 // The game channel's configuration changed by an admin command reaches apps on both processes.
 TEST_P(SharedStorageTest, GameConfigurationSetByAdminReachesAppsConnectedToEitherProcess)
 {
-    ServerProcess a, b;
+    ServerChild a, b;
     std::vector<int> ports;
-    for (ServerProcess* process : {&a, &b}) {
+    for (ServerChild* process : {&a, &b}) {
         std::vector<std::string> args = Args((mDir / "a").string());
         ports.push_back(FreePort());
         args[7] = std::to_string(ports.back()); // the value of --game-port
@@ -338,7 +283,7 @@ INSTANTIATE_TEST_SUITE_P(Storage, WorkersTest, ::testing::Values(Backend::Sqlite
 
 TEST_P(WorkersTest, KilledWorkerLosesNoConfirmedRecordAndTheOthersAnswer)
 {
-    ServerProcess server;
+    ServerChild server;
     std::vector<std::string> args = Args((mDir / "a").string());
     args.insert(args.end(), {"--workers", "2", "--threads", "8"});
     ASSERT_TRUE(server.Start(args));

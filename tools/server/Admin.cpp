@@ -4,6 +4,7 @@
 #include "server/DataDump.h"
 #include "server/Database.h"
 #include "server/GameConfigFeed.h"
+#include "server/ProcessSetup.h"
 #include "server/ServerFiles.h"
 #include "server/SmsSender.h"
 
@@ -93,7 +94,7 @@ int Admin::Run()
             std::cout << code << '\n';
             return 0;
         }
-        std::filesystem::create_directories(mConfig.DataDir);
+        MakePrivateFolder(mConfig.DataDir);
         auto storage = OpenDatabase(mConfig.DatabaseUrl(), 2);
         Database& db = *storage;
         if (mImport->parsed()) {

@@ -1,6 +1,7 @@
 #include "server/ApiServer.h"
 
 #include "server/Crypto.h"
+#include "server/ProcessSetup.h"
 #include "server/ServerFiles.h"
 #include "server/ServerLog.h"
 
@@ -26,7 +27,7 @@ bool IsLargeField(const std::string& name)
 ApiServer::ApiServer(ServerConfig config, std::unique_ptr<SmsSender> sms, PasswordHasher::Cost cost)
     : mConfig(std::move(config)), mHasher(cost), mAssets(mConfig.AssetDir(), mConfig.EffectiveAssetUrl())
 {
-    fs::create_directories(mConfig.DataDir);
+    MakePrivateFolder(mConfig.DataDir);
     fs::create_directories(mConfig.AssetDir());
     for (const char* folder : {"thumb", "audio", "score"})
         fs::create_directories(fs::path(mConfig.AssetDir()) / folder);
@@ -54,6 +55,8 @@ void ApiServer::ServeVideoFile()
     fs::create_directories(served.parent_path(), ec);
     if (!fs::copy_file(mConfig.VideoFile, served, fs::copy_options::overwrite_existing, ec))
         ServerLog::Info("cannot serve the tutorial video: " + ec.message());
+    // A copy keeps the source's mode; what lies in the data folder is the owner's alone.
+    fs::permissions(served, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
 }
 
 void ApiServer::AddRoutes()
@@ -168,7 +171,7 @@ std::string ApiServer::HandleGet(const std::string& path, const FormBody& query)
     }
 }
 
-bool ApiServer::Start()
+bool ApiServer::Start(int listenFd)
 {
     HttpFront::Limits limits;
     limits.MaxBodyBytes = mConfig.MaxBodyBytes;
@@ -180,7 +183,10 @@ bool ApiServer::Start()
         Serve(req, res);
         ServerLog::Info(req.Method + " " + req.Path + " " + std::to_string(res.Status));
     });
-    if (!mHttp->Listen(mConfig.Host, mConfig.Port)) {
+    if (listenFd >= 0) {
+        mHttp->Adopt(listenFd);
+    } else if (!mHttp->Listen(mConfig.Host, mConfig.Port)) {
+        mListenError = mHttp->ListenError();
         mHttp.reset();
         return false;
     }

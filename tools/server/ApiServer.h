@@ -33,8 +33,10 @@ public:
     explicit ApiServer(ServerConfig config, std::unique_ptr<SmsSender> sms = nullptr, PasswordHasher::Cost cost = {});
     ~ApiServer();
 
-    // Binds the port (0 picks a free one), then serves on a thread of its own. False when binding fails.
-    bool Start();
+    // Binds the port (0 picks a free one), or serves `listenFd`, a socket a supervisor bound for
+    // its workers; then serves on a thread of its own. False when binding fails, with ListenError().
+    bool Start(int listenFd = -1);
+    const std::string& ListenError() const { return mListenError; }
     void Stop();
     int Port() const { return mPort; }
 
@@ -138,6 +140,7 @@ private:
     std::vector<Route> mRoutes;
     std::function<int64_t()> mClock;
     int mPort = 0;
+    std::string mListenError;
 };
 
 } // namespace rp::server

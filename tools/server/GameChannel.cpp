@@ -8,8 +8,14 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <thread>
 
 #include <chrono>
 #include <cstring>
@@ -30,8 +36,18 @@ GameChannel::~GameChannel()
 bool GameChannel::Start(const std::string& host, int port)
 {
     mPort = port;
-    mListenFd = BindSharedPort(host, mPort, 64); // workers share the port
-    if (mListenFd < 0) return false;
+    int fd = BindPort(host, mPort, 64, mListenError);
+    return fd >= 0 && Adopt(fd);
+}
+
+bool GameChannel::Adopt(int listenFd)
+{
+    mListenFd = listenFd;
+    sockaddr_in addr{};
+    socklen_t length = sizeof addr;
+    if (::getsockname(listenFd, reinterpret_cast<sockaddr*>(&addr), &length) == 0) mPort = ntohs(addr.sin_port);
+    mStopFd = ::eventfd(0, EFD_CLOEXEC);
+    if (mStopFd < 0) return false;
     mRunning = true;
     mAcceptThread = std::thread([this] { AcceptLoop(); });
     return true;
@@ -40,9 +56,14 @@ bool GameChannel::Start(const std::string& host, int port)
 void GameChannel::Stop()
 {
     if (!mRunning.exchange(false)) return;
-    ::shutdown(mListenFd, SHUT_RDWR);
-    ::close(mListenFd);
+    // The listening socket may be shared with other workers: woken through a descriptor of its own,
+    // never shut down.
+    uint64_t one = 1;
+    [[maybe_unused]] auto n = ::write(mStopFd, &one, sizeof one);
     if (mAcceptThread.joinable()) mAcceptThread.join();
+    ::close(mListenFd);
+    ::close(mStopFd);
+    mListenFd = mStopFd = -1;
     std::list<std::thread> workers;
     {
         std::lock_guard lock(mMutex);
@@ -74,32 +95,61 @@ void GameChannel::JoinFinished()
 void GameChannel::AcceptLoop()
 {
     while (mRunning) {
-        int fd = ::accept(mListenFd, nullptr, nullptr);
+        pollfd waits[2] = {{mListenFd, POLLIN, 0}, {mStopFd, POLLIN, 0}};
+        int ready = ::poll(waits, 2, 1000);
         JoinFinished();
+        if (!mRunning || (ready > 0 && (waits[1].revents & POLLIN))) break;
+        if (ready <= 0) continue;
+        sockaddr_in addr{};
+        socklen_t length = sizeof addr;
+        // The socket may be shared: another worker may have taken the connection first.
+        int fd = ::accept4(mListenFd, reinterpret_cast<sockaddr*>(&addr), &length, SOCK_CLOEXEC);
         if (fd < 0) {
-            if (!mRunning) break;
+            if (errno == EMFILE || errno == ENFILE) std::this_thread::sleep_for(std::chrono::milliseconds(100));
             continue;
         }
-        if (mConnections >= mMaxConnections) {
-            ::close(fd);
-            continue;
-        }
-        int one = 1;
-        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        timeval timeout{120, 0}; // a silent peer is dropped after two minutes
-        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-        // A peer that reads nothing must not keep this thread in send() for ever.
-        timeval sendTimeout{mSendSeconds, 0};
-        ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof sendTimeout);
-        int unsent = kMaxUnsent;
-        ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &unsent, sizeof unsent);
-        auto peer = std::make_shared<Peer>();
-        peer->Fd = fd;
-        std::lock_guard lock(mMutex);
-        ++mConnections;
-        mPeers.push_back(peer);
-        mWorkers.emplace_back([this, peer] { Serve(peer); });
+        char text[INET_ADDRSTRLEN] = {};
+        ::inet_ntop(AF_INET, &addr.sin_addr, text, sizeof text);
+        if (!Admit(fd, text)) ::close(fd);
     }
+}
+
+bool GameChannel::Admit(int fd, const std::string& address)
+{
+    std::lock_guard lock(mMutex);
+    int& fromAddress = mPerAddress[address];
+    if (fromAddress >= mLimits.PerAddress) return false;
+    int evicting = 0;
+    for (const auto& p : mPeers) evicting += p->Evicted ? 1 : 0;
+    if (mConnections - evicting >= mLimits.MaxConnections) {
+        // Full: the peer heard from longest ago makes room, so that idle connections cannot lock
+        // live apps out.
+        std::shared_ptr<Peer> oldest;
+        for (const auto& p : mPeers)
+            if (!p->Evicted && (!oldest || p->LastHeard < oldest->LastHeard)) oldest = p;
+        if (!oldest) return false;
+        oldest->Evicted = true;
+        std::lock_guard sending(oldest->SendMutex);
+        if (oldest->Fd >= 0) ::shutdown(oldest->Fd, SHUT_RDWR);
+    }
+    int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    timeval timeout{std::max(1, mLimits.FirstFrameSeconds), 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    // A peer that reads nothing must not keep this thread in send() for ever.
+    timeval sendTimeout{mLimits.SendSeconds, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof sendTimeout);
+    int unsent = kMaxUnsent;
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &unsent, sizeof unsent);
+    auto peer = std::make_shared<Peer>();
+    peer->Fd = fd;
+    peer->Address = address;
+    peer->LastHeard = std::chrono::steady_clock::now();
+    ++fromAddress;
+    ++mConnections;
+    mPeers.push_back(peer);
+    mWorkers.emplace_back([this, peer] { Serve(peer); });
+    return true;
 }
 
 std::string GameChannel::ConfigFrame()
@@ -181,6 +231,7 @@ void GameChannel::Serve(const std::shared_ptr<Peer>& peer)
     bool open = Send(*peer, ConfigFrame(), true) && SendPendingConfig(*peer);
     std::string buffer;
     char chunk[1024];
+    bool heard = false;
     while (open && mRunning) {
         ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
         if (n <= 0) break;
@@ -189,6 +240,15 @@ void GameChannel::Serve(const std::shared_ptr<Peer>& peer)
         while (auto body = ChannelFrame::Take(buffer)) {
             auto message = ChannelFrame::Decode(*body, mKey);
             if (!message) continue; // a frame with a bad CRC is dropped
+            {
+                std::lock_guard lock(mMutex);
+                peer->LastHeard = std::chrono::steady_clock::now();
+            }
+            if (!heard) {
+                heard = true;
+                timeval timeout{120, 0}; // after its first frame, a peer silent for two minutes is dropped
+                ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+            }
             ChannelReader reader(*message);
             auto code = reader.U16();
             if (code != kHeartbeat) continue;
@@ -203,6 +263,8 @@ void GameChannel::Serve(const std::shared_ptr<Peer>& peer)
     }
     std::lock_guard lock(mMutex);
     mPeers.remove(peer);
+    if (auto count = mPerAddress.find(peer->Address); count != mPerAddress.end() && --count->second <= 0)
+        mPerAddress.erase(count);
     {
         // No push may be writing to the number once it is closed and perhaps given to another socket.
         std::lock_guard sending(peer->SendMutex);

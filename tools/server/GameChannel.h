@@ -1,8 +1,10 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <list>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -26,14 +28,24 @@ public:
     static constexpr uint16_t kHeartbeatReturn = 10006;
     static constexpr uint16_t kServerConfigReturn = 10007;
 
-    // A peer that takes no reply for sendSeconds, with at most kMaxUnsent bytes waiting for it, is dropped.
-    explicit GameChannel(std::string key, int maxConnections = 256, int sendSeconds = 10)
-        : mKey(std::move(key)), mMaxConnections(maxConnections), mSendSeconds(sendSeconds)
-    {}
+    struct Limits {
+        int MaxConnections = 256;
+        // A peer that takes no reply for this long, with at most kMaxUnsent bytes waiting for it, is dropped.
+        int SendSeconds = 10;
+        int PerAddress = 32; // open connections of one client address
+        // A peer must send its first frame within this (the configuration asks for a heartbeat every 30 s).
+        int FirstFrameSeconds = 40;
+    };
     static constexpr int kMaxUnsent = 64 * 1024;
+
+    GameChannel(std::string key, Limits limits) : mKey(std::move(key)), mLimits(limits) {}
+    explicit GameChannel(std::string key) : GameChannel(std::move(key), Limits{}) {}
     ~GameChannel();
 
-    bool Start(const std::string& host, int port); // port 0 picks a free one
+    bool Start(const std::string& host, int port); // port 0 picks a free one; false with ListenError()
+    // Serves a listening socket bound by a supervisor and shared by its workers; takes this copy.
+    bool Adopt(int listenFd);
+    const std::string& ListenError() const { return mListenError; }
     void Stop();
     int Port() const { return mPort; }
     int Connections() const { return mConnections; }
@@ -45,6 +57,9 @@ public:
 private:
     struct Peer {
         int Fd;
+        std::string Address;
+        std::chrono::steady_clock::time_point LastHeard; // its last frame, or when it connected
+        bool Evicted = false;                            // closed to make room; guarded by mMutex
         std::mutex SendMutex;                   // one frame at a time on the stream: replies and configuration pushes
         std::atomic<bool> ConfigPending{false}; // a push that found a reply on its way; the peer's thread sends it
     };
@@ -55,12 +70,14 @@ private:
     std::string ConfigFrame();
     bool Send(Peer& peer, const std::string& frame, bool wait);
     bool SendPendingConfig(Peer& peer);
+    bool Admit(int fd, const std::string& address);
 
     std::string mKey;
-    int mMaxConnections;
-    int mSendSeconds;
+    Limits mLimits;
     int mListenFd = -1;
+    int mStopFd = -1;
     int mPort = 0;
+    std::string mListenError;
     std::atomic<bool> mRunning{false};
     std::atomic<int> mConnections{0};
     std::thread mAcceptThread;
@@ -68,6 +85,7 @@ private:
     std::list<std::thread> mWorkers;
     std::list<std::thread::id> mFinished; // workers that have ended and wait to be joined
     std::list<std::shared_ptr<Peer>> mPeers;
+    std::map<std::string, int> mPerAddress;
     std::mutex mItemsMutex;
     std::vector<ConfigItem> mItems{{"Heartbeat", true, "30"}};
 };

@@ -2,14 +2,17 @@
 
 #include "server/FormBody.h"
 #include "server/ListenSocket.h"
+#include "server/ServerLog.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
+#include <sys/resource.h>
 #include <sys/sendfile.h>
 #include <sys/socket.h>
+#include <csignal>
 #include <unistd.h>
 
 #include <algorithm>
@@ -58,6 +61,7 @@ struct HttpFront::Connection {
     Clock::time_point Deadline;
     bool PeerClosed = false;
     bool Discard = false; // what follows a refused body is read and dropped
+    size_t Scanned = 0;   // bytes of the head checked for bad line ends and controls so far
     // the request being read
     bool HeadersDone = false;
     size_t BodyStart = 0;
@@ -118,24 +122,72 @@ std::string HttpFront::StatusText(int status)
 
 bool HttpFront::Listen(const std::string& host, int port)
 {
-    mListenFd = BindSharedPort(host, port, 1024, true);
+    mListenFd = BindPort(host, port, 1024, mListenError);
     mPort = port;
     return mListenFd >= 0;
 }
 
+void HttpFront::Adopt(int listenFd)
+{
+    mListenFd = listenFd;
+    sockaddr_in addr{};
+    socklen_t length = sizeof addr;
+    if (::getsockname(listenFd, reinterpret_cast<sockaddr*>(&addr), &length) == 0) mPort = ntohs(addr.sin_port);
+}
+
 void HttpFront::Start()
 {
+    // Each connection may hold a second descriptor (a file being sent): the cap leaves room for
+    // that and for the rest of the process below the descriptor limit.
+    rlimit files{};
+    int room = ::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY
+                   ? static_cast<int>(std::min<rlim_t>(files.rlim_cur, 1 << 24))
+                   : 1 << 24;
+    mCap = std::clamp((room - mLimits.ReservedFds) / 2, 8, std::max(8, mLimits.MaxConnections));
+    // However many one address may hold, a quarter of the slots stays for the others.
+    mPerAddressCap = std::clamp(mLimits.PerAddress, 1, std::max(1, mCap - mCap / 4));
     mEpollFd = ::epoll_create1(EPOLL_CLOEXEC);
     mWakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     epoll_event ev{};
     ev.events = EPOLLIN;
-    ev.data.u64 = kListenTag;
-    ::epoll_ctl(mEpollFd, EPOLL_CTL_ADD, mListenFd, &ev);
     ev.data.u64 = kWakeTag;
     ::epoll_ctl(mEpollFd, EPOLL_CTL_ADD, mWakeFd, &ev);
+    ResumeAccepting();
     mRunning = true;
     for (int i = 0; i < std::max(1, mLimits.HandlerThreads); ++i) mWorkers.emplace_back([this] { Work(); });
-    mLoop = std::thread([this] { Loop(); });
+    mLoop = std::thread([this] {
+        // sendfile() has no MSG_NOSIGNAL: a peer gone mid-file must end only its connection.
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+        Loop();
+    });
+}
+
+void HttpFront::ResumeAccepting()
+{
+    if (mAccepting) return;
+    // Exclusive: of the workers sharing the socket, one is woken for a new connection, not all.
+    epoll_event ev{};
+    ev.events = EPOLLIN | EPOLLEXCLUSIVE;
+    ev.data.u64 = kListenTag;
+    mAccepting = ::epoll_ctl(mEpollFd, EPOLL_CTL_ADD, mListenFd, &ev) == 0;
+}
+
+void HttpFront::PauseAccepting(bool full)
+{
+    // Waiting connections stay in the kernel's queue until a slot frees, instead of the loop
+    // spinning on a socket it cannot take them from.
+    if (!mAccepting) return;
+    ::epoll_ctl(mEpollFd, EPOLL_CTL_DEL, mListenFd, nullptr);
+    mAccepting = false;
+    if (!full) mResumeAt = Clock::now() + std::chrono::milliseconds(100);
+    if (!mFullLogged) {
+        mFullLogged = true;
+        ServerLog::Error(full ? "connection limit of " + std::to_string(mCap) + " reached; new connections wait"
+                              : "out of file descriptors; new connections wait");
+    }
 }
 
 void HttpFront::Stop()
@@ -172,7 +224,7 @@ void HttpFront::Loop()
         for (int i = 0; i < n && mRunning; ++i) {
             uint64_t tag = events[i].data.u64;
             if (tag == kListenTag) {
-                Accept();
+                if (mAccepting) Accept();
             } else if (tag == kWakeTag) {
                 uint64_t count;
                 while (::read(mWakeFd, &count, sizeof count) > 0) {}
@@ -192,6 +244,10 @@ void HttpFront::Loop()
                 if (events[i].events & (EPOLLIN | EPOLLHUP | EPOLLERR | EPOLLRDHUP)) Read(fd);
             }
         }
+        if (!mAccepting && mResumeAt != Clock::time_point{} && Clock::now() >= mResumeAt) {
+            mResumeAt = {};
+            if (static_cast<int>(mConnections.size()) < mCap) ResumeAccepting();
+        }
         if (Clock::now() >= nextSweep) {
             Sweep();
             nextSweep = Clock::now() + std::chrono::milliseconds(200);
@@ -202,15 +258,19 @@ void HttpFront::Loop()
 void HttpFront::Accept()
 {
     for (;;) {
+        if (static_cast<int>(mConnections.size()) >= mCap) return PauseAccepting(true);
         sockaddr_in addr{};
         socklen_t length = sizeof addr;
         int fd = ::accept4(mListenFd, reinterpret_cast<sockaddr*>(&addr), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0) return;
+        if (fd < 0) {
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) PauseAccepting(false);
+            return;
+        }
         char text[INET_ADDRSTRLEN] = {};
         ::inet_ntop(AF_INET, &addr.sin_addr, text, sizeof text);
         std::string peer = text;
         int& count = mPerAddress[peer];
-        if (count >= mLimits.PerAddress || static_cast<int>(mConnections.size()) >= mLimits.MaxConnections) {
+        if (count >= mPerAddressCap) {
             if (count == 0) mPerAddress.erase(peer);
             ::close(fd);
             continue;
@@ -294,11 +354,32 @@ void HttpFront::Reply(Connection& c, int status, const std::string& text, bool c
 void HttpFront::Parse(Connection& c)
 {
     if (!c.HeadersDone) {
-        size_t end = c.In.find("\r\n\r\n");
+        // Lines end in CR LF only, and the head carries no controls but tabs: a client that ends
+        // lines in LF alone is told at once instead of waiting out its deadline.
+        size_t end = std::string::npos;
+        size_t limit = std::min(c.In.size(), mLimits.MaxHeaderBytes + 4);
+        for (size_t i = c.Scanned; i < limit; ++i) {
+            unsigned char ch = static_cast<unsigned char>(c.In[i]);
+            bool afterCr = i > 0 && c.In[i - 1] == '\r';
+            if (ch == '\n') {
+                if (!afterCr) return Reply(c, 400, "lines must end in CR LF", true);
+                if (i >= 3 && c.In[i - 2] == '\n') {
+                    end = i - 3;
+                    break;
+                }
+            } else if (afterCr) {
+                return Reply(c, 400, "lines must end in CR LF", true);
+            } else if ((ch < 0x20 && ch != '\t' && ch != '\r') || ch == 0x7F) {
+                return Reply(c, 400, "control character in the request head", true);
+            }
+        }
         if (end == std::string::npos) {
+            // The last byte may be a CR whose LF is still on its way.
+            c.Scanned = limit > 0 && c.In[limit - 1] == '\r' ? limit - 1 : limit;
             if (c.In.size() > mLimits.MaxHeaderBytes) Reply(c, 431, "request headers too large", true);
             return;
         }
+        c.Scanned = 0;
         if (end > mLimits.MaxHeaderBytes) return Reply(c, 431, "request headers too large", true);
         std::string_view head(c.In.data(), end);
         HttpRequest& r = c.Request;
@@ -529,6 +610,8 @@ void HttpFront::Close(int fd)
     ::epoll_ctl(mEpollFd, EPOLL_CTL_DEL, fd, nullptr);
     ::close(fd);
     mConnections.erase(it);
+    if (!mAccepting && mResumeAt == Clock::time_point{} && static_cast<int>(mConnections.size()) < mCap)
+        ResumeAccepting();
 }
 
 void HttpFront::Sweep()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -52,11 +53,12 @@ public:
     struct Limits {
         size_t MaxHeaderBytes = 16 * 1024;
         size_t MaxBodyBytes = 4 * 1024 * 1024;
-        int RequestSeconds = 10; // from a request's first byte to its last
-        int IdleSeconds = 5;     // between requests on a kept connection
-        int SendSeconds = 20;    // for a reply to leave
-        int PerAddress = 64;     // open connections of one client address
-        int MaxConnections = 8192;
+        int RequestSeconds = 10;   // from a request's first byte to its last
+        int IdleSeconds = 5;       // between requests on a kept connection
+        int SendSeconds = 20;      // for a reply to leave
+        int PerAddress = 64;       // open connections of one client address
+        int MaxConnections = 8192; // lowered at start to fit the descriptor limit
+        int ReservedFds = 384;     // kept for storage, files being sent and the game channel
         int HandlerThreads = 16;
     };
     using Handler = std::function<void(const HttpRequest&, HttpResponse&)>;
@@ -66,9 +68,14 @@ public:
     HttpFront(const HttpFront&) = delete;
     HttpFront& operator=(const HttpFront&) = delete;
 
-    // Binds host:port (0 picks a free one; SO_REUSEPORT so that workers share it). False on failure.
+    // Binds host:port (0 picks a free one). False on failure, with ListenError() saying why.
     bool Listen(const std::string& host, int port);
+    // Serves a listening socket bound by a supervisor and shared by its workers; takes this copy.
+    void Adopt(int listenFd);
     int Port() const { return mPort; }
+    const std::string& ListenError() const { return mListenError; }
+    // Open connections at most, after fitting the descriptor limit (known once started).
+    int ConnectionCap() const { return mCap; }
     void Start();
     void Stop();
 
@@ -92,6 +99,8 @@ private:
     void Finish(Done done);
     void Close(int fd);
     void Sweep();
+    void PauseAccepting(bool full);
+    void ResumeAccepting();
     void Work();
     void Reply(Connection& c, int status, const std::string& text, bool close);
 
@@ -101,6 +110,12 @@ private:
     int mEpollFd = -1;
     int mWakeFd = -1;
     int mPort = 0;
+    std::string mListenError;
+    int mCap = 0;
+    int mPerAddressCap = 0;
+    bool mAccepting = false;
+    bool mFullLogged = false;
+    std::chrono::steady_clock::time_point mResumeAt{}; // after running out of descriptors
     std::atomic<bool> mRunning{false};
     std::thread mLoop;
     std::unordered_map<int, std::unique_ptr<Connection>> mConnections;

@@ -2,6 +2,9 @@
 
 #include "server/ServerLog.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -11,10 +14,12 @@ bool LogSmsSender::Send(const std::string& mobile, const std::string& code)
 {
     std::lock_guard lock(mMutex);
     ServerLog::Info("sms code for " + mobile + ": " + code);
-    std::ofstream out(mOutboxPath, std::ios::app);
-    if (!out) return false;
-    out << mobile << ' ' << code << '\n';
-    return static_cast<bool>(out);
+    // The outbox holds live codes: the owner's alone, whatever the umask.
+    int fd = ::open(mOutboxPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    std::string line = mobile + ' ' + code + '\n';
+    bool written = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+    return ::close(fd) == 0 && written;
 }
 
 std::string LogSmsSender::LastCode(const std::string& outboxPath, const std::string& mobile)

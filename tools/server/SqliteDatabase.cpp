@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <exception>
@@ -91,6 +94,11 @@ class SqliteConnection : public Connection {
 public:
     SqliteConnection(const std::string& path, std::recursive_mutex& writer) : mWriter(writer)
     {
+        // SQLite makes its write-ahead log and shared-memory files with the database file's mode.
+        // Only a file that did not exist is made here: closing another descriptor of an open
+        // database would drop the locks SQLite holds on it in this process.
+        if (path.rfind(':', 0) != 0)
+            if (int made = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600); made >= 0) ::close(made);
         int rc = sqlite3_open_v2(path.c_str(), &mDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                  nullptr);
         if (rc != SQLITE_OK) {

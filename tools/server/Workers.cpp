@@ -1,12 +1,12 @@
 #include "server/Workers.h"
 
-#include "server/ListenSocket.h"
 #include "server/ServerLog.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,26 +17,18 @@
 
 namespace rp::server {
 
-bool PortReservation::Reserve(const std::string& host, int& port)
-{
-    mFd = BindSharedPort(host, port, 0);
-    return mFd >= 0;
-}
-
-void PortReservation::Release()
-{
-    if (mFd >= 0) ::close(mFd);
-    mFd = -1;
-}
-
 namespace {
 
 using Serve = std::function<int(const std::function<void()>&)>;
 
 pid_t StartWorker(const Serve& serve, int readyFd)
 {
+    pid_t supervisor = ::getpid();
     pid_t pid = ::fork();
     if (pid == 0) {
+        // A worker left behind by a killed supervisor would go on serving beside its restart.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != supervisor) ::_exit(1);
         int code = 1;
         try {
             code = serve([readyFd] { [[maybe_unused]] auto n = ::write(readyFd, "r", 1); });

@@ -5,6 +5,8 @@
 #include "server/Database.h"
 #include "server/GameChannel.h"
 #include "server/GameConfigFeed.h"
+#include "server/ListenSocket.h"
+#include "server/ProcessSetup.h"
 #include "server/ServerLog.h"
 #include "server/ServerOptions.h"
 #include "server/Workers.h"
@@ -22,6 +24,8 @@ namespace {
 
 using namespace rp::server;
 
+constexpr int kCannotListen = 3; // the exit code when a port is taken
+
 void Announce(const ServerConfig& live, int gamePort)
 {
     std::cout << "web API:      " << live.EffectivePublicUrl() << "\n"
@@ -30,14 +34,15 @@ void Announce(const ServerConfig& live, int gamePort)
               << "data folder:  " << live.DataDir << std::endl;
 }
 
-// One server process: the web API and the game channel until a stop signal.
+// One server process: the web API and the game channel until a stop signal. A worker gets the
+// sockets its supervisor bound; a single process binds its own.
 int Serve(const ServerConfig& config, const sigset_t& stopSignals, bool announce,
-          const std::function<void()>& ready = {})
+          const std::function<void()>& ready = {}, int webFd = -1, int gameFd = -1)
 {
     ApiServer server(config);
-    if (!server.Start()) {
-        std::cerr << "cannot listen on " << config.Host << ":" << config.Port << '\n';
-        return 1;
+    if (!server.Start(webFd)) {
+        std::cerr << "rhythmpad-server: " << server.ListenError() << '\n';
+        return kCannotListen;
     }
     std::unique_ptr<GameChannel> channel;
     std::unique_ptr<GameConfigFeed> feed;
@@ -45,9 +50,9 @@ int Serve(const ServerConfig& config, const sigset_t& stopSignals, bool announce
         channel = std::make_unique<GameChannel>(config.SocketKey);
         feed = std::make_unique<GameConfigFeed>(server.Db(), *channel);
         feed->Start(); // before the first app connects
-        if (!channel->Start(config.Host, config.GamePort)) {
-            std::cerr << "cannot listen for the game channel on port " << config.GamePort << '\n';
-            return 1;
+        if (gameFd >= 0 ? !channel->Adopt(gameFd) : !channel->Start(config.Host, config.GamePort)) {
+            std::cerr << "rhythmpad-server: game channel: " << channel->ListenError() << '\n';
+            return kCannotListen;
         }
     }
     if (announce) Announce(server.Config(), channel ? channel->Port() : 0);
@@ -65,6 +70,7 @@ int Serve(const ServerConfig& config, const sigset_t& stopSignals, bool announce
 
 int main(int argc, char** argv)
 {
+    PrepareServerProcess();
     ServerConfig config = ServerConfig::Defaults();
     CLI::App app{"rhythmpad reference server: web API, asset server and game channel"};
     rp::AddVersionFlag(app, "rhythmpad-server");
@@ -102,7 +108,7 @@ int main(int argc, char** argv)
         // Schema and demo catalogue once, before any worker starts; the storage is closed again so
         // that no connection or thread crosses a fork.
         {
-            std::filesystem::create_directories(config.DataDir);
+            MakePrivateFolder(config.DataDir);
             auto db = OpenDatabase(config.DatabaseUrl(), 2);
             db->Migrate();
             if (config.SeedDemo) {
@@ -115,16 +121,22 @@ int main(int argc, char** argv)
         }
         if (config.Workers == 1) return Serve(config, stopSignals, true);
 
-        PortReservation web, game;
-        if (!web.Reserve(config.Host, config.Port) ||
-            (config.GamePort != 0 && !game.Reserve(config.Host, config.GamePort))) {
-            std::cerr << "cannot listen on " << config.Host << ":" << config.Port << '\n';
-            return 1;
+        // Bound once here and inherited: the port is shared by this supervisor's workers alone, and
+        // a worker started in place of one that died takes over the same socket.
+        std::string error;
+        int webFd = BindPort(config.Host, config.Port, 1024, error);
+        int gameFd = webFd >= 0 && config.GamePort != 0 ? BindPort(config.Host, config.GamePort, 64, error) : -1;
+        if (webFd < 0 || (config.GamePort != 0 && gameFd < 0)) {
+            std::cerr << "rhythmpad-server: " << error << '\n';
+            return kCannotListen;
         }
         std::cout.flush();
         return RunWorkers(
             config.Workers,
-            [&](const std::function<void()>& ready) { return Serve(config, stopSignals, false, ready); }, stopSignals,
+            [&](const std::function<void()>& ready) {
+                return Serve(config, stopSignals, false, ready, ::dup(webFd), gameFd >= 0 ? ::dup(gameFd) : -1);
+            },
+            stopSignals,
             [&](const std::vector<int>& pids) {
                 std::cout << "workers:     ";
                 for (int pid : pids) std::cout << ' ' << pid;
