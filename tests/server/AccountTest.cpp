@@ -167,6 +167,70 @@ TEST_P(AccountTest, NicknamesThatAreNotPlainTextAreRefused)
     EXPECT_EQ(MsgCode(reg), Code(SysCode::NicknameInvalid));
 }
 
+// Names that would show as nothing in another pupil's ranking, or hide characters inside.
+TEST_P(AccountTest, NicknamesNeedAVisibleLetterOrDigitAndNoFormatOrSeparatorCharacters)
+{
+    int64_t user = Register("13900000017");
+    struct Case {
+        const char* Name;
+        std::string Nick;
+        bool Accepted;
+    };
+    std::vector<Case> cases = {
+        {"zero-width spaces", "\u200B\u200B", false},
+        {"Hangul filler", "\u3164", false},
+        {"Hangul choseong filler", "\u115F\u115F", false},
+        {"ideographic space", "\u3000", false},
+        {"Braille blank", "\u2800\u2800", false},
+        {"no-break space", "\u00A0", false},
+        {"byte-order mark", "\uFEFF", false},
+        {"a lone combining mark", "\u0301", false},
+        {"plain spaces", "   ", false},
+        {"line separator inside", "ab\u2028cd", false},
+        {"function application inside", "ab\u2061cd", false},
+        {"Mongolian vowel separator inside", "ab\u180Ecd", false},
+        {"zero-width space inside", "小\u200B鼓", false},
+        {"a digit", "7", true},
+        {"a letter with its accent", "e\u0301", true},
+        {"a plain space inside", "Amy Li", true},
+        {"Hangul", "\uD55C\uAE00", true},
+    };
+    for (const Case& c : cases) {
+        auto e = Post("/api_v2/user/updateinfo", {{"UserId", std::to_string(user)}, {"NickName", c.Nick}});
+        EXPECT_EQ(Ok(e), c.Accepted) << c.Name << ": " << e.Raw;
+        if (!c.Accepted) EXPECT_EQ(MsgCode(e), Code(SysCode::NicknameInvalid)) << c.Name;
+    }
+}
+
+// A device identifier is compared byte for byte and kept: one that is not printable ASCII is refused
+// as a bad request on either backend, instead of a storage error or a row no export can move.
+TEST_P(AccountTest, DeviceIdentifiersArePrintableAsciiOfBoundedLength)
+{
+    struct Case {
+        const char* Name;
+        std::string Device;
+        bool Accepted;
+    };
+    std::vector<Case> cases = {
+        {"hex", std::string(64, 'a'), true},
+        {"a NUL byte", std::string("dev") + '\0' + "ice", false},
+        {"invalid UTF-8", "dev\xFF\xFE", false},
+        {"Chinese", "设备", false},
+        {"a tab", "dev\tice", false},
+        {"longer than 128", std::string(129, 'a'), false},
+    };
+    for (const Case& c : cases) {
+        auto e = Post("/api_v2/sms/send", {{"Mobile", "13900000016"}}, c.Device);
+        mNow += 61;
+        if (c.Accepted) {
+            EXPECT_TRUE(Ok(e)) << c.Name << ": " << e.Raw;
+        } else {
+            EXPECT_TRUE(e.HasError) << c.Name << ": " << e.Raw;
+            EXPECT_EQ(e.ErrorCode, Code(SysCode::BadRequest)) << c.Name << ": " << e.Raw;
+        }
+    }
+}
+
 TEST_P(AccountTest, SmsCodeLimits)
 {
     const std::string mobile = "13900000013";
@@ -326,7 +390,7 @@ TEST_P(AccountTest, TextFieldsWithSqlMetacharactersAreStoredAsWritten)
 {
     int64_t user = Register("13900000019");
     std::string id = std::to_string(user);
-    const char* nicks[] = {"x'); DROP TABLE users;--", "\" OR \"1\"=\"1", "%_\\", "名字'--"};
+    const char* nicks[] = {"x'); DROP TABLE users;--", "\" OR \"1\"=\"1", "%_\\1", "名字'--"};
     for (const char* nick : nicks) {
         ASSERT_TRUE(
             Ok(Post("/api_v2/user/updateinfo", {{"UserId", id}, {"NickName", nick}, {"BgId", "0"}, {"PetId", "0"}})))

@@ -1,6 +1,7 @@
 #include "ServerFixture.h"
 #include "support/ServerProcess.h"
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <fstream>
@@ -53,6 +54,40 @@ std::string ReadText(const std::filesystem::path& path)
     std::ostringstream out;
     out << in.rdbuf();
     return out.str();
+}
+
+// Rows an older server let in (a device identifier with a NUL byte or invalid UTF-8) cost only
+// themselves on the way to PostgreSQL, which can store neither: the import names and skips them.
+TEST_F(CommandLineTest, ImportSkipsAndReportsRowsTheTargetCannotStore)
+{
+    if (!PostgresSchema::Cluster()) GTEST_SKIP() << "no PostgreSQL test cluster (RP_TEST_POSTGRES)";
+    int64_t user = Register("13900000053");
+    {
+        auto lock = mServer->Db().Lock();
+        for (std::string device :
+             {std::string("nul") + '\0' + "byte", std::string("bad\xFF\xFE"), std::string("good-2")})
+            mServer->Db().Run("INSERT INTO user_devices(user_id, device_id, added_at) VALUES (?, ?, 0)", user, device);
+    }
+    StopServer();
+    std::string data = mDir.string();
+    auto dump = mDir / "dump.jsonl";
+    ASSERT_EQ(RunShell(kServer + " admin export --data " + data + " > " + dump.string()), 0);
+    PostgresSchema schema;
+    auto report = mDir / "report.txt";
+    std::string target = " --data " + data + "/pg --database '" + schema.Url() + "'";
+    ASSERT_EQ(WEXITSTATUS(std::system(
+                  (kServer + " admin import" + target + " " + dump.string() + " 2> " + report.string()).c_str())),
+              0)
+        << ReadText(report);
+    std::string said = ReadText(report);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 3) << said; // two skipped rows and the summary
+    EXPECT_NE(said.find("user_devices.device_id"), std::string::npos) << said;
+    auto db = OpenDatabase(schema.Url(), 1);
+    EXPECT_EQ(db->QueryInt("SELECT COUNT(*) FROM users WHERE id = ?", user), 1);
+    EXPECT_EQ(db->QueryInt(
+                  "SELECT COUNT(*) FROM user_devices WHERE user_id = ? AND device_id IN ('device-A', 'good-2')", user),
+              2);
+    EXPECT_EQ(db->QueryInt("SELECT COUNT(*) FROM user_devices WHERE user_id = ?", user), 2);
 }
 
 // A school moves from SQLite to PostgreSQL: every account, hash, record and purchase comes along.

@@ -2,6 +2,7 @@
 #include "server/ApiServer.h"
 
 #include "server/Crypto.h"
+#include "server/FieldChecks.h"
 #include "server/HeadPicture.h"
 #include "server/ServerLog.h"
 
@@ -36,45 +37,6 @@ bool ValidMobile(const std::string& mobile)
 bool ValidPassword(const std::string& pwd)
 {
     return pwd.size() >= 6 && pwd.size() <= 64;
-}
-
-// Code points of well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF), or nothing.
-std::optional<std::vector<char32_t>> DecodeUtf8(std::string_view text)
-{
-    std::vector<char32_t> points;
-    for (size_t i = 0; i < text.size();) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        int length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        if (length == 0 || i + length > text.size()) return std::nullopt;
-        char32_t point = length == 1 ? c : length == 2 ? (c & 0x1F) : length == 3 ? (c & 0x0F) : (c & 0x07);
-        for (int k = 1; k < length; ++k) {
-            unsigned char next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) return std::nullopt;
-            point = (point << 6) | (next & 0x3F);
-        }
-        static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (point < kLeast[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return std::nullopt;
-        points.push_back(point);
-        i += length;
-    }
-    return points;
-}
-
-// Controls and the marks that reorder text would reach other users' rankings as they are.
-bool IsHiddenControl(char32_t c)
-{
-    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x061C || c == 0x200E || c == 0x200F ||
-           (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
-}
-
-bool ValidNickname(const std::string& nick)
-{
-    if (nick.empty() || nick.size() > 48) return false;
-    auto points = DecodeUtf8(nick);
-    if (!points) return false;
-    for (char32_t c : *points)
-        if (IsHiddenControl(c)) return false;
-    return nick.find_first_not_of(' ') != std::string::npos;
 }
 
 bool ValidPadCode(const std::string& code)
@@ -322,7 +284,7 @@ Reply ApiServer::AccountReg(const ApiRequest& r)
     std::string code = r.Form.Text("SmsCode").value_or("");
     int64_t channel = r.Form.Int("ChannelId").value_or(0);
     if (!ValidMobile(mobile)) return Reply::Fail(SysCode::MobileInvalid);
-    if (!ValidNickname(nick)) return Reply::Fail(SysCode::NicknameInvalid);
+    if (!FieldChecks::ValidNickname(nick)) return Reply::Fail(SysCode::NicknameInvalid);
     if (!ValidPassword(pwd)) return Reply::Fail(SysCode::PasswordTooShort);
     std::string hash = mHasher.Hash(pwd); // slow: outside the database lock
 
@@ -495,7 +457,7 @@ Reply ApiServer::UserUpdateinfo(const ApiRequest& r)
 
     auto lock = mDb->Lock();
     if (nick) {
-        if (!ValidNickname(*nick)) return Reply::Fail(SysCode::NicknameInvalid);
+        if (!FieldChecks::ValidNickname(*nick)) return Reply::Fail(SysCode::NicknameInvalid);
         mDb->Run("UPDATE users SET nickname = ? WHERE id = ?", *nick, r.UserId);
     } else if (bgId > 0 || petId > 0) {
         auto owned = [&](int64_t cargoId, int goodsType) -> SysCode {

@@ -107,10 +107,12 @@ int Admin::Run()
                 }
             }
             std::string error;
-            if (!DataDump::Import(db, mDumpFile.empty() ? std::cin : file, error)) {
+            std::vector<std::string> skipped;
+            if (!DataDump::Import(db, mDumpFile.empty() ? std::cin : file, error, &skipped)) {
                 std::cerr << "import: " << error << " (nothing was written)\n";
                 return 1;
             }
+            for (const std::string& line : skipped) std::cerr << "import: " << line << '\n';
             std::cerr << "imported " << db.QueryInt("SELECT COUNT(*) FROM users").value_or(0) << " accounts\n";
             return 0;
         }

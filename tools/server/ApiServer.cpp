@@ -1,6 +1,7 @@
 #include "server/ApiServer.h"
 
 #include "server/Crypto.h"
+#include "server/FieldChecks.h"
 #include "server/ProcessSetup.h"
 #include "server/ServerFiles.h"
 #include "server/ServerLog.h"
@@ -122,7 +123,8 @@ Reply ApiServer::RunPost(const Route& route, std::string_view body)
     auto sign = request.Form.Text("sign");
     auto stampText = request.Form.Text("t");
     auto stamp = request.Form.Int("t");
-    if (!device || device->empty() || !sign || !stampText || !stamp) return Reply::Refuse(SysCode::BadRequest);
+    if (!device || !FieldChecks::ValidDeviceId(*device) || !sign || !stampText || !stamp)
+        return Reply::Refuse(SysCode::BadRequest);
     if (!SecureEquals(*sign, Md5Upper(*stampText + "," + *device))) return Reply::Refuse(SysCode::BadSign);
     // The launch call is signed with the seconds since the app started, before it knows the server's clock.
     if (route.CheckTime) {

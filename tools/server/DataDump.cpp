@@ -1,5 +1,7 @@
 #include "server/DataDump.h"
 
+#include "server/FieldChecks.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -78,7 +80,7 @@ void DataDump::Export(Database& db, std::ostream& out)
     });
 }
 
-bool DataDump::Import(Database& db, std::istream& in, std::string& error)
+bool DataDump::Import(Database& db, std::istream& in, std::string& error, std::vector<std::string>* skipped)
 {
     db.Migrate();
     std::map<std::string, std::set<std::string>> known;
@@ -124,6 +126,20 @@ bool DataDump::Import(Database& db, std::istream& in, std::string& error)
                 if (table == "game_config" && ownGameConfig) {
                     db.Run("DELETE FROM game_config");
                     ownGameConfig = false;
+                }
+                // A value no backend can keep, or a device identifier the server would refuse,
+                // costs its row, not the whole move.
+                std::string unstorable;
+                for (const auto& [name, value] : entry["row"].items()) {
+                    if (!value.is_string()) continue;
+                    const auto& text = value.get_ref<const std::string&>();
+                    if (!FieldChecks::StorableText(text) || (name == "device_id" && !FieldChecks::ValidDeviceId(text)))
+                        unstorable = name;
+                }
+                if (!unstorable.empty()) {
+                    if (skipped)
+                        skipped->push_back(where + table + "." + unstorable + " cannot be stored; row skipped");
+                    continue;
                 }
                 std::string names, marks;
                 for (const auto& [name, value] : entry["row"].items()) {

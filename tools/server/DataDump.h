@@ -4,6 +4,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 namespace rp::server {
 
@@ -14,8 +15,10 @@ class DataDump {
 public:
     static void Export(Database& db, std::ostream& out);
     // False with a message when the dump is not one, names unknown tables or columns, or the
-    // target already holds accounts or a catalogue; nothing is written then.
-    static bool Import(Database& db, std::istream& in, std::string& error);
+    // target already holds accounts or a catalogue; nothing is written then. A row with text no
+    // backend can store (invalid UTF-8, NUL) or a device identifier the server refuses is left
+    // out and named in `skipped`.
+    static bool Import(Database& db, std::istream& in, std::string& error, std::vector<std::string>* skipped = nullptr);
 };
 
 } // namespace rp::server
