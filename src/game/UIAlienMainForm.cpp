@@ -1,4 +1,5 @@
 #include "game/UIAlienMainForm.h"
+#include "device/UsbComponent.h"
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Node.h"
@@ -26,6 +27,18 @@
 #include "ui/widgets/MethodExtensionForScene.h"
 
 namespace rp {
+
+namespace {
+
+// The kit played last brings its own input delay (else the account's) and picture offset.
+void ApplyKitLatencies(NotationPlayer& player, int32_t accountDelayMs)
+{
+    DrumKitManager* kits = GameEntry::UsbComponent ? GameEntry::UsbComponent->drumKitManager.get() : nullptr;
+    player.InputDelayMs = kits ? kits->InputDelayMs(accountDelayMs) : accountDelayMs;
+    player.PictureOffsetMs = kits ? kits->PictureOffsetMs() : 0;
+}
+
+} // namespace
 
 namespace {
 
@@ -127,7 +140,7 @@ void UIAlienMainForm::Refresh()
     isInit = true;
     if (GameEntry::Audio && cache && cache->CurrClip) GameEntry::Audio->PlayBGM(cache->CurrClip, 1.0f);
     if (NotationPlayer* player = Player.Get()) {
-        player->InputDelayMs = cache ? cache->MidiDelay : 0;
+        ApplyKitLatencies(*player, cache ? cache->MidiDelay : 0);
         player->ClearNotation();
         if (cache) player->CreateNotation(cache->CurrNoteData);
     }
@@ -142,8 +155,9 @@ void UIAlienMainForm::OnSongStart(const EventUserData&)
 {
     NotationPlayer* player = Player.Get();
     if (player) {
-        // The delay the user set (main menu fetch, delay screen) applies from this song on.
-        if (CacheData* cache = CurrentCache()) player->InputDelayMs = cache->MidiDelay;
+        // The delays the user set (main menu fetch, delay screen, the kit's own) apply from this
+        // song on.
+        if (CacheData* cache = CurrentCache()) ApplyKitLatencies(*player, cache->MidiDelay);
         player->Play();
     }
     if (AlienGameManager* manager = AlienGameManager::Instance()) manager->StartSong(player ? player->TotalHits() : 0);

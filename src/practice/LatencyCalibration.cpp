@@ -90,4 +90,32 @@ std::string CalibrationText(const CalibrationResult& result, const CalibrationSe
     return text;
 }
 
+int32_t PictureOffsetMs(const CalibrationResult& flashes, int32_t inputDelayMs, const CalibrationSettings& settings)
+{
+    const long offset = std::lround(flashes.OffsetMs) + inputDelayMs;
+    return static_cast<int32_t>(std::clamp<long>(offset, -settings.MaxDelayMs, settings.MaxDelayMs));
+}
+
+std::string PictureOffsetText(const CalibrationResult& flashes, int32_t pictureOffsetMs,
+                              const CalibrationSettings& settings)
+{
+    char text[256];
+    switch (flashes.Result) {
+        case CalibrationResult::Outcome::TooFew:
+            std::snprintf(text, sizeof text, "敲击太少，测不出画面延迟：请跟着闪光至少敲击 %zu 次。",
+                          settings.MinStrokes);
+            break;
+        case CalibrationResult::Outcome::TooScattered:
+            std::snprintf(text, sizeof text, "敲击太分散（±%.0f 毫秒），测不出画面延迟：请跟着闪光均匀敲击后再试。",
+                          flashes.SpreadMs);
+            break;
+        case CalibrationResult::Outcome::Proposed:
+            std::snprintf(text, sizeof text, "画面比声音%s %d 毫秒（±%.0f 毫秒）。\n将画面提前 %d 毫秒？",
+                          pictureOffsetMs >= 0 ? "晚" : "早", std::abs(pictureOffsetMs), flashes.SpreadMs,
+                          pictureOffsetMs);
+            break;
+    }
+    return text;
+}
+
 } // namespace rp

@@ -38,4 +38,12 @@ CalibrationResult Calibrate(std::span<const double> clicks, std::span<const doub
 // What the pupil reads about a result.
 std::string CalibrationText(const CalibrationResult& result, const CalibrationSettings& settings = {});
 
+// The flash test (no sound): taps late on flashes by the display's delay and the input's. The
+// input delay already cancels the sound's and the input's lateness, so what is left of the taps'
+// is the picture's own: the notation is drawn that much earlier.
+int32_t PictureOffsetMs(const CalibrationResult& flashes, int32_t inputDelayMs,
+                        const CalibrationSettings& settings = {});
+std::string PictureOffsetText(const CalibrationResult& flashes, int32_t pictureOffsetMs,
+                              const CalibrationSettings& settings = {});
+
 } // namespace rp

@@ -10,6 +10,9 @@
 #include "network/replies/ReplyRecords.h"
 #include "network/replies/RetValue.h"
 #include "practice/ClickTrack.h"
+#include "device/UsbComponent.h"
+#include "engine/World.h"
+#include "framework/StrokeStamp.h"
 #include "practice/PracticeSession.h"
 #include "session/CacheData.h"
 #include "session/CurrentSession.h"
@@ -53,6 +56,13 @@ std::string NumberText(float value)
     return M::NumberText(static_cast<double>(value));
 }
 
+DrumKitManager* KitsOfDelay()
+{
+    return GameEntry::UsbComponent ? GameEntry::UsbComponent->drumKitManager.get() : nullptr;
+}
+
+constexpr double kFlashSeconds = 0.1;
+
 } // namespace
 
 void UISignalConditioningForm::OnAwake()
@@ -71,6 +81,7 @@ void UISignalConditioningForm::OnAwake()
 void UISignalConditioningForm::OnZeltoDestroy()
 {
     StopCalibration();
+    StopFlashTest();
     GameEntry::RemoveUpdateComponent(this);
     if (SignalConditionSlider)
         SignalConditionSlider->OnValueChanged.Remove(
@@ -87,15 +98,26 @@ void UISignalConditioningForm::OnOpen(BaseParams* userData)
 {
     UIFormBase::OnOpen(userData);
     auto* cache = CurrentCache();
-    delayValue = cache ? static_cast<float>(cache->MidiDelay) : 0.f;
+    const int32_t account = cache ? cache->MidiDelay : 0;
+    DrumKitManager* kits = KitsOfDelay();
+    delayValue = static_cast<float>(kits ? kits->InputDelayMs(account) : account);
+    pictureOffsetValue = kits ? kits->PictureOffsetMs() : 0;
     ShowValue(delayValue);
     mFreshEdit = true;
+    ShowPicture();
     M::SetActive(GoCalibrating.Get(), false);
+    M::SetActive(ImgFlash.Get(), false);
+}
+
+void UISignalConditioningForm::ShowPicture()
+{
+    M::SetText(TxtPicture.Get(), "画面提前 " + std::to_string(pictureOffsetValue) + " 毫秒");
 }
 
 void UISignalConditioningForm::OnClose()
 {
     StopCalibration();
+    StopFlashTest();
     UIFormBase::OnClose();
 }
 
@@ -163,9 +185,14 @@ void UISignalConditioningForm::OnBtnClick(Node* go)
     } else if (go->Name == "BtnSave") {
         Save();
     } else if (go->Name == "BtnCalibrate") {
-        if (!mCalibrating) StartCalibration();
+        if (!mCalibrating && !mFlashing) StartCalibration();
+    } else if (go->Name == "BtnFlash") {
+        if (!mCalibrating && !mFlashing) StartFlashTest();
     } else if (go->Name == "BtnTap") {
-        CalibrationStroke();
+        if (mFlashing)
+            FlashStroke(WorldNow());
+        else
+            CalibrationStroke();
     }
 }
 
@@ -182,6 +209,7 @@ void UISignalConditioningForm::Save()
     MidiSettingSetProto proto;
     proto.UserId = practice::AccountId();
     proto.DelayValue = cache ? cache->MidiDelay : static_cast<int32_t>(delayValue);
+    SaveKit();
     proto.Send([](HttpCallBackArgs& args) {
         RetValue::Pass(args, [](const std::optional<std::string>&) {
             if (GameEntry::UI) GameEntry::UI->OpenTipForm("保存成功!", 1.f);
@@ -225,9 +253,112 @@ void UISignalConditioningForm::StopCalibration()
     M::SetActive(GoCalibrating.Get(), false);
 }
 
-void UISignalConditioningForm::OnNoteOn(const EventUserData&)
+void UISignalConditioningForm::OnNoteOn(const EventUserData& data)
 {
+    if (mFlashing) {
+        const BaseParams* params = data.Params();
+        const std::optional<double> at = params ? StrokeStamp::Get(params) : std::nullopt;
+        FlashStroke(at.value_or(WorldNow()));
+        return;
+    }
     CalibrationStroke();
+}
+
+double UISignalConditioningForm::WorldNow() const
+{
+    World* world = World::Current();
+    return world ? world->GetClock().Now() : 0.0;
+}
+
+void UISignalConditioningForm::SaveKit()
+{
+    DrumKitManager* kits = KitsOfDelay();
+    if (!kits) return;
+    const std::string name = kits->Active();
+    KitSettings settings = kits->Kit(name).Settings;
+    settings.InputDelayMs = static_cast<int32_t>(std::trunc(delayValue));
+    settings.PictureOffsetMs = pictureOffsetValue;
+    kits->Apply(name, settings);
+}
+
+void UISignalConditioningForm::StartFlashTest()
+{
+    const int flashes = std::max(CalibrationClicks, static_cast<int>(CalibrationSettings{}.MinStrokes));
+    const double interval = std::max(CalibrationInterval, 0.1f);
+    // A second to get ready, then the flashes; no sound at all.
+    const double first = WorldNow() + 1.0;
+    mFlashDue.clear();
+    for (int i = 0; i < flashes; ++i) mFlashDue.push_back(first + i * interval);
+    mFlashes.clear();
+    mFlashStrokes.clear();
+    mFlashing = true;
+    mShownStrokes = SIZE_MAX;
+    if (GameEntry::Event && GameEntry::Event->CommonEvent)
+        GameEntry::Event->CommonEvent->AddEventListener(GameEventId::GameMidiEventNoteOn, this,
+                                                        &UISignalConditioningForm::OnNoteOn);
+    M::SetActive(GoCalibrating.Get(), true);
+    M::SetActive(ImgFlash.Get(), false);
+}
+
+void UISignalConditioningForm::StopFlashTest()
+{
+    if (!mFlashing) return;
+    mFlashing = false;
+    if (GameEntry::Event && GameEntry::Event->CommonEvent)
+        GameEntry::Event->CommonEvent->RemoveEventListener(GameEventId::GameMidiEventNoteOn, this,
+                                                           &UISignalConditioningForm::OnNoteOn);
+    M::SetActive(ImgFlash.Get(), false);
+    M::SetActive(GoCalibrating.Get(), false);
+}
+
+void UISignalConditioningForm::FlashStroke(double at)
+{
+    if (mFlashing && !mFlashes.empty()) mFlashStrokes.push_back(at);
+}
+
+void UISignalConditioningForm::StepFlashTest()
+{
+    const double now = WorldNow();
+    // A flash is on the screen from the frame it is drawn in.
+    if (mFlashes.size() < mFlashDue.size() && now >= mFlashDue[mFlashes.size()]) {
+        mFlashes.push_back(now);
+        mFlashOff = now + kFlashSeconds;
+        M::SetActive(ImgFlash.Get(), true);
+    } else if (now >= mFlashOff) {
+        M::SetActive(ImgFlash.Get(), false);
+    }
+    if (mShownStrokes != mFlashStrokes.size()) {
+        mShownStrokes = mFlashStrokes.size();
+        M::SetText(TxtCalibration.Get(),
+                   "跟着闪光敲击：" + std::to_string(mFlashStrokes.size()) + "/" + std::to_string(mFlashDue.size()));
+    }
+    if (mFlashes.size() == mFlashDue.size() && now >= mFlashes.back() + CalibrationInterval) FinishFlashTest();
+}
+
+void UISignalConditioningForm::FinishFlashTest()
+{
+    const std::vector<double> flashes = mFlashes;
+    const std::vector<double> strokes = mFlashStrokes;
+    StopFlashTest();
+    const CalibrationResult result = Calibrate(flashes, strokes);
+    const int32_t picture = PictureOffsetMs(result, static_cast<int32_t>(std::trunc(delayValue)));
+    GameEntry::Log(LogCategory::NORMAL, "闪光测试：偏差 " + std::to_string(result.OffsetMs) + " ms，离散 " +
+                                            std::to_string(result.SpreadMs) + " ms，画面提前 " +
+                                            std::to_string(picture) + " ms");
+    if (!Owner()) return;
+    const std::string text = PictureOffsetText(result, picture);
+    if (result.Result != CalibrationResult::Outcome::Proposed) {
+        Owner()->OpenDialogForm(DialogFormType::Normal, text, "画面延迟");
+        return;
+    }
+    Ref<UISignalConditioningForm> self(this);
+    Owner()->OpenDialogForm(DialogFormType::Confirm, text, "画面延迟", [self, picture] {
+        if (!self) return;
+        self->pictureOffsetValue = picture;
+        self->ShowPicture();
+        self->SaveKit();
+        if (self->Owner()) self->Owner()->OpenTipForm("保存成功!", 1.f);
+    });
 }
 
 void UISignalConditioningForm::CalibrationStroke()
@@ -239,6 +370,7 @@ void UISignalConditioningForm::CalibrationStroke()
 
 void UISignalConditioningForm::OnUpdate()
 {
+    if (mFlashing) StepFlashTest();
     if (!mCalibrating || !GameEntry::Audio) return;
     const double now = GameEntry::Audio->BgTime();
     // The clip's clock runs from 0 once it plays; before that the old music may still fade out.
@@ -283,6 +415,8 @@ void UISignalConditioningForm::Register(ComponentRegistry& registry)
                                         .Ref("TxtValue", &UISignalConditioningForm::TxtValue)
                                         .Ref("GoCalibrating", &UISignalConditioningForm::GoCalibrating)
                                         .Ref("TxtCalibration", &UISignalConditioningForm::TxtCalibration)
+                                        .Ref("TxtPicture", &UISignalConditioningForm::TxtPicture)
+                                        .Ref("ImgFlash", &UISignalConditioningForm::ImgFlash)
                                         .Field("CalibrationClicks", &UISignalConditioningForm::CalibrationClicks)
                                         .Field("CalibrationInterval", &UISignalConditioningForm::CalibrationInterval));
 }

@@ -31,9 +31,13 @@ public:
     Ref<Node> GoCalibrating;
     Ref<Text> TxtCalibration;
 
-    // Clicks of a calibration: how many and how far apart (seconds).
+    // Clicks of a calibration: how many and how far apart (seconds); the flash test's flashes too.
     int CalibrationClicks = 24;
     float CalibrationInterval = 0.6f;
+    // The picture offset of the kit played last, and the flash test that measures it.
+    Ref<Text> TxtPicture;
+    Ref<Node> ImgFlash;
+    int32_t pictureOffsetValue = 0;
 
     static void Register(ComponentRegistry& registry);
 
@@ -49,6 +53,11 @@ public:
     const std::vector<double>& Clicks() const { return mClicks; }
     // A stroke of the calibration, now.
     void CalibrationStroke();
+    bool FlashTesting() const { return mFlashing; }
+    // The flashes shown so far, seconds on the World's clock.
+    const std::vector<double>& Flashes() const { return mFlashes; }
+    // A tap of the flash test at `at` (seconds on the World's clock).
+    void FlashStroke(double at);
 
 protected:
     void OnZeltoDestroy() override;
@@ -65,6 +74,13 @@ private:
     void FinishCalibration();
     void StopCalibration();
     void OnNoteOn(const EventUserData& data);
+    void StartFlashTest();
+    void StepFlashTest();
+    void FinishFlashTest();
+    void StopFlashTest();
+    void ShowPicture();
+    void SaveKit();
+    double WorldNow() const;
 
     bool mCalibrating = false;
     // The field's content is replaced by what is typed first after it was focused.
@@ -74,6 +90,11 @@ private:
     std::vector<double> mStrokes;
     double mEnd = 0;
     size_t mShownStrokes = SIZE_MAX;
+    bool mFlashing = false;
+    std::vector<double> mFlashDue;
+    std::vector<double> mFlashes;
+    std::vector<double> mFlashStrokes;
+    double mFlashOff = 0;
 };
 
 } // namespace rp

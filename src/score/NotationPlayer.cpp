@@ -203,8 +203,9 @@ void NotationPlayer::Step()
     else
         totalTime = (GameEntry::Audio ? GameEntry::Audio->BgTime() : 0.0f) + InputDelayMs / 1000.0f;
     const float now = totalTime - startOffset;
-    if (Node* container = connect.Get()) container->Rect().anchoredPosition.x = startX - speed * now;
-    ShowWindow(now);
+    const float drawn = now + PictureOffsetMs / 1000.0f;
+    if (Node* container = connect.Get()) container->Rect().anchoredPosition.x = startX - speed * drawn;
+    ShowWindow(drawn);
 
     if (!messageQueue.empty()) {
         const std::optional<double> playedAt = messageQueue.front();
@@ -213,7 +214,7 @@ void NotationPlayer::Step()
         if (IHitJudge* manager = Manager()) manager->OnBeatFrame();
     }
 
-    if (Node* ball = ballAnimaNode.Get()) ball->Rect().anchoredPosition.y = 100.0f * GetEase(now * BPM / 60.0f);
+    if (Node* ball = ballAnimaNode.Get()) ball->Rect().anchoredPosition.y = 100.0f * GetEase(drawn * BPM / 60.0f);
 
     if (willHits.empty()) return;
 
@@ -225,7 +226,7 @@ void NotationPlayer::Step()
         }
     }
 
-    RevealMarkers(now);
+    RevealMarkers(drawn);
 }
 
 void NotationPlayer::RevealMarkers(float now)

@@ -24,11 +24,14 @@ public:
     ~InProcessApp() { Stop(); }
 
     // A fatal test failure when the app does not start or does not reach the log-on step.
-    void Start(const std::filesystem::path& userDir, const std::string& webApiUrl)
+    // `config`: the --config overrides, if any.
+    void Start(const std::filesystem::path& userDir, const std::string& webApiUrl,
+               const std::filesystem::path& config = {})
     {
         AppOptions options;
         options.DataDir = RP_BUILD_DATA;
         options.UserDir = userDir;
+        options.ConfigFile = config;
         mApp = std::make_unique<AppRunner>(options);
         auto started = mApp->Start();
         ASSERT_TRUE(started) << started.error();

@@ -22,6 +22,7 @@
 #include "practice/UIRecordForm.h"
 #include "practice/UISignalConditioningForm.h"
 #include "practice/PracticeSession.h"
+#include "device/UsbComponent.h"
 #include "practice/UIWorkForm.h"
 #include "util/TimeUtil.h"
 #include "practice/UIWorkItem.h"
@@ -498,6 +499,46 @@ TEST_F(CalibrationTest, TooFewOrTooScatteredStrokesSaySoAndChangeNothing)
         EXPECT_EQ(Cache().MidiDelay, 10);
         EXPECT_FLOAT_EQ(form->delayValue, 10.f);
     }
+}
+
+// The flash test: no sound, taps 80 ms after each flash. With an input delay of -20 ms (the
+// sound's and the input's lateness) the picture's own is 60 ms, kept for the kit played.
+TEST_F(CalibrationTest, TapsLateOnTheFlashesGiveThePictureOffsetOfTheKit)
+{
+    Cache().MidiDelay = -20;
+    Open(UIFormId::UISignalConditioning);
+    auto* form = OpenForm<UISignalConditioningForm>(UIFormId::UISignalConditioning);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(TextOf("UISignalConditioningForm/Panel/PictureRow/TxtPicture"), "画面提前 0 毫秒");
+    const bool musicBefore = GameEntry::Audio->IsBgPlaying();
+    Click("UISignalConditioningForm/Panel/PictureRow/BtnFlash");
+    ASSERT_TRUE(form->FlashTesting());
+    AutomationDriver& driver = *App->Driver();
+    const double jitter[] = {-4, 2, 0, 5, -3, 1};
+    for (size_t i = 0; i < 24; ++i) {
+        ASSERT_TRUE(StepUntil([&] { return form->Flashes().size() > i; }, 5.f));
+        EXPECT_TRUE(IsActive("UISignalConditioningForm/Panel/GoCalibrating/ImgFlash")) << i;
+        const double at = form->Flashes()[i] + (80 + jitter[i % 6]) / 1000.0;
+        driver.FrameStep = 0.001f;
+        while (App->GetWorld().GetClock().Now() < at) ASSERT_TRUE(driver.Step(driver.FrameStep));
+        VirtualMidiInput::Shared().NoteOnAt(9, 38, 100, App->GetWorld().GetClock().Now());
+        driver.FrameStep = 1.f / 60.f;
+    }
+    EXPECT_EQ(GameEntry::Audio->IsBgPlaying(), musicBefore) << "the flash test plays no sound";
+    ASSERT_TRUE(StepUntil([&] { return !form->FlashTesting(); }, 10.f));
+    ASSERT_TRUE(StepUntil([&] { return IsOpen(UIFormId::UIDialog); }, 2.f));
+    Step(0.3f);
+    const std::string text = TextOf("UIDialogForm/Panel/Body/TxtContent");
+    EXPECT_NE(text.find("将画面提前 6"), std::string::npos) << text;
+    Click("UIDialogForm/Panel/Buttons/BtnConfitm");
+    ASSERT_TRUE(StepUntil([&] { return !IsOpen(UIFormId::UIDialog); }, 2.f));
+    EXPECT_NEAR(form->pictureOffsetValue, 60, 2);
+    EXPECT_EQ(TextOf("UISignalConditioningForm/Panel/PictureRow/TxtPicture"),
+              "画面提前 " + std::to_string(form->pictureOffsetValue) + " 毫秒");
+    DrumKitManager* kits = GameEntry::UsbComponent->drumKitManager.get();
+    EXPECT_EQ(kits->Active(), VirtualMidiInput::OwnName);
+    EXPECT_EQ(kits->PictureOffsetMs(), form->pictureOffsetValue);
+    EXPECT_EQ(Cache().MidiDelay, -20) << "the input delay stays";
 }
 
 } // namespace

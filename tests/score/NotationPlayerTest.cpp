@@ -328,6 +328,27 @@ TEST_F(PlayerTest, HitsKeepTheirOffsetAndPlaceInTheBar)
     EXPECT_TRUE(mPlayer->Timings().empty());
 }
 
+// The display shows a picture late by the kit's picture offset: the notes are drawn that much
+// earlier, while strokes are still judged at the song time.
+TEST_F(PlayerTest, ThePictureOffsetDrawsTheNotesEarlierAndJudgesAsBefore)
+{
+    Build(Notes({{0, 480}, {38, 480}}), 4, 4, 120, 1.0f);
+    mPlayer->Play();
+    FrameAt(1.25);
+    const float plain = mPlayer->connect->Rect().anchoredPosition.x;
+    mPlayer->PictureOffsetMs = 100;
+    FrameAt(1.25);
+    EXPECT_NEAR(mPlayer->connect->Rect().anchoredPosition.x, plain - mPlayer->Speed() * 0.1f, 1e-3f);
+    mPlayer->PictureOffsetMs = -40;
+    FrameAt(1.25);
+    EXPECT_NEAR(mPlayer->connect->Rect().anchoredPosition.x, plain + mPlayer->Speed() * 0.04f, 1e-3f);
+    // The note is due at 1.5; a stroke at 1.54 is perfect whatever is drawn.
+    mPlayer->PictureOffsetMs = 100;
+    NoteOn(mEvents);
+    FrameAt(1.54);
+    EXPECT_EQ(mManager->PerfectCount(), 1);
+}
+
 TEST_F(PlayerTest, RollOfAnEighthTakesFourStrokes)
 {
     Build(Notes({{37, 240}, {38, 480}}));

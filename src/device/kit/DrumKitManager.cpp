@@ -94,6 +94,18 @@ const std::string& DrumKitManager::Active() const
     return mActive;
 }
 
+int32_t DrumKitManager::InputDelayMs(int32_t accountDelayMs) const
+{
+    const DrumKit* kit = Find(mActive);
+    return kit && kit->Settings.InputDelayMs ? *kit->Settings.InputDelayMs : accountDelayMs;
+}
+
+int32_t DrumKitManager::PictureOffsetMs() const
+{
+    const DrumKit* kit = Find(mActive);
+    return kit ? kit->Settings.PictureOffsetMs : 0;
+}
+
 bool DrumKitManager::Apply(const std::string& name, const KitSettings& settings)
 {
     DrumKit& kit = Kit(name);

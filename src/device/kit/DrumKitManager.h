@@ -56,6 +56,9 @@ public:
     DrumKit& Kit(const std::string& name);
     // The instrument heard last, else the one attached last, else the keyboard.
     const std::string& Active() const;
+    // The latencies that apply now: the active kit's, its input delay else the account's.
+    int32_t InputDelayMs(int32_t accountDelayMs) const;
+    int32_t PictureOffsetMs() const;
     // Hits heard so far, all kits.
     uint64_t HitSerial() const { return mSerial; }
 
