@@ -255,13 +255,14 @@ void UISignalConditioningForm::StopCalibration()
 
 void UISignalConditioningForm::OnNoteOn(const EventUserData& data)
 {
+    const BaseParams* params = data.Params();
+    const std::optional<double> at = params ? StrokeStamp::Get(params) : std::nullopt;
     if (mFlashing) {
-        const BaseParams* params = data.Params();
-        const std::optional<double> at = params ? StrokeStamp::Get(params) : std::nullopt;
         FlashStroke(at.value_or(WorldNow()));
         return;
     }
-    CalibrationStroke();
+    // A soft stroke waits out the kit's crosstalk window before it arrives: it counts when played.
+    CalibrationStroke(at ? std::max(WorldNow() - *at, 0.0) : 0.0);
 }
 
 double UISignalConditioningForm::WorldNow() const
@@ -361,11 +362,11 @@ void UISignalConditioningForm::FinishFlashTest()
     });
 }
 
-void UISignalConditioningForm::CalibrationStroke()
+void UISignalConditioningForm::CalibrationStroke(double ageSeconds)
 {
     // Strokes count on the music clock, once the clicks play.
     if (!mCalibrating || !mClicksStarted) return;
-    mStrokes.push_back(GameEntry::Audio->BgTime());
+    mStrokes.push_back(GameEntry::Audio->BgTime() - ageSeconds);
 }
 
 void UISignalConditioningForm::OnUpdate()

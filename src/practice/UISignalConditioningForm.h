@@ -51,8 +51,8 @@ public:
     bool Calibrating() const { return mCalibrating; }
     // The clicks of the running (or last) calibration, seconds on the music clock.
     const std::vector<double>& Clicks() const { return mClicks; }
-    // A stroke of the calibration, now.
-    void CalibrationStroke();
+    // A stroke of the calibration, played `ageSeconds` ago.
+    void CalibrationStroke(double ageSeconds = 0);
     bool FlashTesting() const { return mFlashing; }
     // The flashes shown so far, seconds on the World's clock.
     const std::vector<double>& Flashes() const { return mFlashes; }

@@ -430,7 +430,8 @@ class CalibrationTest : public PracticeScreensTest {
 protected:
     // Plays the calibration with a MIDI stroke at each click shifted by offset + jitter (ms),
     // on frames of a millisecond around each stroke.
-    void PlayAlong(UISignalConditioningForm& form, double offsetMs, const std::vector<double>& jitterMs, size_t strokes)
+    void PlayAlong(UISignalConditioningForm& form, double offsetMs, const std::vector<double>& jitterMs, size_t strokes,
+                   int32_t velocity = 100)
     {
         Click("UISignalConditioningForm/Panel/BtnCalibrate");
         ASSERT_TRUE(form.Calibrating());
@@ -443,7 +444,7 @@ protected:
             driver.FrameStep = 0.001f;
             while (GameEntry::Audio->BgTime() < at - 0.001) ASSERT_TRUE(driver.Step(driver.FrameStep));
             // Reaches the app on the next frame.
-            VirtualMidiInput::Shared().NoteOn(9, 38, 100);
+            VirtualMidiInput::Shared().NoteOn(9, 38, velocity);
             ASSERT_TRUE(driver.Step(driver.FrameStep));
         }
         driver.FrameStep = 1.f / 60.f;
@@ -471,6 +472,19 @@ TEST_F(CalibrationTest, MidiStrokes37MsLateProposeThatDelayAndConfirmingAppliesA
     EXPECT_NEAR(form->delayValue, -37.f, 2.f);
     EXPECT_EQ(TextOf("UISignalConditioningForm/Panel/TxtValue"), std::to_string(Cache().MidiDelay));
     EXPECT_EQ(ServerDelay(), Cache().MidiDelay);
+}
+
+// Soft strokes wait out the kit's crosstalk window before they reach the screen; they count when
+// they were played, so the proposal is the same as for loud ones.
+TEST_F(CalibrationTest, SoftStrokesCountWhenTheyWerePlayed)
+{
+    Open(UIFormId::UISignalConditioning);
+    auto* form = OpenForm<UISignalConditioningForm>(UIFormId::UISignalConditioning);
+    ASSERT_NE(form, nullptr);
+    ASSERT_NO_FATAL_FAILURE(PlayAlong(*form, 37, {-5, 3, 0, 5, -3, 2, -4, 4, -1, 1}, 100, 30));
+    Click("UIDialogForm/Panel/Buttons/BtnConfitm");
+    ASSERT_TRUE(StepUntil([&] { return !IsOpen(UIFormId::UIDialog); }, 2.f));
+    EXPECT_NEAR(form->delayValue, -37.f, 2.f);
 }
 
 TEST_F(CalibrationTest, TooFewOrTooScatteredStrokesSaySoAndChangeNothing)
