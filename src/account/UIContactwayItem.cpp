@@ -39,9 +39,7 @@ void UIContactwayItem::OnBtnClick()
 
 void UIContactwayItem::Register(ComponentRegistry& registry)
 {
-    registry.Register<UIContactwayItem>("UIContactwayItem", FieldBinder<UIContactwayItem>{}
-                                                                .Ref("TxtType", &UIContactwayItem::TxtType)
-                                                                .Ref("TxtValue", &UIContactwayItem::TxtValue));
+    registry.Register<UIContactwayItem>("UIContactwayItem", FieldBinder<UIContactwayItem>{});
 }
 
 } // namespace rp

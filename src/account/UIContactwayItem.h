@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MemberList.h"
 #include "engine/Ref.h"
 #include "engine/ui/Text.h"
 #include "network/replies/ReplyRecords.h"
@@ -17,8 +18,7 @@ enum class ContactType : int32_t { Mobile = 1, Wechat = 2, Email = 3 };
 // One way to reach the operator; a tap copies it to the clipboard.
 class UIContactwayItem : public UIItemBase {
 public:
-    Ref<Text> TxtType;
-    Ref<Text> TxtValue;
+    RP_REFS((Text, TxtType), (Text, TxtValue))
 
     static void Register(ComponentRegistry& registry);
     // Known types get their label; others keep the template's.

@@ -60,9 +60,7 @@ void UIGoodsItem::OnBeforeDestroy()
 
 void UIGoodsItem::Register(ComponentRegistry& registry)
 {
-    registry.Register<UIGoodsItem>(
-        "UIGoodsItem",
-        FieldBinder<UIGoodsItem>{}.Ref("ImgItem", &UIGoodsItem::ImgItem).Ref("GoSelect", &UIGoodsItem::GoSelect));
+    registry.Register<UIGoodsItem>("UIGoodsItem", FieldBinder<UIGoodsItem>{});
 }
 
 } // namespace rp

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MemberList.h"
 #include "engine/Ref.h"
 #include "engine/ui/Image.h"
 #include "framework/BaseAction.h"
@@ -17,8 +18,7 @@ class UIGoodsItem : public UIItemBase {
 public:
     using GoodsItem = RetUserPackageProto::GoodsItem;
 
-    Ref<Image> ImgItem;
-    Ref<Node> GoSelect;
+    RP_REFS((Image, ImgItem), (Node, GoSelect))
     GoodsItem item;
     BaseAction<GoodsItem> onClick;
 

@@ -147,12 +147,7 @@ void UIHomeSettingForm::OnSaved(const RetUserUpdateinfoProto& reply)
 
 void UIHomeSettingForm::Register(ComponentRegistry& registry)
 {
-    registry.Register<UIHomeSettingForm>("UIHomeSettingForm",
-                                         UIFormFields<UIHomeSettingForm>()
-                                             .Ref("ImgBg", &UIHomeSettingForm::ImgBg)
-                                             .Ref("ImgPet", &UIHomeSettingForm::ImgPet)
-                                             .Ref("ContainerBg", &UIHomeSettingForm::ContainerBg)
-                                             .Ref("ContainerPet", &UIHomeSettingForm::ContainerPet));
+    registry.Register<UIHomeSettingForm>("UIHomeSettingForm", UIFormFields<UIHomeSettingForm>());
 }
 
 } // namespace rp

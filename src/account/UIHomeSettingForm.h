@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MemberList.h"
 #include "engine/Ref.h"
 #include "engine/ui/Image.h"
 #include "network/replies/ReplyRecords.h"
@@ -20,10 +21,7 @@ public:
     static constexpr int32_t kPetType = 1;
     static constexpr int32_t kBgType = 2;
 
-    Ref<Image> ImgBg;
-    Ref<Image> ImgPet;
-    Ref<Node> ContainerBg;
-    Ref<Node> ContainerPet;
+    RP_REFS((Image, ImgBg), (Image, ImgPet), (Node, ContainerBg), (Node, ContainerPet))
     std::vector<GoodsItem> lstBg;
     std::vector<GoodsItem> lstPet;
     // The chosen goods; none until one is found in the saved settings or tapped.

@@ -84,13 +84,7 @@ void UILogOnForm::Focus(Button* button)
 
 void UILogOnForm::Register(ComponentRegistry& registry)
 {
-    registry.Register<UILogOnForm>("UILogOnForm", UIFormFields<UILogOnForm>()
-                                                      .Ref("TgAgree", &UILogOnForm::TgAgree)
-                                                      .Ref("GoDeal", &UILogOnForm::GoDeal)
-                                                      .Ref("TxtDeal", &UILogOnForm::TxtDeal)
-                                                      .Ref("BtnApple", &UILogOnForm::BtnApple)
-                                                      .Ref("BtnSure", &UILogOnForm::BtnSure)
-                                                      .Ref("BtnLogOn", &UILogOnForm::BtnLogOn));
+    registry.Register<UILogOnForm>("UILogOnForm", UIFormFields<UILogOnForm>());
 }
 
 } // namespace rp

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MemberList.h"
 #include "engine/Ref.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -15,12 +16,8 @@ class ComponentRegistry;
 // the user accepts it once.
 class UILogOnForm : public UIFormBase {
 public:
-    Ref<Toggle> TgAgree;
-    Ref<Node> GoDeal;
-    Ref<Text> TxtDeal;
-    Ref<Button> BtnApple;
-    Ref<Button> BtnSure;
-    Ref<Button> BtnLogOn;
+    RP_REFS((Toggle, TgAgree), (Node, GoDeal), (Text, TxtDeal), (Button, BtnApple), (Button, BtnSure),
+            (Button, BtnLogOn))
 
     static void Register(ComponentRegistry& registry);
 

@@ -40,9 +40,7 @@ void UIPhoneLogOnForm::OnBtnClick(Node* go)
 
 void UIPhoneLogOnForm::Register(ComponentRegistry& registry)
 {
-    registry.Register<UIPhoneLogOnForm>("UIPhoneLogOnForm", UIFormFields<UIPhoneLogOnForm>()
-                                                                .Ref("InputPhone", &UIPhoneLogOnForm::InputPhone)
-                                                                .Ref("InputPwd", &UIPhoneLogOnForm::InputPwd));
+    registry.Register<UIPhoneLogOnForm>("UIPhoneLogOnForm", UIFormFields<UIPhoneLogOnForm>());
 }
 
 } // namespace rp

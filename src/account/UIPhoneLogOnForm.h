@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MemberList.h"
 #include "engine/Ref.h"
 #include "engine/ui/InputField.h"
 #include "ui/UIFormBase.h"
@@ -11,8 +12,7 @@ class ComponentRegistry;
 // Log-on with the mobile number and the password; the way to the password reset.
 class UIPhoneLogOnForm : public UIFormBase {
 public:
-    Ref<InputField> InputPhone;
-    Ref<InputField> InputPwd;
+    RP_REFS((InputField, InputPhone), (InputField, InputPwd))
 
     static void Register(ComponentRegistry& registry);
 

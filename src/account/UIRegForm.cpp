@@ -57,7 +57,7 @@ void UIRegForm::Confirm()
 
 void UIRegForm::Register(ComponentRegistry& registry)
 {
-    registry.Register<UIRegForm>("UIRegForm", SmsCodeFormFields<UIRegForm>().Ref("InputNick", &UIRegForm::InputNick));
+    registry.Register<UIRegForm>("UIRegForm", SmsCodeFormFields<UIRegForm>());
 }
 
 } // namespace rp

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MemberList.h"
 #include "account/UISmsCodeForm.h"
 
 namespace rp {
@@ -9,7 +10,7 @@ class ComponentRegistry;
 // Registration with the mobile number, a nickname, the SMS code and the password twice.
 class UIRegForm : public UISmsCodeForm {
 public:
-    Ref<InputField> InputNick;
+    RP_REFS((InputField, InputNick))
 
     static void Register(ComponentRegistry& registry);
 

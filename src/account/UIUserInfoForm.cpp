@@ -143,10 +143,7 @@ void UIUserInfoForm::OnBeforeDestroy()
 
 void UIUserInfoForm::Register(ComponentRegistry& registry)
 {
-    registry.Register<UIUserInfoForm>("UIUserInfoForm", UIFormFields<UIUserInfoForm>()
-                                                            .Ref("ImgHead", &UIUserInfoForm::ImgHead)
-                                                            .Ref("TxtNick", &UIUserInfoForm::TxtNick)
-                                                            .Ref("Container", &UIUserInfoForm::Container));
+    registry.Register<UIUserInfoForm>("UIUserInfoForm", UIFormFields<UIUserInfoForm>());
 }
 
 } // namespace rp

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MemberList.h"
 #include "engine/Ref.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -18,9 +19,7 @@ class EventUserData;
 // operator, the agreement and privacy pages, log-out and account deletion.
 class UIUserInfoForm : public UIFormBase {
 public:
-    Ref<Image> ImgHead;
-    Ref<Text> TxtNick;
-    Ref<Node> Container;
+    RP_REFS((Image, ImgHead), (Text, TxtNick), (Node, Container))
 
     static constexpr const char* kContactItem = "UIContactwayItem";
     // Pictures above this are refused here, before they are read and sent (the server's limit).

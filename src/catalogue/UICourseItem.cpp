@@ -48,10 +48,7 @@ void UICourseItem::OnBeforeDestroy()
 
 void UICourseItem::Register(ComponentRegistry& registry)
 {
-    registry.Register<UICourseItem>("UICourseItem", FieldBinder<UICourseItem>{}
-                                                        .Ref("TxtValue", &UICourseItem::TxtValue)
-                                                        .Ref("UILock", &UICourseItem::UILock)
-                                                        .Ref("GoSelect", &UICourseItem::GoSelect));
+    registry.Register<UICourseItem>("UICourseItem", FieldBinder<UICourseItem>{});
 }
 
 } // namespace rp

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MemberList.h"
 #include "engine/Ref.h"
 #include "engine/ui/Text.h"
 #include "framework/BaseAction.h"
@@ -17,9 +18,7 @@ class UICourseItem : public UIItemBase {
 public:
     using CourseItem = RetCourseListPackageProto::CourseItem;
 
-    Ref<Text> TxtValue;
-    Ref<Node> UILock;
-    Ref<Node> GoSelect;
+    RP_REFS((Text, TxtValue), (Node, UILock), (Node, GoSelect))
     CourseItem item;
     BaseAction<CourseItem> onClick;
 

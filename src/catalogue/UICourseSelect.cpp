@@ -74,12 +74,7 @@ void UICourseSelect::OnBtnClick(Node* go)
 
 void UICourseSelect::Register(ComponentRegistry& registry)
 {
-    registry.Register<UICourseSelect>("UICourseSelect",
-                                      UIFormFields<UICourseSelect>()
-                                          .Ref("ImgLockInitiation", &UICourseSelect::ImgLockInitiation)
-                                          .Ref("ImgLockPrimary", &UICourseSelect::ImgLockPrimary)
-                                          .Ref("ImgMiddle", &UICourseSelect::ImgMiddle)
-                                          .Ref("ImgHigh", &UICourseSelect::ImgHigh));
+    registry.Register<UICourseSelect>("UICourseSelect", UIFormFields<UICourseSelect>());
 }
 
 } // namespace rp

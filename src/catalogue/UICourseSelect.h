@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MemberList.h"
 #include "engine/Ref.h"
 #include "framework/BaseParams.h"
 #include "network/replies/ReplyRecords.h"
@@ -12,10 +13,7 @@ class ComponentRegistry;
 // The four course levels with their lock marks; a level opens its course song list.
 class UICourseSelect : public UIFormBase {
 public:
-    Ref<Node> ImgLockInitiation;
-    Ref<Node> ImgLockPrimary;
-    Ref<Node> ImgMiddle;
-    Ref<Node> ImgHigh;
+    RP_REFS((Node, ImgLockInitiation), (Node, ImgLockPrimary), (Node, ImgMiddle), (Node, ImgHigh))
 
     static void Register(ComponentRegistry& registry);
     void OnOpen(BaseParams* userData) override;

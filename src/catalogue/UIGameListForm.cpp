@@ -342,17 +342,10 @@ void UIGameListForm::Register(ComponentRegistry& registry)
 {
     registry.Register<UIGameListForm>("UIGameListForm",
                                       UIFormFields<UIGameListForm>()
-                                          .Ref("TxtTitle", &UIGameListForm::TxtTitle)
-                                          .Ref("ContainerCourse", &UIGameListForm::ContainerCourse)
-                                          .Ref("ContainerSong", &UIGameListForm::ContainerSong)
                                           .Field("ImgBasic", &UIGameListForm::ImgBasic)
                                           .Field("ImgBasicSelected", &UIGameListForm::ImgBasicSelected)
                                           .Field("ImgPractice", &UIGameListForm::ImgPractice)
                                           .Field("ImgPracticeSelected", &UIGameListForm::ImgPracticeSelected)
-                                          .Ref("BtnBasic", &UIGameListForm::BtnBasic)
-                                          .Ref("BtnPractice", &UIGameListForm::BtnPractice)
-                                          .Ref("songScrollRect", &UIGameListForm::songScrollRect)
-                                          .Ref("layoutGroup", &UIGameListForm::layoutGroup)
                                           .Field("centerSpeed", &UIGameListForm::centerSpeed));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MemberList.h"
 #include "catalogue/CourseLevel.h"
 #include "engine/Ref.h"
 #include "engine/ui/Button.h"
@@ -27,15 +28,10 @@ class UIGameListForm : public UIFormBase {
 public:
     using CourseItem = RetCourseListPackageProto::CourseItem;
 
-    Ref<Text> TxtTitle;
-    Ref<Node> ContainerCourse;
-    Ref<Node> ContainerSong;
+    RP_REFS((Text, TxtTitle), (Node, ContainerCourse), (Node, ContainerSong), (Button, BtnBasic), (Button, BtnPractice),
+            (ScrollRect, songScrollRect), (HorizontalLayoutGroup, layoutGroup))
     // Tab pictures (sprite paths) and the tab buttons that show them.
     std::string ImgBasic, ImgBasicSelected, ImgPractice, ImgPracticeSelected;
-    Ref<Button> BtnBasic;
-    Ref<Button> BtnPractice;
-    Ref<ScrollRect> songScrollRect;
-    Ref<HorizontalLayoutGroup> layoutGroup;
 
     CourseLevel courseLevel = CourseLevel::None;
     MusicType musicType = MusicType::Basic;

@@ -178,15 +178,7 @@ void UIMainForm::OnBeforeDestroy()
 
 void UIMainForm::Register(ComponentRegistry& registry)
 {
-    registry.Register<UIMainForm>("UIMainForm", UIFormFields<UIMainForm>()
-                                                    .Ref("TxtNick", &UIMainForm::TxtNick)
-                                                    .Ref("TxtId", &UIMainForm::TxtId)
-                                                    .Ref("ImgHead", &UIMainForm::ImgHead)
-                                                    .Ref("ImgBg", &UIMainForm::ImgBg)
-                                                    .Ref("ImgPet", &UIMainForm::ImgPet)
-                                                    .Ref("ImgCorner", &UIMainForm::ImgCorner)
-                                                    .Ref("TxtNumber", &UIMainForm::TxtNumber)
-                                                    .Ref("BtnQuit", &UIMainForm::BtnQuit));
+    registry.Register<UIMainForm>("UIMainForm", UIFormFields<UIMainForm>());
 }
 
 void UIMainForm::AddGallery()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MemberList.h"
 #include "engine/Ref.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -17,14 +18,8 @@ class EventUserData;
 // MIDI instruments, one button per feature, and the update question when a newer build is out.
 class UIMainForm : public UIFormBase {
 public:
-    Ref<Text> TxtNick;
-    Ref<Text> TxtId;
-    Ref<Image> ImgHead;
-    Ref<Image> ImgBg;
-    Ref<Image> ImgPet;
-    Ref<Image> ImgCorner;
-    Ref<Text> TxtNumber;
-    Ref<Image> BtnQuit;
+    RP_REFS((Text, TxtNick), (Text, TxtId), (Image, ImgHead), (Image, ImgBg), (Image, ImgPet), (Image, ImgCorner),
+            (Text, TxtNumber), (Image, BtnQuit))
 
     static constexpr const char* kUpdateAsk = "系统检测到有新版本上线，请更新";
     static constexpr const char* kQuitAsk = "确定要退出游戏吗？";

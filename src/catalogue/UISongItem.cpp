@@ -33,10 +33,6 @@ void UISongItem::OnBtnClick()
 void UISongItem::Register(ComponentRegistry& registry)
 {
     registry.Register<UISongItem>("UISongItem", FieldBinder<UISongItem>{}
-                                                    .Ref("TxtSong", &UISongItem::TxtSong)
-                                                    .Ref("TxtPass", &UISongItem::TxtPass)
-                                                    .Ref("ImageLock", &UISongItem::ImageLock)
-                                                    .Ref("Stars", &UISongItem::Stars)
                                                     .Refs("ListStar", &UISongItem::ListStar)
                                                     .Field("ImgStarLight", &UISongItem::ImgStarLight)
                                                     .Field("ImgStarDark", &UISongItem::ImgStarDark));

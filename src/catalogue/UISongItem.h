@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MemberList.h"
 #include "engine/Ref.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -18,11 +19,8 @@ class ComponentRegistry;
 // and a lock.
 class UISongItem : public UIItemBase {
 public:
-    Ref<Text> TxtSong;
-    Ref<Node> TxtPass;
-    Ref<Node> ImageLock;
+    RP_REFS((Text, TxtSong), (Node, TxtPass), (Node, ImageLock), (Node, Stars))
     // Five star pictures; shown only once the pupil has a best run of the song.
-    Ref<Node> Stars;
     std::vector<Ref<Image>> ListStar;
     std::string ImgStarLight, ImgStarDark;
     MusicItem item;

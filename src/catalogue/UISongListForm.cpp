@@ -36,8 +36,7 @@ void UISongListForm::OnEndDrag(PointerEventData&)
 
 void UISongListForm::Register(ComponentRegistry& registry)
 {
-    registry.Register<UISongListForm>("UISongListForm",
-                                      FieldBinder<UISongListForm>{}.Ref("gameListForm", &UISongListForm::gameListForm));
+    registry.Register<UISongListForm>("UISongListForm", FieldBinder<UISongListForm>{});
 }
 
 } // namespace rp

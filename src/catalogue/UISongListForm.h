@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MemberList.h"
 #include "engine/Ref.h"
 #include "engine/ui/EventInterfaces.h"
 #include "framework/ZeltoOtherComponent.h"
@@ -15,7 +16,7 @@ struct PointerEventData;
 // form can snap the nearest card to the centre.
 class UISongListForm : public ZeltoOtherComponent {
 public:
-    Ref<UIGameListForm> gameListForm;
+    RP_REFS((UIGameListForm, gameListForm))
 
     static void Register(ComponentRegistry& registry);
     void OnStart() override;

@@ -80,6 +80,13 @@ std::string CheckText(const FieldTextRule& allowed, const std::string& text);
 template<class T>
 class FieldBinder {
 public:
+    // The Ref members T declares with RP_REFS (engine/MemberList.h), each under its own name.
+    FieldBinder()
+    {
+        if constexpr (requires { T::template Refs<T>([](const char*, auto) {}); })
+            T::template Refs<T>([this](const char* name, auto member) { Ref(name, member); });
+    }
+
     template<class V>
     FieldBinder& Field(std::string name, V T::*member)
     {

@@ -49,9 +49,8 @@ void AlienPlayer::StopRun()
 
 void AlienPlayer::Register(ComponentRegistry& registry)
 {
-    registry.Register<AlienPlayer>("AlienPlayer", FieldBinder<AlienPlayer>{}
-                                                      .Ref("AnimPlayer", &AlienPlayer::AnimPlayer)
-                                                      .Field("HopHeight", &AlienPlayer::HopHeight));
+    registry.Register<AlienPlayer>("AlienPlayer",
+                                   FieldBinder<AlienPlayer>{}.Field("HopHeight", &AlienPlayer::HopHeight));
 }
 
 } // namespace rp

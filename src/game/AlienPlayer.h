@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MemberList.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "framework/ZeltoOtherComponent.h"
@@ -16,7 +17,7 @@ class Tween;
 // note, hops and runs.
 class AlienPlayer : public ZeltoOtherComponent {
 public:
-    Ref<SpriteSheetAnimator> AnimPlayer;
+    RP_REFS((SpriteSheetAnimator, AnimPlayer))
     Vector3 posInit;
     bool running = false;
     // How high the hop goes, in canvas units.

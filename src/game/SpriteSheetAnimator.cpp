@@ -84,7 +84,6 @@ void SpriteSheetAnimator::Register(ComponentRegistry& registry)
 {
     registry.Register<SpriteSheetAnimator>("SpriteSheetAnimator",
                                            FieldBinder<SpriteSheetAnimator>{}
-                                               .Ref("Sheet", &SpriteSheetAnimator::Sheet)
                                                .Field("FrameWidth", &SpriteSheetAnimator::FrameWidth)
                                                .Field("FrameHeight", &SpriteSheetAnimator::FrameHeight)
                                                .Field("Clips", &SpriteSheetAnimator::Clips));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MemberList.h"
 #include "engine/Ref.h"
 #include "framework/ZeltoOtherComponent.h"
 
@@ -26,7 +27,7 @@ public:
         bool Loop = false;
     };
 
-    Ref<Node> Sheet;
+    RP_REFS((Node, Sheet))
     float FrameWidth = 256;
     float FrameHeight = 256;
     std::vector<Clip> Clips;

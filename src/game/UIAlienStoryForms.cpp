@@ -85,8 +85,7 @@ void UIAlienMaskForm::OnOpen(BaseParams* userData)
 
 void UIAlienMaskForm::Register(ComponentRegistry& registry)
 {
-    registry.Register<UIAlienMaskForm>("UIAlienMaskForm",
-                                       UIFormFields<UIAlienMaskForm>().Ref("ImgMask", &UIAlienMaskForm::ImgMask));
+    registry.Register<UIAlienMaskForm>("UIAlienMaskForm", UIFormFields<UIAlienMaskForm>());
 }
 
 void UIAlienTalkForm::OnOpen(BaseParams* userData)
@@ -148,13 +147,8 @@ void UIAlienTalkForm::OnBtnClick(Node* go)
 void UIAlienTalkForm::Register(ComponentRegistry& registry)
 {
     registry.Register<UIAlienTalkForm>("UIAlienTalkForm", UIFormFields<UIAlienTalkForm>()
-                                                              .Ref("ImgAliens", &UIAlienTalkForm::ImgAliens)
                                                               .Refs("TxtTalks", &UIAlienTalkForm::TxtTalks)
                                                               .Refs("GoTalks", &UIAlienTalkForm::GoTalks)
-                                                              .Ref("ImgTalkBg", &UIAlienTalkForm::ImgTalkBg)
-                                                              .Ref("ImgEvaluation", &UIAlienTalkForm::ImgEvaluation)
-                                                              .Ref("TxtScore", &UIAlienTalkForm::TxtScore)
-                                                              .Ref("TxtEvaluation", &UIAlienTalkForm::TxtEvaluation)
                                                               .Field("orderLst", &UIAlienTalkForm::orderLst)
                                                               .Field("talkStart", &UIAlienTalkForm::talkStart)
                                                               .Field("talkEnd", &UIAlienTalkForm::talkEnd));

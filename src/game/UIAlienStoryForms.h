@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MemberList.h"
 #include "engine/Ref.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -31,7 +32,7 @@ private:
 // backward one once the picture is back.
 class UIAlienMaskForm : public UIFormBase {
 public:
-    Ref<Image> ImgMask;
+    RP_REFS((Image, ImgMask))
     BaseAction<> onForward;
     BaseAction<> onBackwork;
 
@@ -46,13 +47,9 @@ private:
 // Speech bubbles before a level, and the verdict after it.
 class UIAlienTalkForm : public UIFormBase {
 public:
-    Ref<Image> ImgAliens;
+    RP_REFS((Image, ImgAliens), (Image, ImgTalkBg), (Node, ImgEvaluation), (Text, TxtScore), (Text, TxtEvaluation))
     std::vector<Ref<Text>> TxtTalks;
     std::vector<Ref<Node>> GoTalks;
-    Ref<Image> ImgTalkBg;
-    Ref<Node> ImgEvaluation;
-    Ref<Text> TxtScore;
-    Ref<Text> TxtEvaluation;
     int32_t talkIndex = 0;
     bool isEnd = false;
     int32_t score = 0;

@@ -289,11 +289,7 @@ void UIGameLoading::OnBtnClick(Node* go)
 
 void UIGameLoading::Register(ComponentRegistry& registry)
 {
-    registry.Register<UIGameLoading>("UIGameLoading", UIFormFields<UIGameLoading>()
-                                                          .Ref("TxtName", &UIGameLoading::TxtName)
-                                                          .Ref("TxtProgress", &UIGameLoading::TxtProgress)
-                                                          .Ref("TxtMessage", &UIGameLoading::TxtMessage)
-                                                          .Ref("BtnRetry", &UIGameLoading::BtnRetry));
+    registry.Register<UIGameLoading>("UIGameLoading", UIFormFields<UIGameLoading>());
 }
 
 } // namespace rp

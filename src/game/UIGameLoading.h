@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MemberList.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/ui/Text.h"
@@ -19,10 +20,7 @@ class ComponentRegistry;
 // not decode stop here with a message and a retry; nothing of a failed download is kept.
 class UIGameLoading : public UIFormBase {
 public:
-    Ref<Text> TxtName;
-    Ref<Text> TxtProgress;
-    Ref<Text> TxtMessage;
-    Ref<Node> BtnRetry;
+    RP_REFS((Text, TxtName), (Text, TxtProgress), (Text, TxtMessage), (Node, BtnRetry))
 
     int32_t progress = 0;
     std::string urlMp3, urlJson;

@@ -42,13 +42,8 @@ void UIResultRankingItem::OnBeforeDestroy()
 
 void UIResultRankingItem::Register(ComponentRegistry& registry)
 {
-    registry.Register<UIResultRankingItem>("UIResultRankingItem",
-                                           FieldBinder<UIResultRankingItem>{}
-                                               .Ref("ImgRank", &UIResultRankingItem::ImgRank)
-                                               .Ref("TxtName", &UIResultRankingItem::TxtName)
-                                               .Ref("TxtPassRate", &UIResultRankingItem::TxtPassRate)
-                                               .Ref("TxtRank", &UIResultRankingItem::TxtRank)
-                                               .Field("Sprites", &UIResultRankingItem::Sprites));
+    registry.Register<UIResultRankingItem>(
+        "UIResultRankingItem", FieldBinder<UIResultRankingItem>{}.Field("Sprites", &UIResultRankingItem::Sprites));
 }
 
 } // namespace rp

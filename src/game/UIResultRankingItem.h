@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MemberList.h"
 #include "engine/Ref.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -16,10 +17,7 @@ class ComponentRegistry;
 // One row of a song's ranking; the user's own row is marked.
 class UIResultRankingItem : public UIItemBase {
 public:
-    Ref<Image> ImgRank;
-    Ref<Text> TxtName;
-    Ref<Text> TxtPassRate;
-    Ref<Text> TxtRank;
+    RP_REFS((Image, ImgRank), (Text, TxtName), (Text, TxtPassRate), (Text, TxtRank))
     // 0 the user's own row, 1-3 the first three places, 4 any other place.
     std::vector<std::string> Sprites;
 

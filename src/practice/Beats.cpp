@@ -35,10 +35,8 @@ Routine Beats::HideLater(int32_t id)
 
 void Beats::Register(ComponentRegistry& registry)
 {
-    registry.Register<Beats>("Beats", FieldBinder<Beats>{}
-                                          .Field("Duration", &Beats::Duration)
-                                          .Ref("Shine", &Beats::Shine)
-                                          .Refs("GoTips", &Beats::GoTips));
+    registry.Register<Beats>("Beats",
+                             FieldBinder<Beats>{}.Field("Duration", &Beats::Duration).Refs("GoTips", &Beats::GoTips));
 }
 
 } // namespace rp

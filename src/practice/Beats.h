@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MemberList.h"
 #include "engine/Node.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
@@ -17,7 +18,7 @@ class ComponentRegistry;
 class Beats : public ZeltoOtherComponent {
 public:
     float Duration = 0.3f;
-    Ref<rp::Shine> Shine;
+    RP_REFS((rp::Shine, Shine))
     std::vector<Ref<Node>> GoTips;
 
     static void Register(ComponentRegistry& registry);

@@ -210,12 +210,7 @@ void UIBluetoothForm::OnLinkLost(const std::vector<uint8_t>*)
 
 void UIBluetoothForm::Register(ComponentRegistry& registry)
 {
-    registry.Register<UIBluetoothForm>("UIBluetoothForm", UIFormFields<UIBluetoothForm>()
-                                                              .Ref("goSearching", &UIBluetoothForm::goSearching)
-                                                              .Ref("goConnected", &UIBluetoothForm::goConnected)
-                                                              .Ref("goSearched", &UIBluetoothForm::goSearched)
-                                                              .Ref("transView", &UIBluetoothForm::transView)
-                                                              .Ref("txtEquip", &UIBluetoothForm::txtEquip));
+    registry.Register<UIBluetoothForm>("UIBluetoothForm", UIFormFields<UIBluetoothForm>());
 }
 
 } // namespace rp

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MemberList.h"
 #include "engine/Node.h"
 #include "engine/Ref.h"
 #include "engine/Template.h"
@@ -21,11 +22,7 @@ class ComponentRegistry;
 // the scan starts again, so it can be connected anew.
 class UIBluetoothForm : public UIFormBase {
 public:
-    Ref<Node> goSearching;
-    Ref<Node> goConnected;
-    Ref<Node> goSearched;
-    Ref<Node> transView;
-    Ref<Text> txtEquip;
+    RP_REFS((Node, goSearching), (Node, goConnected), (Node, goSearched), (Node, transView), (Text, txtEquip))
     // A setting frame of 1/4, crotchet, 60 with the low byte of the sum of the others last.
     std::vector<uint8_t> test1{0xCF, 0x01, 0x01, 0x3C, 0x0D};
 

@@ -209,14 +209,7 @@ void UIDrumKitForm::Refresh()
 
 void UIDrumKitForm::Register(ComponentRegistry& registry)
 {
-    registry.Register<UIDrumKitForm>("UIDrumKitForm", UIFormFields<UIDrumKitForm>()
-                                                          .Ref("TxtKit", &UIDrumKitForm::TxtKit)
-                                                          .Ref("TxtInstruments", &UIDrumKitForm::TxtInstruments)
-                                                          .Ref("TxtHint", &UIDrumKitForm::TxtHint)
-                                                          .Ref("TxtLearn", &UIDrumKitForm::TxtLearn)
-                                                          .Ref("GoHandsOnly", &UIDrumKitForm::GoHandsOnly)
-                                                          .Ref("Content", &UIDrumKitForm::Content)
-                                                          .Ref("TxtEmpty", &UIDrumKitForm::TxtEmpty));
+    registry.Register<UIDrumKitForm>("UIDrumKitForm", UIFormFields<UIDrumKitForm>());
 }
 
 } // namespace rp

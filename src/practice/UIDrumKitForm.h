@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MemberList.h"
 #include "engine/Node.h"
 #include "engine/Ref.h"
 #include "engine/Template.h"
@@ -25,13 +26,9 @@ struct DrumKit;
 // for that instrument.
 class UIDrumKitForm : public UIFormBase, public IUpdateComponent {
 public:
-    Ref<Text> TxtKit;
-    Ref<Text> TxtInstruments;
-    Ref<Text> TxtHint;
-    Ref<Text> TxtLearn;
-    Ref<Node> GoHandsOnly; // the selected look of "只用手部打击垫"
-    Ref<Node> Content;
-    Ref<Text> TxtEmpty;
+    RP_REFS((Text, TxtKit), (Text, TxtInstruments), (Text, TxtHint), (Text, TxtLearn),
+            (Node, GoHandsOnly), // the selected look of "只用手部打击垫"
+            (Node, Content), (Text, TxtEmpty))
 
     static void Register(ComponentRegistry& registry);
 

@@ -72,16 +72,7 @@ void UIDrumPadItem::OnZeltoDestroy()
 
 void UIDrumPadItem::Register(ComponentRegistry& registry)
 {
-    registry.Register<UIDrumPadItem>("UIDrumPadItem", FieldBinder<UIDrumPadItem>{}
-                                                          .Ref("TxtNote", &UIDrumPadItem::TxtNote)
-                                                          .Ref("TxtName", &UIDrumPadItem::TxtName)
-                                                          .Ref("ImgMeter", &UIDrumPadItem::ImgMeter)
-                                                          .Ref("TxtVelocity", &UIDrumPadItem::TxtVelocity)
-                                                          .Ref("BtnCounts", &UIDrumPadItem::BtnCounts)
-                                                          .Ref("TxtCounts", &UIDrumPadItem::TxtCounts)
-                                                          .Ref("BtnLess", &UIDrumPadItem::BtnLess)
-                                                          .Ref("BtnMore", &UIDrumPadItem::BtnMore)
-                                                          .Ref("TxtThreshold", &UIDrumPadItem::TxtThreshold));
+    registry.Register<UIDrumPadItem>("UIDrumPadItem", FieldBinder<UIDrumPadItem>{});
 }
 
 } // namespace rp

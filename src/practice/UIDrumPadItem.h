@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MemberList.h"
 #include "engine/Ref.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -22,15 +23,8 @@ class UIDrumPadItem : public UIItemBase {
 public:
     enum class Change { Counts, Softer, Harder };
 
-    Ref<Text> TxtNote;
-    Ref<Text> TxtName;
-    Ref<Image> ImgMeter;
-    Ref<Text> TxtVelocity;
-    Ref<Button> BtnCounts;
-    Ref<Text> TxtCounts;
-    Ref<Button> BtnLess;
-    Ref<Button> BtnMore;
-    Ref<Text> TxtThreshold;
+    RP_REFS((Text, TxtNote), (Text, TxtName), (Image, ImgMeter), (Text, TxtVelocity), (Button, BtnCounts),
+            (Text, TxtCounts), (Button, BtnLess), (Button, BtnMore), (Text, TxtThreshold))
 
     static void Register(ComponentRegistry& registry);
 

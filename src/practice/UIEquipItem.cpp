@@ -34,8 +34,7 @@ void UIEquipItem::OnDespawn()
 
 void UIEquipItem::Register(ComponentRegistry& registry)
 {
-    registry.Register<UIEquipItem>(
-        "UIEquipItem", FieldBinder<UIEquipItem>{}.Ref("TxtName", &UIEquipItem::TxtName).Ref("Btn", &UIEquipItem::Btn));
+    registry.Register<UIEquipItem>("UIEquipItem", FieldBinder<UIEquipItem>{});
 }
 
 } // namespace rp

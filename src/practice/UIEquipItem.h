@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MemberList.h"
 #include "engine/Ref.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -15,8 +16,7 @@ class ComponentRegistry;
 // One pad found by a scan: its name and address; a tap picks it.
 class UIEquipItem : public UIItemBase {
 public:
-    Ref<Text> TxtName;
-    Ref<Button> Btn;
+    RP_REFS((Text, TxtName), (Button, Btn))
     BaseAction<> callback;
     std::string mName;
     std::string mAddress;

@@ -383,21 +383,8 @@ void UIMetronomeForm::UploadWork()
 
 void UIMetronomeForm::Register(ComponentRegistry& registry)
 {
-    registry.Register<UIMetronomeForm>("UIMetronomeForm", UIFormFields<UIMetronomeForm>()
-                                                              .Ref("TxtLate", &UIMetronomeForm::TxtLate)
-                                                              .Ref("TxtRight", &UIMetronomeForm::TxtRight)
-                                                              .Ref("TxtEarly", &UIMetronomeForm::TxtEarly)
-                                                              .Ref("TxtMiss", &UIMetronomeForm::TxtMiss)
-                                                              .Ref("TxtAccuracy", &UIMetronomeForm::TxtAccuracy)
-                                                              .Ref("TxtBeats", &UIMetronomeForm::TxtBeats)
-                                                              .Ref("TxtBpm", &UIMetronomeForm::TxtBpm)
-                                                              .Ref("ImgRhythm", &UIMetronomeForm::ImgRhythm)
-                                                              .Refs("Beats", &UIMetronomeForm::Beats)
-                                                              .Ref("Shine", &UIMetronomeForm::Shine)
-                                                              .Ref("GoStart", &UIMetronomeForm::GoStart)
-                                                              .Ref("GoReady", &UIMetronomeForm::GoReady)
-                                                              .Ref("TxtTime", &UIMetronomeForm::TxtTime)
-                                                              .Ref("GoDisconnected", &UIMetronomeForm::GoDisconnected));
+    registry.Register<UIMetronomeForm>("UIMetronomeForm",
+                                       UIFormFields<UIMetronomeForm>().Refs("Beats", &UIMetronomeForm::Beats));
 }
 
 } // namespace rp

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MemberList.h"
 #include "engine/Node.h"
 #include "engine/Ref.h"
 #include "engine/ui/Image.h"
@@ -27,21 +28,11 @@ class ComponentRegistry;
 // it (a practice record in free practice, a homework record once a task's time has run).
 class UIMetronomeForm : public UIFormBase, public IUpdateComponent {
 public:
-    Ref<Text> TxtLate;
-    Ref<Text> TxtRight;
-    Ref<Text> TxtEarly;
-    Ref<Text> TxtMiss;
-    Ref<Text> TxtAccuracy;
-    Ref<Text> TxtBeats;
-    Ref<Text> TxtBpm;
-    Ref<Image> ImgRhythm;
+    RP_REFS((Text, TxtLate), (Text, TxtRight), (Text, TxtEarly), (Text, TxtMiss), (Text, TxtAccuracy), (Text, TxtBeats),
+            (Text, TxtBpm), (Image, ImgRhythm), (rp::Shine, Shine), (Node, GoStart), (Node, GoReady), (Text, TxtTime),
+            (Node, GoDisconnected))
     std::vector<Ref<rp::Beats>> Beats;
-    Ref<rp::Shine> Shine;
-    Ref<Node> GoStart;
-    Ref<Node> GoReady;
     // Beyond the pad's own fields: the exercise clock and the "not connected" line.
-    Ref<Text> TxtTime;
-    Ref<Node> GoDisconnected;
 
     MSUtil ms;
     BaseParams baseParams;

@@ -194,13 +194,7 @@ void UIMetronomeSettingForm::OnControlFrame(const std::vector<uint8_t>*)
 
 void UIMetronomeSettingForm::Register(ComponentRegistry& registry)
 {
-    registry.Register<UIMetronomeSettingForm>("UIMetronomeSettingForm",
-                                              UIFormFields<UIMetronomeSettingForm>()
-                                                  .Ref("SlBpm", &UIMetronomeSettingForm::SlBpm)
-                                                  .Ref("TxtBpm", &UIMetronomeSettingForm::TxtBpm)
-                                                  .Ref("TCMeter", &UIMetronomeSettingForm::TCMeter)
-                                                  .Ref("TCNote", &UIMetronomeSettingForm::TCNote)
-                                                  .Ref("GoDisconnected", &UIMetronomeSettingForm::GoDisconnected));
+    registry.Register<UIMetronomeSettingForm>("UIMetronomeSettingForm", UIFormFields<UIMetronomeSettingForm>());
 }
 
 } // namespace rp

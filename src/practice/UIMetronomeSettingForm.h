@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MemberList.h"
 #include "engine/Node.h"
 #include "engine/Ref.h"
 #include "engine/ui/Slider.h"
@@ -22,12 +23,8 @@ class ComponentRegistry;
 // when it opens) and the screen says that no pad is connected.
 class UIMetronomeSettingForm : public UIFormBase, public IUpdateComponent {
 public:
-    Ref<Slider> SlBpm;
-    Ref<Text> TxtBpm;
-    Ref<TabControl> TCMeter;
-    Ref<TabControl> TCNote;
+    RP_REFS((Slider, SlBpm), (Text, TxtBpm), (TabControl, TCMeter), (TabControl, TCNote), (Node, GoDisconnected))
     // Beyond the pad's own fields: the "not connected" line.
-    Ref<Node> GoDisconnected;
 
     int32_t mMeter = 1, mNote = 1, mBpm = 60;
     int32_t tmpMeter = 1, tmpNote = 1, tmpBpm = 60;

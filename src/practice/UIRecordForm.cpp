@@ -139,10 +139,7 @@ void UIRecordForm::Rebuild()
 
 void UIRecordForm::Register(ComponentRegistry& registry)
 {
-    registry.Register<UIRecordForm>("UIRecordForm", UIFormFields<UIRecordForm>()
-                                                        .Ref("TxtCount", &UIRecordForm::TxtCount)
-                                                        .Ref("TxtTime", &UIRecordForm::TxtTime)
-                                                        .Ref("Container", &UIRecordForm::Container));
+    registry.Register<UIRecordForm>("UIRecordForm", UIFormFields<UIRecordForm>());
 }
 
 } // namespace rp

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MemberList.h"
 #include "engine/Node.h"
 #include "engine/Ref.h"
 #include "engine/Template.h"
@@ -19,9 +20,7 @@ class ComponentRegistry;
 // time), one line per song, and below them one line per metronome exercise the server holds.
 class UIRecordForm : public UIFormBase {
 public:
-    Ref<Text> TxtCount;
-    Ref<Text> TxtTime;
-    Ref<Node> Container;
+    RP_REFS((Text, TxtCount), (Text, TxtTime), (Node, Container))
 
     static void Register(ComponentRegistry& registry);
 

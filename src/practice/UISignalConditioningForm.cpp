@@ -412,10 +412,6 @@ void UISignalConditioningForm::Register(ComponentRegistry& registry)
 {
     registry.Register<UISignalConditioningForm>(
         "UISignalConditioningForm", UIFormFields<UISignalConditioningForm>()
-                                        .Ref("SignalConditionSlider", &UISignalConditioningForm::SignalConditionSlider)
-                                        .Ref("TxtValue", &UISignalConditioningForm::TxtValue)
-                                        .Ref("GoCalibrating", &UISignalConditioningForm::GoCalibrating)
-                                        .Ref("TxtCalibration", &UISignalConditioningForm::TxtCalibration)
                                         .Ref("TxtPicture", &UISignalConditioningForm::TxtPicture)
                                         .Ref("ImgFlash", &UISignalConditioningForm::ImgFlash)
                                         .Field("CalibrationClicks", &UISignalConditioningForm::CalibrationClicks)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MemberList.h"
 #include "engine/Node.h"
 #include "engine/Ref.h"
 #include "engine/ui/Button.h"
@@ -24,12 +25,9 @@ class ComponentRegistry;
 // up with the clicks is proposed; it is applied only when the pupil confirms.
 class UISignalConditioningForm : public UIFormBase, public IUpdateComponent {
 public:
-    Ref<Slider> SignalConditionSlider;
-    Ref<InputField> TxtValue;
+    RP_REFS((Slider, SignalConditionSlider), (InputField, TxtValue), (Node, GoCalibrating), (Text, TxtCalibration))
     float delayValue = 0;
     // The calibration's part of the screen.
-    Ref<Node> GoCalibrating;
-    Ref<Text> TxtCalibration;
 
     // Clicks of a calibration: how many and how far apart (seconds); the flash test's flashes too.
     int CalibrationClicks = 24;

@@ -53,12 +53,7 @@ void UIStatisticsItem::OnDespawn()
 
 void UIStatisticsItem::Register(ComponentRegistry& registry)
 {
-    registry.Register<UIStatisticsItem>("UIStatisticsItem", FieldBinder<UIStatisticsItem>{}
-                                                                .Ref("TxtMusicName", &UIStatisticsItem::TxtMusicName)
-                                                                .Ref("TxtBpm", &UIStatisticsItem::TxtBpm)
-                                                                .Ref("TxtCount", &UIStatisticsItem::TxtCount)
-                                                                .Ref("TxtTime", &UIStatisticsItem::TxtTime)
-                                                                .Ref("TxtAccuracy", &UIStatisticsItem::TxtAccuracy));
+    registry.Register<UIStatisticsItem>("UIStatisticsItem", FieldBinder<UIStatisticsItem>{});
 }
 
 } // namespace rp

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MemberList.h"
 #include "engine/Ref.h"
 #include "engine/ui/Text.h"
 #include "network/replies/ReplyRecords.h"
@@ -14,11 +15,7 @@ class ComponentRegistry;
 // One line of the records: a song played, or a metronome exercise.
 class UIStatisticsItem : public UIItemBase {
 public:
-    Ref<Text> TxtMusicName;
-    Ref<Text> TxtBpm;
-    Ref<Text> TxtCount;
-    Ref<Text> TxtTime;
-    Ref<Text> TxtAccuracy;
+    RP_REFS((Text, TxtMusicName), (Text, TxtBpm), (Text, TxtCount), (Text, TxtTime), (Text, TxtAccuracy))
 
     static void Register(ComponentRegistry& registry);
 

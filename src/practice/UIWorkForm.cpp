@@ -92,7 +92,7 @@ void UIWorkForm::StartWork(const WorkItem& work)
 
 void UIWorkForm::Register(ComponentRegistry& registry)
 {
-    registry.Register<UIWorkForm>("UIWorkForm", UIFormFields<UIWorkForm>().Ref("Container", &UIWorkForm::Container));
+    registry.Register<UIWorkForm>("UIWorkForm", UIFormFields<UIWorkForm>());
 }
 
 } // namespace rp

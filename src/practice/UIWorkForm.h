@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MemberList.h"
 #include "engine/Node.h"
 #include "engine/Ref.h"
 #include "framework/BaseParams.h"
@@ -16,7 +17,7 @@ class UIWorkForm : public UIFormBase {
 public:
     using WorkItem = RetGameWorklistProto::WorkItem;
 
-    Ref<Node> Container;
+    RP_REFS((Node, Container))
 
     static void Register(ComponentRegistry& registry);
 

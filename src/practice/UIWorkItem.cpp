@@ -70,12 +70,7 @@ void UIWorkItem::OnZeltoDestroy()
 
 void UIWorkItem::Register(ComponentRegistry& registry)
 {
-    registry.Register<UIWorkItem>("UIWorkItem", FieldBinder<UIWorkItem>{}
-                                                    .Ref("TxtBeats", &UIWorkItem::TxtBeats)
-                                                    .Ref("TxtBpm", &UIWorkItem::TxtBpm)
-                                                    .Ref("ImgBg", &UIWorkItem::ImgBg)
-                                                    .Ref("ImgRhythm", &UIWorkItem::ImgRhythm)
-                                                    .Ref("GoComplete", &UIWorkItem::GoComplete));
+    registry.Register<UIWorkItem>("UIWorkItem", FieldBinder<UIWorkItem>{});
 }
 
 } // namespace rp

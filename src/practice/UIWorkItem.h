@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MemberList.h"
 #include "engine/Node.h"
 #include "engine/Ref.h"
 #include "engine/ui/Image.h"
@@ -18,11 +19,7 @@ class UIWorkItem : public UIItemBase {
 public:
     using WorkItem = RetGameWorklistProto::WorkItem;
 
-    Ref<Text> TxtBeats;
-    Ref<Text> TxtBpm;
-    Ref<Image> ImgBg;
-    Ref<Image> ImgRhythm;
-    Ref<Node> GoComplete;
+    RP_REFS((Text, TxtBeats), (Text, TxtBpm), (Image, ImgBg), (Image, ImgRhythm), (Node, GoComplete))
     WorkItem item;
     BaseAction<WorkItem> callBack;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MemberList.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
@@ -36,14 +37,14 @@ class SpawnPool;
 class NotationPlayer : public ZeltoOtherComponent {
 public:
     // Settings of the scene.
-    Ref<Node> connect; // the scrolling container of every note and bar-line visual
+    RP_REFS((Node, connect), // the scrolling container of every note and bar-line visual
+            (Node, ballAnimaNode),
+            // The beat grid's node beside the container (optional): it follows the container's x.
+            (Node, grid))
     NoteTemplates templates;
     // Folder of the templates inside the data folder ("game/notes"), loaded when the player is
     // created unless templates were given directly.
     std::string TemplateFolder;
-    Ref<Node> ballAnimaNode;
-    // The beat grid's node beside the container (optional): it follows the container's x.
-    Ref<Node> grid;
     float startX = 0.0f; // container x when the song time equals the start offset
     int32_t _4_width = 256;
     // Visuals exist from this far behind the judgement line to this far ahead of it (layout

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MemberList.h"
 #include "engine/Ref.h"
 #include "framework/ZeltoOtherComponent.h"
 
@@ -15,7 +16,7 @@ class NotationPlayer;
 // choosing of files belongs to a development build's file picker, which calls the handlers.
 class NotationStart : public ZeltoOtherComponent {
 public:
-    Ref<NotationPlayer> player;
+    RP_REFS((NotationPlayer, player))
     bool isPlay = false;
 
     // Loads an audio file for playing (copied into the temp folder first); the audio layer

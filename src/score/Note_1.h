@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MemberList.h"
 #include "score/BaseNote.h"
 
 #include <string_view>
@@ -10,8 +11,7 @@ namespace rp {
 // Whole notes (1920 ticks).
 class Note_1 : public BaseNote {
 public:
-    Ref<Node> _null;
-    Ref<Node> _1_1;
+    RP_REFS((Node, _null), (Node, _1_1))
 
     // The glyph for a piece: rest, beamed to the left / right, and the neighbours' lengths
     // (0 when there is none).

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MemberList.h"
 #include "score/BaseNote.h"
 
 #include <string_view>
@@ -10,13 +11,7 @@ namespace rp {
 // Sixteenth-note family: 80 (triplet), 120, 180 (dotted); beams to its neighbours.
 class Note_16 : public BaseNote {
 public:
-    Ref<Node> _0_16;
-    Ref<Node> _8_16;
-    Ref<Node> _16_0;
-    Ref<Node> _16_8;
-    Ref<Node> _16_16;
-    Ref<Node> _16_;
-    Ref<Node> _null;
+    RP_REFS((Node, _0_16), (Node, _8_16), (Node, _16_0), (Node, _16_8), (Node, _16_16), (Node, _16_), (Node, _null))
 
     // The glyph for a piece: rest, beamed to the left / right, and the neighbours' lengths
     // (0 when there is none).

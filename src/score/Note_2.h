@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MemberList.h"
 #include "score/BaseNote.h"
 
 #include <string_view>
@@ -10,8 +11,7 @@ namespace rp {
 // Half-note family: 640 (triplet), 960, 1440 (dotted).
 class Note_2 : public BaseNote {
 public:
-    Ref<Node> _null;
-    Ref<Node> _2_2;
+    RP_REFS((Node, _null), (Node, _2_2))
 
     // The glyph for a piece: rest, beamed to the left / right, and the neighbours' lengths
     // (0 when there is none).

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MemberList.h"
 #include "score/BaseNote.h"
 
 #include <string_view>
@@ -10,15 +11,8 @@ namespace rp {
 // Thirty-second notes (60 ticks); beams to its neighbours.
 class Note_32 : public BaseNote {
 public:
-    Ref<Node> _0_32;
-    Ref<Node> _8_32;
-    Ref<Node> _16_32;
-    Ref<Node> _32_0;
-    Ref<Node> _32_8;
-    Ref<Node> _32_16;
-    Ref<Node> _32_32;
-    Ref<Node> _32_;
-    Ref<Node> _null;
+    RP_REFS((Node, _0_32), (Node, _8_32), (Node, _16_32), (Node, _32_0), (Node, _32_8), (Node, _32_16), (Node, _32_32),
+            (Node, _32_), (Node, _null))
 
     // The glyph for a piece: rest, beamed to the left / right, and the neighbours' lengths
     // (0 when there is none).

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MemberList.h"
 #include "score/BaseNote.h"
 
 #include <string_view>
@@ -10,8 +11,7 @@ namespace rp {
 // Quarter-note family: 320 (triplet), 480, 720 (dotted).
 class Note_4 : public BaseNote {
 public:
-    Ref<Node> _null;
-    Ref<Node> _4_4;
+    RP_REFS((Node, _null), (Node, _4_4))
     // Further parts coloured with the glyphs (stems, heads drawn apart).
     std::vector<Ref<Node>> graphics;
 

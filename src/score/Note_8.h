@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MemberList.h"
 #include "score/BaseNote.h"
 
 #include <string_view>
@@ -10,11 +11,7 @@ namespace rp {
 // Eighth-note family: 160 (triplet), 240, 360 (dotted); beams to its neighbours.
 class Note_8 : public BaseNote {
 public:
-    Ref<Node> _0_8;
-    Ref<Node> _8_0;
-    Ref<Node> _8_8;
-    Ref<Node> _8_;
-    Ref<Node> _null;
+    RP_REFS((Node, _0_8), (Node, _8_0), (Node, _8_8), (Node, _8_), (Node, _null))
     // Further parts coloured with the glyphs (stems, heads drawn apart).
     std::vector<Ref<Node>> graphics;
 

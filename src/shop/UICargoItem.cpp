@@ -88,12 +88,7 @@ void UICargoItem::OnBeforeDestroy()
 
 void UICargoItem::Register(ComponentRegistry& registry)
 {
-    registry.Register<UICargoItem>("UICargoItem", FieldBinder<UICargoItem>{}
-                                                      .Ref("TxtName", &UICargoItem::TxtName)
-                                                      .Ref("TxtDesc", &UICargoItem::TxtDesc)
-                                                      .Ref("TxtPrice", &UICargoItem::TxtPrice)
-                                                      .Ref("ImgGoods", &UICargoItem::ImgGoods)
-                                                      .Ref("GoOwned", &UICargoItem::GoOwned));
+    registry.Register<UICargoItem>("UICargoItem", FieldBinder<UICargoItem>{});
 }
 
 } // namespace rp

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MemberList.h"
 #include "engine/Ref.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -18,11 +19,7 @@ class EventUserData;
 // checks ownership and the points the app knows before it asks the store to buy.
 class UICargoItem : public UIItemBase {
 public:
-    Ref<Text> TxtName;
-    Ref<Text> TxtDesc;
-    Ref<Text> TxtPrice;
-    Ref<Image> ImgGoods;
-    Ref<Node> GoOwned;
+    RP_REFS((Text, TxtName), (Text, TxtDesc), (Text, TxtPrice), (Image, ImgGoods), (Node, GoOwned))
     RetStoreListProto::CargoItem item;
     BaseAction<int32_t> onClick;
 

@@ -86,10 +86,7 @@ void UIHelpForm::OnBeforeDestroy()
 
 void UIHelpForm::Register(ComponentRegistry& registry)
 {
-    registry.Register<UIHelpForm>("UIHelpForm", UIFormFields<UIHelpForm>()
-                                                    .Ref("Book", &UIHelpForm::Book)
-                                                    .Ref("TxtNames", &UIHelpForm::TxtNames)
-                                                    .Ref("TxtPage", &UIHelpForm::TxtPage));
+    registry.Register<UIHelpForm>("UIHelpForm", UIFormFields<UIHelpForm>());
 }
 
 } // namespace rp

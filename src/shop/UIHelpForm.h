@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MemberList.h"
 #include "engine/Ref.h"
 #include "engine/ui/Text.h"
 #include "framework/IUpdateComponent.h"
@@ -17,9 +18,7 @@ class ComponentRegistry;
 // turned by dragging a page's lower corner; the names of the open spread under the book.
 class UIHelpForm : public UIFormBase, public IUpdateComponent {
 public:
-    Ref<UIBook> Book;
-    Ref<Text> TxtNames;
-    Ref<Text> TxtPage;
+    RP_REFS((UIBook, Book), (Text, TxtNames), (Text, TxtPage))
 
     static void Register(ComponentRegistry& registry);
 

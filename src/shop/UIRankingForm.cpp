@@ -74,12 +74,7 @@ void UIRankingForm::ShowRanking(const RetRankingUserProto& reply)
 
 void UIRankingForm::Register(ComponentRegistry& registry)
 {
-    registry.Register<UIRankingForm>("UIRankingForm", UIFormFields<UIRankingForm>()
-                                                          .Ref("imgHead", &UIRankingForm::imgHead)
-                                                          .Ref("txtCourseName", &UIRankingForm::txtCourseName)
-                                                          .Ref("txtRanking", &UIRankingForm::txtRanking)
-                                                          .Ref("txtFraction", &UIRankingForm::txtFraction)
-                                                          .Ref("rankingView", &UIRankingForm::rankingView));
+    registry.Register<UIRankingForm>("UIRankingForm", UIFormFields<UIRankingForm>());
 }
 
 } // namespace rp

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MemberList.h"
 #include "engine/Ref.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -14,11 +15,7 @@ class ComponentRegistry;
 // server lists them.
 class UIRankingForm : public UIFormBase {
 public:
-    Ref<Image> imgHead;
-    Ref<Text> txtCourseName;
-    Ref<Text> txtRanking;
-    Ref<Text> txtFraction;
-    Ref<Node> rankingView;
+    RP_REFS((Image, imgHead), (Text, txtCourseName), (Text, txtRanking), (Text, txtFraction), (Node, rankingView))
 
     static void Register(ComponentRegistry& registry);
 

@@ -51,17 +51,10 @@ void UIRankingItem::Fill(const RetRankingUserProto::RankingItem& entry)
 
 void UIRankingItem::Register(ComponentRegistry& registry)
 {
-    registry.Register<UIRankingItem>("UIRankingItem",
-                                     FieldBinder<UIRankingItem>{}
-                                         .Ref("TxtRanking", &UIRankingItem::TxtRanking)
-                                         .Ref("TxtNick", &UIRankingItem::TxtNick)
-                                         .Ref("TxtCourseLevel", &UIRankingItem::TxtCourseLevel)
-                                         .Ref("TxtCourse", &UIRankingItem::TxtCourse)
-                                         .Ref("TxtFraction", &UIRankingItem::TxtFraction)
-                                         .Ref("ImgRanking", &UIRankingItem::ImgRanking)
-                                         .Custom("Sprites", [](UIRankingItem& item, const nlohmann::json& j) {
-                                             item.Sprites = j.get<std::vector<std::string>>();
-                                         }));
+    registry.Register<UIRankingItem>("UIRankingItem", FieldBinder<UIRankingItem>{}.Custom(
+                                                          "Sprites", [](UIRankingItem& item, const nlohmann::json& j) {
+                                                              item.Sprites = j.get<std::vector<std::string>>();
+                                                          }));
 }
 
 } // namespace rp

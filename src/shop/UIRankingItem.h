@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MemberList.h"
 #include "engine/Ref.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -17,12 +18,8 @@ class ComponentRegistry;
 // course and points.
 class UIRankingItem : public UIItemBase {
 public:
-    Ref<Text> TxtRanking;
-    Ref<Text> TxtNick;
-    Ref<Text> TxtCourseLevel;
-    Ref<Text> TxtCourse;
-    Ref<Text> TxtFraction;
-    Ref<Image> ImgRanking;
+    RP_REFS((Text, TxtRanking), (Text, TxtNick), (Text, TxtCourseLevel), (Text, TxtCourse), (Text, TxtFraction),
+            (Image, ImgRanking))
     // The medal pictures of places 1, 2 and 3, in that order.
     std::vector<std::string> Sprites;
 

@@ -207,11 +207,7 @@ void UIStoreForm::OnBought(int32_t cargoId, const RetStoreBuyProto& reply)
 
 void UIStoreForm::Register(ComponentRegistry& registry)
 {
-    registry.Register<UIStoreForm>("UIStoreForm", UIFormFields<UIStoreForm>()
-                                                      .Ref("TxtScore", &UIStoreForm::TxtScore)
-                                                      .Ref("Container", &UIStoreForm::Container)
-                                                      .Ref("Tabs", &UIStoreForm::Tabs)
-                                                      .Ref("TxtEmpty", &UIStoreForm::TxtEmpty));
+    registry.Register<UIStoreForm>("UIStoreForm", UIFormFields<UIStoreForm>());
 }
 
 } // namespace rp

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MemberList.h"
 #include "engine/Ref.h"
 #include "engine/ui/Text.h"
 #include "network/replies/ReplyRecords.h"
@@ -19,11 +20,8 @@ struct HttpCallBackArgs;
 // confirmation. The server decides every purchase; the screen shows what it answered.
 class UIStoreForm : public UIFormBase {
 public:
-    Ref<Text> TxtScore;
-    Ref<Node> Container;
-    Ref<TabControl> Tabs;
+    RP_REFS((Text, TxtScore), (Node, Container), (TabControl, Tabs), (Text, TxtEmpty))
     // The line shown while the chosen kind has no goods.
-    Ref<Text> TxtEmpty;
 
     static void Register(ComponentRegistry& registry);
 

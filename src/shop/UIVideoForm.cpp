@@ -121,11 +121,7 @@ void UIVideoForm::OnBeforeDestroy()
 
 void UIVideoForm::Register(ComponentRegistry& registry)
 {
-    registry.Register<UIVideoForm>("UIVideoForm", UIFormFields<UIVideoForm>()
-                                                      .Ref("MediaPlayer", &UIVideoForm::MediaPlayer)
-                                                      .Ref("VideoSeekSliker", &UIVideoForm::VideoSeekSliker)
-                                                      .Ref("BtnStart", &UIVideoForm::BtnStart)
-                                                      .Ref("TxtTime", &UIVideoForm::TxtTime));
+    registry.Register<UIVideoForm>("UIVideoForm", UIFormFields<UIVideoForm>());
 }
 
 } // namespace rp

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MemberList.h"
 #include "engine/Ref.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
@@ -19,10 +20,7 @@ class ComponentRegistry;
 // slider and a time label refreshed about every two seconds while it plays.
 class UIVideoForm : public UIFormBase, public IUpdateComponent {
 public:
-    Ref<rp::MediaPlayer> MediaPlayer;
-    Ref<Slider> VideoSeekSliker;
-    Ref<Button> BtnStart;
-    Ref<Text> TxtTime;
+    RP_REFS((rp::MediaPlayer, MediaPlayer), (Slider, VideoSeekSliker), (Button, BtnStart), (Text, TxtTime))
     float currentTime = 0;
     float totalTime = 0;
     int count = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MemberList.h"
 #include "engine/Ref.h"
 #include "engine/tween/AnimationCurve.h"
 #include "engine/ui/Canvas.h"
@@ -33,8 +34,7 @@ public:
     // Settings of the scene.
     int32_t StandardWidth = 720;
     int32_t StandardHeight = 1280;
-    Ref<Canvas> UIRootCanvas;
-    Ref<CanvasScaler> UIRootCanvasScaler;
+    RP_REFS((Canvas, UIRootCanvas), (CanvasScaler, UIRootCanvasScaler))
     std::vector<UIGroup> UIGroups;
     AnimationCurve UIAnimCurveNormal = AnimationCurve::Linear();
     AnimationCurve UIAnimCurveDap = AnimationCurve::Linear();

@@ -6,8 +6,8 @@
 namespace rp {
 
 // The template fields every form has (show style, easing, duration); a form's registration
-// starts from these and adds its own:
-//   registry.Register<UIMainForm>("UIMainForm", UIFormFields<UIMainForm>().Ref("BtnRanking", &UIMainForm::BtnRanking));
+// starts from these, its Ref members declared with RP_REFS bind themselves, and it adds the rest:
+//   registry.Register<UIMainForm>("UIMainForm", UIFormFields<UIMainForm>());
 template<class T>
 FieldBinder<T> UIFormFields()
 {

@@ -64,8 +64,6 @@ void RegisterUiComponents(ComponentRegistry& registry)
         FieldBinder<UIComponent>{}
             .Field("StandardWidth", &UIComponent::StandardWidth)
             .Field("StandardHeight", &UIComponent::StandardHeight)
-            .Ref("UIRootCanvas", &UIComponent::UIRootCanvas)
-            .Ref("UIRootCanvasScaler", &UIComponent::UIRootCanvasScaler)
             .Custom("UIGroups", [](UIComponent& c, const nlohmann::json& j) { c.UIGroups = GroupsFrom(j); })
             .Custom("UIAnimCurveNormal",
                     [](UIComponent& c, const nlohmann::json& j) { c.UIAnimCurveNormal = CurveFrom(j); })
@@ -80,30 +78,17 @@ void RegisterUiComponents(ComponentRegistry& registry)
 
     registry.Register<EventTriggerRelay>("EventTriggerRelay");
 
-    registry.Register<UITipForm>("UITipForm", UIFormFields<UITipForm>().Ref("txtContent", &UITipForm::txtContent));
-    registry.Register<UIDialogForm>("UIDialogForm", UIFormFields<UIDialogForm>()
-                                                        .Ref("TxtTitle", &UIDialogForm::TxtTitle)
-                                                        .Ref("TxtContent", &UIDialogForm::TxtContent)
-                                                        .Ref("TxtTip", &UIDialogForm::TxtTip)
-                                                        .Ref("InputContent", &UIDialogForm::InputContent)
-                                                        .Ref("BtnConfitm", &UIDialogForm::BtnConfitm)
-                                                        .Ref("BtnCancel", &UIDialogForm::BtnCancel));
-    registry.Register<UILaunchForm>("UILaunchForm", UIFormFields<UILaunchForm>()
-                                                        .Ref("TxtTip", &UILaunchForm::TxtTip)
-                                                        .Ref("sbLoading", &UILaunchForm::sbLoading)
-                                                        .Ref("BtnExit", &UILaunchForm::BtnExit)
-                                                        .Ref("BtnRetry", &UILaunchForm::BtnRetry));
+    registry.Register<UITipForm>("UITipForm", UIFormFields<UITipForm>());
+    registry.Register<UIDialogForm>("UIDialogForm", UIFormFields<UIDialogForm>());
+    registry.Register<UILaunchForm>("UILaunchForm", UIFormFields<UILaunchForm>());
     registry.Register<UINetLoadingForm>("UINetLoadingForm", UIFormFields<UINetLoadingForm>());
-    registry.Register<UILoadingForm>("UILoadingForm", UIFormFields<UILoadingForm>()
-                                                          .Ref("TxtProgress", &UILoadingForm::TxtProgress)
-                                                          .Field("progress", &UILoadingForm::progress));
+    registry.Register<UILoadingForm>("UILoadingForm",
+                                     UIFormFields<UILoadingForm>().Field("progress", &UILoadingForm::progress));
 
     registry.Register<ZeltoToggle>("ZeltoToggle", FieldBinder<ZeltoToggle>{}
                                                       .Field("Selectable", &ZeltoToggle::Selectable)
                                                       .Field("NeedCallBack", &ZeltoToggle::NeedCallBack)
-                                                      .Ref("graphic", &ZeltoToggle::graphic)
-                                                      .Field("isOn", &ZeltoToggle::isOn)
-                                                      .Ref("group", &ZeltoToggle::group));
+                                                      .Field("isOn", &ZeltoToggle::isOn));
     registry.Register<ZeltoToggleGroup>(
         "ZeltoToggleGroup", FieldBinder<ZeltoToggleGroup>{}.Field("AllowSwitchOff", &ZeltoToggleGroup::AllowSwitchOff));
     registry.Register<TabControl>("TabControl");
@@ -111,26 +96,17 @@ void RegisterUiComponents(ComponentRegistry& registry)
     registry.Register<TabControlEntity>("TabControlEntity",
                                         FieldBinder<TabControlEntity>{}.Field("Id", &TabControlEntity::Id));
     registry.Register<AutoAnim>("AutoAnim", FieldBinder<AutoAnim>{}
-                                                .Ref("ImgTarget", &AutoAnim::ImgTarget)
                                                 .Field("Interval", &AutoAnim::Interval)
                                                 .Field("sprites", &AutoAnim::sprites)
                                                 .Field("IsLoop", &AutoAnim::IsLoop)
                                                 .Field("IsAuto", &AutoAnim::IsAuto));
-    registry.Register<RandomAnim>("RandomAnim", FieldBinder<RandomAnim>{}
-                                                    .Ref("ImgTarget", &RandomAnim::ImgTarget)
-                                                    .Field("Interval", &RandomAnim::Interval)
-                                                    .Field("Count", &RandomAnim::Count));
-    registry.Register<AutoLayout>("AutoLayout", FieldBinder<AutoLayout>{}
-                                                    .Ref("Group", &AutoLayout::Group)
-                                                    .Ref("Rect", &AutoLayout::Rect)
-                                                    .Field("X", &AutoLayout::X)
-                                                    .Field("Y", &AutoLayout::Y));
-    registry.Register<AutoSize>("AutoSize", FieldBinder<AutoSize>{}
-                                                .Ref("Rect", &AutoSize::Rect)
-                                                .Ref("MaxRect", &AutoSize::MaxRect)
-                                                .Ref("TargetRect", &AutoSize::TargetRect));
-    registry.Register<Shine>("Shine",
-                             FieldBinder<Shine>{}.Ref("Target", &Shine::Target).Field("Duration", &Shine::Duration));
+    registry.Register<RandomAnim>(
+        "RandomAnim",
+        FieldBinder<RandomAnim>{}.Field("Interval", &RandomAnim::Interval).Field("Count", &RandomAnim::Count));
+    registry.Register<AutoLayout>("AutoLayout",
+                                  FieldBinder<AutoLayout>{}.Field("X", &AutoLayout::X).Field("Y", &AutoLayout::Y));
+    registry.Register<AutoSize>("AutoSize", FieldBinder<AutoSize>{});
+    registry.Register<Shine>("Shine", FieldBinder<Shine>{}.Field("Duration", &Shine::Duration));
 }
 
 } // namespace rp

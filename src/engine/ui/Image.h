@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/MemberList.h"
 #include "engine/ui/JsonEnum.h"
 
 #include "engine/Math.h"
@@ -34,7 +35,7 @@ public:
     std::string Sprite; // path in the data folder; empty draws the colour
     // Draws only inside this node's rectangle, turned or not (a page under a turned mask). Simple
     // images only; the others ignore it.
-    Ref<Node> ClipTo;
+    RP_REFS((Node, ClipTo))
     ImageType Type = ImageType::Simple;
     FillMethodType FillMethod = FillMethodType::Horizontal;
     FillOriginType FillOrigin = 0;

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/MemberList.h"
 #include "engine/ui/JsonEnum.h"
 
 #include "engine/Ref.h"
@@ -39,9 +40,9 @@ public:
     };
     enum class LineKind : uint8_t { SingleLine, MultiLineSubmit, MultiLineNewline };
 
-    Ref<rp::Text> TextComponent; // shows the text (masked for passwords)
-    Ref<Graphic> Placeholder;    // shown while the field is empty
-    int CharacterLimit = 0;      // code points; 0 is no limit
+    RP_REFS((rp::Text, TextComponent), // shows the text (masked for passwords)
+            (Graphic, Placeholder))    // shown while the field is empty
+    int CharacterLimit = 0;            // code points; 0 is no limit
     ContentKind ContentType = ContentKind::Standard;
     LineKind LineType = LineKind::SingleLine;
     bool ReadOnly = false;

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/MemberList.h"
 #include "engine/ui/JsonEnum.h"
 
 #include "engine/Component.h"
@@ -26,8 +27,7 @@ class ScrollRect : public Component,
 public:
     enum class MovementKind : uint8_t { Unrestricted, Elastic, Clamped };
 
-    Ref<Node> Content;
-    Ref<Node> Viewport; // its own node when empty
+    RP_REFS((Node, Content), (Node, Viewport)) // its own node when empty
     bool Horizontal = true;
     bool Vertical = true;
     MovementKind MovementType = MovementKind::Elastic;

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/MemberList.h"
 #include "engine/ui/JsonEnum.h"
 
 #include "engine/Node.h"
@@ -22,8 +23,7 @@ public:
     float MaxValue = 1.f;
     bool WholeNumbers = false;
     SliderDirection Direction = SliderDirection::LeftToRight;
-    Ref<Node> FillRect;
-    Ref<Node> HandleRect;
+    RP_REFS((Node, FillRect), (Node, HandleRect))
     UIAction<float> OnValueChanged;
 
     float Value() const { return mValue; }

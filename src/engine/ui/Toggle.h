@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MemberList.h"
 #include "engine/Ref.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIAction.h"
@@ -12,7 +13,7 @@ class ToggleGroup;
 class Toggle : public Selectable, public IPointerClickHandler, public ISubmitHandler {
 public:
     Ref<rp::Graphic> CheckGraphic; // the checkmark
-    Ref<ToggleGroup> Group;
+    RP_REFS((ToggleGroup, Group))
     UIAction<bool> OnValueChanged;
 
     bool IsOn() const { return mIsOn; }

@@ -81,8 +81,7 @@ void RegisterUIComponents(ComponentRegistry& r)
         .Field("FillClockwise", &Image::FillClockwise)
         .Field("PreserveAspect", &Image::PreserveAspect)
         .Field("Border", &Image::Border)
-        .Field("PixelsPerUnitMultiplier", &Image::PixelsPerUnitMultiplier)
-        .Ref("ClipTo", &Image::ClipTo);
+        .Field("PixelsPerUnitMultiplier", &Image::PixelsPerUnitMultiplier);
     r.Register<Image>("Image", std::move(image));
 
     auto text = GraphicFields<Text>();
@@ -99,9 +98,9 @@ void RegisterUIComponents(ComponentRegistry& r)
     r.Register<Button>("Button", SelectableFields<Button>());
 
     auto toggle = SelectableFields<Toggle>();
-    toggle.Ref("Graphic", &Toggle::CheckGraphic)
-        .Ref("Group", &Toggle::Group)
-        .Custom("IsOn", [](Toggle& t, const nlohmann::json& j) { t.SetIsOnWithoutNotify(j.get<bool>()); });
+    toggle.Ref("Graphic", &Toggle::CheckGraphic).Custom("IsOn", [](Toggle& t, const nlohmann::json& j) {
+        t.SetIsOnWithoutNotify(j.get<bool>());
+    });
     r.Register<Toggle>("Toggle", std::move(toggle));
     r.Register<ToggleGroup>("ToggleGroup",
                             FieldBinder<ToggleGroup>{}.Field("AllowSwitchOff", &ToggleGroup::AllowSwitchOff));
@@ -111,15 +110,11 @@ void RegisterUIComponents(ComponentRegistry& r)
         .Field("MaxValue", &Slider::MaxValue)
         .Field("WholeNumbers", &Slider::WholeNumbers)
         .Field("Direction", &Slider::Direction)
-        .Ref("FillRect", &Slider::FillRect)
-        .Ref("HandleRect", &Slider::HandleRect)
         .Custom("Value", [](Slider& s, const nlohmann::json& j) { s.SetValue(j.get<float>(), false); });
     r.Register<Slider>("Slider", std::move(slider));
 
     auto input = SelectableFields<InputField>();
-    input.Ref("TextComponent", &InputField::TextComponent)
-        .Ref("Placeholder", &InputField::Placeholder)
-        .Field("CharacterLimit", &InputField::CharacterLimit)
+    input.Field("CharacterLimit", &InputField::CharacterLimit)
         .Field("ContentType", &InputField::ContentType)
         .Field("LineType", &InputField::LineType)
         .Field("ReadOnly", &InputField::ReadOnly)
@@ -132,8 +127,6 @@ void RegisterUIComponents(ComponentRegistry& r)
     r.Register<InputField>("InputField", std::move(input));
 
     r.Register<ScrollRect>("ScrollRect", FieldBinder<ScrollRect>{}
-                                             .Ref("Content", &ScrollRect::Content)
-                                             .Ref("Viewport", &ScrollRect::Viewport)
                                              .Field("Horizontal", &ScrollRect::Horizontal)
                                              .Field("Vertical", &ScrollRect::Vertical)
                                              .Field("MovementType", &ScrollRect::MovementType)

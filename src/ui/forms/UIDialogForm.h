@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MemberList.h"
 #include "engine/Ref.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
@@ -16,12 +17,8 @@ namespace rp {
 // A message with confirm (and cancel), or the one-field input box of an account action.
 class UIDialogForm : public UIFormBase {
 public:
-    Ref<Text> TxtTitle;
-    Ref<Text> TxtContent;
-    Ref<Text> TxtTip;
-    Ref<InputField> InputContent;
-    Ref<Button> BtnConfitm;
-    Ref<Button> BtnCancel;
+    RP_REFS((Text, TxtTitle), (Text, TxtContent), (Text, TxtTip), (InputField, InputContent), (Button, BtnConfitm),
+            (Button, BtnCancel))
 
     // The parameters of the current opening (a copy: the record goes back to its pool).
     BaseParams baseParams;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MemberList.h"
 #include "engine/Ref.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -14,12 +15,8 @@ namespace rp {
 // The first screen: follows the preload progress and tells the user when initialisation failed.
 class UILaunchForm : public UIFormBase {
 public:
-    Ref<Text> TxtTip;
-    // The progress bar: its fill is the bar's size.
-    Ref<Image> sbLoading;
-    Ref<Button> BtnExit;
-    // Beside the exit button after a failure: asks the web API again.
-    Ref<Button> BtnRetry;
+    RP_REFS((Text, TxtTip), (Image, sbLoading),    // the progress bar: its fill is the bar's size
+            (Button, BtnExit), (Button, BtnRetry)) // beside the exit button after a failure: asks the web API again
 
     // Ends the app; the app puts its own quit here.
     static inline std::function<void()> QuitApplication;

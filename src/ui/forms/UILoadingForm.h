@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MemberList.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/ui/Text.h"
@@ -11,7 +12,7 @@ namespace rp {
 // A full-screen loading percentage.
 class UILoadingForm : public UIFormBase {
 public:
-    Ref<Text> TxtProgress;
+    RP_REFS((Text, TxtProgress))
     float progress = 0;
 
     // Counts from the current progress past 100, one a frame, then enters the game level.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MemberList.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/ui/Text.h"
@@ -15,7 +16,7 @@ class TimeAction;
 // A message that closes itself after the given seconds and then runs its callback.
 class UITipForm : public UIFormBase {
 public:
-    Ref<Text> txtContent;
+    RP_REFS((Text, txtContent))
     BaseAction<> onComplete;
 
     void OnOpen(BaseParams* userData) override;

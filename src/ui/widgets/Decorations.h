@@ -1,6 +1,7 @@
 #pragma once
 // Self-running decorations in the hub's per-frame list, and a one-shot flash.
 
+#include "engine/MemberList.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/ui/GridLayoutGroup.h"
@@ -27,7 +28,7 @@ protected:
 // A fill that grows in steps of 0.02 (IsLoop off), or frames shown in turn (IsLoop on).
 class AutoAnim : public HubUpdated {
 public:
-    Ref<Image> ImgTarget;
+    RP_REFS((Image, ImgTarget))
     float Interval = 0.2f;
     std::vector<std::string> sprites;
     int index = 0;
@@ -48,7 +49,7 @@ private:
 // A fill that counts down from Count in ninths.
 class RandomAnim : public HubUpdated {
 public:
-    Ref<Image> ImgTarget;
+    RP_REFS((Image, ImgTarget))
     float Interval = 0.2f;
     int Count = 10;
     double lastTime = 0;
@@ -60,8 +61,7 @@ public:
 // Sizes the grid's cells so that X by Y of them fill the rectangle.
 class AutoLayout : public HubUpdated {
 public:
-    Ref<GridLayoutGroup> Group;
-    Ref<Node> Rect;
+    RP_REFS((GridLayoutGroup, Group), (Node, Rect))
     int X = 4;
     int Y = 2;
 
@@ -71,9 +71,7 @@ public:
 // Rect takes TargetRect's width, at most MaxRect's width less 120.
 class AutoSize : public HubUpdated {
 public:
-    Ref<Node> Rect;
-    Ref<Node> MaxRect;
-    Ref<Node> TargetRect;
+    RP_REFS((Node, Rect), (Node, MaxRect), (Node, TargetRect))
 
     void OnUpdate() override;
 };
@@ -81,7 +79,7 @@ public:
 // Shows Target for Duration seconds.
 class Shine : public ZeltoOtherComponent {
 public:
-    Ref<Node> Target;
+    RP_REFS((Node, Target))
     float Duration = 0.2f;
 
     void Play();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MemberList.h"
 #include "engine/Ref.h"
 #include "engine/ui/EventInterfaces.h"
 #include "engine/ui/Graphic.h"
@@ -16,9 +17,8 @@ class ZeltoToggle : public ZeltoOtherComponent, public IPointerClickHandler {
 public:
     bool Selectable = true;
     bool NeedCallBack = false;
-    Ref<Graphic> graphic;
+    RP_REFS((Graphic, graphic), (ZeltoToggleGroup, group))
     bool isOn = false;
-    Ref<ZeltoToggleGroup> group;
 
     bool IsOn() const { return isOn; }
     void SetIsOn(bool value) { Set(value); }
