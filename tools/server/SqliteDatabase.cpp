@@ -3,9 +3,11 @@
 #include <sqlite3.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <exception>
 #include <unordered_map>
@@ -24,6 +26,18 @@ void Check(sqlite3* db, int rc, const char* what)
 {
     if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
         throw DatabaseError(std::string(what) + ": " + sqlite3_errmsg(db), IsBusy(rc));
+}
+
+// Waits a little and a little longer for a file another process holds, for five seconds in all;
+// SQLite's own handler sleeps up to 100 ms a time, far longer than a commit takes.
+int ShortBusyWait(void*, int count)
+{
+    constexpr int kMaxMicroseconds = 2000;
+    constexpr int kGiveUpAfter = 2500 + 7; // about five seconds of the longest wait
+    if (count >= kGiveUpAfter) return 0;
+    int wait = count < 7 ? 20 << count : kMaxMicroseconds;
+    std::this_thread::sleep_for(std::chrono::microseconds(std::min(wait, kMaxMicroseconds)));
+    return 1;
 }
 
 class SqliteConnection;
@@ -92,7 +106,7 @@ private:
 
 class SqliteConnection : public Connection {
 public:
-    SqliteConnection(const std::string& path, std::recursive_mutex& writer) : mWriter(writer)
+    SqliteConnection(const std::string& path, SqliteDatabase::WriterTurn& writer) : mWriter(writer)
     {
         // SQLite makes its write-ahead log and shared-memory files with the database file's mode.
         // Only a file that did not exist is made here: closing another descriptor of an open
@@ -107,7 +121,7 @@ public:
             mDb = nullptr;
             throw DatabaseError("cannot open " + path + ": " + message);
         }
-        sqlite3_busy_timeout(mDb, 5000);
+        sqlite3_busy_handler(mDb, ShortBusyWait, nullptr);
         Exec("PRAGMA journal_mode=WAL");
         Exec("PRAGMA synchronous=FULL"); // a commit is on disk before its caller hears of it
         Exec("PRAGMA foreign_keys=ON");
@@ -163,8 +177,19 @@ public:
         UnlockWriter();
     }
 
+    // Makes what this connection committed durable: the write-ahead log to disk.
+    void SyncLog()
+    {
+        sqlite3_file* log = nullptr;
+        if (sqlite3_file_control(mDb, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK || !log ||
+            !log->pMethods)
+            throw DatabaseError("no write-ahead log to sync");
+        if (int rc = log->pMethods->xSync(log, SQLITE_SYNC_NORMAL); rc != SQLITE_OK)
+            throw DatabaseError("cannot sync the write-ahead log (error " + std::to_string(rc) + ")");
+    }
+
     sqlite3* Handle() const { return mDb; }
-    std::recursive_mutex& Writer() { return mWriter; }
+    SqliteDatabase::WriterTurn& Writer() { return mWriter; }
 
     sqlite3_stmt* Take(const std::string& sql)
     {
@@ -202,7 +227,7 @@ private:
     }
 
     sqlite3* mDb = nullptr;
-    std::recursive_mutex& mWriter;
+    SqliteDatabase::WriterTurn& mWriter;
     bool mHoldsWriter = false;
     std::unordered_map<std::string, std::vector<sqlite3_stmt*>> mCache;
 };
@@ -255,11 +280,38 @@ struct SqliteDatabase::Job {
     bool Done = false;
 };
 
+void SqliteDatabase::WriterTurn::Open(const std::string& lockPath)
+{
+    mFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+}
+
+SqliteDatabase::WriterTurn::~WriterTurn()
+{
+    if (mFd >= 0) ::close(mFd);
+}
+
+void SqliteDatabase::WriterTurn::lock()
+{
+    mMutex.lock();
+    if (mDepth++ == 0 && mFd >= 0)
+        while (::flock(mFd, LOCK_EX) != 0 && errno == EINTR) {}
+}
+
+void SqliteDatabase::WriterTurn::unlock()
+{
+    if (--mDepth == 0 && mFd >= 0) ::flock(mFd, LOCK_UN);
+    mMutex.unlock();
+}
+
 SqliteDatabase::SqliteDatabase(const std::string& path, size_t poolSize) : Database(poolSize), mPath(path)
 {
+    // Not the database file itself: closing a descriptor of it would drop SQLite's own locks.
+    if (path.rfind(':', 0) != 0) mWriter.Open(path + "-writer.lock");
     // Opens one connection now, so that a bad path fails here and not at the first call.
     Lock();
     mWriterConnection = Connect();
+    // The writer's commits are synced by hand after the file lock is let go (see RunBatch).
+    mWriterConnection->Exec("PRAGMA synchronous=NORMAL");
     mCheckpointer = std::thread([this] { CheckpointLoop(); });
     mWriterThread = std::thread([this] { WriterLoop(); });
 }
@@ -367,6 +419,9 @@ void SqliteDatabase::RunBatch(std::vector<std::shared_ptr<Job>>& batch)
     }
     try {
         c.Commit();
+        // Synced after the turn to write is passed on: the next process commits meanwhile, and the
+        // file system folds the syncs that overlap into one. No caller hears of its commit before.
+        static_cast<SqliteConnection&>(c).SyncLog();
     } catch (...) {
         c.Rollback();
         for (auto& job : batch)

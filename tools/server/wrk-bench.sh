@@ -1,12 +1,13 @@
 #!/bin/bash
 # Load runs on loopback, side by side in one run: a minimal cpp-httplib "hello" server with the
-# body size of the song list reply, then the server on SQLite, on PostgreSQL with one process and
-# with two (--workers 2). Each gets a read call (the course song list) and a write call (a practice
-# record, durable before its reply). wrk: 2 threads, 16 connections. The read also runs once with
-# the catalogue cache off, to show its share.
-# Usage: tools/server/wrk-bench.sh BUILD_DIR [SECONDS]
-# PostgreSQL: RP_BENCH_POSTGRES=postgresql://… (an empty database), else a throw-away cluster is
-# started in the scratch folder as ./dev.sh test does (skipped when no PostgreSQL server is installed).
+# body size of the song list reply as the machine's baseline, then the server on SQLite and on
+# PostgreSQL with 1, 2 and 4 processes (--workers). Each gets a read call (the course song list)
+# and a write call (a practice record, durable before its reply). wrk: 2 threads, 16 connections.
+# The read also runs once with the catalogue cache off, to show its share. Every line ends with its
+# throughput as a ratio of the hello server's, the figure to compare between machines.
+# Usage: tools/server/wrk-bench.sh BUILD_DIR [SECONDS]   (RP_BENCH_ONLY=sqlite or postgresql: one backend)
+# PostgreSQL: RP_BENCH_POSTGRES=postgresql://… (an empty database), else a throw-away cluster with
+# fsync on is started in the scratch folder (skipped when no PostgreSQL server is installed).
 set -euo pipefail
 build=$(cd "${1:?build folder}" && pwd)
 seconds=${2:-10}
@@ -38,7 +39,10 @@ run_wrk() { # title url [lua]
   p50=$(awk '$1 == "50%" {print $2}' <<<"$out")
   p99=$(awk '$1 == "99%" {print $2}' <<<"$out")
   errors=$(grep -E "Non-2xx|Socket errors" <<<"$out" | tr -s ' ' | paste -sd';' || true)
-  printf '%-34s %12s req/s   p50 %-9s p99 %-9s %s\n' "$title" "$rps" "$p50" "$p99" "$errors"
+  local ratio=""
+  [ -n "${hello_rps:-}" ] && ratio=$(awk -v a="$rps" -v b="$hello_rps" 'BEGIN { printf "%.2fx hello", a / b }')
+  printf '%-36s %10s req/s  p50 %-9s p99 %-9s %-12s %s\n' "$title" "$rps" "$p50" "$p99" "$ratio" "$errors"
+  last_rps=$rps
 }
 
 # $1 title, remaining: extra server flags
@@ -91,20 +95,37 @@ start_postgres() {
 }
 
 echo "machine: $(nproc) cores; wrk -t2 -c16 -d${seconds}s on loopback"
-read_bytes=1400
-bench_server "SQLite, 1 process"
-# The same read with the catalogue read from the database on every call, for the cache's share.
-bench_config='{"render-audio": false, "catalogue-cache": false}' read_only=1 bench_server "SQLite, catalogue uncached"
+# The hello server's body is the size of the song list reply, measured once on a first server.
+read_bytes=$(
+  port=$(free_port); data=$scratch/size; mkdir -p "$data"; echo "$default_config" >"$scratch/size.json"
+  "$server" --config "$scratch/size.json" --data "$data" --port "$port" --game-port 0 --quiet >/dev/null 2>&1 & pid=$!
+  wait_port "$port" && curl -s "http://127.0.0.1:$port/vq/game/course/music/list?UserId=1&Type=0&CourseId=1&CourseLevelId=1" | wc -c
+  kill "$pid"; wait "$pid" 2>/dev/null || true
+)
 hello_port=$(free_port)
 "$hello" "$hello_port" "$read_bytes" & pids+=("$!")
 wait_port "$hello_port"
 run_wrk "hello server (${read_bytes} B body)" "http://127.0.0.1:$hello_port/"
-if start_postgres; then
+hello_rps=$last_rps
+only=${RP_BENCH_ONLY:-} # sqlite or postgresql: that backend alone
+if [ "$only" != postgresql ]; then
+  for workers in 1 2 4; do
+    bench_server "SQLite, $workers process(es)" --workers "$workers"
+  done
+  # The same read with the catalogue read from the database on every call, for the cache's share.
+  bench_config='{"render-audio": false, "catalogue-cache": false}' read_only=1 bench_server "SQLite, catalogue uncached"
+fi
+if [ "$only" = sqlite ]; then
+  :
+elif start_postgres; then
   schema() { psql -q "$pg_url" -c "DROP SCHEMA IF EXISTS $1 CASCADE; CREATE SCHEMA $1" >/dev/null; echo "$pg_url&options=-csearch_path%3D$1"; }
-  bench_server "PostgreSQL, 1 process" --database "$(schema bench1)"
+  for workers in 1 2 4; do
+    bench_server "PostgreSQL, $workers process(es)" --database "$(schema "bench$workers")" --workers "$workers"
+  done
   bench_config='{"render-audio": false, "catalogue-cache": false}' read_only=1 \
     bench_server "PostgreSQL, 1 process, uncached" --database "$(schema bench0)"
-  bench_server "PostgreSQL, 2 processes" --database "$(schema bench2)" --workers 2
 else
   echo "PostgreSQL: no server installed, skipped"
 fi
+# The baseline once more: a drift between the two says the machine's load changed meanwhile.
+run_wrk "hello server, again" "http://127.0.0.1:$hello_port/"
