@@ -21,6 +21,7 @@
 #include "score/NotationPlayer.h"
 #include "score/ScoreComponents.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -29,6 +30,7 @@
 #include <thread>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "support/LongScore.h"
 
@@ -69,7 +71,10 @@ struct Level {
         Node* canvas = Node::Create("Canvas");
         canvas->AddComponent<Canvas>();
         canvas->AddComponent<CanvasScaler>();
+        // The beat grid beside the notes, as the level's staff has it.
+        Node* grid = Node::Create("Grid", canvas);
         Player = Node::Create("NotationPlayer", canvas)->AddComponent<NotationPlayer>();
+        Player->grid = Ref<Node>(grid);
         auto templates = NoteTemplates::LoadFolder(std::string(RP_CONTENT_DIR) + "/game/notes");
         if (templates) Player->templates = *templates;
         if (everyVisual) {
@@ -121,6 +126,7 @@ void BM_WorstFrame10kNotes(benchmark::State& state)
     for (auto _ : state) {
         double worst = 0, total = 0;
         int64_t frames = 0;
+        std::vector<double> times;
         size_t next = 0;
         for (level.SongTime = 0; level.SongTime < last + 1.0; level.SongTime += 1.0 / 60) {
             // A stroke on every note as its time comes.
@@ -134,7 +140,10 @@ void BM_WorstFrame10kNotes(benchmark::State& state)
             worst = std::max(worst, ms);
             total += ms;
             ++frames;
+            times.push_back(ms);
         }
+        std::sort(times.begin(), times.end());
+        if (!times.empty()) state.counters["p99_frame_ms"] = times[std::min(times.size() - 1, times.size() * 99 / 100)];
         state.counters["worst_frame_ms"] = worst;
         state.counters["mean_frame_ms"] = total / double(frames);
         state.counters["frames"] = double(frames);

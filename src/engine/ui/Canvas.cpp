@@ -1,5 +1,7 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "engine/Node.h"
@@ -34,6 +36,8 @@ float CanvasScaler::ComputeScaleFactor(Vector2 out) const
 {
     if (UIScaleMode == ScaleMode::ConstantPixelSize) return ScaleFactor > 0 ? ScaleFactor : 1.f;
     if (ReferenceResolution.x <= 0 || ReferenceResolution.y <= 0 || out.x <= 0 || out.y <= 0) return 1.f;
+    if (ScreenMatchMode == MatchMode::Expand)
+        return std::min(out.x / ReferenceResolution.x, out.y / ReferenceResolution.y);
     float m = math::Clamp01(MatchWidthOrHeight);
     float lw = std::log2(out.x / ReferenceResolution.x);
     float lh = std::log2(out.y / ReferenceResolution.y);

@@ -65,6 +65,7 @@ void RegisterUIComponents(ComponentRegistry& r)
                                                  .Field("UIScaleMode", &CanvasScaler::UIScaleMode)
                                                  .Field("ReferenceResolution", &CanvasScaler::ReferenceResolution)
                                                  .Field("MatchWidthOrHeight", &CanvasScaler::MatchWidthOrHeight)
+                                                 .Field("ScreenMatchMode", &CanvasScaler::ScreenMatchMode)
                                                  .Field("ScaleFactor", &CanvasScaler::ScaleFactor));
     r.Register<CanvasGroup>("CanvasGroup", FieldBinder<CanvasGroup>{}
                                                .Field("Alpha", &CanvasGroup::Alpha)
