@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/MemberList.h"
+#include "engine/MemberList.h"
 #include "engine/Node.h"
 #include "engine/Ref.h"
 #include "engine/Template.h"

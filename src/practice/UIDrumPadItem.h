@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/MemberList.h"
+#include "engine/MemberList.h"
 #include "engine/Ref.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"

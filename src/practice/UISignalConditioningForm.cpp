@@ -412,8 +412,6 @@ void UISignalConditioningForm::Register(ComponentRegistry& registry)
 {
     registry.Register<UISignalConditioningForm>(
         "UISignalConditioningForm", UIFormFields<UISignalConditioningForm>()
-                                        .Ref("TxtPicture", &UISignalConditioningForm::TxtPicture)
-                                        .Ref("ImgFlash", &UISignalConditioningForm::ImgFlash)
                                         .Field("CalibrationClicks", &UISignalConditioningForm::CalibrationClicks)
                                         .Field("CalibrationInterval", &UISignalConditioningForm::CalibrationInterval));
 }

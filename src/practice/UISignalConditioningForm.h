@@ -25,16 +25,15 @@ class ComponentRegistry;
 // up with the clicks is proposed; it is applied only when the pupil confirms.
 class UISignalConditioningForm : public UIFormBase, public IUpdateComponent {
 public:
-    RP_REFS((Slider, SignalConditionSlider), (InputField, TxtValue), (Node, GoCalibrating), (Text, TxtCalibration))
+    // The calibration's part of the screen; the picture offset's text and the flash test's flash.
+    RP_REFS((Slider, SignalConditionSlider), (InputField, TxtValue), (Node, GoCalibrating), (Text, TxtCalibration),
+            (Text, TxtPicture), (Node, ImgFlash))
     float delayValue = 0;
-    // The calibration's part of the screen.
 
     // Clicks of a calibration: how many and how far apart (seconds); the flash test's flashes too.
     int CalibrationClicks = 24;
     float CalibrationInterval = 0.6f;
-    // The picture offset of the kit played last, and the flash test that measures it.
-    Ref<Text> TxtPicture;
-    Ref<Node> ImgFlash;
+    // The picture offset of the kit played last, which the flash test measures.
     int32_t pictureOffsetValue = 0;
 
     static void Register(ComponentRegistry& registry);
