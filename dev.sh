@@ -25,7 +25,7 @@ BUILD_TYPE=${RP_BUILD_TYPE:-Release}
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev wrk
-  nlohmann-json3-dev libcli11-dev libexpected-dev
+  nlohmann-json3-dev libcli11-dev libexpected-dev libfmt-dev
   libssl-dev zlib1g-dev libcurl4-openssl-dev libsqlite3-dev libargon2-dev libmp3lame-dev
   libsecret-1-dev dbus gnome-keyring
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-gfx-dev fonts-wqy-microhei fonts-noto-cjk fontconfig

@@ -3,10 +3,13 @@
 #include "engine/Log.h"
 #include "engine/ui/Utf8.h"
 
-#include <array>
-#include <charconv>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cctype>
 #include <cmath>
-#include <cstring>
+#include <cstdlib>
+#include <optional>
 
 namespace rp {
 
@@ -14,221 +17,181 @@ namespace {
 
 using Result = tl::expected<std::string, std::string>;
 
-// A number as decimal digits: value = 0.Digits * 10^Point, Digits without leading zeros
-// (empty for zero).
-struct Decimal {
+// A number to format: its magnitude as a double, and exactly when it is an integer.
+struct Number {
     bool Negative = false;
-    std::string Digits;
-    int Point = 0;
-
-    bool IsZero() const { return Digits.empty(); }
-
-    void Trim()
-    {
-        size_t lead = Digits.find_first_not_of('0');
-        if (lead == std::string::npos) {
-            Digits.clear();
-            Point = 0;
-            return;
-        }
-        Digits.erase(0, lead);
-        Point -= static_cast<int>(lead);
-        while (!Digits.empty() && Digits.back() == '0') Digits.pop_back();
-    }
-
-    // Keeps `keep` leading digits, rounding half away from zero.
-    void RoundDigits(int keep)
-    {
-        if (keep < 0) {
-            Digits.clear();
-            Point = 0;
-            return;
-        }
-        if (static_cast<int>(Digits.size()) <= keep) return;
-        bool up = Digits[keep] >= '5';
-        Digits.resize(keep);
-        if (up) {
-            int i = keep - 1;
-            while (i >= 0 && Digits[i] == '9') {
-                Digits[i] = '0';
-                --i;
-            }
-            if (i >= 0) {
-                ++Digits[i];
-            } else {
-                Digits.insert(Digits.begin(), '1');
-                ++Point;
-            }
-        }
-        Trim();
-    }
-
-    // Rounds to `decimals` digits after the decimal point.
-    void RoundFraction(int decimals)
-    {
-        if (IsZero()) return;
-        int keep = Point + decimals;
-        if (keep < 0) {
-            Digits.clear();
-            Point = 0;
-            return;
-        }
-        if (keep == 0) {
-            if (Digits[0] >= '5') {
-                Digits = "1";
-                ++Point;
-            } else {
-                Digits.clear();
-                Point = 0;
-            }
-            return;
-        }
-        RoundDigits(keep);
-    }
-
-    char DigitAt(int pos) const // pos counts from the first digit left of the point
-    {
-        return pos >= 0 && pos < static_cast<int>(Digits.size()) ? Digits[pos] : '0';
-    }
+    double Magnitude = 0;
+    std::optional<uint64_t> Integer;
 };
 
-// Parses the output of to_chars: [-]digits[.digits][e(+|-)digits].
-Decimal ParseDecimalText(std::string_view s)
+bool AllZeros(std::string_view s)
 {
-    Decimal d;
-    size_t i = 0;
-    if (i < s.size() && s[i] == '-') {
-        d.Negative = true;
-        ++i;
-    }
-    int pointAt = -1;
-    for (; i < s.size() && s[i] != 'e' && s[i] != 'E'; ++i) {
-        if (s[i] == '.')
-            pointAt = static_cast<int>(d.Digits.size());
-        else
-            d.Digits.push_back(s[i]);
-    }
-    d.Point = pointAt < 0 ? static_cast<int>(d.Digits.size()) : pointAt;
-    if (i < s.size()) {
-        int exp = 0;
-        std::from_chars(s.data() + i + 1 + (s[i + 1] == '+' ? 1 : 0), s.data() + s.size(), exp);
-        d.Point += exp;
-    }
-    d.Trim();
-    return d;
+    return s.find_first_not_of("0.") == std::string_view::npos;
 }
 
-Decimal FromInteger(bool negative, uint64_t magnitude)
+// The magnitude times 10^shift in fixed notation, `decimals` digits after the point, rounded half
+// away from zero on its exact value ({fmt} rounds exact ties to even; the texts were written for
+// away, and a percentage of 2.675 is 267 %, not the 268 % of 2.675 * 100 in doubles).
+std::string FixedMagnitude(const Number& n, int decimals, int shift = 0)
 {
-    Decimal d;
-    d.Negative = negative;
-    d.Digits = std::to_string(magnitude);
-    d.Point = static_cast<int>(d.Digits.size());
-    d.Trim();
-    return d;
-}
-
-// Every digit of the binary value (a double has at most 767 significant decimal digits).
-Decimal FromDoubleExact(double v)
-{
-    std::array<char, 800> buf;
-    auto r = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::scientific, 767);
-    return ParseDecimalText(std::string_view(buf.data(), r.ptr - buf.data()));
-}
-
-// Shortest digits that read back as the same value.
-template<class F>
-Decimal FromShortest(F v)
-{
-    std::array<char, 64> buf;
-    auto r = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::scientific);
-    return ParseDecimalText(std::string_view(buf.data(), r.ptr - buf.data()));
-}
-
-std::string IntegerPart(const Decimal& d, bool grouping)
-{
-    std::string s;
-    if (d.Point <= 0) return "0";
-    for (int i = 0; i < d.Point; ++i) s.push_back(d.DigitAt(i));
-    if (grouping) {
-        for (int pos = static_cast<int>(s.size()) - 3; pos > 0; pos -= 3) s.insert(static_cast<size_t>(pos), 1, ',');
-    }
-    return s;
-}
-
-std::string Fixed(Decimal d, int decimals, bool grouping)
-{
-    d.RoundFraction(decimals);
-    std::string s = (d.Negative && !d.IsZero()) ? "-" : "";
-    s += IntegerPart(d, grouping);
-    if (decimals > 0) {
-        s.push_back('.');
-        for (int i = 0; i < decimals; ++i) s.push_back(d.DigitAt(d.Point + i));
-    }
-    return s;
-}
-
-std::string Exponent(int exp, bool upper, int minDigits, bool plusSign)
-{
-    std::string s(1, upper ? 'E' : 'e');
-    if (exp < 0)
-        s.push_back('-');
-    else if (plusSign)
-        s.push_back('+');
-    std::string digits = std::to_string(exp < 0 ? -exp : exp);
-    if (static_cast<int>(digits.size()) < minDigits) s.append(minDigits - digits.size(), '0');
-    return s + digits;
-}
-
-std::string Scientific(Decimal d, int decimals, bool upper)
-{
-    d.RoundDigits(decimals + 1);
-    std::string s = (d.Negative && !d.IsZero()) ? "-" : "";
-    s.push_back(d.DigitAt(0));
-    if (decimals > 0) {
-        s.push_back('.');
-        for (int i = 1; i <= decimals; ++i) s.push_back(d.DigitAt(i));
-    }
-    return s + Exponent(d.IsZero() ? 0 : d.Point - 1, upper, 3, true);
-}
-
-// General form: shortest of fixed and scientific; `precision` significant digits when > 0.
-std::string General(Decimal d, int precision, int scientificFrom, bool upper)
-{
-    if (precision > 0) {
-        d.RoundDigits(precision);
-        scientificFrom = precision;
-    }
-    if (d.IsZero()) return "0";
-    std::string s = d.Negative ? "-" : "";
-    int exp = d.Point - 1;
-    int n = static_cast<int>(d.Digits.size());
-    if (exp >= scientificFrom || exp < -5) {
-        s.push_back(d.Digits[0]);
-        if (n > 1) s += "." + d.Digits.substr(1);
-        return s + Exponent(exp, upper, 2, true);
-    }
-    if (d.Point <= 0) {
-        s += "0." + std::string(static_cast<size_t>(-d.Point), '0') + d.Digits;
+    std::string digits;
+    if (n.Integer) {
+        digits = fmt::format("{}", *n.Integer);
     } else {
-        for (int i = 0; i < std::max(n, d.Point); ++i) {
-            if (i == d.Point) s.push_back('.');
-            s.push_back(d.DigitAt(i));
+        int exponent = 0;
+        std::frexp(n.Magnitude, &exponent);
+        // A double's exact expansion has at most 53 - exponent digits after the point.
+        digits = fmt::format("{:.{}f}", n.Magnitude, std::clamp(53 - exponent, 0, 1100));
+    }
+    const size_t dot = digits.find('.');
+    int point = int(dot == std::string::npos ? digits.size() : dot);
+    if (dot != std::string::npos) digits.erase(dot, 1);
+    point += shift;
+    if (point < 1) {
+        digits.insert(0, size_t(1 - point), '0');
+        point = 1;
+    }
+    const size_t keep = size_t(point + decimals);
+    if (digits.size() < keep) digits.append(keep - digits.size(), '0');
+    bool up = digits.size() > keep && digits[keep] >= '5';
+    digits.resize(keep);
+    for (size_t i = keep; up && i-- > 0;) {
+        if (digits[i] != '9') {
+            ++digits[i];
+            up = false;
+        } else {
+            digits[i] = '0';
         }
     }
-    return s;
+    if (up) {
+        digits.insert(digits.begin(), '1');
+        ++point;
+    }
+    size_t lead = 0;
+    while (int(lead) + 1 < point && digits[lead] == '0') ++lead;
+    std::string out = digits.substr(lead, size_t(point) - lead);
+    if (decimals > 0) out += "." + digits.substr(size_t(point));
+    return out;
 }
 
-// Custom numeric format such as "0.00", "#,##0", "00%", with quoted literals and sections.
-std::string Custom(Decimal d, std::string_view format)
+std::string Grouped(std::string_view digits)
 {
-    // Split into ';' sections (positive; negative; zero), honouring quotes and escapes.
+    std::string out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out.push_back(',');
+        out.push_back(digits[i]);
+    }
+    return out;
+}
+
+std::string Signed(const Number& n, std::string text)
+{
+    return n.Negative && !AllZeros(text) ? "-" + text : text;
+}
+
+std::string Fixed(const Number& n, int decimals, bool grouping, int shift = 0)
+{
+    if (!std::isfinite(n.Magnitude)) return n.Negative ? "-Infinity" : "Infinity";
+    std::string text = FixedMagnitude(n, decimals, shift);
+    if (grouping) {
+        const size_t point = std::min(text.find('.'), text.size());
+        text = Grouped(std::string_view(text).substr(0, point)) + text.substr(point);
+    }
+    return Signed(n, std::move(text));
+}
+
+// Significant digits and the power of ten of the first one: value = D.DDD × 10^Exponent.
+struct Digits {
+    std::string Text;
+    int Exponent = 0;
+};
+
+// The first `count` significant digits of the exact value, rounded half away from zero.
+Digits Significant(const Number& n, int count)
+{
+    std::string digits = FixedMagnitude(n, n.Integer ? 0 : 1100);
+    const size_t dot = std::min(digits.find('.'), digits.size());
+    if (dot < digits.size()) digits.erase(dot, 1);
+    const size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos) return {std::string(size_t(count), '0'), 0};
+    Digits d{digits.substr(first), int(dot) - int(first) - 1};
+    bool up = int(d.Text.size()) > count && d.Text[size_t(count)] >= '5';
+    d.Text.resize(size_t(count), '0');
+    for (size_t i = d.Text.size(); up && i-- > 0;) {
+        if (d.Text[i] != '9') {
+            ++d.Text[i];
+            up = false;
+        } else {
+            d.Text[i] = '0';
+        }
+    }
+    if (up) {
+        d.Text.insert(d.Text.begin(), '1');
+        d.Text.pop_back();
+        ++d.Exponent;
+    }
+    return d;
+}
+
+std::string ExponentText(int exponent, int minDigits)
+{
+    return fmt::format("{}{:0{}}", exponent < 0 ? '-' : '+', std::abs(exponent), minDigits);
+}
+
+// The general layout: fixed unless the exponent reaches `scientificFrom` or is below -5.
+std::string General(const Number& n, const Digits& d, int scientificFrom, bool upper)
+{
+    std::string text;
+    if (d.Text == "0") {
+        text = "0";
+    } else if (d.Exponent >= scientificFrom || d.Exponent < -5) {
+        text = d.Text.substr(0, 1) + (d.Text.size() > 1 ? "." + d.Text.substr(1) : "") + (upper ? "E" : "e") +
+               ExponentText(d.Exponent, 2);
+    } else if (d.Exponent < 0) {
+        text = "0." + std::string(size_t(-d.Exponent - 1), '0') + d.Text;
+    } else if (int(d.Text.size()) <= d.Exponent + 1) {
+        text = d.Text + std::string(size_t(d.Exponent + 1) - d.Text.size(), '0');
+    } else {
+        text = d.Text.substr(0, size_t(d.Exponent + 1)) + "." + d.Text.substr(size_t(d.Exponent + 1));
+    }
+    return Signed(n, std::move(text));
+}
+
+// The shortest digits that read back as the same value (of a float when `isFloat`).
+Digits Shortest(double magnitude, bool isFloat)
+{
+    // {fmt} writes the shortest round trip when no precision is given; the layout is redone above.
+    const std::string plain = isFloat ? fmt::format("{}", static_cast<float>(magnitude)) : fmt::format("{}", magnitude);
+    Digits d;
+    const size_t e = plain.find('e');
+    int point = -1;
+    for (char c : std::string_view(plain).substr(0, e)) {
+        if (c == '.')
+            point = int(d.Text.size());
+        else
+            d.Text.push_back(c);
+    }
+    if (point < 0) point = int(d.Text.size());
+    if (e != std::string::npos) point += std::stoi(plain.substr(e + 1));
+    const size_t lead = d.Text.find_first_not_of('0');
+    if (lead == std::string::npos) return {"0", 0};
+    d.Text.erase(0, lead);
+    point -= int(lead);
+    while (d.Text.size() > 1 && d.Text.back() == '0') d.Text.pop_back();
+    d.Exponent = point - 1;
+    return d;
+}
+
+// Custom numeric format such as "0.00", "#,##0", "00%", "00:00", with quoted literals and
+// sections (positive; negative; zero).
+std::string Custom(const Number& value, std::string_view format)
+{
     std::vector<std::string_view> sections;
     {
         size_t start = 0;
         char quote = 0;
         for (size_t i = 0; i < format.size(); ++i) {
-            char c = format[i];
+            const char c = format[i];
             if (quote) {
                 if (c == quote) quote = 0;
             } else if (c == '\\') {
@@ -244,12 +207,12 @@ std::string Custom(Decimal d, std::string_view format)
     }
     std::string_view section = sections[0];
     bool explicitNegative = false;
-    if (d.Negative && sections.size() >= 2 && !sections[1].empty()) {
+    if (value.Negative && sections.size() >= 2 && !sections[1].empty()) {
         section = sections[1];
         explicitNegative = true;
     }
 
-    // Scan the section: placeholders, decimal point, grouping, scaling and percent.
+    // Placeholders, the decimal point, grouping, scaling by thousands and percent.
     int intPlaceholders = 0, firstZero = -1, fracPlaceholders = 0, lastFracZero = 0;
     bool seenPoint = false, grouping = false;
     int scaleCommas = 0, percent = 0;
@@ -257,20 +220,14 @@ std::string Custom(Decimal d, std::string_view format)
         char quote = 0;
         int pendingCommas = 0;
         for (size_t i = 0; i < section.size(); ++i) {
-            char c = section[i];
+            const char c = section[i];
             if (quote) {
                 if (c == quote) quote = 0;
-                continue;
-            }
-            if (c == '\\') {
+            } else if (c == '\\') {
                 ++i;
-                continue;
-            }
-            if (c == '\'' || c == '"') {
+            } else if (c == '\'' || c == '"') {
                 quote = c;
-                continue;
-            }
-            if (c == '0' || c == '#') {
+            } else if (c == '0' || c == '#') {
                 if (seenPoint) {
                     ++fracPlaceholders;
                     if (c == '0') lastFracZero = fracPlaceholders;
@@ -292,66 +249,56 @@ std::string Custom(Decimal d, std::string_view format)
         }
         if (!seenPoint) scaleCommas += pendingCommas;
     }
-    d.Point += 2 * percent - 3 * scaleCommas;
-    if (d.IsZero()) d.Point = 0;
-    d.RoundFraction(fracPlaceholders);
-    if (d.IsZero() && sections.size() >= 3 && !sections[2].empty()) {
-        return Custom(Decimal{}, sections[2]);
-    }
+    const std::string fixed = FixedMagnitude(value, fracPlaceholders, 2 * percent - 3 * scaleCommas);
+    const bool zero = AllZeros(fixed);
+    if (zero && sections.size() >= 3 && !sections[2].empty()) return Custom(Number{}, sections[2]);
 
-    std::string intDigits = d.Point > 0 ? IntegerPart(d, false) : "";
-    int minInt = firstZero < 0 ? 0 : intPlaceholders - firstZero;
-    if (static_cast<int>(intDigits.size()) < minInt) intDigits.insert(0, minInt - intDigits.size(), '0');
-    std::string fracDigits;
-    for (int i = 0; i < fracPlaceholders; ++i) fracDigits.push_back(d.DigitAt(d.Point + i));
-    while (static_cast<int>(fracDigits.size()) > lastFracZero && fracDigits.back() == '0') fracDigits.pop_back();
+    const size_t point = std::min(fixed.find('.'), fixed.size());
+    std::string intDigits = fixed.substr(0, point);
+    intDigits.erase(0, std::min(intDigits.find_first_not_of('0'), intDigits.size()));
+    std::string fracDigits = point < fixed.size() ? fixed.substr(point + 1) : std::string();
+    const int minInt = firstZero < 0 ? 0 : intPlaceholders - firstZero;
+    if (int(intDigits.size()) < minInt) intDigits.insert(0, size_t(minInt) - intDigits.size(), '0');
+    while (int(fracDigits.size()) > lastFracZero && fracDigits.back() == '0') fracDigits.pop_back();
 
     std::string out;
-    if (d.Negative && !d.IsZero() && !explicitNegative) out.push_back('-');
-    const int len = static_cast<int>(intDigits.size());
+    if (value.Negative && !zero && !explicitNegative) out.push_back('-');
+    const int len = int(intDigits.size());
     auto emitIntDigit = [&](int idx) {
-        out.push_back(intDigits[idx]);
-        int right = len - 1 - idx;
+        out.push_back(intDigits[size_t(idx)]);
+        const int right = len - 1 - idx;
         if (grouping && right > 0 && right % 3 == 0) out.push_back(',');
     };
     int intSeen = 0, fracSeen = 0;
     bool inFraction = false;
     char quote = 0;
     for (size_t i = 0; i < section.size(); ++i) {
-        char c = section[i];
+        const char c = section[i];
         if (quote) {
             if (c == quote)
                 quote = 0;
             else
                 out.push_back(c);
-            continue;
-        }
-        if (c == '\\') {
+        } else if (c == '\\') {
             if (i + 1 < section.size()) out.push_back(section[++i]);
-            continue;
-        }
-        if (c == '\'' || c == '"') {
+        } else if (c == '\'' || c == '"') {
             quote = c;
-            continue;
-        }
-        if ((c == '0' || c == '#') && !inFraction) {
-            int offset = len - intPlaceholders; // digits beyond the placeholders go first
+        } else if ((c == '0' || c == '#') && !inFraction) {
+            const int offset = len - intPlaceholders; // digits beyond the placeholders go first
             if (intSeen == 0)
                 for (int k = 0; k < offset; ++k) emitIntDigit(k);
-            int idx = intSeen + offset;
+            const int idx = intSeen + offset;
             if (idx >= 0 && idx < len) emitIntDigit(idx);
             ++intSeen;
-        } else if ((c == '0' || c == '#') && inFraction) {
-            if (fracSeen < static_cast<int>(fracDigits.size())) out.push_back(fracDigits[fracSeen]);
+        } else if (c == '0' || c == '#') {
+            if (fracSeen < int(fracDigits.size())) out.push_back(fracDigits[size_t(fracSeen)]);
             ++fracSeen;
         } else if (c == '.' && !inFraction) {
             inFraction = true;
             if (intPlaceholders == 0)
                 for (int k = 0; k < len; ++k) emitIntDigit(k);
             if (!fracDigits.empty()) out.push_back('.');
-        } else if (c == ',' && !inFraction) {
-            // grouping or scaling marker, never printed
-        } else {
+        } else if (c != ',' || inFraction) { // a comma before the point groups or scales, never prints
             out.push_back(c);
         }
     }
@@ -377,50 +324,62 @@ std::optional<FormatCode> StandardFormat(std::string_view f)
     return s;
 }
 
+// The formats integers and floating-point numbers share; none for a letter they do not.
+std::optional<std::string> CommonFormat(const Number& n, FormatCode code, bool isFloat)
+{
+    const int p = code.Precision;
+    const bool upper = std::isupper(static_cast<unsigned char>(code.Letter));
+    switch (std::toupper(static_cast<unsigned char>(code.Letter))) {
+        case 'F':
+            return Fixed(n, p < 0 ? 2 : p, false);
+        case 'N':
+            return Fixed(n, p < 0 ? 2 : p, true);
+        case 'P':
+            return Fixed(n, p < 0 ? 2 : p, true, 2) + "%";
+        case 'E': {
+            const int decimals = p < 0 ? 6 : p;
+            const Digits d = Significant(n, decimals + 1);
+            const std::string text = d.Text.substr(0, 1) + (decimals > 0 ? "." + d.Text.substr(1) : "") +
+                                     (upper ? "E" : "e") + ExponentText(d.Exponent, 3);
+            return n.Negative && d.Text.find_first_not_of('0') != std::string::npos ? "-" + text : text;
+        }
+        case 'G':
+            if (p <= 0 && n.Integer) {
+                Digits d{fmt::format("{}", *n.Integer), 0};
+                d.Exponent = int(d.Text.size()) - 1;
+                while (d.Text.size() > 1 && d.Text.back() == '0') d.Text.pop_back();
+                return General(n, d, 1000, upper);
+            }
+            if (p <= 0) return General(n, Shortest(n.Magnitude, isFloat), isFloat ? 7 : 15, upper);
+            {
+                Digits d = Significant(n, p);
+                while (d.Text.size() > 1 && d.Text.back() == '0') d.Text.pop_back();
+                return General(n, d, p, upper);
+            }
+        default:
+            return std::nullopt;
+    }
+}
+
 [[nodiscard]] Result FormatInteger(bool negative, uint64_t magnitude, int64_t signedValue, bool isSigned,
                                    std::string_view format)
 {
-    Decimal d = FromInteger(negative, magnitude);
-    if (format.empty()) return Fixed(d, 0, false);
+    const Number n{negative, static_cast<double>(magnitude), magnitude};
+    if (format.empty()) return Signed(n, fmt::format("{}", magnitude));
     auto code = StandardFormat(format);
-    if (!code) return Custom(d, format);
+    if (!code) return Custom(n, format);
     if (code->Precision > 99) return tl::make_unexpected("precision above 99 in \"" + std::string(format) + "\"");
-    int p = code->Precision;
+    const int p = std::max(code->Precision, 0);
     switch (code->Letter) {
         case 'D':
-        case 'd': {
-            std::string digits = std::to_string(magnitude);
-            if (p > static_cast<int>(digits.size())) digits.insert(0, p - digits.size(), '0');
-            return (negative ? "-" : "") + digits;
-        }
+        case 'd':
+            return Signed(n, fmt::format("{:0{}}", magnitude, p));
         case 'X':
-        case 'x': {
-            uint64_t bits = isSigned ? static_cast<uint64_t>(signedValue) : magnitude;
-            std::array<char, 20> buf;
-            auto r = std::to_chars(buf.data(), buf.data() + buf.size(), bits, 16);
-            std::string s(buf.data(), r.ptr);
-            if (code->Letter == 'X')
-                for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-            if (p > static_cast<int>(s.size())) s.insert(0, p - s.size(), '0');
-            return s;
-        }
-        case 'F':
-        case 'f':
-            return Fixed(d, p < 0 ? 2 : p, false);
-        case 'N':
-        case 'n':
-            return Fixed(d, p < 0 ? 2 : p, true);
-        case 'E':
-        case 'e':
-            return Scientific(d, p < 0 ? 6 : p, code->Letter == 'E');
-        case 'G':
-        case 'g':
-            return General(d, p <= 0 ? 0 : p, 1000, code->Letter == 'G');
-        case 'P':
-        case 'p':
-            d.Point += 2;
-            return Fixed(d, p < 0 ? 2 : p, true) + "%";
+            return fmt::format("{:0{}X}", isSigned ? static_cast<uint64_t>(signedValue) : magnitude, p);
+        case 'x':
+            return fmt::format("{:0{}x}", isSigned ? static_cast<uint64_t>(signedValue) : magnitude, p);
         default:
+            if (auto text = CommonFormat(n, *code, false)) return *text;
             return tl::make_unexpected("format \"" + std::string(format) + "\" does not suit an integer");
     }
 }
@@ -429,39 +388,14 @@ std::optional<FormatCode> StandardFormat(std::string_view f)
 {
     if (std::isnan(v)) return std::string("NaN");
     if (std::isinf(v)) return std::string(v < 0 ? "-Infinity" : "Infinity");
-    const int scientificFrom = isFloat ? 7 : 15;
-    auto shortest = [&] { return isFloat ? FromShortest(static_cast<float>(v)) : FromShortest(v); };
-    if (format.empty()) return General(shortest(), 0, scientificFrom, true);
-    auto code = StandardFormat(format);
-    if (!code) return Custom(FromDoubleExact(v), format);
+    const Number n{std::signbit(v), std::fabs(v), std::nullopt};
+    auto code = format.empty() ? std::optional<FormatCode>(FormatCode{'R', -1}) : StandardFormat(format);
+    if (!code) return Custom(n, format);
     if (code->Precision > 99) return tl::make_unexpected("precision above 99 in \"" + std::string(format) + "\"");
-    int p = code->Precision;
-    switch (code->Letter) {
-        case 'F':
-        case 'f':
-            return Fixed(FromDoubleExact(v), p < 0 ? 2 : p, false);
-        case 'N':
-        case 'n':
-            return Fixed(FromDoubleExact(v), p < 0 ? 2 : p, true);
-        case 'E':
-        case 'e':
-            return Scientific(FromDoubleExact(v), p < 0 ? 6 : p, code->Letter == 'E');
-        case 'G':
-        case 'g':
-            if (p <= 0) return General(shortest(), 0, scientificFrom, code->Letter == 'G');
-            return General(FromDoubleExact(v), p, scientificFrom, code->Letter == 'G');
-        case 'R':
-        case 'r':
-            return General(shortest(), 0, scientificFrom, true);
-        case 'P':
-        case 'p': {
-            Decimal d = FromDoubleExact(v);
-            d.Point += 2;
-            return Fixed(d, p < 0 ? 2 : p, true) + "%";
-        }
-        default:
-            return tl::make_unexpected("format \"" + std::string(format) + "\" does not suit a floating-point number");
-    }
+    if (code->Letter == 'R' || code->Letter == 'r')
+        return General(n, Shortest(n.Magnitude, isFloat), isFloat ? 7 : 15, true);
+    if (auto text = CommonFormat(n, *code, isFloat)) return *text;
+    return tl::make_unexpected("format \"" + std::string(format) + "\" does not suit a floating-point number");
 }
 
 [[nodiscard]] Result FormatOne(const FormatArg& arg, std::string_view format)

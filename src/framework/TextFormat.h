@@ -1,7 +1,9 @@
 #pragma once
 // Composite formatting in the style the app's texts were written for ("{0}", "{1:F2}",
 // "{0,5}", "{{" ...) and backslash unescaping as regular-expression unescaping does it.
-// Table texts, localised strings and log lines all go through these two functions.
+// Table texts, localised strings and log lines all go through these two functions. The digits
+// come from {fmt}; the layout (rounding half away from zero, exponents, grouping, custom
+// patterns) is the composite style's own.
 
 #include <concepts>
 #include <cstdint>

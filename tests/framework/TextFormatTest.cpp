@@ -40,6 +40,10 @@ TEST(TextFormatTest, CompositeFormattingTable)
         {"{0:X}", {255}, "FF"},
         {"{0:x4}", {255}, "00ff"},
         {"{0:P0}", {0.5}, "50%"},
+        {"{0:P0}", {0}, "0%"}, // one zero, not "00%"
+        {"{0:P2}", {0.0}, "0.00%"},
+        {"{0:P0}", {2.675}, "267%"}, // the exact value times 100, not 2.675 * 100 in doubles
+        {"{0:E0}", {2.5}, "3E+000"}, // ties round away from zero in every format
         {"{0:E2}", {12345.0}, "1.23E+004"},
         {"{0,5}", {42}, "   42"},
         {"{0,-5}|", {42}, "42   |"},
