@@ -127,6 +127,20 @@ void ServerForm()
     Write("ServerForm", "record", std::string("UserId=3&Accuracy=66.67&Time=1e-04&Beats=4&t=-1&sign="));
 }
 
+// The first byte is where the head is split in two arrivals.
+void HttpHead()
+{
+    Write("HttpHead", "get",
+          std::string("\x10GET /vq/game/course/music/list?UserId=1&Type=0 HTTP/1.1\r\nHost: a\r\n"
+                      "Connection: keep-alive\r\n\r\n"));
+    Write("HttpHead", "post",
+          std::string("\x30POST /api_v2/account/login HTTP/1.1\r\nHost: a\r\nContent-Length: 12\r\n"
+                      "Expect: 100-continue\r\nContent-Type: application/x-www-form-urlencoded\r\n\r\nMobile=1&t=2"));
+    Write("HttpHead", "escapes",
+          std::string("\x05HEAD http://h/assets/thumb/%E5%9B%BE.png HTTP/1.0\r\nRange: bytes=0-9\r\nX: a\tb\r\n\r\n"));
+    Write("HttpHead", "lf-only", std::string("\x03GET / HTTP/1.1\nHost: a\n\n"));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -142,5 +156,6 @@ int main(int argc, char** argv)
     Replies();
     Preferences();
     ServerForm();
+    HttpHead();
     return 0;
 }

@@ -1,6 +1,6 @@
 #include "server/HttpFront.h"
 
-#include "server/FormBody.h"
+#include "server/HttpRequestHead.h"
 #include "server/ListenSocket.h"
 #include "server/ServerLog.h"
 
@@ -29,25 +29,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr uint64_t kListenTag = ~uint64_t{0};
 constexpr uint64_t kWakeTag = ~uint64_t{0} - 1;
-
-std::string Lower(std::string text)
-{
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::string Trim(std::string_view text)
-{
-    size_t a = text.find_first_not_of(" \t");
-    if (a == std::string_view::npos) return {};
-    size_t b = text.find_last_not_of(" \t");
-    return std::string(text.substr(a, b - a + 1));
-}
-
-bool HasToken(const std::string& value, const char* token)
-{
-    return Lower(value).find(token) != std::string::npos;
-}
 
 } // namespace
 
@@ -354,113 +335,30 @@ void HttpFront::Reply(Connection& c, int status, const std::string& text, bool c
 void HttpFront::Parse(Connection& c)
 {
     if (!c.HeadersDone) {
-        // Lines end in CR LF only, and the head carries no controls but tabs: a client that ends
-        // lines in LF alone is told at once instead of waiting out its deadline.
-        size_t end = std::string::npos;
-        size_t limit = std::min(c.In.size(), mLimits.MaxHeaderBytes + 4);
-        for (size_t i = c.Scanned; i < limit; ++i) {
-            unsigned char ch = static_cast<unsigned char>(c.In[i]);
-            bool afterCr = i > 0 && c.In[i - 1] == '\r';
-            if (ch == '\n') {
-                if (!afterCr) return Reply(c, 400, "lines must end in CR LF", true);
-                if (i >= 3 && c.In[i - 2] == '\n') {
-                    end = i - 3;
-                    break;
-                }
-            } else if (afterCr) {
-                return Reply(c, 400, "lines must end in CR LF", true);
-            } else if ((ch < 0x20 && ch != '\t' && ch != '\r') || ch == 0x7F) {
-                return Reply(c, 400, "control character in the request head", true);
+        RequestHead h = RequestHead::Parse(c.In, c.Scanned, mLimits.MaxHeaderBytes, mLimits.MaxBodyBytes);
+        if (h.Result == RequestHead::Outcome::NeedMore) return;
+        if (h.Result == RequestHead::Outcome::Refused) return Reply(c, h.Status, h.Reason, true);
+        c.Request = std::move(h.Request);
+        c.Request.Peer = c.Peer;
+        c.KeepAlive = h.KeepAlive;
+        c.Head = c.Request.Method == "HEAD";
+        if (h.BodyTooLarge) {
+            // The handler answers in its own words; the unread body ends the connection.
+            c.In.clear();
+            c.Discard = true;
+            c.HeadersDone = false;
+            c.Now = Connection::State::Busy;
+            {
+                std::lock_guard lock(mJobMutex);
+                mJobs.push_back({std::move(c.Request), {c.Fd, c.Serial}});
             }
-        }
-        if (end == std::string::npos) {
-            // The last byte may be a CR whose LF is still on its way.
-            c.Scanned = limit > 0 && c.In[limit - 1] == '\r' ? limit - 1 : limit;
-            if (c.In.size() > mLimits.MaxHeaderBytes) Reply(c, 431, "request headers too large", true);
+            mJobReady.notify_one();
             return;
         }
-        c.Scanned = 0;
-        if (end > mLimits.MaxHeaderBytes) return Reply(c, 431, "request headers too large", true);
-        std::string_view head(c.In.data(), end);
-        HttpRequest& r = c.Request;
-        r = HttpRequest{};
-        r.Peer = c.Peer;
-        size_t lineEnd = head.find("\r\n");
-        std::string_view line = head.substr(0, lineEnd);
-        size_t s1 = line.find(' ');
-        size_t s2 = s1 == std::string_view::npos ? s1 : line.find(' ', s1 + 1);
-        if (s1 == std::string_view::npos || s2 == std::string_view::npos)
-            return Reply(c, 400, "bad request line", true);
-        r.Method = std::string(line.substr(0, s1));
-        std::string_view target = line.substr(s1 + 1, s2 - s1 - 1);
-        std::string_view version = line.substr(s2 + 1);
-        if (version != "HTTP/1.1" && version != "HTTP/1.0") return Reply(c, 400, "bad HTTP version", true);
-        if (target.rfind("http://", 0) == 0) {
-            size_t slash = target.find('/', 7);
-            target = slash == std::string_view::npos ? std::string_view("/") : target.substr(slash);
-        }
-        size_t question = target.find('?');
-        std::string_view rawPath = target.substr(0, question);
-        if (question != std::string_view::npos) r.Query = std::string(target.substr(question + 1));
-        // '+' is a plus in a path; only the escapes are decoded.
-        std::string path;
-        for (size_t i = 0; i < rawPath.size(); ++i) {
-            if (rawPath[i] == '%') {
-                auto decoded = FormBody::Decode(rawPath.substr(i, 3));
-                if (!decoded) return Reply(c, 400, "bad path", true);
-                path += *decoded;
-                i += 2;
-            } else {
-                path += rawPath[i];
-            }
-        }
-        if (path.empty() || path[0] != '/' || path.find('\0') != std::string::npos)
-            return Reply(c, 400, "bad path", true);
-        r.Path = std::move(path);
-        size_t pos = lineEnd == std::string_view::npos ? head.size() : lineEnd + 2;
-        while (pos < head.size()) {
-            size_t next = head.find("\r\n", pos);
-            if (next == std::string_view::npos) next = head.size();
-            std::string_view field = head.substr(pos, next - pos);
-            size_t colon = field.find(':');
-            if (colon == std::string_view::npos || colon == 0) return Reply(c, 400, "bad header", true);
-            std::string name = Lower(std::string(field.substr(0, colon)));
-            std::string value = Trim(field.substr(colon + 1));
-            auto [it, fresh] = r.Headers.emplace(name, value);
-            if (!fresh) it->second += ", " + value;
-            pos = next + 2;
-        }
-        std::string connection = r.Header("connection");
-        c.KeepAlive = version == "HTTP/1.1" ? !HasToken(connection, "close") : HasToken(connection, "keep-alive");
-        c.Head = r.Method == "HEAD";
-        if (r.Headers.count("transfer-encoding")) return Reply(c, 501, "chunked request bodies are not taken", true);
-        c.BodyLength = 0;
-        if (std::string length = r.Header("content-length"); !length.empty()) {
-            uint64_t value = 0;
-            auto [ptr, ec] = std::from_chars(length.data(), length.data() + length.size(), value);
-            if (ec != std::errc() || ptr != length.data() + length.size())
-                return Reply(c, 400, "bad content length", true);
-            if (value > mLimits.MaxBodyBytes) {
-                // The handler answers in its own words; the unread body ends the connection.
-                c.In.clear();
-                c.Discard = true;
-                r.BodyTooLarge = true;
-                c.KeepAlive = false;
-                c.HeadersDone = false;
-                c.Now = Connection::State::Busy;
-                {
-                    std::lock_guard lock(mJobMutex);
-                    mJobs.push_back({std::move(r), {c.Fd, c.Serial}});
-                }
-                mJobReady.notify_one();
-                return;
-            }
-            c.BodyLength = static_cast<size_t>(value);
-        }
+        c.BodyLength = h.BodyLength;
         c.HeadersDone = true;
-        c.BodyStart = end + 4;
-        if (c.BodyLength > 0 && c.In.size() < c.BodyStart + c.BodyLength &&
-            HasToken(r.Header("expect"), "100-continue")) {
+        c.BodyStart = h.HeadBytes;
+        if (c.BodyLength > 0 && c.In.size() < c.BodyStart + c.BodyLength && h.ExpectsContinue) {
             static const char kContinue[] = "HTTP/1.1 100 Continue\r\n\r\n";
             [[maybe_unused]] auto sent = ::send(c.Fd, kContinue, sizeof kContinue - 1, MSG_NOSIGNAL);
         }
