@@ -208,6 +208,7 @@ void AlienGameManager::ResetGameData()
     comboCount = 0;
     progress = 0;
     time = 0.0f;
+    mTimings.clear();
 }
 
 void AlienGameManager::StartSong(int32_t totalHits)

@@ -38,6 +38,9 @@ public:
     void AddHit(HitLevel level) override;
     // The miss counter up by one and the player character's hurt reaction.
     void AddMiss() override;
+    // Kept for the run's timing summary; cleared with the counters.
+    void AddTiming(const StrokeTiming& timing) override { mTimings.push_back(timing); }
+    const std::vector<StrokeTiming>& Timings() const { return mTimings; }
 
     // Setters: the three hit counters extend the combo, the miss counter ends it.
     void SetPerfectCount(int32_t value);
@@ -121,6 +124,7 @@ private:
 
     std::unique_ptr<AlienLevel> level;
     std::vector<double> mPendingTouches;
+    std::vector<StrokeTiming> mTimings;
     int32_t mRecordsSent = 0;
     bool mPaused = false;
 };

@@ -14,6 +14,7 @@
 #include "network/replies/ReplyRecords.h"
 #include "network/replies/RetValue.h"
 #include "score/NoteData.h"
+#include "score/TimingSummary.h"
 #include "session/CacheData.h"
 #include "session/CurrentSession.h"
 #include "session/DataComponent.h"
@@ -81,6 +82,11 @@ void AlienLevel::Complete()
     proto.PassRate = GameManager->PassRate();
     proto.Time = static_cast<int32_t>(GameManager->Time());
     proto.Hits = GameManager->HitedCount();
+    const TimingSummary timing = TimingSummary::Of(GameManager->Timings());
+    proto.TimingMean = static_cast<float>(timing.MeanMs);
+    proto.TimingSpread = static_cast<float>(timing.SpreadMs);
+    // A run without a hit has no timing to keep.
+    if (timing.Count > 0) proto.TimingHistogram = timing.HistogramText();
     if (!GameEntry::Http) return;
     GameEntry::Http->SendProto(proto, [](HttpCallBackArgs& args) {
         try {

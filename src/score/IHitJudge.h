@@ -1,6 +1,7 @@
 #pragma once
 
 #include "score/HitLevel.h"
+#include "score/TimingSummary.h"
 
 namespace rp {
 
@@ -20,6 +21,8 @@ public:
     virtual void AddHit(HitLevel level) = 0;
     // A note that passed unplayed.
     virtual void AddMiss() = 0;
+    // A stroke that hit a note (rolls aside): its offset and its place in the bar.
+    virtual void AddTiming(const StrokeTiming& timing) { (void)timing; }
     // Once for every stroke the player takes off its queue.
     virtual void OnBeatFrame() = 0;
 };

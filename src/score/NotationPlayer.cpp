@@ -114,7 +114,6 @@ void NotationPlayer::ClearNotation()
     willHits.clear();
     beenHits.clear();
     mChart = NotationChart();
-    mTimings.clear();
     if (Node* ball = ballAnimaNode.Get()) ball->Rect().anchoredPosition.y = 0.0f;
 }
 
@@ -128,7 +127,6 @@ void NotationPlayer::CreateNotation(const std::shared_ptr<NoteData>& data)
     willHits.clear();
     beenHits.clear();
     messageQueue.clear();
-    mTimings.clear();
     // A whole note is 1920 ticks.
     mBeatTicks = data->denominator >= 1 && data->denominator <= 64 ? 1920 / data->denominator : 480;
 
@@ -277,7 +275,7 @@ void NotationPlayer::JudgeStroke(std::optional<double> playedAt)
     const NoteItem& note = *block->baseData;
     if (!note.isRoll) {
         const int32_t pos = std::max(note.setionPos, 0);
-        mTimings.push_back({(now - note.time) * 1000.0f, pos / mBeatTicks + 1, pos % mBeatTicks * 4 / mBeatTicks});
+        manager->AddTiming({(now - note.time) * 1000.0f, pos / mBeatTicks + 1, pos % mBeatTicks * 4 / mBeatTicks});
     }
     BeHit(true);
     if (NoteSettled) NoteSettled(outcome.Level, note.isRoll ? 0.0f : now - note.time);

@@ -11,7 +11,6 @@
 #include "score/HitLevel.h"
 #include "score/NotationChart.h"
 #include "score/NotationView.h"
-#include "score/TimingSummary.h"
 #include "score/NoteData.h"
 #include "score/NoteTemplates.h"
 
@@ -109,9 +108,6 @@ public:
     std::function<void(HitLevel, float)> NoteSettled;
     // Bursts started so far.
     int32_t BurstCount() const { return mBurstCount; }
-    // Every stroke that hit a note (rolls aside) since the notation was made: its offset and where
-    // the note sits in its bar, for the run's timing summary.
-    const std::vector<StrokeTiming>& Timings() const { return mTimings; }
 
     void OnAwake() override;
     void Update() override;
@@ -148,7 +144,6 @@ private:
     Ref<SpawnPool> mPool;
     float mLastStrokeTime = 0.0f;
     int32_t mBurstCount = 0;
-    std::vector<StrokeTiming> mTimings;
     int32_t mBeatTicks = 480; // ticks of one beat of the score's denominator
     bool mSubscribed = false;
 };

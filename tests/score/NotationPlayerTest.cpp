@@ -312,7 +312,7 @@ TEST_F(PlayerTest, HitsKeepTheirOffsetAndPlaceInTheBar)
         FrameAt(due[i] + late[i]);
     }
     ASSERT_EQ(mManager->HitedCount(), 5);
-    const std::vector<StrokeTiming>& t = mPlayer->Timings();
+    const std::vector<StrokeTiming>& t = mManager->Timings();
     ASSERT_EQ(t.size(), 5u);
     const int beat[] = {1, 2, 3, 3, 4}, sub[] = {0, 0, 0, 2, 0};
     for (int i = 0; i < 5; ++i) {
@@ -323,9 +323,9 @@ TEST_F(PlayerTest, HitsKeepTheirOffsetAndPlaceInTheBar)
     const TimingSummary summary = TimingSummary::Of(t);
     EXPECT_NEAR(summary.MeanMs, 16, 0.5);
     EXPECT_EQ(summary.TendencyText(), "第3拍偏快");
-    // A new notation starts a new run.
-    Build(Notes({{38, 480}}));
-    EXPECT_TRUE(mPlayer->Timings().empty());
+    // A new run starts empty.
+    mManager->ResetGameData();
+    EXPECT_TRUE(mManager->Timings().empty());
 }
 
 // The display shows a picture late by the kit's picture offset: the notes are drawn that much

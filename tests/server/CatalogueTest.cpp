@@ -237,6 +237,113 @@ TEST_P(CatalogueTest, StatisticsSumTheSongRecords)
     }
 }
 
+// A run's timing travels with its record: stored, and returned with the song's line; clients that
+// send none still record, and a malformed histogram is refused.
+TEST_P(CatalogueTest, RecordsKeepTheirTimingSummary)
+{
+    int64_t user = MakeUser("学生");
+    const std::string u = std::to_string(user);
+    auto play = [&](int song, std::vector<std::pair<std::string, std::string>> timing) {
+        Fields f{{"UserId", u},          {"MusicId", std::to_string(song)},
+                 {"CourseId", "0"},      {"Fraction", "10"},
+                 {"PassRate", "80"},     {"Type", "0"},
+                 {"CourseLevelId", "0"}, {"Bpm", "60"},
+                 {"Time", "30"},         {"Hits", "12"}};
+        for (auto& kv : timing) f.push_back(kv);
+        return Post("/vq/game/addRecord", f, "device-" + u);
+    };
+    std::string histogram = "0";
+    for (int i = 1; i < 30; ++i) histogram += i == 18 ? ",12" : ",0";
+    EXPECT_FALSE(play(101, {}).HasError) << "a client that sends no timing";
+    EXPECT_FALSE(
+        play(101, {{"TimingMean", "30.04"}, {"TimingSpread", "2.5"}, {"TimingHistogram", histogram}}).HasError);
+    EXPECT_FALSE(play(102, {{"TimingMean", "0"}, {"TimingSpread", "0"}}).HasError) << "no histogram: no timing";
+
+    for (const std::string bad : {std::string("1,2,3"), histogram + ",1", histogram.substr(2),
+                                  std::string("x") + histogram.substr(1), std::string("-1") + histogram.substr(1)}) {
+        EXPECT_TRUE(play(101, {{"TimingMean", "1"}, {"TimingSpread", "1"}, {"TimingHistogram", bad}}).HasError) << bad;
+    }
+    for (auto [mean, spread] : {std::pair{"151", "1"}, std::pair{"-151", "1"}, std::pair{"1", "-1"},
+                                std::pair{"nan", "1"}, std::pair{"1", "301"}}) {
+        EXPECT_TRUE(
+            play(101, {{"TimingMean", mean}, {"TimingSpread", spread}, {"TimingHistogram", histogram}}).HasError)
+            << mean << " " << spread;
+    }
+
+    auto lines = Keyed(Get("/vq/game/myStatistics?userId=" + u));
+    ASSERT_EQ(lines.size(), 2u);
+    for (const auto& line : lines) {
+        if (line["musicName"] == "四分音符") {
+            EXPECT_EQ(line["count"], 2);
+            EXPECT_DOUBLE_EQ(line["timingMean"].get<double>(), 30.0);
+            EXPECT_DOUBLE_EQ(line["timingSpread"].get<double>(), 2.5);
+            EXPECT_EQ(line["timingHistogram"], histogram);
+        } else {
+            EXPECT_FALSE(line.contains("timingMean")) << line.dump();
+        }
+    }
+}
+
+// The records screen's charts: minutes of each of the last 30 days, the last runs with their
+// accuracy and mean offset, and the streak of days practised.
+TEST_P(CatalogueTest, ProgressCountsMinutesPerDayRunsAndTheStreak)
+{
+    int64_t user = MakeUser("学生");
+    const std::string u = std::to_string(user);
+    auto empty = Get("/vq/game/myProgress?userId=" + u);
+    ASSERT_FALSE(empty.HasError);
+    EXPECT_EQ(empty.Inner["days"].size(), 30u);
+    EXPECT_EQ(empty.Inner["sessions"].size(), 0u);
+    EXPECT_EQ(empty.Inner["streak"], 0);
+
+    std::string histogram = "0";
+    for (int i = 1; i < 30; ++i) histogram += i == 18 ? ",12" : ",0";
+    const int64_t start = mNow;
+    // Three days in a row, two runs on the last, then 25 runs to pass the sessions' cap.
+    for (int day : {2, 1, 0}) {
+        mNow = start - day * 86400;
+        Play(user, 101, 40, 50 + day);
+    }
+    Post("/vq/game/addRecord",
+         {{"UserId", u},
+          {"MusicId", "101"},
+          {"CourseId", "0"},
+          {"Fraction", "10"},
+          {"PassRate", "91"},
+          {"Type", "0"},
+          {"CourseLevelId", "0"},
+          {"Bpm", "60"},
+          {"Time", "90"},
+          {"Hits", "12"},
+          {"TimingMean", "30"},
+          {"TimingSpread", "1"},
+          {"TimingHistogram", histogram}},
+         "device-" + u);
+    auto p = Get("/vq/game/myProgress?userId=" + u);
+    ASSERT_FALSE(p.HasError);
+    const Json& days = p.Inner["days"];
+    ASSERT_EQ(days.size(), 30u);
+    EXPECT_DOUBLE_EQ(days[29]["minutes"].get<double>(), 2.0); // 30 s + 90 s today
+    EXPECT_DOUBLE_EQ(days[28]["minutes"].get<double>(), 0.5);
+    EXPECT_DOUBLE_EQ(days[27]["minutes"].get<double>(), 0.5);
+    EXPECT_DOUBLE_EQ(days[26]["minutes"].get<double>(), 0.0);
+    EXPECT_EQ(p.Inner["streak"], 3);
+    const Json& sessions = p.Inner["sessions"];
+    ASSERT_EQ(sessions.size(), 4u);
+    EXPECT_EQ(sessions[0]["accuracy"], 52);
+    EXPECT_FALSE(sessions[0].contains("timingMean"));
+    EXPECT_EQ(sessions[3]["accuracy"], 91);
+    EXPECT_DOUBLE_EQ(sessions[3]["timingMean"].get<double>(), 30.0);
+
+    for (int i = 0; i < 25; ++i) Play(user, 101, 40, i);
+    EXPECT_EQ(Get("/vq/game/myProgress?userId=" + u).Inner["sessions"].size(), 20u);
+    // A day without practice in between: the streak starts again.
+    mNow = start + 2 * 86400;
+    EXPECT_EQ(Get("/vq/game/myProgress?userId=" + u).Inner["streak"], 0);
+    Play(user, 101, 40, 60);
+    EXPECT_EQ(Get("/vq/game/myProgress?userId=" + u).Inner["streak"], 1);
+}
+
 TEST_P(CatalogueTest, SongInfoAndScoreFileDecrypt)
 {
     int64_t user = MakeUser("学生");

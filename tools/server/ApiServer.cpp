@@ -97,6 +97,7 @@ void ApiServer::AddRoutes()
         {"/vq/game/addRecord", true, &ApiServer::MusicRecording, "UserId", true},
         {"/vq/game/myStatistics", false, &ApiServer::MyStatistics, nullptr, false},
         {"/vq/game/myTotalStatistics", false, &ApiServer::MyTotalStatistics, nullptr, false},
+        {"/vq/game/myProgress", false, &ApiServer::MyProgress, nullptr, false},
         {"/vq/game/rank/list", false, &ApiServer::RankingUser, nullptr, false},
         {"/vq/game/midi/config", false, &ApiServer::MidiConfigGet, nullptr, false},
         {"/vq/game/midi/config", true, &ApiServer::MidiConfigSet, "uid", true},

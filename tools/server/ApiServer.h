@@ -111,6 +111,8 @@ private:
     Reply MusicRecording(const ApiRequest& r);
     Reply MyStatistics(const ApiRequest& r);
     Reply MyTotalStatistics(const ApiRequest& r);
+    // The records screen's charts: minutes a day for 30 days, the last 20 runs, the streak of days.
+    Reply MyProgress(const ApiRequest& r);
     Reply RankingUser(const ApiRequest& r);
     Reply MidiConfigGet(const ApiRequest& r);
     Reply MidiConfigSet(const ApiRequest& r);

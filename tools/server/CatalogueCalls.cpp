@@ -10,12 +10,33 @@
 // - a song is passed once a record reaches the configured pass rate.
 #include "server/ApiServer.h"
 
+#include <charconv>
+#include <vector>
+#include <optional>
+#include <map>
+#include <ctime>
 #include <algorithm>
 #include <cmath>
 
 namespace rp::server {
 
 namespace {
+
+// Thirty counts of 10 ms bins, separated by commas.
+bool ValidTimingHistogram(const std::string& text)
+{
+    constexpr int kBins = 30;
+    const char* at = text.data();
+    const char* end = at + text.size();
+    for (int i = 0; i < kBins; ++i) {
+        if (i > 0 && (at == end || *at++ != ',')) return false;
+        int64_t count = -1;
+        auto [next, ec] = std::from_chars(at, end, count);
+        if (ec != std::errc() || count < 0 || count > 1000000) return false;
+        at = next;
+    }
+    return at == end;
+}
 
 constexpr int kMaxPageSize = 50;
 constexpr int64_t kMaxFraction = 10000000;
@@ -126,6 +147,16 @@ Reply ApiServer::MusicRecording(const ApiRequest& r)
     if (*fraction < 0 || *fraction > kMaxFraction || *passRate < 0 || *passRate > 100 || *time < 0 || *time > 86400 ||
         *hits < 0 || *hits > 1000000 || *bpm < 0 || *bpm > 1000)
         return Reply::Refuse(SysCode::BadRequest);
+    // The run's timing comes with the histogram; clients that send none keep working.
+    std::optional<double> timingMean, timingSpread;
+    std::optional<std::string> timingHistogram = r.Form.Text("TimingHistogram");
+    if (timingHistogram) {
+        timingMean = r.Form.Real("TimingMean");
+        timingSpread = r.Form.Real("TimingSpread");
+        if (!timingMean || !timingSpread || !ValidTimingHistogram(*timingHistogram) ||
+            !(std::fabs(*timingMean) <= 150) || !(*timingSpread >= 0 && *timingSpread <= 300))
+            return Reply::Refuse(SysCode::BadRequest);
+    }
     SysCode failure = SysCode::None;
     mDb->Transaction([&] {
         // Course, level and kind come from the catalogue, not from the caller.
@@ -140,8 +171,10 @@ Reply ApiServer::MusicRecording(const ApiRequest& r)
         int points = static_cast<int>(s.Int(3));
         mDb->Run(
             "INSERT INTO song_records(user_id, song_id, course_id, level_id, type, fraction, pass_rate, bpm, time, "
-            "hits, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            r.UserId, *song, course, level, songType, *fraction, *passRate, *bpm, *time, *hits, r.Now);
+            "hits, created_at, timing_mean, timing_spread, timing_histogram) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            r.UserId, *song, course, level, songType, *fraction, *passRate, *bpm, *time, *hits, r.Now, timingMean,
+            timingSpread, timingHistogram);
         bool passed = *passRate >= mConfig.SongPassRate;
         bool passedBefore = SongPassed(r.UserId, *song);
         mDb->Run(
@@ -216,10 +249,12 @@ Reply ApiServer::MyStatistics(const ApiRequest& r)
 {
     int64_t user = QueryUser(r.Form, "userId");
     auto lock = mDb->Lock();
+    // Per song; bpm and the timing are those of the song's latest run (the timing of its latest run
+    // that sent one).
     Statement s = mDb->Prepare(
         "SELECT s.name, MAX(r.course_id), COUNT(*), MAX(r.fraction), SUM(r.hits), MAX(r.pass_rate), SUM(r.time), "
         "(SELECT bpm FROM song_records x WHERE x.user_id = r.user_id AND x.song_id = r.song_id ORDER BY x.id DESC "
-        "LIMIT 1) "
+        "LIMIT 1), MAX(r.id) "
         "FROM song_records r JOIN songs s ON s.id = r.song_id WHERE r.user_id = ? "
         "GROUP BY r.user_id, r.song_id, s.name ORDER BY MAX(r.created_at) DESC LIMIT 100");
     s.Bind(1, user);
@@ -234,6 +269,16 @@ Reply ApiServer::MyStatistics(const ApiRequest& r)
         item["musicName"] = s.Text(0);
         item["passRate"] = s.Int(5);
         item["time"] = s.Int(6);
+        Statement t = mDb->Prepare(
+            "SELECT timing_mean, timing_spread, timing_histogram FROM song_records WHERE user_id = ? AND song_id = "
+            "(SELECT song_id FROM song_records WHERE id = ?) AND timing_histogram IS NOT NULL ORDER BY id DESC LIMIT "
+            "1");
+        t.BindAll(user, s.Int(8));
+        if (t.Step()) {
+            item["timingMean"] = std::round(t.Real(0) * 10.0) / 10.0;
+            item["timingSpread"] = std::round(t.Real(1) * 10.0) / 10.0;
+            item["timingHistogram"] = t.Text(2);
+        }
         items.push_back(std::move(item));
     }
     return Reply::Of(KeyedList(items));
@@ -248,6 +293,88 @@ Reply ApiServer::MyTotalStatistics(const ApiRequest& r)
         mDb->QueryInt("SELECT COALESCE(SUM(hits), 0) FROM song_records WHERE user_id = ?", user).value_or(0);
     j["totalTime"] =
         mDb->QueryInt("SELECT COALESCE(SUM(time), 0) FROM song_records WHERE user_id = ?", user).value_or(0);
+    return Reply::Of(std::move(j));
+}
+
+namespace {
+
+// Days are the server's local days; a day's key counts days since the epoch.
+int64_t LocalDay(int64_t unixSeconds)
+{
+    const time_t t = static_cast<time_t>(unixSeconds);
+    std::tm local{};
+    localtime_r(&t, &local);
+    return static_cast<int64_t>(timegm(&local)) / 86400;
+}
+
+std::string DayText(int64_t day)
+{
+    const time_t t = static_cast<time_t>(day * 86400);
+    std::tm d{};
+    gmtime_r(&t, &d);
+    char buf[16];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d", &d);
+    return buf;
+}
+
+} // namespace
+
+Reply ApiServer::MyProgress(const ApiRequest& r)
+{
+    constexpr int64_t kDays = 30, kSessions = 20;
+    int64_t user = QueryUser(r.Form, "userId");
+    const int64_t today = LocalDay(r.Now);
+    auto lock = mDb->Lock();
+    // Every run, songs and metronome exercises alike: (when, seconds, accuracy, mean offset or none).
+    struct Run {
+        int64_t At, Seconds;
+        double Accuracy;
+        std::optional<double> Mean;
+        const char* Kind;
+    };
+    std::vector<Run> runs;
+    {
+        Statement s = mDb->Prepare(
+            "SELECT created_at, time, pass_rate, timing_mean FROM song_records WHERE user_id = ? AND created_at >= ?");
+        s.BindAll(user, r.Now - 400 * 86400);
+        while (s.Step())
+            runs.push_back({s.Int(0), s.Int(1), static_cast<double>(s.Int(2)),
+                            s.IsNull(3) ? std::nullopt : std::optional<double>(s.Real(3)), "song"});
+    }
+    {
+        Statement s = mDb->Prepare(
+            "SELECT created_at, time, accuracy FROM practice_records WHERE user_id = ? AND created_at >= ?");
+        s.BindAll(user, r.Now - 400 * 86400);
+        while (s.Step()) runs.push_back({s.Int(0), s.Int(1), s.Real(2), std::nullopt, "metronome"});
+    }
+    std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.At < b.At; });
+
+    std::map<int64_t, int64_t> secondsByDay;
+    for (const Run& run : runs) secondsByDay[LocalDay(run.At)] += std::max<int64_t>(run.Seconds, 0);
+    Json days = Json::array();
+    for (int64_t d = today - kDays + 1; d <= today; ++d) {
+        auto it = secondsByDay.find(d);
+        Json day = Json::object();
+        day["day"] = DayText(d);
+        day["minutes"] = it == secondsByDay.end() ? 0.0 : std::round(double(it->second) / 6.0) / 10.0;
+        days.push_back(std::move(day));
+    }
+    Json sessions = Json::array();
+    for (size_t i = runs.size() > size_t(kSessions) ? runs.size() - kSessions : 0; i < runs.size(); ++i) {
+        Json one = Json::object();
+        one["at"] = runs[i].At;
+        one["kind"] = runs[i].Kind;
+        one["accuracy"] = std::round(runs[i].Accuracy * 10.0) / 10.0;
+        if (runs[i].Mean) one["timingMean"] = std::round(*runs[i].Mean * 10.0) / 10.0;
+        sessions.push_back(std::move(one));
+    }
+    // Days in a row with practice, up to today, or up to yesterday while today is still open.
+    int64_t streak = 0;
+    for (int64_t d = secondsByDay.count(today) ? today : today - 1; secondsByDay.count(d); --d) ++streak;
+    Json j = Json::object();
+    j["days"] = std::move(days);
+    j["sessions"] = std::move(sessions);
+    j["streak"] = streak;
     return Reply::Of(std::move(j));
 }
 

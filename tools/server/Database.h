@@ -117,6 +117,12 @@ public:
         mBackend->BindNull(index);
         return *this;
     }
+    // None binds NULL.
+    template<typename T>
+    Statement& Bind(int index, const std::optional<T>& value)
+    {
+        return value ? Bind(index, *value) : BindNull(index);
+    }
 
     template<typename... Args>
     Statement& BindAll(const Args&... args)

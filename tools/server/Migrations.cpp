@@ -203,6 +203,13 @@ const char* const kMigrations[] = {
     );
     INSERT INTO game_config(code, is_open, param) VALUES ('Heartbeat', 1, '30');
     )SQL",
+    // 6: how a run's strokes sat against the notes (mean and spread in ms, the 10 ms histogram);
+    // empty for runs of clients that send none
+    R"SQL(
+    ALTER TABLE song_records ADD COLUMN timing_mean REAL;
+    ALTER TABLE song_records ADD COLUMN timing_spread REAL;
+    ALTER TABLE song_records ADD COLUMN timing_histogram TEXT;
+    )SQL",
 };
 
 // The tables whose rows the server processes keep in memory; any write to them gives the catalogue
