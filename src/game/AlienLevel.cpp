@@ -22,11 +22,19 @@
 #include "ui/UIComponent.h"
 #include "ui/UIFormId.h"
 
+#include <cstdio>
 #include <exception>
 
 namespace rp {
 
 namespace {
+
+std::string OneDecimal(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return text;
+}
 
 bool MusicPlaying()
 {
@@ -82,11 +90,12 @@ void AlienLevel::Complete()
     proto.PassRate = GameManager->PassRate();
     proto.Time = static_cast<int32_t>(GameManager->Time());
     proto.Hits = GameManager->HitedCount();
-    const TimingSummary timing = TimingSummary::Of(GameManager->Timings());
-    proto.TimingMean = static_cast<float>(timing.MeanMs);
-    proto.TimingSpread = static_cast<float>(timing.SpreadMs);
     // A run without a hit has no timing to keep.
-    if (timing.Count > 0) proto.TimingHistogram = timing.HistogramText();
+    if (const TimingSummary timing = TimingSummary::Of(GameManager->Timings()); timing.Count > 0) {
+        proto.TimingMean = OneDecimal(timing.MeanMs);
+        proto.TimingSpread = OneDecimal(timing.SpreadMs);
+        proto.TimingHistogram = timing.HistogramText();
+    }
     if (!GameEntry::Http) return;
     GameEntry::Http->SendProto(proto, [](HttpCallBackArgs& args) {
         try {

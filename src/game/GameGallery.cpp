@@ -1,5 +1,7 @@
 #include "game/GameGallery.h"
 
+#include "score/TimingSummary.h"
+
 #include "game/HitLabel.h"
 #include "game/HitLabelPool.h"
 
@@ -125,6 +127,14 @@ void AddPlayGallery()
                         auto* form = Opened<UIGameResultForm>(ui, UIFormId::UIGameResult);
                         if (!form) return;
                         form->Show({30.5f, 36, 12, 14, 1, 3, 83});
+                        // Strokes a little late on the whole, beat 3 rushed.
+                        std::vector<StrokeTiming> strokes;
+                        for (int i = 0; i < 48; ++i) {
+                            const int beat = 1 + i % 4;
+                            const float jitter = static_cast<float>((i * 7) % 11) - 5.0f;
+                            strokes.push_back({beat == 3 ? -24.0f + jitter : 18.0f + jitter * 1.5f, beat, 0});
+                        }
+                        form->ShowTiming(TimingSummary::Of(strokes), 50, 100);
                         RetMusicRankProto r;
                         r.Size = 4;
                         r.RankList = std::vector<RetMusicRankProto::RankItem>{{false, "小明", 98, 1, 7, 36},

@@ -20,6 +20,9 @@
 #include "ui/UIFormFields.h"
 #include "ui/UIFormId.h"
 #include "ui/WebReply.h"
+#include "ui/widgets/HitErrorBar.h"
+#include "score/LatencyHint.h"
+#include "session/AccountStore.h"
 #include "ui/widgets/MethodExtensionForScene.h"
 
 namespace rp {
@@ -43,6 +46,13 @@ void UIGameResultForm::OnOpen(BaseParams*)
         f.PassRate = m->PassRate();
     }
     Show(f);
+    if (AlienGameManager* m = AlienGameManager::Instance()) {
+        const TimingSummary timing = TimingSummary::Of(m->Timings());
+        ShowTiming(timing, m->PerfectMs, m->GoodMs);
+        OfferCalibration(timing);
+    } else {
+        ShowTiming(TimingSummary{}, 50, 100);
+    }
 
     CacheData* cache = CurrentCache();
     rp::UserData* user = CurrentUser();
@@ -85,6 +95,38 @@ void UIGameResultForm::Show(const Figures& f)
         mLitStars += lit ? 1 : 0;
         if (Image* star = ListStar[i].Get()) star->Sprite = lit ? ImgStarLight : ImgStarDark;
     }
+}
+
+void UIGameResultForm::ShowTiming(const TimingSummary& summary, int perfectMs, int goodMs)
+{
+    if (HitErrorBar* bar = HitErrors.Get()) bar->Show(summary, perfectMs, goodMs);
+    const std::string line =
+        summary.Count > 0 ? summary.MeanText() + "    " + summary.SpreadText() : std::string("这次没有击中的音符");
+    MethodExtensionForScene::SetText(TxtTiming.Get(), line);
+    MethodExtensionForScene::SetText(TxtTendency.Get(), summary.TendencyText());
+}
+
+namespace {
+constexpr const char* kRecentMeansKey = "TimingRecentMeans";
+}
+
+bool UIGameResultForm::OfferCalibration(const TimingSummary& summary)
+{
+    if (summary.Count == 0) return false;
+    auto recent = LatencyHint::Decode(AccountStore::GetString(kRecentMeansKey).value_or(""));
+    recent = LatencyHint::Push(std::move(recent), summary.MeanMs);
+    const auto offer = LatencyHint::Offer(recent);
+    // Offered once: the runs that led to it are forgotten.
+    if (offer) recent.clear();
+    AccountStore::SetString(kRecentMeansKey, LatencyHint::Encode(recent));
+    if (!offer || !GameEntry::UI) return offer.has_value();
+    GameEntry::UI->OpenDialogForm(
+        DialogFormType::Confirm, *offer, "提示",
+        [] {
+            if (GameEntry::UI) GameEntry::UI->OpenUIForm(UIFormId::UISignalConditioning);
+        },
+        [] {});
+    return true;
 }
 
 void UIGameResultForm::ShowBest(int32_t score, std::optional<int32_t> previous)
@@ -170,6 +212,9 @@ void UIGameResultForm::Register(ComponentRegistry& registry)
                                                                 .Ref("TxtMiss", &UIGameResultForm::TxtMiss)
                                                                 .Ref("ImgTitle", &UIGameResultForm::ImgTitle)
                                                                 .Ref("TxtBest", &UIGameResultForm::TxtBest)
+                                                                .Ref("HitErrors", &UIGameResultForm::HitErrors)
+                                                                .Ref("TxtTiming", &UIGameResultForm::TxtTiming)
+                                                                .Ref("TxtTendency", &UIGameResultForm::TxtTendency)
                                                                 .Field("ListResult", &UIGameResultForm::ListResult)
                                                                 .Field("PassRates", &UIGameResultForm::PassRates));
 }

@@ -4,6 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "network/replies/ReplyRecords.h"
+#include "score/TimingSummary.h"
 #include "ui/UIFormBase.h"
 
 #include <array>
@@ -14,6 +15,7 @@
 namespace rp {
 
 class ComponentRegistry;
+class HitErrorBar;
 
 // The end of a song: score, pass rate, combo and counts with a title picture and stars, the
 // pupil's best score of the song and whether this run beat it, and the song's ranking with the
@@ -29,6 +31,9 @@ public:
     Ref<Text> TxtMaxCombo, TxtPerfect, TxtGood, TxtMiss;
     Ref<Image> ImgTitle;
     Ref<Text> TxtBest;
+    // The run's timing: the hit-error bar, the mean and spread line and the tendency sentence.
+    Ref<HitErrorBar> HitErrors;
+    Ref<Text> TxtTiming, TxtTendency;
     // 0 for a pass, 1 otherwise.
     std::vector<std::string> ListResult;
     std::vector<int32_t> PassRates{26, 56, 95, 97, 99};
@@ -47,6 +52,11 @@ public:
     };
     void Show(const Figures& figures);
     void OnRank(const RetMusicRankProto& reply);
+    // The timing block from the run's strokes and the level's windows (ms).
+    void ShowTiming(const TimingSummary& summary, int perfectMs, int goodMs);
+    // Keeps the run's mean with the last ones and offers the delay calibration when they all lean
+    // the same way; true when it was offered.
+    bool OfferCalibration(const TimingSummary& summary);
     // The best-score line: `previous` is the best before this run (none for a first run).
     void ShowBest(int32_t score, std::optional<int32_t> previous);
     // Lit stars for a pass rate (a view for tests).

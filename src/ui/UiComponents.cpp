@@ -11,6 +11,7 @@
 #include "ui/forms/UINetLoadingForm.h"
 #include "ui/forms/UITipForm.h"
 #include "ui/widgets/Decorations.h"
+#include "ui/widgets/HitErrorBar.h"
 #include "ui/widgets/TabControl.h"
 #include "ui/widgets/book/UIBook.h"
 #include "ui/widgets/ZeltoToggle.h"
@@ -92,6 +93,7 @@ void RegisterUiComponents(ComponentRegistry& registry)
     registry.Register<ZeltoToggleGroup>(
         "ZeltoToggleGroup", FieldBinder<ZeltoToggleGroup>{}.Field("AllowSwitchOff", &ZeltoToggleGroup::AllowSwitchOff));
     registry.Register<TabControl>("TabControl");
+    registry.Register<HitErrorBar>("HitErrorBar");
     UIBook::Register(registry);
     registry.Register<TabControlEntity>("TabControlEntity",
                                         FieldBinder<TabControlEntity>{}.Field("Id", &TabControlEntity::Id));

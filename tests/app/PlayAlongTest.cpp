@@ -37,8 +37,11 @@
 #include "support/AppHarness.h"
 #include "ui/UIComponent.h"
 #include "ui/UIFormId.h"
+#include "ui/widgets/HitErrorBar.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -294,6 +297,64 @@ TEST_F(PlayAlongTest, OneSongFromTheCourseListToTheResultAndBack)
     EXPECT_GT(player->LiveVisuals(), 0u);
     StepToSong(player->AllHits()[0]->baseData->time + offset + 0.5);
     EXPECT_EQ(manager->MissCount(), 1);
+}
+
+// Every stroke 30 ms late: the result says so and draws it, and the server keeps the summary with
+// the record.
+TEST_F(PlayAlongTest, EveryStrokeThirtyMillisecondsLateShowsOnTheResultAndStaysWithTheRecord)
+{
+    OpenSongList();
+    auto* list = Form<UIGameListForm>(UIFormId::UIGameList);
+    ASSERT_NE(list, nullptr);
+    UISongItem* first = list->SongCards().front().Get();
+    ASSERT_NE(first, nullptr);
+    GameEntry::Data->Cache()->MidiDelay = 0;
+    Click(first->GetNode()->Path());
+    ASSERT_TRUE(StepUntil([this] { return Form<UIAlienMainForm>(UIFormId::UIAlienMain) != nullptr; }, 30));
+    ASSERT_TRUE(StepUntil([] { return AlienGameManager::Instance() && AlienGameManager::Instance()->isStart; }, 10));
+    NotationPlayer* player = Form<UIAlienMainForm>(UIFormId::UIAlienMain)->Player.Get();
+    ASSERT_NE(player, nullptr);
+    const float offset = player->StartOffset();
+    const int32_t total = player->TotalHits();
+    for (int32_t k = 0; k < total; ++k) {
+        const auto& note = *player->AllHits()[size_t(k)]->baseData;
+        if (note.isRoll) continue;
+        StepToSong(note.time + offset + 0.030);
+        VirtualMidiInput::Shared().NoteOnAt(9, 38, 100, Now());
+        mApp->StepFrames(2);
+    }
+    ASSERT_TRUE(StepUntil([this] { return Form<UIGameResultForm>(UIFormId::UIGameResult) != nullptr; }, 120));
+    mApp->StepFrames(2);
+    auto* result = Form<UIGameResultForm>(UIFormId::UIGameResult);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->TxtTiming->GetText().rfind("平均晚 30 毫秒", 0), 0u) << result->TxtTiming->GetText();
+    ASSERT_NE(result->HitErrors.Get(), nullptr);
+    const auto& shares = result->HitErrors->BarShares();
+    ASSERT_EQ(shares.size(), 30u);
+    // 30 ms is a bin edge: the judged offsets sit a hair either side of it, never further.
+    EXPECT_FLOAT_EQ(std::max(shares[17], shares[18]), 1.0f);
+    for (size_t bin = 0; bin < shares.size(); ++bin)
+        if (bin != 17 && bin != 18) EXPECT_EQ(shares[bin], 0.0f) << bin;
+    EXPECT_NEAR(result->HitErrors->MeanAt(), 0.6f, 0.01f);
+
+    // The upload has gone out and been answered: the song's line carries the summary.
+    Settle();
+    httplib::Client client(mServer.Url());
+    auto got =
+        client.Get(("/vq/game/myStatistics?userId=" + std::to_string(GameEntry::Data->User()->AccountId)).c_str());
+    ASSERT_TRUE(got);
+    const auto envelope = nlohmann::json::parse(got->body);
+    const auto inner = nlohmann::json::parse(envelope["Value"].get<std::string>());
+    bool found = false;
+    for (int i = 0; i < inner.value("size", 0); ++i) {
+        const auto& line = inner[std::to_string(i)];
+        if (!line.contains("timingMean")) continue;
+        found = true;
+        EXPECT_NEAR(line["timingMean"].get<double>(), 30.0, 0.5);
+        EXPECT_LT(line["timingSpread"].get<double>(), 1.0);
+        EXPECT_EQ(line["timingHistogram"].get<std::string>().substr(0, 2), "0,");
+    }
+    EXPECT_TRUE(found) << inner.dump();
 }
 
 // A song played with a pause in the middle gives the counts of one played straight through; the

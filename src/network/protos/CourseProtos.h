@@ -49,10 +49,12 @@ struct MusicRecordingProto : PostProto<MusicRecordingProto> {
     using Reply = RetMusicRecordingProto;
     static constexpr const char* Api = "/vq/game/addRecord";
     static constexpr bool ShowLoading = false;
-    // The timing fields are additions: a server that does not know them ignores them.
+    // The timing fields are additions, sent only for a run with hits: a server that does not know
+    // them ignores them.
     RP_FIELDS((int32_t, UserId), (int32_t, MusicId), (int32_t, CourseId), (int32_t, Fraction), (int32_t, PassRate),
               (int32_t, Type), (int32_t, CourseLevelId), (float, Bpm), (int32_t, Time), (int32_t, Hits),
-              (float, TimingMean), (float, TimingSpread), (std::optional<std::string>, TimingHistogram))
+              (std::optional<std::string>, TimingMean), (std::optional<std::string>, TimingSpread),
+              (std::optional<std::string>, TimingHistogram))
 };
 
 struct GameRecordProto : GetProto<GameRecordProto> {
