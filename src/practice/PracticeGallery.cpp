@@ -93,7 +93,21 @@ void AddGalleryEntries()
              practice.RecordList = std::vector<RetGameRecordpracticeProto::GameRecord>{{1, 4, 1, 80, 96, 70, 60.f, 0}};
              practice.RecordCount = 1;
              form->ShowPractice(practice);
+             RetGameProgressProto progress;
+             for (int d = 0; d < 30; ++d)
+                 progress.Days.push_back({"", d > 22 || d % 5 == 1 ? static_cast<float>((d * 7) % 19 + 3) : 0.0f});
+             for (int i = 0; i < 20; ++i)
+                 progress.Sessions.push_back({0, i % 3 != 2, 55.0f + i * 2.0f - (i % 4) * 4.0f,
+                                              i % 3 != 2 ? std::optional<float>(24.0f - i * 1.1f) : std::nullopt});
+             progress.Streak = 7;
+             form->ShowProgress(progress);
          }});
+    UIGallery::Add({"UIRecordForm-newcomer", UIFormId::UIRecord,
+                    [](UIComponent& ui) { OpenPlain(ui, UIFormId::UIRecord); },
+                    [](UIComponent& ui) {
+                        auto* form = OpenForm<UIRecordForm>(ui, UIFormId::UIRecord);
+                        if (form) form->ShowProgress(RetGameProgressProto{});
+                    }});
     UIGallery::Add({"UISignalConditioningForm", UIFormId::UISignalConditioning,
                     [](UIComponent& ui) { OpenPlain(ui, UIFormId::UISignalConditioning); }, nullptr});
     UIGallery::Add({"UIDrumKitForm", UIFormId::UIDrumKit, [](UIComponent& ui) { OpenPlain(ui, UIFormId::UIDrumKit); },

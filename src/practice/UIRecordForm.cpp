@@ -6,6 +6,7 @@
 #include "network/protos/GameProtos.h"
 #include "network/replies/RetValue.h"
 #include "practice/PracticeSession.h"
+#include "practice/ProgressCharts.h"
 #include "practice/UIStatisticsItem.h"
 #include "ui/UIComponent.h"
 #include "ui/UIFormFields.h"
@@ -59,6 +60,10 @@ void UIRecordForm::OnOpen(BaseParams* userData)
     exercises.Count = kPracticeLines;
     Ask<RetGameRecordpracticeProto>(exercises, self, opening, mOpening,
                                     [](UIRecordForm& f, const RetGameRecordpracticeProto& r) { f.ShowPractice(r); });
+    GameProgressProto progress;
+    progress.UserId = practice::AccountId();
+    Ask<RetGameProgressProto>(progress, self, opening, mOpening,
+                              [](UIRecordForm& f, const RetGameProgressProto& r) { f.ShowProgress(r); });
 }
 
 void UIRecordForm::ShowTotals(const RetGameRecordTotalProto& reply)
@@ -137,8 +142,14 @@ void UIRecordForm::Rebuild()
     });
 }
 
+void UIRecordForm::ShowProgress(const RetGameProgressProto& reply)
+{
+    if (ProgressCharts* charts = Charts.Get()) charts->Show(reply);
+}
+
 void UIRecordForm::Register(ComponentRegistry& registry)
 {
+    registry.Register<ProgressCharts>("ProgressCharts");
     registry.Register<UIRecordForm>("UIRecordForm", UIFormFields<UIRecordForm>());
 }
 

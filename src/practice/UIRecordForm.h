@@ -6,6 +6,7 @@
 #include "engine/Template.h"
 #include "engine/ui/Text.h"
 #include "network/replies/ReplyRecords.h"
+#include "practice/ProgressCharts.h"
 #include "ui/UIFormBase.h"
 
 #include <memory>
@@ -20,7 +21,8 @@ class ComponentRegistry;
 // time), one line per song, and below them one line per metronome exercise the server holds.
 class UIRecordForm : public UIFormBase {
 public:
-    RP_REFS((Text, TxtCount), (Text, TxtTime), (Node, Container))
+    // Charts: minutes per day, the last runs and the streak, from the progress reply.
+    RP_REFS((Text, TxtCount), (Text, TxtTime), (Node, Container), (ProgressCharts, Charts))
 
     static void Register(ComponentRegistry& registry);
 
@@ -30,6 +32,7 @@ public:
     void ShowTotals(const RetGameRecordTotalProto& reply);
     void ShowSongs(const RetGameRecordProto& reply);
     void ShowPractice(const RetGameRecordpracticeProto& reply);
+    void ShowProgress(const RetGameProgressProto& reply);
 
 private:
     void Rebuild();

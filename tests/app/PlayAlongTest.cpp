@@ -25,6 +25,8 @@
 #include "game/UIGameLoading.h"
 #include "game/UIGameResultForm.h"
 #include "game/UIResultRankingItem.h"
+#include "practice/ProgressCharts.h"
+#include "practice/UIRecordForm.h"
 #include "network/HttpComponent.h"
 #include "network/protos/AccountProtos.h"
 #include "network/replies/ReplyRecords.h"
@@ -355,6 +357,22 @@ TEST_F(PlayAlongTest, EveryStrokeThirtyMillisecondsLateShowsOnTheResultAndStaysW
         EXPECT_EQ(line["timingHistogram"].get<std::string>().substr(0, 2), "0,");
     }
     EXPECT_TRUE(found) << inner.dump();
+
+    // The records screen's charts show today's practice and the run's offset.
+    Click("UIGameResultForm/Panel/BtnClose");
+    ASSERT_TRUE(StepUntil([this] { return Form<UIGameListForm>(UIFormId::UIGameList) != nullptr; }, 10));
+    GameEntry::UI->OpenUIForm(UIFormId::UIRecord);
+    ASSERT_TRUE(StepUntil([this] { return Form<UIRecordForm>(UIFormId::UIRecord) != nullptr; }, 10));
+    Settle();
+    auto* records = Form<UIRecordForm>(UIFormId::UIRecord);
+    ASSERT_NE(records, nullptr);
+    ProgressCharts* charts = records->Charts.Get();
+    ASSERT_NE(charts, nullptr);
+    EXPECT_FALSE(charts->Empty());
+    ASSERT_EQ(charts->DayShares().size(), 30u);
+    EXPECT_FLOAT_EQ(charts->DayShares().back(), 1.0f) << "today is the busiest day";
+    EXPECT_GE(charts->OffsetPoints(), 1u);
+    EXPECT_NE(charts->Headline().find("已连续练习 1 天"), std::string::npos) << charts->Headline();
 }
 
 // A song played with a pause in the middle gives the counts of one played straight through; the

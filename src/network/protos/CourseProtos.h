@@ -77,6 +77,14 @@ struct GameRecordTotalProto : GetProto<GameRecordTotalProto> {
     // Declared by the API but not sent: Count.
 };
 
+struct GameProgressProto : GetProto<GameProgressProto> {
+    using Reply = RetGameProgressProto;
+    static constexpr const char* Api = "/vq/game/myProgress";
+    static constexpr const char* Query = "{0}?userId={1}";
+    static constexpr bool ShowLoading = false;
+    RP_FIELDS((int32_t, UserId))
+};
+
 struct RankingUserProto : GetProto<RankingUserProto> {
     using Reply = RetRankingUserProto;
     static constexpr const char* Api = "/vq/game/rank/list";

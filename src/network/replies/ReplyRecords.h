@@ -246,4 +246,29 @@ struct RetMidiSettingGetProto {
                           const std::function<void(const RetMidiSettingGetProto&)>& onComplete);
 };
 
+// The records screen's charts: minutes of each of the last 30 days (oldest first), the last runs
+// (oldest first) and the streak of days practised. Its lists are JSON arrays, read by its own
+// reader; a day or run that cannot be read is an error like any other member.
+struct RetGameProgressProto {
+    struct Day {
+        std::string Date;
+        float Minutes = 0;
+    };
+    struct Session {
+        int64_t At = 0;
+        bool Song = true; // else a metronome exercise
+        float Accuracy = 0;
+        std::optional<float> TimingMean;
+    };
+    std::vector<Day> Days;
+    std::vector<Session> Sessions;
+    int32_t Streak = 0;
+
+    template<class S, class V>
+    static void Members(S&, V&&)
+    {}
+    static void GetEntity(const std::optional<std::string>& value,
+                          const std::function<void(const RetGameProgressProto&)>& onComplete);
+};
+
 } // namespace rp
