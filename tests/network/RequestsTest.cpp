@@ -150,7 +150,7 @@ TEST_F(NetworkTest, EveryRecordHasAPathAndSendsOneRequest)
         p.Send([&](HttpCallBackArgs&) { ++answered; });
     });
     ASSERT_TRUE(StepUntil([&] { return answered == records; }));
-    EXPECT_EQ(records, 37);
+    EXPECT_EQ(records, 38); // the web API's 37 calls and the records screen's progress
     for (const auto& seen : mServer.Seen())
         EXPECT_TRUE(seen.Path.starts_with("/api_v2/") || seen.Path.starts_with("/vq/game/")) << seen.Path;
 }
