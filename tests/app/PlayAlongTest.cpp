@@ -18,6 +18,9 @@
 #include "engine/ui/AutomationDriver.h"
 #include "framework/AudioComponent.h"
 #include "framework/GameEntry.h"
+#include "framework/EventComponent.h"
+#include "framework/CommonEvent.h"
+#include "framework/SysEventId.h"
 #include "game/AlienGameManager.h"
 #include "game/AlienLevel.h"
 #include "game/LevelPause.h"
@@ -466,7 +469,11 @@ TEST_F(PlayAlongTest, PauseResumeRestartQuitAndRetry)
     VirtualMidiInput::Shared().NoteOnAt(9, 38, 100, Now());
     mApp->StepFrames(3);
     EXPECT_EQ(manager->PerfectCount(), 1);
-    Click("UIAlienMainForm/Top/BtnPause");
+    // The window losing its focus pauses as the button does.
+    GameEntry::Event->CommonEvent->Dispatch(SysEventId::ApplicationFocusLost);
+    EXPECT_TRUE(manager->Paused());
+    EXPECT_TRUE(Form<UIAlienMainForm>(UIFormId::UIAlienMain)->GoPause->ActiveSelf());
+    mApp->StepFrames(2);
     Click("UIAlienMainForm/GoPause/Panel/Buttons/BtnRestart");
     EXPECT_EQ(manager->PerfectCount(), 0);
     ASSERT_TRUE(StepUntil([&] { return manager->isStart && GameEntry::Audio->BgTime() > 0.1f; }, 10));
