@@ -1,5 +1,5 @@
 # cmake -DSRC=<src folder> -DOUT=<header> -DHEADERS=<request headers, comma-separated> -P ListWebCalls.cmake
-# Writes the list of web API request records (every "struct X : PostProto<X>" or GetProto<X> in the
+# Writes the list of web API request records (every "struct X : PostProto<X, ...>" or GetProto<X, ...> in the
 # headers) as a header with their includes and RP_FOR_EACH_WEB_CALL(X), so a new call is listed
 # by writing its record. The header is rewritten only when the list changes.
 cmake_minimum_required(VERSION 3.25)
@@ -13,9 +13,9 @@ foreach(header IN LISTS HEADERS)
   file(RELATIVE_PATH rel "${SRC}" "${header}")
   string(APPEND includes "#include \"${rel}\"\n")
   file(READ "${header}" text)
-  string(REGEX MATCHALL "struct[ \t\r\n]+[A-Za-z0-9_]+[ \t\r\n]*:[ \t\r\n]*(public[ \t\r\n]+)?(Post|Get)Proto<[A-Za-z0-9_]+>" found "${text}")
+  string(REGEX MATCHALL "struct[ \t\r\n]+[A-Za-z0-9_]+[ \t\r\n]*:[ \t\r\n]*(public[ \t\r\n]+)?(Post|Get)Proto<[A-Za-z0-9_]+[,>]" found "${text}")
   foreach(decl IN LISTS found)
-    string(REGEX REPLACE "^struct[ \t\r\n]+([A-Za-z0-9_]+).*<([A-Za-z0-9_]+)>$" "\\1;\\2" pair "${decl}")
+    string(REGEX REPLACE "^struct[ \t\r\n]+([A-Za-z0-9_]+).*<([A-Za-z0-9_]+)[,>]$" "\\1;\\2" pair "${decl}")
     list(GET pair 0 name)
     list(GET pair 1 self)
     if(NOT name STREQUAL self)

@@ -1,9 +1,9 @@
 #pragma once
 // Request records of the web API: fields in the order the server reads them.
 
+#include "engine/MemberList.h"
 #include "network/protos/ProtoBase.h"
 #include "network/replies/ReplyRecords.h"
-#include "engine/MemberList.h"
 
 #include <cstdint>
 #include <optional>
@@ -11,44 +11,29 @@
 
 namespace rp {
 
-struct CourseLevelProto : GetProto<CourseLevelProto> {
-    using Reply = RetCourseLevelProto;
-    static constexpr const char* Api = "/vq/game/course/level/list";
-    static constexpr const char* Query = "{0}?userId={1}";
-    static constexpr bool ShowLoading = false;
+struct CourseLevelProto
+    : GetProto<CourseLevelProto, RetCourseLevelProto, "/vq/game/course/level/list", "{0}?userId={1}", false> {
     RP_FIELDS((int32_t, UserId))
 };
 
-struct CourseListProto : GetProto<CourseListProto> {
-    using Reply = RetCourseListPackageProto;
-    static constexpr const char* Api = "/vq/game/course/list";
-    static constexpr const char* Query = "{0}?UserId={1}&CourseLevelId={2}";
-    static constexpr bool ShowLoading = false;
+struct CourseListProto : GetProto<CourseListProto, RetCourseListPackageProto, "/vq/game/course/list",
+                                  "{0}?UserId={1}&CourseLevelId={2}", false> {
     RP_FIELDS((int32_t, UserId), (int32_t, CourseLevelId))
 };
 
-struct MusicListProto : GetProto<MusicListProto> {
-    using Reply = RetMusicListPackageProto;
-    static constexpr const char* Api = "/vq/game/course/music/list";
-    static constexpr const char* Query = "{0}?UserId={1}&Type={2}&CourseId={3}&CourseLevelId={4}";
-    static constexpr bool ShowLoading = false;
+struct MusicListProto : GetProto<MusicListProto, RetMusicListPackageProto, "/vq/game/course/music/list",
+                                 "{0}?UserId={1}&Type={2}&CourseId={3}&CourseLevelId={4}", false> {
     RP_FIELDS((int32_t, UserId), (int32_t, Type), (int32_t, CourseId), (int32_t, CourseLevelId))
     int32_t IsSuccess = 0;
     // Declared by the API but not sent: IsSuccess.
 };
 
-struct MusicRankProto : GetProto<MusicRankProto> {
-    using Reply = RetMusicRankProto;
-    static constexpr const char* Api = "/vq/game/course/music/rank";
-    static constexpr const char* Query = "{0}?musicId={1}&userId={2}";
-    static constexpr bool ShowLoading = false;
+struct MusicRankProto
+    : GetProto<MusicRankProto, RetMusicRankProto, "/vq/game/course/music/rank", "{0}?musicId={1}&userId={2}", false> {
     RP_FIELDS((int32_t, MusicId), (int32_t, UserId))
 };
 
-struct MusicRecordingProto : PostProto<MusicRecordingProto> {
-    using Reply = RetMusicRecordingProto;
-    static constexpr const char* Api = "/vq/game/addRecord";
-    static constexpr bool ShowLoading = false;
+struct MusicRecordingProto : PostProto<MusicRecordingProto, RetMusicRecordingProto, "/vq/game/addRecord", false> {
     // The timing fields are additions, sent only for a run with hits: a server that does not know
     // them ignores them.
     RP_FIELDS((int32_t, UserId), (int32_t, MusicId), (int32_t, CourseId), (int32_t, Fraction), (int32_t, PassRate),
@@ -57,56 +42,37 @@ struct MusicRecordingProto : PostProto<MusicRecordingProto> {
               (std::optional<std::string>, TimingHistogram))
 };
 
-struct GameRecordProto : GetProto<GameRecordProto> {
-    using Reply = RetGameRecordProto;
-    static constexpr const char* Api = "/vq/game/myStatistics";
-    static constexpr const char* Query = "{0}?userId={1}";
-    static constexpr bool ShowLoading = true;
+struct GameRecordProto : GetProto<GameRecordProto, RetGameRecordProto, "/vq/game/myStatistics", "{0}?userId={1}"> {
     RP_FIELDS((int32_t, UserId))
     int32_t Count = 0;
     // Declared by the API but not sent: Count.
 };
 
-struct GameRecordTotalProto : GetProto<GameRecordTotalProto> {
-    using Reply = RetGameRecordTotalProto;
-    static constexpr const char* Api = "/vq/game/myTotalStatistics";
-    static constexpr const char* Query = "{0}?userId={1}";
-    static constexpr bool ShowLoading = true;
+struct GameRecordTotalProto
+    : GetProto<GameRecordTotalProto, RetGameRecordTotalProto, "/vq/game/myTotalStatistics", "{0}?userId={1}"> {
     RP_FIELDS((int32_t, UserId))
     int32_t Count = 0;
     // Declared by the API but not sent: Count.
 };
 
-struct GameProgressProto : GetProto<GameProgressProto> {
-    using Reply = RetGameProgressProto;
-    static constexpr const char* Api = "/vq/game/myProgress";
-    static constexpr const char* Query = "{0}?userId={1}";
-    static constexpr bool ShowLoading = false;
+struct GameProgressProto
+    : GetProto<GameProgressProto, RetGameProgressProto, "/vq/game/myProgress", "{0}?userId={1}", false> {
     RP_FIELDS((int32_t, UserId))
 };
 
-struct RankingUserProto : GetProto<RankingUserProto> {
-    using Reply = RetRankingUserProto;
-    static constexpr const char* Api = "/vq/game/rank/list";
-    static constexpr const char* Query = "{0}?userId={1}&pageSize=50";
-    static constexpr bool ShowLoading = true;
+struct RankingUserProto
+    : GetProto<RankingUserProto, RetRankingUserProto, "/vq/game/rank/list", "{0}?userId={1}&pageSize=50"> {
     RP_FIELDS((int32_t, UserId))
     int32_t Count = 0;
     // Declared by the API but not sent: Count.
 };
 
-struct MidiSettingGetProto : GetProto<MidiSettingGetProto> {
-    using Reply = RetMidiSettingGetProto;
-    static constexpr const char* Api = "/vq/game/midi/config";
-    static constexpr const char* Query = "{0}?userId={1}";
-    static constexpr bool ShowLoading = false;
+struct MidiSettingGetProto
+    : GetProto<MidiSettingGetProto, RetMidiSettingGetProto, "/vq/game/midi/config", "{0}?userId={1}", false> {
     RP_FIELDS((int32_t, UserId))
 };
 
-struct MidiSettingSetProto : PostProto<MidiSettingSetProto> {
-    using Reply = RetMidiSettingSetProto;
-    static constexpr const char* Api = "/vq/game/midi/config";
-    static constexpr bool ShowLoading = true;
+struct MidiSettingSetProto : PostProto<MidiSettingSetProto, RetMidiSettingSetProto, "/vq/game/midi/config"> {
     int32_t UserId = 0;
     int32_t DelayValue = 0;
 

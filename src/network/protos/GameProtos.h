@@ -1,9 +1,9 @@
 #pragma once
 // Request records of the web API: fields in the order the server reads them.
 
+#include "engine/MemberList.h"
 #include "network/protos/ProtoBase.h"
 #include "network/replies/ReplyRecords.h"
-#include "engine/MemberList.h"
 
 #include <cstdint>
 #include <optional>
@@ -11,69 +11,46 @@
 
 namespace rp {
 
-struct GameListProto : PostProto<GameListProto> {
-    using Reply = RetGameListProto;
-    static constexpr const char* Api = "/api_v2/game/list";
-    static constexpr bool ShowLoading = true;
+struct GameListProto : PostProto<GameListProto, RetGameListProto, "/api_v2/game/list"> {
     RP_FIELDS((int32_t, UserId))
 };
 
-struct GameDetailProto : PostProto<GameDetailProto> {
-    using Reply = RetGameDetailProto;
-    static constexpr const char* Api = "/api_v2/game/detail";
-    static constexpr bool ShowLoading = true;
+struct GameDetailProto : PostProto<GameDetailProto, RetGameDetailProto, "/api_v2/game/detail"> {
     RP_FIELDS((int32_t, UserId), (int32_t, GameId))
 };
 
-struct GameRecordaddProto : PostProto<GameRecordaddProto> {
-    using Reply = RetGameRecordaddProto;
-    static constexpr const char* Api = "/api_v2/game/recordadd";
-    static constexpr bool ShowLoading = true;
+struct GameRecordaddProto : PostProto<GameRecordaddProto, RetGameRecordaddProto, "/api_v2/game/recordadd"> {
     RP_FIELDS((int32_t, UserId), (int32_t, GameId), (int32_t, LevelId), (int32_t, LevelScore), (int32_t, LevelPass))
 };
 
-struct GameRecordpracticeProto : PostProto<GameRecordpracticeProto> {
-    using Reply = RetGameRecordpracticeProto;
-    static constexpr const char* Api = "/api_v2/game/recordpractice";
-    static constexpr bool ShowLoading = true;
+struct GameRecordpracticeProto
+    : PostProto<GameRecordpracticeProto, RetGameRecordpracticeProto, "/api_v2/game/recordpractice"> {
     RP_FIELDS((int32_t, UserId), (int32_t, Count))
 };
 
-struct GameRecordpracticeaddProto : PostProto<GameRecordpracticeaddProto> {
-    using Reply = RetGameRecordpracticeaddProto;
-    static constexpr const char* Api = "/api_v2/game/recordpracticeadd";
-    static constexpr bool ShowLoading = true;
+struct GameRecordpracticeaddProto
+    : PostProto<GameRecordpracticeaddProto, RetGameRecordpracticeaddProto, "/api_v2/game/recordpracticeadd"> {
     RP_FIELDS((int32_t, UserId), (int32_t, Beats), (int32_t, Rhythm), (int32_t, Bpm), (int32_t, Time),
               (int32_t, EarlyCount), (int32_t, LateCount), (int32_t, RightCount), (int32_t, MissCount),
               (float, Accuracy))
 };
 
-struct GameRecordworkaddProto : PostProto<GameRecordworkaddProto> {
-    using Reply = RetGameRecordworkaddProto;
-    static constexpr const char* Api = "/api_v2/game/recordworkadd";
-    static constexpr bool ShowLoading = true;
+struct GameRecordworkaddProto
+    : PostProto<GameRecordworkaddProto, RetGameRecordworkaddProto, "/api_v2/game/recordworkadd"> {
     RP_FIELDS((int32_t, UserId), (int32_t, OperationId), (int32_t, EarlyCount), (int32_t, LateCount),
               (int32_t, RightCount), (int32_t, MissCount), (float, Accuracy))
 };
 
-struct GameWorklistProto : PostProto<GameWorklistProto> {
-    using Reply = RetGameWorklistProto;
-    static constexpr const char* Api = "/api_v2/game/worklist";
-    static constexpr bool ShowLoading = true;
+struct GameWorklistProto : PostProto<GameWorklistProto, RetGameWorklistProto, "/api_v2/game/worklist"> {
     RP_FIELDS((int32_t, UserId))
 };
 
-struct StatisticsRecordProto : PostProto<StatisticsRecordProto> {
-    using Reply = RetStatisticsRecordProto;
-    static constexpr const char* Api = "/api_v2/statistics/record";
-    static constexpr bool ShowLoading = true;
+struct StatisticsRecordProto : PostProto<StatisticsRecordProto, RetStatisticsRecordProto, "/api_v2/statistics/record"> {
     RP_FIELDS((int32_t, UserId))
 };
 
-struct StatisticsRecordaddProto : PostProto<StatisticsRecordaddProto> {
-    using Reply = RetStatisticsRecordaddProto;
-    static constexpr const char* Api = "/api_v2/statistics/recoredadd";
-    static constexpr bool ShowLoading = true;
+struct StatisticsRecordaddProto
+    : PostProto<StatisticsRecordaddProto, RetStatisticsRecordaddProto, "/api_v2/statistics/recoredadd"> {
     RP_FIELDS((int32_t, UserId), (int32_t, Beats), (int32_t, Rhythm), (int32_t, Bpm), (int32_t, Count), (int32_t, Time),
               (int32_t, EarlyCount), (int32_t, LateCount), (int32_t, RightCount), (int32_t, MissCount),
               (float, Accruacy))

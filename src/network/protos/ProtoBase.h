@@ -1,6 +1,8 @@
 #pragma once
-// The shape every web API request record shares. A record names the record its reply is read into
-// (using Reply = Ret…Proto;) and declares its wire fields once, in order, with RP_FIELDS
+// The shape every web API request record shares. A record names, as arguments of its base, the
+// record its reply is read into, its path, a GET's query format and whether the loading form
+// shows (PostProto<Self, Reply, Api[, ShowLoading]>, GetProto<Self, Reply, Api, Query[, ShowLoading]>),
+// and declares its wire fields once, in order, with RP_FIELDS
 // (engine/MemberList.h), which gives Fields(s, v) calling v("Mobile", s.Mobile) for each; a field
 // whose wire name differs from its member name writes Fields by hand.
 // PostProto sends them as the form; GetProto puts them into its query format ({1}, {2}, ...).
@@ -11,6 +13,8 @@
 #include "network/WebProto.h"
 #include "network/replies/ReplyReader.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,9 +59,20 @@ concept PairedWithReply = requires
 }
 &&reply::Record<typename P::Reply>;
 
-template<class Self>
+// A text as a template argument.
+template<size_t N>
+struct ProtoText {
+    constexpr ProtoText(const char (&text)[N]) { std::copy_n(text, N, Text); }
+    char Text[N];
+};
+
+template<class Self, class R, ProtoText ApiPath, bool Loading = true>
 class PostProto : public WebProto {
 public:
+    using Reply = R;
+    static constexpr const char* Api = ApiPath.Text;
+    static constexpr bool ShowLoading = Loading;
+
     void Send(HttpSendDataCallBack callback) const override
     {
         std::vector<std::pair<const char*, FieldValue>> fields;
@@ -67,9 +82,14 @@ public:
     }
 };
 
-template<class Self>
+template<class Self, class R, ProtoText ApiPath, ProtoText QueryFormat, bool Loading = true>
 class GetProto : public WebProto {
 public:
+    using Reply = R;
+    static constexpr const char* Api = ApiPath.Text;
+    static constexpr const char* Query = QueryFormat.Text;
+    static constexpr bool ShowLoading = Loading;
+
     void Send(HttpSendDataCallBack callback) const override
     {
         std::vector<FieldValue> fields;

@@ -1,9 +1,9 @@
 #pragma once
 // Request records of the web API: fields in the order the server reads them.
 
+#include "engine/MemberList.h"
 #include "network/protos/ProtoBase.h"
 #include "network/replies/ReplyRecords.h"
-#include "engine/MemberList.h"
 
 #include <cstdint>
 #include <optional>
@@ -11,24 +11,15 @@
 
 namespace rp {
 
-struct StoreListProto : PostProto<StoreListProto> {
-    using Reply = RetStoreListProto;
-    static constexpr const char* Api = "/api_v2/store/list";
-    static constexpr bool ShowLoading = true;
+struct StoreListProto : PostProto<StoreListProto, RetStoreListProto, "/api_v2/store/list"> {
     RP_FIELDS((int32_t, UserId), (int32_t, Type))
 };
 
-struct StoreBuyProto : PostProto<StoreBuyProto> {
-    using Reply = RetStoreBuyProto;
-    static constexpr const char* Api = "/api_v2/store/buy";
-    static constexpr bool ShowLoading = true;
+struct StoreBuyProto : PostProto<StoreBuyProto, RetStoreBuyProto, "/api_v2/store/buy"> {
     RP_FIELDS((int32_t, UserId), (int32_t, CargoId))
 };
 
-struct MusicInfoProto : PostProto<MusicInfoProto> {
-    using Reply = RetMusicInfoPackageProto;
-    static constexpr const char* Api = "/api_v2/music/musicInfo";
-    static constexpr bool ShowLoading = true;
+struct MusicInfoProto : PostProto<MusicInfoProto, RetMusicInfoPackageProto, "/api_v2/music/musicInfo"> {
     RP_FIELDS((int32_t, UserId), (int32_t, MusicId))
 };
 
