@@ -4,6 +4,7 @@
 #include "server/Crypto.h"
 #include "server/FieldChecks.h"
 #include "server/HeadPicture.h"
+#include "server/LogonLimits.h"
 #include "server/ServerLog.h"
 
 #include <cctype>
@@ -20,9 +21,6 @@ constexpr int kPurposeReset = 2;
 constexpr int64_t kSmsValidSeconds = 5 * 60;
 constexpr int kSmsMaxTries = 5;
 constexpr int kSmsPerDevicePerHour = 10;
-constexpr int64_t kLogonWindowSeconds = 15 * 60;
-constexpr int kLogonFailuresPerNumber = 5;
-constexpr int kLogonFailuresPerDevice = 20;
 constexpr int64_t kOpenIdBase = 100000;
 constexpr size_t kMaxPictureBytes = 2 * 1024 * 1024;
 

@@ -49,6 +49,7 @@ void Admin::AddCommands(CLI::App& app)
     mHomeworkAdd->add_option("--points", mHomeworkPoints, "points for completing it")->check(CLI::Range(0, 100000));
     mHomeworkList = homework->add_subcommand("list", "list the tasks");
     for (CLI::App* command : {mHomeworkAdd, mHomeworkList}) command->fallthrough();
+    mTeacher.AddCommands(*mAdmin);
     mUsers = mAdmin->add_subcommand("users", "list the accounts");
     mSmsCode = mAdmin->add_subcommand("sms-code", "the last code the development sender wrote for a number");
     mSmsCode->add_option("mobile", mMobile, "mobile number")->required();
@@ -117,6 +118,7 @@ int Admin::Run()
             return 0;
         }
         db.Migrate();
+        if (mTeacher.Chosen()) return mTeacher.Run(db);
         if (mMigrate->parsed()) {
             std::cout << "schema version " << db.SchemaVersion() << '\n';
         } else if (mImportDemo->parsed()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/ServerConfig.h"
+#include "server/teacher/TeacherAdmin.h"
 
 #include <string>
 
@@ -24,6 +25,7 @@ private:
     int RunGameConfig(class Database& db);
 
     ServerConfig& mConfig;
+    TeacherAdmin mTeacher;
     CLI::App* mAdmin = nullptr;
     CLI::App* mHomeworkAdd = nullptr;
     CLI::App* mHomeworkList = nullptr;

@@ -5,6 +5,7 @@
 #include "server/ProcessSetup.h"
 #include "server/ServerFiles.h"
 #include "server/ServerLog.h"
+#include "server/teacher/TeacherPages.h"
 
 #include <filesystem>
 #include <fstream>
@@ -37,6 +38,7 @@ ApiServer::ApiServer(ServerConfig config, std::unique_ptr<SmsSender> sms, Passwo
     mDb->Migrate();
     mSms = sms ? std::move(sms) : std::make_unique<LogSmsSender>(mConfig.DataDir + "/sms-outbox.log");
     mClock = NowSeconds;
+    mTeacher = std::make_unique<TeacherPages>(*mDb, mConfig, cost, [this] { return Now(); });
     AddRoutes();
 }
 
@@ -205,6 +207,7 @@ void ApiServer::Serve(const HttpRequest& req, HttpResponse& res)
     const char* json = "application/json; charset=utf-8";
     bool api = req.Path.rfind("/api_v2/", 0) == 0 || req.Path.rfind("/vq/", 0) == 0;
     bool get = req.Method == "GET" || req.Method == "HEAD";
+    if (TeacherPages::Handles(req.Path)) return mTeacher->Serve(req, res);
     if (req.Method == "POST" && Find(req.Path, true)) {
         res.ContentType = json;
         if (req.BodyTooLarge) {

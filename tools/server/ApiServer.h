@@ -19,6 +19,8 @@
 
 namespace rp::server {
 
+class TeacherPages;
+
 // One call as the handlers see it: the fields, the calling device and the checked account.
 struct ApiRequest {
     FormBody Form;
@@ -139,6 +141,7 @@ private:
     PasswordHasher mHasher;
     AssetStore mAssets;
     std::unique_ptr<HttpFront> mHttp;
+    std::unique_ptr<TeacherPages> mTeacher;
     std::vector<Route> mRoutes;
     std::function<int64_t()> mClock;
     int mPort = 0;

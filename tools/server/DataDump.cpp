@@ -19,14 +19,15 @@ constexpr const char* kFormat = "rhythmpad-dump";
 
 // In an order that writes every row after the rows it refers to.
 const std::vector<std::string> kTables = {
-    "settings",  "course_levels",    "courses",   "songs",         "cargo",       "contacts",    "games",
-    "users",     "user_devices",     "sms_codes", "attempts",      "user_goods",  "messages",    "song_records",
-    "song_best", "practice_records", "homework",  "homework_done", "game_levels", "game_config",
+    "settings",      "course_levels", "courses",     "songs",        "cargo",        "contacts",         "games",
+    "users",         "user_devices",  "teachers",    "classes",      "class_pupils", "teacher_songs",    "sms_codes",
+    "attempts",      "user_goods",    "messages",    "song_records", "song_best",    "practice_records", "homework",
+    "homework_done", "game_levels",   "game_config",
 };
 
 // Tables whose ids the database counts out itself.
 const std::vector<std::string> kCountedIds = {"users",    "contacts", "messages", "song_records", "practice_records",
-                                              "homework", "attempts"};
+                                              "homework", "attempts", "teachers", "classes"};
 
 std::vector<std::string> ColumnsOf(Database& db, const std::string& table)
 {

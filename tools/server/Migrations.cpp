@@ -210,6 +210,47 @@ const char* const kMigrations[] = {
     ALTER TABLE song_records ADD COLUMN timing_spread REAL;
     ALTER TABLE song_records ADD COLUMN timing_histogram TEXT;
     )SQL",
+    // 7: teachers, their browser sessions, classes and the songs they uploaded
+    R"SQL(
+    CREATE TABLE teachers (
+        id INTEGER PRIMARY KEY AUTOINCREMENT,
+        name TEXT NOT NULL UNIQUE,
+        pwd_hash TEXT NOT NULL,
+        created_at INTEGER NOT NULL
+    );
+    CREATE TABLE teacher_sessions (
+        token_hash TEXT PRIMARY KEY,
+        teacher_id INTEGER NOT NULL REFERENCES teachers(id) ON DELETE CASCADE,
+        csrf TEXT NOT NULL,
+        created_at INTEGER NOT NULL,
+        seen_at INTEGER NOT NULL
+    );
+    CREATE INDEX teacher_sessions_seen ON teacher_sessions(seen_at);
+    CREATE TABLE classes (
+        id INTEGER PRIMARY KEY AUTOINCREMENT,
+        teacher_id INTEGER NOT NULL REFERENCES teachers(id) ON DELETE CASCADE,
+        name TEXT NOT NULL,
+        created_at INTEGER NOT NULL
+    );
+    CREATE INDEX classes_teacher ON classes(teacher_id);
+    CREATE TABLE class_pupils (
+        class_id INTEGER NOT NULL REFERENCES classes(id) ON DELETE CASCADE,
+        user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+        added_at INTEGER NOT NULL,
+        PRIMARY KEY (class_id, user_id)
+    );
+    CREATE INDEX class_pupils_user ON class_pupils(user_id);
+    ALTER TABLE homework ADD COLUMN class_id INTEGER REFERENCES classes(id) ON DELETE SET NULL;
+    ALTER TABLE homework ADD COLUMN due_at INTEGER;
+    CREATE TABLE teacher_songs (
+        song_id INTEGER PRIMARY KEY,
+        teacher_id INTEGER REFERENCES teachers(id) ON DELETE SET NULL,
+        file_name TEXT NOT NULL,
+        strokes INTEGER NOT NULL,
+        seconds INTEGER NOT NULL,
+        created_at INTEGER NOT NULL
+    );
+    )SQL",
 };
 
 // The tables whose rows the server processes keep in memory; any write to them gives the catalogue
