@@ -33,6 +33,7 @@ PACKAGES=(
   libmpv-dev libcpp-httplib-dev libtweeny-dev ffmpeg
   libpq-dev postgresql libicu-dev
   xvfb libxtst-dev
+  chromium chromium-driver python3-selenium
   clang libclang-rt-14-dev clang-format ccache
   help2man librsvg2-bin desktop-file-utils
 )

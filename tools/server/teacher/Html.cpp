@@ -150,6 +150,7 @@ nav a{margin-right:1em}
 main{max-width:60em;margin:0 auto;padding:1em}
 h1{font-size:1.4em;margin:.3em 0 .6em}
 h2{font-size:1.15em;margin:1.4em 0 .5em}
+section>h2:first-child{margin-top:0}
 section{background:#fff;border-radius:8px;padding:1em;margin:0 0 1em;box-shadow:0 1px 2px rgba(0,0,0,.08)}
 .table{overflow-x:auto}
 table{border-collapse:collapse;width:100%;min-width:28em}

@@ -59,8 +59,8 @@ std::string SvgChart::Bars(const std::vector<Point>& points, const std::string& 
         svg += "<rect class=\"bar\" x=\"" + ChartNum(x) + "\" y=\"" + ChartNum(plotBottom - h) + "\" width=\"" +
                ChartNum(slot * 0.7) + "\" height=\"" + ChartNum(h) + "\"><title>" + html::Escape(p.Label) + ": " +
                ChartNum(p.Value) + "</title></rect>";
-        // A label every week keeps them from running into each other on a phone.
-        if (i % 7 == 0 || i + 1 == points.size())
+        // A label a week, counted back from the last day, keeps them apart on a phone.
+        if ((points.size() - 1 - i) % 7 == 0)
             svg += "<text x=\"" + ChartNum(x + slot * 0.35) + "\" y=\"" + ChartNum(kHeight - 8) +
                    "\" text-anchor=\"middle\">" + html::Escape(p.Label) + "</text>";
     }
