@@ -199,6 +199,40 @@ TEST_P(TeacherPagesTest, SignInOpensASessionAndSignOutEndsIt)
     EXPECT_EQ(after->status, 303);
 }
 
+TEST_P(TeacherPagesTest, ASessionOpenedOnOneProcessServesOnAnother)
+{
+    Browser b = SignedIn();
+    ServerConfig config = mServer->Config();
+    config.Port = 0;
+    ApiServer second(config, nullptr, PasswordHasher::Cost{1, 1024, 1});
+    second.SetClock([this] { return mNow.load(); });
+    ASSERT_TRUE(second.Start());
+    httplib::Client other("127.0.0.1", second.Port());
+    auto page = other.Get("/teacher/", HeadersOf(b));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
+    auto made = other.Post("/teacher/classes", HeadersOf(b), Body({{"name", "另一进程的班"}, {"csrf", b.Csrf}}),
+                           "application/x-www-form-urlencoded");
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->status, 303);
+    EXPECT_NE(Open(b, "/teacher/")->body.find("另一进程的班"), std::string::npos);
+    second.Stop();
+}
+
+TEST_P(TeacherPagesTest, TheCookieIsSecureBehindTls)
+{
+    Browser b;
+    Open(b, "/teacher/login");
+    httplib::Headers headers = HeadersOf(b);
+    headers.insert({"X-Forwarded-Proto", "https"});
+    auto res = mClient->Post("/teacher/login", headers,
+                             Body({{"name", "王老师"}, {"password", "teach-pass"}, {"csrf", b.Csrf}}),
+                             "application/x-www-form-urlencoded");
+    ASSERT_TRUE(res);
+    ASSERT_EQ(res->status, 303);
+    EXPECT_NE(SetCookieOf(res, TeacherPages::kCookie).find("; Secure"), std::string::npos);
+}
+
 TEST_P(TeacherPagesTest, SessionsEndAfterTwelveHoursIdle)
 {
     Browser b = SignedIn();
