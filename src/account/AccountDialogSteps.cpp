@@ -22,43 +22,30 @@ namespace rp {
 
 namespace {
 
-void Tip(const char* text)
+void Tip(Services& svc, const char* text)
 {
-    if (GameEntry::UI) GameEntry::UI->OpenTipForm(text, 1.f);
+    if (svc.UI) svc.UI->OpenTipForm(text, 1.f);
 }
 
-void TipCode(int32_t code)
+void TipCode(Services& svc, int32_t code)
 {
-    if (GameEntry::UI) GameEntry::UI->OpenTipFormBySysCode(code, 1.f);
+    if (svc.UI) svc.UI->OpenTipFormBySysCode(code, 1.f);
 }
 
-void CloseDialog(const Ref<UIDialogForm>& dialog)
+void CloseDialog(UIDialogForm& dialog)
 {
-    if (dialog && dialog->Owner()) dialog->Owner()->CloseUIForm(dialog.Get());
-}
-
-template<class Reply>
-void Send(const WebProto& proto, const char* name, std::function<void(const Reply&)> onReply)
-{
-    if (!GameEntry::Http) {
-        GameEntry::LogError("HttpComponent 不存在");
-        return;
-    }
-    GameEntry::Http->SendProto(proto, [name, onReply = std::move(onReply)](HttpCallBackArgs& args) {
-        OnWebReply<Reply>(args, name, onReply);
-    });
+    if (dialog.Owner()) dialog.Owner()->CloseUIForm(&dialog);
 }
 
 void BindStep(UIDialogForm& form, const std::string& input)
 {
-    if (input.empty()) return Tip(CommonConst::BingTip);
+    if (input.empty()) return Tip(form.Svc(), CommonConst::BingTip);
     UserBindProto proto;
     proto.UserId = AccountSession::UserId();
     proto.Code = input;
-    Ref<UIDialogForm> dialog(&form);
-    Send<RetUserBindProto>(proto, "RetUserBindProto", [dialog, input](const RetUserBindProto& reply) {
-        if (!reply.IsSuccess) return TipCode(reply.MsgCode);
-        Tip(CommonConst::BingSuccess);
+    SendForReply<RetUserBindProto>(proto, &form, [input](UIDialogForm& dialog, const RetUserBindProto& reply) {
+        if (!reply.IsSuccess) return TipCode(dialog.Svc(), reply.MsgCode);
+        Tip(dialog.Svc(), CommonConst::BingSuccess);
         if (AccountEntity* account = AccountSession::Account()) {
             account->IsBind = true;
             account->DeviceId = input;
@@ -70,31 +57,33 @@ void BindStep(UIDialogForm& form, const std::string& input)
 
 void ChangeNickStep(UIDialogForm& form, const std::string& input)
 {
-    if (input.empty()) return Tip(CommonConst::NickTip);
+    if (input.empty()) return Tip(form.Svc(), CommonConst::NickTip);
     UserUpdateinfoProto proto;
     proto.UserId = AccountSession::UserId();
     proto.NickName = input;
-    Ref<UIDialogForm> dialog(&form);
-    Send<RetUserUpdateinfoProto>(proto, "RetUserUpdateinfoProto", [dialog, input](const RetUserUpdateinfoProto& reply) {
-        if (!reply.IsSuccess) return TipCode(reply.MsgCode);
-        Tip(CommonConst::ChangeNickSuccess);
-        if (AccountEntity* account = AccountSession::Account()) account->NickName = input;
-        RaiseCommonEvent(UIEventId::UserSettingSuccess);
-        CloseDialog(dialog);
-    });
+    SendForReply<RetUserUpdateinfoProto>(proto, &form,
+                                         [input](UIDialogForm& dialog, const RetUserUpdateinfoProto& reply) {
+                                             if (!reply.IsSuccess) return TipCode(dialog.Svc(), reply.MsgCode);
+                                             Tip(dialog.Svc(), CommonConst::ChangeNickSuccess);
+                                             if (AccountEntity* account = AccountSession::Account())
+                                                 account->NickName = input;
+                                             RaiseCommonEvent(UIEventId::UserSettingSuccess);
+                                             CloseDialog(dialog);
+                                         });
 }
 
-void LogOutStep(UIDialogForm&, const std::string& input)
+void LogOutStep(UIDialogForm& form, const std::string& input)
 {
-    const bool apple = GameEntry::Data && GameEntry::Data->Cache() && GameEntry::Data->Cache()->AppleLogOn;
+    Services& svc = form.Svc();
+    const bool apple = svc.Data && svc.Data->Cache() && svc.Data->Cache()->AppleLogOn;
     AccountDeleteProto proto;
     proto.UserId = AccountSession::UserId();
     if (!apple) {
-        if (input.empty()) return Tip(CommonConst::PwdTip);
+        if (input.empty()) return Tip(svc, CommonConst::PwdTip);
         proto.Pwd = input;
     }
-    Send<RetAccountDeleteProto>(proto, "RetAccountDeleteProto", [](const RetAccountDeleteProto& reply) {
-        if (!reply.IsSuccess) return TipCode(reply.MsgCode);
+    SendForReply<RetAccountDeleteProto>(proto, &form, [](UIDialogForm& dialog, const RetAccountDeleteProto& reply) {
+        if (!reply.IsSuccess) return TipCode(dialog.Svc(), reply.MsgCode);
         // The account is gone: its stored keys, the session and every screen of it go too.
         AccountSession::LogOut();
     });

@@ -16,15 +16,16 @@ namespace rp {
 
 namespace {
 
-void SetAppleLogOn(bool apple)
+void SetAppleLogOn(Services& svc, bool apple)
 {
-    if (GameEntry::Data && GameEntry::Data->Cache()) GameEntry::Data->Cache()->AppleLogOn = apple;
+    if (svc.Data && svc.Data->Cache()) svc.Data->Cache()->AppleLogOn = apple;
 }
 
-void OnLogOn(const RetAccountLogonProto& reply, bool apple, const std::string& sentMobile, const std::string& sentPwd)
+void OnLogOn(UIComponent& ui, const RetAccountLogonProto& reply, bool apple, const std::string& sentMobile,
+             const std::string& sentPwd)
 {
     if (!reply.IsSuccess) {
-        if (GameEntry::UI) GameEntry::UI->OpenTipFormBySysCode(reply.MsgCode);
+        ui.OpenTipFormBySysCode(reply.MsgCode);
         return;
     }
     bool kept = false;
@@ -41,37 +42,37 @@ void OnLogOn(const RetAccountLogonProto& reply, bool apple, const std::string& s
     AccountSession::TipThen(AccountTexts::LogOnSuccess, [] { AccountSession::EnterWorldMap(); });
 }
 
-void SendLogOn(const AccountLogonProto& proto, bool apple)
+// The log-on outlives the form that asked for it, so the UI component owns the reply.
+void SendLogOn(Services& svc, const AccountLogonProto& proto, bool apple)
 {
-    if (!GameEntry::Http) {
-        GameEntry::LogError("HttpComponent 不存在");
+    if (!svc.UI) {
+        GameEntry::LogError("UIComponent 不存在");
         return;
     }
-    SetAppleLogOn(apple);
+    SetAppleLogOn(svc, apple);
     const std::string mobile = proto.Mobile.value_or("");
     const std::string pwd = proto.Pwd.value_or("");
-    GameEntry::Http->SendProto(proto, [apple, mobile, pwd](HttpCallBackArgs& args) {
-        OnWebReply<RetAccountLogonProto>(args, "RetAccountLogonProto", [&](const RetAccountLogonProto& reply) {
-            OnLogOn(reply, apple, mobile, pwd);
-        });
-    });
+    SendForReply<RetAccountLogonProto>(proto, svc.UI,
+                                       [apple, mobile, pwd](UIComponent& ui, const RetAccountLogonProto& reply) {
+                                           OnLogOn(ui, reply, apple, mobile, pwd);
+                                       });
 }
 
 } // namespace
 
-void AccountLogOn::SendMobile(const std::string& mobile, const std::string& pwd)
+void AccountLogOn::SendMobile(Services& svc, const std::string& mobile, const std::string& pwd)
 {
     AccountLogonProto proto;
     proto.Mobile = mobile;
     proto.Pwd = pwd;
-    SendLogOn(proto, false);
+    SendLogOn(svc, proto, false);
 }
 
-void AccountLogOn::SendPlatform(const std::string& appleId)
+void AccountLogOn::SendPlatform(Services& svc, const std::string& appleId)
 {
     AccountLogonProto proto;
     proto.AppleId = appleId;
-    SendLogOn(proto, true);
+    SendLogOn(svc, proto, true);
 }
 
 } // namespace rp

@@ -27,22 +27,22 @@ void UIForgetForm::Confirm()
         Tip(*tip);
         return;
     }
-    if (!GameEntry::Http) return;
     AccountResetProto proto;
     proto.Mobile = mobile;
     proto.SmsCode = code;
     proto.Pwd = pwd;
+    SendForReply<RetAccountResetProto>(proto, this, &UIForgetForm::OnReset);
+}
+
+void UIForgetForm::OnReset(const RetAccountResetProto& reply)
+{
+    if (!reply.IsSuccess) {
+        if (Svc().UI) Svc().UI->OpenTipFormBySysCode(reply.MsgCode);
+        return;
+    }
     Ref<UIForgetForm> self(this);
-    GameEntry::Http->SendProto(proto, [self](HttpCallBackArgs& args) {
-        OnWebReply<RetAccountResetProto>(args, "RetAccountResetProto", [&](const RetAccountResetProto& reply) {
-            if (!reply.IsSuccess) {
-                if (GameEntry::UI) GameEntry::UI->OpenTipFormBySysCode(reply.MsgCode);
-                return;
-            }
-            AccountSession::TipThen(AccountTexts::ResetSuccess, [self] {
-                if (self && self->Owner()) self->Owner()->CloseUIForm(self.Get());
-            });
-        });
+    AccountSession::TipThen(AccountTexts::ResetSuccess, [self] {
+        if (self && self->Owner()) self->Owner()->CloseUIForm(self.Get());
     });
 }
 

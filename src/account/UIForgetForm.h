@@ -5,6 +5,7 @@
 namespace rp {
 
 class ComponentRegistry;
+struct RetAccountResetProto;
 
 // A new password for the mobile number, confirmed with the SMS code.
 class UIForgetForm : public UISmsCodeForm {
@@ -14,6 +15,9 @@ public:
 protected:
     void SendSms(const std::string& mobile) override;
     void Confirm() override;
+
+private:
+    void OnReset(const RetAccountResetProto& reply);
 };
 
 } // namespace rp

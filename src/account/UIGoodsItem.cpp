@@ -29,9 +29,8 @@ void UIGoodsItem::Init(const GoodsItem& goods, BaseAction<GoodsItem> click)
     item = goods;
     onClick = std::move(click);
     RefreshSelect();
-    if (GameEntry::Event && GameEntry::Event->CommonEvent && !mListening) {
-        GameEntry::Event->CommonEvent->AddEventListener(UIEventId::UserSettingSuccess, this,
-                                                        &UIGoodsItem::OnUserSetting);
+    if (Svc().Event && Svc().Event->CommonEvent && !mListening) {
+        Svc().Event->CommonEvent->AddEventListener(UIEventId::UserSettingSuccess, this, &UIGoodsItem::OnUserSetting);
         mListening = true;
     }
     if (ImgItem && goods.GoodsThumb && !goods.GoodsThumb->empty())
@@ -51,9 +50,8 @@ void UIGoodsItem::OnBtnClick()
 
 void UIGoodsItem::OnBeforeDestroy()
 {
-    if (mListening && GameEntry::Event && GameEntry::Event->CommonEvent)
-        GameEntry::Event->CommonEvent->RemoveEventListenr(UIEventId::UserSettingSuccess, this,
-                                                          &UIGoodsItem::OnUserSetting);
+    if (mListening && Svc().Event && Svc().Event->CommonEvent)
+        Svc().Event->CommonEvent->RemoveEventListenr(UIEventId::UserSettingSuccess, this, &UIGoodsItem::OnUserSetting);
     mListening = false;
     onClick = nullptr;
 }

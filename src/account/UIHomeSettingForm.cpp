@@ -140,8 +140,8 @@ void UIHomeSettingForm::OnSaved(const RetUserUpdateinfoProto& reply)
     auto params = PoolLease<BaseParams>::Take();
     params->IntParam1 = mSentBg ? mSentBg->GoodsId : 0;
     params->IntParam2 = mSentPet ? mSentPet->GoodsId : 0;
-    if (GameEntry::Event && GameEntry::Event->CommonEvent)
-        GameEntry::Event->CommonEvent->Dispatch(UIEventId::UserSettingSuccess, params.Get());
+    if (Svc().Event && Svc().Event->CommonEvent)
+        Svc().Event->CommonEvent->Dispatch(UIEventId::UserSettingSuccess, params.Get());
     if (Owner()) Owner()->OpenTipForm(AccountTexts::HomeSaved);
 }
 

@@ -23,13 +23,13 @@ void UILogOnForm::OnOpen(BaseParams*)
 {
     ShowDeal(false);
     if (auto apple = AccountStore::AppleId(); apple && !apple->empty()) {
-        AccountLogOn::SendPlatform(*apple);
+        AccountLogOn::SendPlatform(Svc(), *apple);
         return;
     }
     auto mobile = AccountStore::Mobile();
     auto pwd = AccountStore::Pwd();
     if (mobile && pwd) {
-        AccountLogOn::SendMobile(*mobile, *pwd);
+        AccountLogOn::SendMobile(Svc(), *mobile, *pwd);
         return;
     }
     if (!AccountStore::DealAccepted()) {

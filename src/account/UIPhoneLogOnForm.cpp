@@ -34,7 +34,7 @@ void UIPhoneLogOnForm::OnBtnClick(Node* go)
             if (Owner()) Owner()->OpenTipForm(*tip);
             return;
         }
-        AccountLogOn::SendMobile(mobile, pwd);
+        AccountLogOn::SendMobile(Svc(), mobile, pwd);
     }
 }
 

@@ -32,26 +32,25 @@ void UIRegForm::Confirm()
         Tip(*tip);
         return;
     }
-    if (!GameEntry::Http || !GameEntry::Data) return;
+    if (!Svc().UI || !Svc().Data) return;
     AccountRegProto proto;
-    proto.ChannelId = GameEntry::Data->Sys() ? GameEntry::Data->Sys()->CurrChannelConfig().ChannelId : 0;
+    proto.ChannelId = Svc().Data->Sys() ? Svc().Data->Sys()->CurrChannelConfig().ChannelId : 0;
     proto.Mobile = mobile;
     proto.Pwd = pwd;
     proto.NickName = nick;
     proto.SmsCode = code;
-    GameEntry::Http->SendProto(proto, [mobile, pwd](HttpCallBackArgs& args) {
-        OnWebReply<RetAccoutRegProto>(args, "RetAccoutRegProto", [&](const RetAccoutRegProto& reply) {
-            if (!reply.IsSuccess) {
-                if (GameEntry::UI) GameEntry::UI->OpenTipFormBySysCode(reply.MsgCode);
-                return;
-            }
-            const std::string kept = reply.Mobile && !reply.Mobile->empty() ? *reply.Mobile : mobile;
-            if (!AccountStore::SaveMobileLogOn(kept, pwd))
-                GameEntry::LogError("登录信息未能保存，下次启动需要重新登录");
-            if (GameEntry::Data && GameEntry::Data->Cache()) GameEntry::Data->Cache()->AppleLogOn = false;
-            AccountSession::ApplyRegistration(reply);
-            AccountSession::TipThen(AccountTexts::RegSuccess, [] { AccountSession::EnterWorldMap(); });
-        });
+    // The new account outlives this form, so the UI component owns the reply.
+    SendForReply<RetAccoutRegProto>(proto, Svc().UI, [mobile, pwd](UIComponent& ui, const RetAccoutRegProto& reply) {
+        if (!reply.IsSuccess) {
+            ui.OpenTipFormBySysCode(reply.MsgCode);
+            return;
+        }
+        const std::string kept = reply.Mobile && !reply.Mobile->empty() ? *reply.Mobile : mobile;
+        if (!AccountStore::SaveMobileLogOn(kept, pwd)) GameEntry::LogError("登录信息未能保存，下次启动需要重新登录");
+        Services& svc = ui.Svc();
+        if (svc.Data && svc.Data->Cache()) svc.Data->Cache()->AppleLogOn = false;
+        AccountSession::ApplyRegistration(reply);
+        AccountSession::TipThen(AccountTexts::RegSuccess, [] { AccountSession::EnterWorldMap(); });
     });
 }
 

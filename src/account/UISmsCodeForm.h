@@ -41,18 +41,19 @@ protected:
     void SendSmsRequest(const std::string& mobile)
     {
         using Reply = typename Proto::Reply;
-        if (!GameEntry::Http) return action.Sent(false);
+        if (!Svc().Http) return action.Sent(false);
         Proto proto;
         proto.Mobile = mobile;
-        Ref<UISmsCodeForm> self(this);
-        GameEntry::Http->SendProto(proto, [self](HttpCallBackArgs& args) {
-            bool sent = false;
-            OnWebReply<Reply>(args, "sms code", [&sent](const Reply& reply) {
-                sent = reply.IsSuccess;
-                if (!reply.IsSuccess && GameEntry::UI) GameEntry::UI->OpenTipFormBySysCode(reply.MsgCode);
+        SendForReply<Reply>(
+            proto, this,
+            [](UISmsCodeForm& form, const Reply& reply) {
+                if (!reply.IsSuccess && form.Svc().UI) form.Svc().UI->OpenTipFormBySysCode(reply.MsgCode);
+                form.action.Sent(reply.IsSuccess);
+            },
+            [](UISmsCodeForm& form, const ReplyFailure& failure) {
+                ShowReplyFailure(form.Svc(), failure);
+                form.action.Sent(false);
             });
-            if (self) self->action.Sent(sent);
-        });
     }
 
     static std::string TextOf(const Ref<InputField>& input) { return input ? input->GetText() : std::string(); }

@@ -26,9 +26,8 @@ namespace rp {
 void UIUserInfoForm::OnInit(BaseParams*)
 {
     RefreshUser();
-    if (GameEntry::Event && GameEntry::Event->CommonEvent && !mListening) {
-        GameEntry::Event->CommonEvent->AddEventListener(UIEventId::UserSettingSuccess, this,
-                                                        &UIUserInfoForm::OnUserSetting);
+    if (Svc().Event && Svc().Event->CommonEvent && !mListening) {
+        Svc().Event->CommonEvent->AddEventListener(UIEventId::UserSettingSuccess, this, &UIUserInfoForm::OnUserSetting);
         mListening = true;
     }
     // Nobody signed in (the gallery's sample): there is nothing to ask for.
@@ -97,8 +96,7 @@ void UIUserInfoForm::OnHeadReply(const RetUserUpdateinfoProto& reply)
     }
     if (AccountEntity* account = AccountSession::Account()) account->ImgHead = reply.ImgHead;
     if (ImgHead && reply.ImgHead && !reply.ImgHead->empty()) LoadSprite(ImgHead, *reply.ImgHead, StretchType::None);
-    if (GameEntry::Event && GameEntry::Event->CommonEvent)
-        GameEntry::Event->CommonEvent->Dispatch(UIEventId::UserSettingSuccess);
+    if (Svc().Event && Svc().Event->CommonEvent) Svc().Event->CommonEvent->Dispatch(UIEventId::UserSettingSuccess);
 }
 
 void UIUserInfoForm::OnBtnClick(Node* go)
@@ -132,9 +130,9 @@ void UIUserInfoForm::OnBtnClick(Node* go)
 
 void UIUserInfoForm::OnBeforeDestroy()
 {
-    if (mListening && GameEntry::Event && GameEntry::Event->CommonEvent)
-        GameEntry::Event->CommonEvent->RemoveEventListenr(UIEventId::UserSettingSuccess, this,
-                                                          &UIUserInfoForm::OnUserSetting);
+    if (mListening && Svc().Event && Svc().Event->CommonEvent)
+        Svc().Event->CommonEvent->RemoveEventListenr(UIEventId::UserSettingSuccess, this,
+                                                     &UIUserInfoForm::OnUserSetting);
     mListening = false;
     ImgHead = {};
     TxtNick = {};

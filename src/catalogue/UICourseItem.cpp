@@ -17,8 +17,8 @@ void UICourseItem::Init(const CourseItem& entry, BaseAction<CourseItem> click)
     onClick = std::move(click);
     MethodExtensionForScene::SetText(TxtValue.Get(), entry.courseName);
     if (Node* lock = UILock.Get()) lock->SetActive(!entry.canPlay);
-    if (!mListening && GameEntry::Event && GameEntry::Event->CommonEvent) {
-        GameEntry::Event->CommonEvent->AddEventListener(UIEventId::CourseClick, this, &UICourseItem::OnCourseClick);
+    if (!mListening && Svc().Event && Svc().Event->CommonEvent) {
+        Svc().Event->CommonEvent->AddEventListener(UIEventId::CourseClick, this, &UICourseItem::OnCourseClick);
         mListening = true;
     }
 }
@@ -37,8 +37,8 @@ void UICourseItem::OnBtnClick()
 
 void UICourseItem::OnBeforeDestroy()
 {
-    if (mListening && GameEntry::Event && GameEntry::Event->CommonEvent)
-        GameEntry::Event->CommonEvent->RemoveEventListener(UIEventId::CourseClick, this, &UICourseItem::OnCourseClick);
+    if (mListening && Svc().Event && Svc().Event->CommonEvent)
+        Svc().Event->CommonEvent->RemoveEventListener(UIEventId::CourseClick, this, &UICourseItem::OnCourseClick);
     mListening = false;
     onClick = nullptr;
     TxtValue.Reset();

@@ -17,7 +17,7 @@ namespace rp {
 void UICourseSelect::OnOpen(BaseParams*)
 {
     CourseLevelProto proto;
-    proto.UserId = GameEntry::Data && GameEntry::Data->User() ? GameEntry::Data->User()->AccountId : 0;
+    proto.UserId = Svc().Data && Svc().Data->User() ? Svc().Data->User()->AccountId : 0;
     SendForReply<RetCourseLevelProto>(proto, this, &UICourseSelect::OnCourseLevel);
 }
 
@@ -50,10 +50,10 @@ void UICourseSelect::OnCourseLevel(const RetCourseLevelProto& reply)
 
 void UICourseSelect::OpenLevel(int32_t level)
 {
-    if (GameEntry::Data && GameEntry::Data->Cache()) GameEntry::Data->Cache()->CourseLevelId = level;
+    if (Svc().Data && Svc().Data->Cache()) Svc().Data->Cache()->CourseLevelId = level;
     mListParams.Reset();
     mListParams.IntParam1 = level;
-    if (GameEntry::UI) GameEntry::UI->OpenUIForm(UIFormId::UIGameList, &mListParams);
+    if (Svc().UI) Svc().UI->OpenUIForm(UIFormId::UIGameList, &mListParams);
 }
 
 void UICourseSelect::OnBtnClick(Node* go)
@@ -68,8 +68,8 @@ void UICourseSelect::OnBtnClick(Node* go)
         OpenLevel(3);
     else if (name == "BtnHigh")
         OpenLevel(4);
-    else if (name == "BtnClose" && GameEntry::UI)
-        GameEntry::UI->OpenUIForm(UIFormId::UIMain);
+    else if (name == "BtnClose" && Svc().UI)
+        Svc().UI->OpenUIForm(UIFormId::UIMain);
 }
 
 void UICourseSelect::Register(ComponentRegistry& registry)

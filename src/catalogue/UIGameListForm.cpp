@@ -69,8 +69,8 @@ void UIGameListForm::OnOpen(BaseParams* userData)
     courseLevel = static_cast<CourseLevel>(userData ? userData->IntParam1 : 0);
     if (courseLevel == CourseLevel::None) return;
     if (auto title = CourseTitle(courseLevel)) MethodExtensionForScene::SetText(TxtTitle.Get(), *title);
-    if (!mListening && GameEntry::Event && GameEntry::Event->CommonEvent) {
-        GameEntry::Event->CommonEvent->AddEventListener(UIEventId::UpdateCourse, this, &UIGameListForm::OnUpdateCourse);
+    if (!mListening && Svc().Event && Svc().Event->CommonEvent) {
+        Svc().Event->CommonEvent->AddEventListener(UIEventId::UpdateCourse, this, &UIGameListForm::OnUpdateCourse);
         mListening = true;
     }
     LoadCourseList();
@@ -80,9 +80,8 @@ void UIGameListForm::OnClose() {}
 
 void UIGameListForm::OnBeforeDestroy()
 {
-    if (mListening && GameEntry::Event && GameEntry::Event->CommonEvent)
-        GameEntry::Event->CommonEvent->RemoveEventListener(UIEventId::UpdateCourse, this,
-                                                           &UIGameListForm::OnUpdateCourse);
+    if (mListening && Svc().Event && Svc().Event->CommonEvent)
+        Svc().Event->CommonEvent->RemoveEventListener(UIEventId::UpdateCourse, this, &UIGameListForm::OnUpdateCourse);
     mListening = false;
 }
 
@@ -113,7 +112,7 @@ void UIGameListForm::OnCourseList(const RetCourseListPackageProto& reply)
     if (reply.Size <= 0 || !reply.CourseList || reply.CourseList->empty()) {
         RemoveAllChild(ContainerCourse.Get());
         CourseList.clear();
-        if (GameEntry::UI) GameEntry::UI->OpenTipForm("暂无数据", 1.f);
+        if (Svc().UI) Svc().UI->OpenTipForm("暂无数据", 1.f);
         return;
     }
     std::vector<CourseItem> list = *reply.CourseList;
@@ -165,10 +164,10 @@ void UIGameListForm::ChooseCourse(const CourseItem& item)
     courseId = item.courseId;
     if (CacheData* cache = CurrentCache()) cache->CourseId = item.courseId;
     RequestSongs();
-    if (GameEntry::Event && GameEntry::Event->CommonEvent) {
+    if (Svc().Event && Svc().Event->CommonEvent) {
         BaseParams p;
         p.IntParam1 = item.courseId;
-        GameEntry::Event->CommonEvent->Dispatch(UIEventId::CourseClick, &p);
+        Svc().Event->CommonEvent->Dispatch(UIEventId::CourseClick, &p);
     }
 }
 
@@ -298,7 +297,7 @@ void UIGameListForm::Update()
 
 void UIGameListForm::OnSongClick(const MusicItem& item)
 {
-    UIComponent* ui = GameEntry::UI;
+    UIComponent* ui = Svc().UI;
     if (!canPlay) {
         if (ui) ui->OpenTipForm("尚未解锁!", 1.f);
         return;
@@ -333,8 +332,8 @@ void UIGameListForm::OnBtnClick(Node* go)
     } else if (go->Name == "BtnPractice") {
         SelectTab(MusicType::Practice);
         RequestSongs();
-    } else if (go->Name == "BtnClose" && GameEntry::UI) {
-        GameEntry::UI->OpenUIForm(UIFormId::UICourseSelect);
+    } else if (go->Name == "BtnClose" && Svc().UI) {
+        Svc().UI->OpenUIForm(UIFormId::UICourseSelect);
     }
 }
 

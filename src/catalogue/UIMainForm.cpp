@@ -61,11 +61,9 @@ int32_t UIMainForm::FormOf(const std::string& button)
 
 void UIMainForm::OnInit(BaseParams*)
 {
-    if (GameEntry::Event && GameEntry::Event->CommonEvent && !mListening) {
-        GameEntry::Event->CommonEvent->AddEventListener(UIEventId::UserSettingSuccess, this,
-                                                        &UIMainForm::OnUserSetting);
-        GameEntry::Event->CommonEvent->AddEventListener(GameEventId::GameMidiConnectCount, this,
-                                                        &UIMainForm::OnMidiCount);
+    if (Svc().Event && Svc().Event->CommonEvent && !mListening) {
+        Svc().Event->CommonEvent->AddEventListener(UIEventId::UserSettingSuccess, this, &UIMainForm::OnUserSetting);
+        Svc().Event->CommonEvent->AddEventListener(GameEventId::GameMidiConnectCount, this, &UIMainForm::OnMidiCount);
         mListening = true;
     }
     RefreshUser();
@@ -94,7 +92,7 @@ void UIMainForm::RefreshUser()
 
 void UIMainForm::RefreshBadge()
 {
-    const int32_t count = GameEntry::UsbComponent ? GameEntry::UsbComponent->count : 0;
+    const int32_t count = Svc().Usb ? Svc().Usb->count : 0;
     MethodExtensionForScene::SetActive(ImgCorner.Get(), count != 0);
     if (count != 0) MethodExtensionForScene::SetText(TxtNumber.Get(), count);
 }
@@ -103,21 +101,20 @@ void UIMainForm::FetchDelay()
 {
     rp::UserData* user = CurrentUser();
     // Nobody signed in (the gallery's sample): there is no delay to fetch.
-    if (!GameEntry::Http || !user || user->AccountId == 0) return;
+    if (!Svc().Http || !user || user->AccountId == 0) return;
     MidiSettingGetProto proto;
     proto.UserId = user->AccountId;
-    GameEntry::Http->SendProto(proto, [](HttpCallBackArgs& args) {
-        OnWebReply<RetMidiSettingGetProto>(args, "RetMidiSettingGetProto", [](const RetMidiSettingGetProto& reply) {
-            if (GameEntry::Data && GameEntry::Data->Cache()) GameEntry::Data->Cache()->MidiDelay = reply.DelayValue;
-        });
+    SendForReply<RetMidiSettingGetProto>(proto, this, [](UIMainForm& form, const RetMidiSettingGetProto& reply) {
+        Services& svc = form.Svc();
+        if (svc.Data && svc.Data->Cache()) svc.Data->Cache()->MidiDelay = reply.DelayValue;
     });
 }
 
 void UIMainForm::CheckVersion()
 {
-    if (!GameEntry::Data || !GameEntry::Data->Sys() || !Owner()) return;
-    const ChannelConfigEntity& config = GameEntry::Data->Sys()->CurrChannelConfig();
-    if (GameEntry::Data->InnerVersion >= config.InnerVersion) return;
+    if (!Svc().Data || !Svc().Data->Sys() || !Owner()) return;
+    const ChannelConfigEntity& config = Svc().Data->Sys()->CurrChannelConfig();
+    if (Svc().Data->InnerVersion >= config.InnerVersion) return;
     const std::string store = config.StoreAddress.value_or("");
     Owner()->OpenDialogForm(DialogFormType::Confirm, kUpdateAsk, CommonConst::Dialog, [store] {
         if (ISystem* system = Platform::Get().System.get()) system->OpenUrl(store);
@@ -159,11 +156,9 @@ void UIMainForm::OnBtnClick(Node* go)
 
 void UIMainForm::OnBeforeDestroy()
 {
-    if (mListening && GameEntry::Event && GameEntry::Event->CommonEvent) {
-        GameEntry::Event->CommonEvent->RemoveEventListenr(UIEventId::UserSettingSuccess, this,
-                                                          &UIMainForm::OnUserSetting);
-        GameEntry::Event->CommonEvent->RemoveEventListenr(GameEventId::GameMidiConnectCount, this,
-                                                          &UIMainForm::OnMidiCount);
+    if (mListening && Svc().Event && Svc().Event->CommonEvent) {
+        Svc().Event->CommonEvent->RemoveEventListenr(UIEventId::UserSettingSuccess, this, &UIMainForm::OnUserSetting);
+        Svc().Event->CommonEvent->RemoveEventListenr(GameEventId::GameMidiConnectCount, this, &UIMainForm::OnMidiCount);
     }
     mListening = false;
     TxtNick = {};
@@ -185,13 +180,14 @@ void UIMainForm::AddGallery()
 {
     // A sample pupil who is not signed in, so nothing is asked of the web API.
     UIGallery::Add({"UIMainForm", UIFormId::UIMain, [](UIComponent& ui) { ui.OpenUIForm(UIFormId::UIMain); },
-                    [](UIComponent&) {
-                        if (!GameEntry::Data || !GameEntry::Data->User()) return;
-                        AccountEntity& account = GameEntry::Data->User()->AccountEntity;
+                    [](UIComponent& ui) {
+                        Services& svc = ui.Svc();
+                        if (!svc.Data || !svc.Data->User()) return;
+                        AccountEntity& account = svc.Data->User()->AccountEntity;
                         account.NickName = "小鼓手";
                         account.OpenId = "100001";
-                        if (GameEntry::Event && GameEntry::Event->CommonEvent)
-                            GameEntry::Event->CommonEvent->Dispatch(UIEventId::UserSettingSuccess);
+                        if (svc.Event && svc.Event->CommonEvent)
+                            svc.Event->CommonEvent->Dispatch(UIEventId::UserSettingSuccess);
                     }});
 }
 

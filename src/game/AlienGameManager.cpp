@@ -70,16 +70,16 @@ void AlienGameManager::Update()
         mPendingTouches.clear();
         return;
     }
-    const bool playing = GameEntry::Audio && GameEntry::Audio->IsBgPlaying();
+    const bool playing = Svc().Audio && Svc().Audio->IsBgPlaying();
     // Touches before the song runs are no strokes.
     std::vector<double> touches;
     touches.swap(mPendingTouches);
-    if (isStart && GameEntry::Event && GameEntry::Event->CommonEvent) {
+    if (isStart && Svc().Event && Svc().Event->CommonEvent) {
         for (double at : touches) {
             BaseParams params;
             params.SetInt(1, 1, 1);
             StrokeStamp::Set(params, at);
-            GameEntry::Event->CommonEvent->Dispatch(GameEventId::GameMidiEventNoteOn, &params);
+            Svc().Event->CommonEvent->Dispatch(GameEventId::GameMidiEventNoteOn, &params);
         }
     }
     if (!isStart && playing) {
@@ -91,10 +91,10 @@ void AlienGameManager::Update()
         if (!playing) {
             isStart = false;
         } else {
-            const int32_t step = static_cast<int32_t>(std::floor(GameEntry::Audio->BgProgress()));
+            const int32_t step = static_cast<int32_t>(std::floor(Svc().Audio->BgProgress()));
             if (step != progress) {
                 SetProgress(step);
-                const float bgTime = GameEntry::Audio->BgTime();
+                const float bgTime = Svc().Audio->BgTime();
                 if (bgTime > 1.0f) time = bgTime;
             }
         }
@@ -142,7 +142,7 @@ void AlienGameManager::AddHit(HitLevel level)
 
 void AlienGameManager::Raise(uint16_t eventId)
 {
-    if (GameEntry::Event && GameEntry::Event->CommonEvent) GameEntry::Event->CommonEvent->Dispatch(eventId);
+    if (Svc().Event && Svc().Event->CommonEvent) Svc().Event->CommonEvent->Dispatch(eventId);
 }
 
 void AlienGameManager::ExtendCombo()

@@ -21,6 +21,7 @@
 #include "session/UserData.h"
 #include "ui/UIComponent.h"
 #include "ui/UIFormId.h"
+#include "ui/WebReply.h"
 
 #include <cstdio>
 #include <exception>
@@ -36,9 +37,9 @@ std::string OneDecimal(double value)
     return text;
 }
 
-bool MusicPlaying()
+bool MusicPlaying(const Services& svc)
 {
-    return GameEntry::Audio && GameEntry::Audio->IsBgPlaying();
+    return svc.Audio && svc.Audio->IsBgPlaying();
 }
 
 } // namespace
@@ -51,11 +52,11 @@ AlienLevel::AlienLevel(AlienGameManager* manager) : GameManager(manager)
 void AlienLevel::HandleLevelLogic()
 {
     if (!HasEnter) {
-        if (!MusicPlaying()) return;
+        if (!MusicPlaying(GameManager->Svc())) return;
         RaiseCommonEvent(UIEventId::SongStart);
         HasEnter = true;
     }
-    if (MusicPlaying()) return;
+    if (MusicPlaying(GameManager->Svc())) return;
     HasEnter = false;
     Complete();
     GameEntry::Log(LogCategory::NORMAL, "game over");
@@ -74,7 +75,7 @@ void AlienLevel::Complete()
     // One record per level, whatever happens to the request.
     if (mCompleted || !GameManager) return;
     mCompleted = true;
-    if (GameEntry::UI) GameEntry::UI->OpenUIForm(UIFormId::UIGameResult, nullptr);
+    if (GameManager->Svc().UI) GameManager->Svc().UI->OpenUIForm(UIFormId::UIGameResult, nullptr);
 
     CacheData* cache = CurrentCache();
     MusicRecordingProto proto;
@@ -96,16 +97,10 @@ void AlienLevel::Complete()
         proto.TimingSpread = OneDecimal(timing.SpreadMs);
         proto.TimingHistogram = timing.HistogramText();
     }
-    if (!GameEntry::Http) return;
-    GameEntry::Http->SendProto(proto, [](HttpCallBackArgs& args) {
-        try {
-            RetValue::Pass(args, [](const std::optional<std::string>& value) {
-                RetMusicRecordingProto::GetEntity(value, [](const RetMusicRecordingProto&) {});
-            });
-        } catch (const std::exception& e) {
-            GameEntry::LogError(std::string("MusicRecordingProto: ") + e.what());
-        }
-    });
+    // The record's reply comes after the game scene may be gone: the UI component owns it.
+    UIComponent* ui = GameManager->Svc().UI;
+    if (!ui) return;
+    SendForReply<RetMusicRecordingProto>(proto, ui, [](UIComponent&, const RetMusicRecordingProto&) {});
     GameManager->OnRecordSent();
 }
 

@@ -72,7 +72,7 @@ void UIAlienMainForm::OnInit(BaseParams*)
 
 void UIAlienMainForm::Listen(bool on)
 {
-    if (mListening == on || !GameEntry::Event || !GameEntry::Event->CommonEvent) return;
+    if (mListening == on || !Svc().Event || !Svc().Event->CommonEvent) return;
     static const Listener listeners[] = {
         {UIEventId::UpdateTotalScore, &UIAlienMainForm::OnTotalScore},
         {UIEventId::UpdatePerfectCount, &UIAlienMainForm::OnPerfect},
@@ -84,7 +84,7 @@ void UIAlienMainForm::Listen(bool on)
         {UIEventId::UpdateAlienMain, &UIAlienMainForm::OnUpdateAlienMain},
         {SysEventId::ApplicationFocusLost, &UIAlienMainForm::OnFocusLost},
     };
-    CommonEvent* events = GameEntry::Event->CommonEvent;
+    CommonEvent* events = Svc().Event->CommonEvent;
     for (const Listener& l : listeners) {
         if (on)
             events->AddEventListener(l.Id, this, l.Method);
@@ -138,7 +138,7 @@ void UIAlienMainForm::Refresh()
     }
     if (isInit) return;
     isInit = true;
-    if (GameEntry::Audio && cache && cache->CurrClip) GameEntry::Audio->PlayBGM(cache->CurrClip, 1.0f);
+    if (Svc().Audio && cache && cache->CurrClip) Svc().Audio->PlayBGM(cache->CurrClip, 1.0f);
     if (NotationPlayer* player = Player.Get()) {
         ApplyKitLatencies(*player, cache ? cache->MidiDelay : 0);
         player->ClearNotation();
@@ -270,7 +270,7 @@ void UIAlienMainForm::Update()
     }
     if (!mPause.Running() || mLeadIn.Empty()) return;
     // The lead-in follows the music's own position: the song's times never move.
-    const double t = GameEntry::Audio ? GameEntry::Audio->BgTime() : 0.0;
+    const double t = Svc().Audio ? Svc().Audio->BgTime() : 0.0;
     for (const CountInBeat* beat : mLeadIn.Advance(t)) Click(*beat);
     ShowCountIn(mLeadIn.Showing(t));
     if (mLeadIn.Done(t)) mLeadIn = {};
@@ -300,7 +300,7 @@ void UIAlienMainForm::Click(const CountInBeat& beat)
 {
     if (!beat.Click) return;
     ++mClicks;
-    if (GameEntry::Audio) GameEntry::Audio->PlayEFM(beat.Accent ? kClickStrong : kClickWeak);
+    if (Svc().Audio) Svc().Audio->PlayEFM(beat.Accent ? kClickStrong : kClickWeak);
 }
 
 void UIAlienMainForm::ShowCountIn(const CountInBeat* beat)
@@ -323,7 +323,7 @@ void UIAlienMainForm::Pause()
     const bool wasRunning = mPause.Running();
     mPause.Pause();
     if (wasRunning) {
-        if (GameEntry::Audio) GameEntry::Audio->PauseBGM();
+        if (Svc().Audio) Svc().Audio->PauseBGM();
         if (NotationPlayer* player = Player.Get()) {
             // Strokes played before the pause are judged at their own times.
             player->JudgeQueuedStrokes();
@@ -352,7 +352,7 @@ void UIAlienMainForm::ContinueMusic()
         player->Play();
     }
     if (AlienGameManager* manager = AlienGameManager::Instance()) manager->SetPaused(false);
-    if (GameEntry::Audio) GameEntry::Audio->ResumeBGM();
+    if (Svc().Audio) Svc().Audio->ResumeBGM();
 }
 
 void UIAlienMainForm::Restart()
@@ -369,7 +369,7 @@ void UIAlienMainForm::Restart()
     }
     // The music from its start; the level starts again when it plays, and nothing is sent for
     // the abandoned run.
-    if (GameEntry::Audio) GameEntry::Audio->SetNull();
+    if (Svc().Audio) Svc().Audio->SetNull();
     if (NotationPlayer* player = Player.Get()) player->Pause();
     isInit = false;
     Refresh();
@@ -382,7 +382,7 @@ void UIAlienMainForm::Quit()
     if (Node* panel = GoPause.Get()) panel->SetActive(false);
     if (AlienGameManager* manager = AlienGameManager::Instance()) manager->SetPaused(false);
     // Taking the clip off stops the music, which ends the level with the counts so far.
-    if (GameEntry::Audio) GameEntry::Audio->SetNull();
+    if (Svc().Audio) Svc().Audio->SetNull();
 }
 
 void UIAlienMainForm::AskBack()

@@ -19,9 +19,9 @@ namespace rp {
 
 namespace {
 
-void ToWorldMap()
+void ToWorldMap(Services& svc)
 {
-    if (GameEntry::Procedure) GameEntry::Procedure->ChangeState(ProcedureState::WorldMap);
+    if (svc.Procedure) svc.Procedure->ChangeState(ProcedureState::WorldMap);
 }
 
 } // namespace
@@ -29,20 +29,20 @@ void ToWorldMap()
 void UIAlienStartForm::OnBtnClick(Node* go)
 {
     UIFormBase::OnBtnClick(go);
-    if (go->Name == "BtnStart" && GameEntry::UI) {
+    if (go->Name == "BtnStart" && Svc().UI) {
         Ref<UIAlienStartForm> self(this);
         mMaskParams.Reset();
         mMaskParams.ActionParam1 = [self] {
             UIAlienStartForm* form = self.Get();
-            if (!form || !GameEntry::UI) return;
-            GameEntry::UI->CloseUIForm(form);
+            if (!form || !form->Svc().UI) return;
+            form->Svc().UI->CloseUIForm(form);
             form->mTalkParams.Reset();
             form->mTalkParams.IntParam1 = 0;
-            GameEntry::UI->OpenUIForm(UIFormId::UIAlienTalk, &form->mTalkParams);
+            form->Svc().UI->OpenUIForm(UIFormId::UIAlienTalk, &form->mTalkParams);
         };
-        GameEntry::UI->OpenUIForm(UIFormId::UIAlienMask, &mMaskParams);
+        Svc().UI->OpenUIForm(UIFormId::UIAlienMask, &mMaskParams);
     } else if (go->Name == "BtnBack") {
-        ToWorldMap();
+        ToWorldMap(Svc());
     }
 }
 
@@ -70,7 +70,7 @@ void UIAlienMaskForm::OnInit(BaseParams*)
         UIAlienMaskForm* form = self.Get();
         if (!form) return;
         if (form->onBackwork) form->onBackwork();
-        if (GameEntry::UI) GameEntry::UI->CloseUIForm(form);
+        if (form->Svc().UI) form->Svc().UI->CloseUIForm(form);
     });
 }
 
@@ -115,7 +115,7 @@ void UIAlienTalkForm::NextTalk()
 {
     if (isEnd) return;
     if (talkIndex < 0 || size_t(talkIndex) >= talkStart.size()) {
-        if (GameEntry::UI) GameEntry::UI->CloseUIForm(this);
+        if (Svc().UI) Svc().UI->CloseUIForm(this);
         RaiseCommonEvent(GameEventId::GameAlienLevelStart);
         return;
     }
@@ -137,9 +137,9 @@ void UIAlienTalkForm::OnBtnClick(Node* go)
     if (go->Name == "BtnTalk") {
         NextTalk();
     } else if (go->Name == "BtnExit") {
-        ToWorldMap();
+        ToWorldMap(Svc());
     } else if (go->Name == "BtnGoOn") {
-        if (GameEntry::UI) GameEntry::UI->CloseUIForm(this);
+        if (Svc().UI) Svc().UI->CloseUIForm(this);
         RaiseCommonEvent(GameEventId::GameAlienLevelEnter);
     }
 }

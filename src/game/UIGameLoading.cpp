@@ -139,7 +139,7 @@ Routine UIGameLoading::Download(bool& ok)
 {
     ok = false;
     GameEntry::Log(LogCategory::RESOURCE, "load from net " + musicName);
-    if (!GameEntry::Http) {
+    if (!Svc().Http) {
         Fail("下载失败，请检查网络后重试", false);
         co_return;
     }
@@ -165,12 +165,12 @@ Routine UIGameLoading::Download(bool& ok)
         request.Url = parts[i].Url;
         request.SaveTo = file;
         request.Follow = HttpRequest::Redirects::Assets;
-        if (CacheComponent* cache = GameEntry::Cache) {
+        if (CacheComponent* cache = Svc().Cache) {
             request.MaxBodyBytes = static_cast<uint64_t>(cache->MaxDownloadBytes);
             request.TimeoutSeconds = cache->DownloadTimeoutSeconds;
         }
         ++gDownloads;
-        AsyncOp<HttpResponse> op = GameEntry::Http->Client().Send(std::move(request));
+        AsyncOp<HttpResponse> op = Svc().Http->Download(std::move(request));
         const bool audio = i == 1;
         while (!op.IsDone()) {
             if (audio) ShowProgress(op.State()->Progress * 90.0f);
@@ -263,10 +263,10 @@ Routine UIGameLoading::LocalLoad()
 void UIGameLoading::Enter()
 {
     mStage = Stage::Done;
-    if (GameEntry::Procedure) GameEntry::Procedure->ChangeState(ProcedureState::GameLevel);
-    if (GameEntry::UI) {
-        GameEntry::UI->CloseUIForm(UIFormId::UIGameLoading);
-        GameEntry::UI->OpenUIForm(UIFormId::UIAlienMain);
+    if (Svc().Procedure) Svc().Procedure->ChangeState(ProcedureState::GameLevel);
+    if (Svc().UI) {
+        Svc().UI->CloseUIForm(UIFormId::UIGameLoading);
+        Svc().UI->OpenUIForm(UIFormId::UIAlienMain);
     }
 }
 
@@ -278,12 +278,12 @@ void UIGameLoading::OnBtnClick(Node* go)
         return;
     }
     UIFormBase::OnBtnClick(go);
-    if (go->Name == "BtnClose" && GameEntry::UI) {
+    if (go->Name == "BtnClose" && Svc().UI) {
         // Back to the song list the song was picked from, on the same tab.
         if (CacheData* cache = CurrentCache()) cache->IsReturn = true;
         mListParams.Reset();
         mListParams.IntParam1 = CurrentCache() ? CurrentCache()->CourseLevelId : 0;
-        GameEntry::UI->OpenUIForm(UIFormId::UIGameList, &mListParams);
+        Svc().UI->OpenUIForm(UIFormId::UIGameList, &mListParams);
     }
 }
 

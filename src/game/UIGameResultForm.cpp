@@ -32,8 +32,8 @@ void UIGameResultForm::OnOpen(BaseParams*)
     // Leave the game scene: its music stops with the clip taken off, the display closes.
     if (World* world = GetWorld(); world && world->Scenes().IsLoaded("Scene_Alien1"))
         world->Scenes().UnloadSceneAsync("Scene_Alien1");
-    if (GameEntry::Audio) GameEntry::Audio->SetNull();
-    if (GameEntry::UI) GameEntry::UI->CloseUIForm(UIFormId::UIAlienMain);
+    if (Svc().Audio) Svc().Audio->SetNull();
+    if (Svc().UI) Svc().UI->CloseUIForm(UIFormId::UIAlienMain);
 
     Figures f;
     if (AlienGameManager* m = AlienGameManager::Instance()) {
@@ -146,7 +146,7 @@ void UIGameResultForm::OnRank(const RetMusicRankProto& reply)
     if (!GetNode()->ActiveInHierarchy()) return;
     RemoveAllChild(Container.Get());
     if (reply.Size <= 0 || !reply.RankList || reply.RankList->empty()) {
-        if (GameEntry::UI) GameEntry::UI->OpenTipForm("排行榜数据为空", 1.f);
+        if (Svc().UI) Svc().UI->OpenTipForm("排行榜数据为空", 1.f);
         return;
     }
     std::vector<RetMusicRankProto::RankItem> list = *reply.RankList;
@@ -175,8 +175,8 @@ void UIGameResultForm::OnBtnClick(Node* go)
         return;
     }
     if (go->Name != "BtnClose") return;
-    if (GameEntry::UI) GameEntry::UI->CloseUIForm(UIFormId::UIGameResult);
-    if (GameEntry::Procedure) GameEntry::Procedure->ChangeState(ProcedureState::WorldMap);
+    if (Svc().UI) Svc().UI->CloseUIForm(UIFormId::UIGameResult);
+    if (Svc().Procedure) Svc().Procedure->ChangeState(ProcedureState::WorldMap);
 }
 
 void UIGameResultForm::Retry()
@@ -185,12 +185,12 @@ void UIGameResultForm::Retry()
     // The score and the audio of this song are still in the session: the level starts again
     // without asking the server for anything.
     if (!cache || !cache->CurrNoteData || !cache->CurrClip) {
-        if (GameEntry::UI) GameEntry::UI->OpenTipForm("歌曲数据已失效，请返回重新选择歌曲", 1.5f);
+        if (Svc().UI) Svc().UI->OpenTipForm("歌曲数据已失效，请返回重新选择歌曲", 1.5f);
         return;
     }
-    if (GameEntry::UI) GameEntry::UI->CloseUIForm(UIFormId::UIGameResult);
+    if (Svc().UI) Svc().UI->CloseUIForm(UIFormId::UIGameResult);
     if (World* world = GetWorld()) world->Scenes().LoadSceneAsync("Scene_Alien1");
-    if (GameEntry::UI) GameEntry::UI->OpenUIForm(UIFormId::UIAlienMain);
+    if (Svc().UI) Svc().UI->OpenUIForm(UIFormId::UIAlienMain);
     ++mRetries;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/http/HttpClient.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -13,6 +15,7 @@ struct HttpCallBackArgs {
     bool HasError = false;
     std::string Value;         // the reply text, or the client's error text
     std::vector<uint8_t> Data; // the reply bytes; empty on error
+    HttpFailure Failure = HttpFailure::None;
 };
 
 using HttpSendDataCallBack = std::function<void(HttpCallBackArgs&)>;

@@ -63,7 +63,7 @@ void HttpComponent::SendData(const std::string& url, HttpSendDataCallBack callBa
 
 void HttpComponent::SendProto(const WebProto& webProto, HttpSendDataCallBack callback)
 {
-    webProto.Send(std::move(callback));
+    webProto.SendVia(this, std::move(callback));
 }
 
 } // namespace rp

@@ -62,6 +62,8 @@ public:
     // The transport; the real client unless a test or tool put another one in before the first frame.
     void SetClient(std::unique_ptr<IHttpClient> client) { mClient = std::move(client); }
     IHttpClient& Client();
+    // A file download straight through the transport, beside the web API's queue.
+    AsyncOp<HttpResponse> Download(HttpRequest request) { return Client().Send(std::move(request)); }
 
     // The network-loading form: open calls its argument once the form has opened.
     std::function<void(std::function<void()> onOpened)> OpenNetLoading;

@@ -119,6 +119,7 @@ void HttpRoutine::OnReply(const HttpResponse& response)
     const bool logged = !mIsGetData && rp::Log::Takes(LogLevel::Info);
     if (response.HasError) {
         args.HasError = true;
+        args.Failure = response.Failure;
         args.Value = response.ErrorText;
         if (logged) {
             GameEntry::Log(LogCategory::PROTO, "<color=#00eaff>接收消息:</color><color=#00ff9c>" + mUrl + "</color>");
@@ -126,6 +127,7 @@ void HttpRoutine::OnReply(const HttpResponse& response)
         }
     } else {
         args.HasError = false;
+        args.Failure = HttpFailure::None;
         args.Value = response.Body;
         if (logged) {
             GameEntry::Log(LogCategory::PROTO, "<color=#00eaff>接收消息:</color><color=#00ff9c>" + mUrl + "</color>");

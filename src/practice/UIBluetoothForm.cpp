@@ -26,17 +26,16 @@ using M = MethodExtensionForScene;
 void UIBluetoothForm::OnAwake()
 {
     UIFormBase::OnAwake();
-    if (GameEntry::Event && GameEntry::Event->CommonEvent)
-        GameEntry::Event->CommonEvent->AddEventListener(UIEventId::BindSuccess, this, &UIBluetoothForm::OnBindSuccess);
+    if (Svc().Event && Svc().Event->CommonEvent)
+        Svc().Event->CommonEvent->AddEventListener(UIEventId::BindSuccess, this, &UIBluetoothForm::OnBindSuccess);
 }
 
 void UIBluetoothForm::OnZeltoDestroy()
 {
-    if (GameEntry::Event && GameEntry::Event->CommonEvent)
-        GameEntry::Event->CommonEvent->RemoveEventListener(UIEventId::BindSuccess, this,
-                                                           &UIBluetoothForm::OnBindSuccess);
-    if (mListening && GameEntry::Event && GameEntry::Event->BluetoothEvent)
-        GameEntry::Event->BluetoothEvent->RemoveEventListener(kLinkLostKey, this, &UIBluetoothForm::OnLinkLost);
+    if (Svc().Event && Svc().Event->CommonEvent)
+        Svc().Event->CommonEvent->RemoveEventListener(UIEventId::BindSuccess, this, &UIBluetoothForm::OnBindSuccess);
+    if (mListening && Svc().Event && Svc().Event->BluetoothEvent)
+        Svc().Event->BluetoothEvent->RemoveEventListener(kLinkLostKey, this, &UIBluetoothForm::OnLinkLost);
     UIFormBase::OnZeltoDestroy();
 }
 
@@ -52,8 +51,8 @@ void UIBluetoothForm::OnOpen(BaseParams* userData)
         else
             GameEntry::LogError("绑定设备的步骤不存在：不询问设备编码");
     }
-    if (!mListening && GameEntry::Event && GameEntry::Event->BluetoothEvent) {
-        GameEntry::Event->BluetoothEvent->AddEventListener(kLinkLostKey, this, &UIBluetoothForm::OnLinkLost);
+    if (!mListening && Svc().Event && Svc().Event->BluetoothEvent) {
+        Svc().Event->BluetoothEvent->AddEventListener(kLinkLostKey, this, &UIBluetoothForm::OnLinkLost);
         mListening = true;
     }
     ClearList();
@@ -68,8 +67,8 @@ void UIBluetoothForm::OnOpen(BaseParams* userData)
 
 void UIBluetoothForm::OnClose()
 {
-    if (mListening && GameEntry::Event && GameEntry::Event->BluetoothEvent)
-        GameEntry::Event->BluetoothEvent->RemoveEventListener(kLinkLostKey, this, &UIBluetoothForm::OnLinkLost);
+    if (mListening && Svc().Event && Svc().Event->BluetoothEvent)
+        Svc().Event->BluetoothEvent->RemoveEventListener(kLinkLostKey, this, &UIBluetoothForm::OnLinkLost);
     mListening = false;
     ++mScanGeneration;
     // A connected pad stays connected.

@@ -19,9 +19,9 @@ namespace {
 
 constexpr int32_t kThresholdStep = 5;
 
-DrumKitManager* Kits()
+DrumKitManager* KitsOf(const Services& svc)
 {
-    return GameEntry::UsbComponent ? GameEntry::UsbComponent->drumKitManager.get() : nullptr;
+    return svc.Usb ? svc.Usb->drumKitManager.get() : nullptr;
 }
 
 } // namespace
@@ -43,7 +43,7 @@ void UIDrumKitForm::OnOpen(BaseParams* userData)
 {
     UIFormBase::OnOpen(userData);
     mLearning = false;
-    if (DrumKitManager* kits = Kits()) mKit = kits->Active();
+    if (DrumKitManager* kits = KitsOf(Svc())) mKit = kits->Active();
     mShownSerial = UINT64_MAX;
     mShownInstruments = SIZE_MAX;
     Refresh();
@@ -57,7 +57,7 @@ void UIDrumKitForm::OnClose()
 
 DrumKit* UIDrumKitForm::Kit() const
 {
-    DrumKitManager* kits = Kits();
+    DrumKitManager* kits = KitsOf(Svc());
     return kits && !mKit.empty() ? &kits->Kit(mKit) : nullptr;
 }
 
@@ -81,7 +81,7 @@ std::vector<int32_t> UIDrumKitForm::RowNotes() const
 void UIDrumKitForm::OnBtnClick(Node* go)
 {
     UIFormBase::OnBtnClick(go);
-    DrumKitManager* kits = Kits();
+    DrumKitManager* kits = KitsOf(Svc());
     if (go->Name == "BtnNextKit" && kits) {
         const auto names = kits->Instruments();
         auto it = std::find(names.begin(), names.end(), mKit);
@@ -98,7 +98,7 @@ void UIDrumKitForm::OnBtnClick(Node* go)
 void UIDrumKitForm::SetHandsOnly(bool on)
 {
     DrumKit* kit = Kit();
-    DrumKitManager* kits = Kits();
+    DrumKitManager* kits = KitsOf(Svc());
     if (!kit || !kits) return;
     KitSettings settings = kit->Settings;
     settings.SetHandsOnly(on);
@@ -110,7 +110,7 @@ void UIDrumKitForm::SetHandsOnly(bool on)
 void UIDrumKitForm::OnPadChange(int32_t note, UIDrumPadItem::Change change)
 {
     DrumKit* kit = Kit();
-    DrumKitManager* kits = Kits();
+    DrumKitManager* kits = KitsOf(Svc());
     if (!kit || !kits) return;
     KitSettings settings = kit->Settings;
     PadRule rule = settings.Filter.Rule(note);
@@ -134,14 +134,14 @@ void UIDrumKitForm::OnPadChange(int32_t note, UIDrumPadItem::Change change)
 void UIDrumKitForm::OnUpdate()
 {
     if (!GetNode() || !GetNode()->ActiveInHierarchy()) return;
-    DrumKitManager* kits = Kits();
+    DrumKitManager* kits = KitsOf(Svc());
     if (!kits) return;
     if (kits->HitSerial() != mShownSerial || kits->Instruments().size() != mShownInstruments) Refresh();
 }
 
 void UIDrumKitForm::Refresh()
 {
-    DrumKitManager* kits = Kits();
+    DrumKitManager* kits = KitsOf(Svc());
     if (!kits) {
         M::SetText(TxtKit.Get(), "没有乐器");
         return;

@@ -15,6 +15,7 @@
 #include "practice/PracticeSession.h"
 #include "session/CacheData.h"
 #include "session/CurrentSession.h"
+#include "ui/WebReply.h"
 #include "ui/UIComponent.h"
 #include "ui/UIFormFields.h"
 #include "ui/UIFormId.h"
@@ -41,8 +42,8 @@ void UIMetronomeForm::OnZeltoDestroy()
 
 void UIMetronomeForm::Listen(bool on)
 {
-    if (on == mListening || !GameEntry::Event || !GameEntry::Event->BluetoothEvent) return;
-    auto& events = *GameEntry::Event->BluetoothEvent;
+    if (on == mListening || !Svc().Event || !Svc().Event->BluetoothEvent) return;
+    auto& events = *Svc().Event->BluetoothEvent;
     if (on) {
         events.AddEventListener(kMetronomeFrame, this, &UIMetronomeForm::OnMetronomeFrame);
         events.AddEventListener(kSettingFrame, this, &UIMetronomeForm::OnSettingFrame);
@@ -334,18 +335,15 @@ void UIMetronomeForm::UploadPractice()
     proto.Bpm = cache ? cache->Bpm : 0;
     proto.Time = seconds;
     FillTotals(proto);
-    Ref<UIMetronomeForm> self(this);
-    proto.Send([self](HttpCallBackArgs& args) {
-        RetValue::Pass(args, [self](const std::optional<std::string>& value) {
-            RetGameRecordpracticeaddProto::GetEntity(value, [self](const RetGameRecordpracticeaddProto& reply) {
-                if (reply.IsSuccess) {
-                    practice::SetScore(reply.Score);
-                } else if (GameEntry::UI) {
-                    GameEntry::UI->OpenTipFormBySysCode(reply.MsgCode);
-                }
-            });
-        });
-    });
+    // The points count even when the trainer is gone by the reply: the UI component owns it.
+    if (!Svc().UI) return;
+    SendForReply<RetGameRecordpracticeaddProto>(proto, Svc().UI,
+                                                [](UIComponent& ui, const RetGameRecordpracticeaddProto& reply) {
+                                                    if (reply.IsSuccess)
+                                                        practice::SetScore(reply.Score);
+                                                    else
+                                                        ui.OpenTipFormBySysCode(reply.MsgCode);
+                                                });
 }
 
 void UIMetronomeForm::UploadWork()
@@ -354,31 +352,28 @@ void UIMetronomeForm::UploadWork()
     proto.UserId = practice::AccountId();
     proto.OperationId = taskId;
     FillTotals(proto);
-    Ref<UIMetronomeForm> self(this);
     const int32_t task = taskId;
-    proto.Send([self, task](HttpCallBackArgs& args) {
-        RetValue::Pass(args, [self, task](const std::optional<std::string>& value) {
-            RetGameRecordworkaddProto::GetEntity(value, [self, task](const RetGameRecordworkaddProto& reply) {
-                if (!reply.IsSuccess) return;
-                auto closeTrainer = [self] {
-                    if (self && self->Owner()) self->Owner()->CloseUIForm(self.Get());
-                };
-                if (reply.Complete) {
-                    practice::SetScore(reply.Score);
-                    if (self && GameEntry::Event && GameEntry::Event->CommonEvent) {
-                        self->mWorkDone = PoolLease<BaseParams>::Take();
-                        self->mWorkDone->SetInt(task);
-                        GameEntry::Event->CommonEvent->Dispatch(UIEventId::GameWorkComplete, self->mWorkDone.Get());
-                        self->mWorkDone.Reset();
-                    }
-                    if (GameEntry::UI)
-                        GameEntry::UI->OpenDialogForm(DialogFormType::Confirm, "作业已完成", "提示", closeTrainer);
-                } else if (GameEntry::UI) {
-                    GameEntry::UI->OpenDialogForm(DialogFormType::Confirm, "作业未完成", "提示", closeTrainer);
+    SendForReply<RetGameRecordworkaddProto>(
+        proto, this, [task](UIMetronomeForm& self, const RetGameRecordworkaddProto& reply) {
+            if (!reply.IsSuccess) return;
+            Ref<UIMetronomeForm> trainer(&self);
+            auto closeTrainer = [trainer] {
+                if (trainer && trainer->Owner()) trainer->Owner()->CloseUIForm(trainer.Get());
+            };
+            Services& svc = self.Svc();
+            if (reply.Complete) {
+                practice::SetScore(reply.Score);
+                if (svc.Event && svc.Event->CommonEvent) {
+                    self.mWorkDone = PoolLease<BaseParams>::Take();
+                    self.mWorkDone->SetInt(task);
+                    svc.Event->CommonEvent->Dispatch(UIEventId::GameWorkComplete, self.mWorkDone.Get());
+                    self.mWorkDone.Reset();
                 }
-            });
+                if (svc.UI) svc.UI->OpenDialogForm(DialogFormType::Confirm, "作业已完成", "提示", closeTrainer);
+            } else if (svc.UI) {
+                svc.UI->OpenDialogForm(DialogFormType::Confirm, "作业未完成", "提示", closeTrainer);
+            }
         });
-    });
 }
 
 void UIMetronomeForm::Register(ComponentRegistry& registry)

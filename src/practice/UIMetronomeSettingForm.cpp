@@ -70,8 +70,8 @@ void UIMetronomeSettingForm::OnZeltoDestroy()
 
 void UIMetronomeSettingForm::Listen(bool on)
 {
-    if (on == mListening || !GameEntry::Event || !GameEntry::Event->BluetoothEvent) return;
-    auto& events = *GameEntry::Event->BluetoothEvent;
+    if (on == mListening || !Svc().Event || !Svc().Event->BluetoothEvent) return;
+    auto& events = *Svc().Event->BluetoothEvent;
     if (on) {
         events.AddEventListener(kSettingFrame, this, &UIMetronomeSettingForm::OnSettingFrame);
         events.AddEventListener(kControlFrame, this, &UIMetronomeSettingForm::OnControlFrame);

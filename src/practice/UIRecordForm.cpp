@@ -8,6 +8,7 @@
 #include "practice/PracticeSession.h"
 #include "practice/ProgressCharts.h"
 #include "practice/UIStatisticsItem.h"
+#include "ui/WebReply.h"
 #include "ui/UIComponent.h"
 #include "ui/UIFormFields.h"
 #include "ui/UIFormId.h"
@@ -26,13 +27,10 @@ constexpr int32_t kPracticeLines = 20;
 template<class Reply, class Proto, class Show>
 void Ask(Proto& proto, Ref<UIRecordForm> self, uint32_t opening, const uint32_t& current, Show show)
 {
-    proto.Send([self, opening, &current, show](HttpCallBackArgs& args) {
-        RetValue::Pass(args, [self, opening, &current, show](const std::optional<std::string>& value) {
-            Reply::GetEntity(value, [self, opening, &current, show](const Reply& reply) {
-                // A reply to an earlier opening of a reused form changes nothing.
-                if (self && current == opening) show(*self, reply);
-            });
-        });
+    // `current` is the form's own count, read only while the form lives.
+    SendForReply<Reply>(proto, self.Get(), [opening, &current, show](UIRecordForm& form, const Reply& reply) {
+        // A reply to an earlier opening of a reused form changes nothing.
+        if (current == opening) show(form, reply);
     });
 }
 

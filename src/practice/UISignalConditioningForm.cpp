@@ -16,6 +16,7 @@
 #include "practice/PracticeSession.h"
 #include "session/CacheData.h"
 #include "session/CurrentSession.h"
+#include "ui/WebReply.h"
 #include "ui/UIComponent.h"
 #include "ui/UIFormFields.h"
 #include "ui/widgets/MethodExtensionForScene.h"
@@ -56,9 +57,9 @@ std::string NumberText(float value)
     return M::NumberText(static_cast<double>(value));
 }
 
-DrumKitManager* KitsOfDelay()
+DrumKitManager* KitsOfDelay(const Services& svc)
 {
-    return GameEntry::UsbComponent ? GameEntry::UsbComponent->drumKitManager.get() : nullptr;
+    return svc.Usb ? svc.Usb->drumKitManager.get() : nullptr;
 }
 
 constexpr double kFlashSeconds = 0.1;
@@ -99,7 +100,7 @@ void UISignalConditioningForm::OnOpen(BaseParams* userData)
     UIFormBase::OnOpen(userData);
     auto* cache = CurrentCache();
     const int32_t account = cache ? cache->MidiDelay : 0;
-    DrumKitManager* kits = KitsOfDelay();
+    DrumKitManager* kits = KitsOfDelay(Svc());
     delayValue = static_cast<float>(kits ? kits->InputDelayMs(account) : account);
     pictureOffsetValue = kits ? kits->PictureOffsetMs() : 0;
     ShowValue(delayValue);
@@ -210,16 +211,15 @@ void UISignalConditioningForm::Save()
     proto.UserId = practice::AccountId();
     proto.DelayValue = cache ? cache->MidiDelay : static_cast<int32_t>(delayValue);
     SaveKit();
-    proto.Send([](HttpCallBackArgs& args) {
-        RetValue::Pass(args, [](const std::optional<std::string>&) {
-            if (GameEntry::UI) GameEntry::UI->OpenTipForm("保存成功!", 1.f);
-        });
-    });
+    SendForReply<RetMidiSettingSetProto>(proto, this,
+                                         [](UISignalConditioningForm& form, const RetMidiSettingSetProto&) {
+                                             if (form.Svc().UI) form.Svc().UI->OpenTipForm("保存成功!", 1.f);
+                                         });
 }
 
 void UISignalConditioningForm::StartCalibration()
 {
-    if (!GameEntry::Audio) return;
+    if (!Svc().Audio) return;
     // At least the strokes a calibration needs, and never clicks closer than a tenth of a second.
     ClickTrack track = MakeClickTrack(std::max(CalibrationClicks, static_cast<int>(CalibrationSettings{}.MinStrokes)),
                                       std::max(CalibrationInterval, 0.1f));
@@ -234,11 +234,11 @@ void UISignalConditioningForm::StartCalibration()
     mCalibrating = true;
     mClicksStarted = false;
     mShownStrokes = SIZE_MAX;
-    GameEntry::Audio->StopBGM();
-    GameEntry::Audio->PlayBGM(clip);
-    if (GameEntry::Event && GameEntry::Event->CommonEvent)
-        GameEntry::Event->CommonEvent->AddEventListener(GameEventId::GameMidiEventNoteOn, this,
-                                                        &UISignalConditioningForm::OnNoteOn);
+    Svc().Audio->StopBGM();
+    Svc().Audio->PlayBGM(clip);
+    if (Svc().Event && Svc().Event->CommonEvent)
+        Svc().Event->CommonEvent->AddEventListener(GameEventId::GameMidiEventNoteOn, this,
+                                                   &UISignalConditioningForm::OnNoteOn);
     M::SetActive(GoCalibrating.Get(), true);
 }
 
@@ -246,10 +246,10 @@ void UISignalConditioningForm::StopCalibration()
 {
     if (!mCalibrating) return;
     mCalibrating = false;
-    if (GameEntry::Event && GameEntry::Event->CommonEvent)
-        GameEntry::Event->CommonEvent->RemoveEventListener(GameEventId::GameMidiEventNoteOn, this,
-                                                           &UISignalConditioningForm::OnNoteOn);
-    if (GameEntry::Audio) GameEntry::Audio->StopBGM();
+    if (Svc().Event && Svc().Event->CommonEvent)
+        Svc().Event->CommonEvent->RemoveEventListener(GameEventId::GameMidiEventNoteOn, this,
+                                                      &UISignalConditioningForm::OnNoteOn);
+    if (Svc().Audio) Svc().Audio->StopBGM();
     M::SetActive(GoCalibrating.Get(), false);
 }
 
@@ -273,7 +273,7 @@ double UISignalConditioningForm::WorldNow() const
 
 void UISignalConditioningForm::SaveKit()
 {
-    DrumKitManager* kits = KitsOfDelay();
+    DrumKitManager* kits = KitsOfDelay(Svc());
     if (!kits) return;
     const std::string name = kits->Active();
     KitSettings settings = kits->Kit(name).Settings;
@@ -294,9 +294,9 @@ void UISignalConditioningForm::StartFlashTest()
     mFlashStrokes.clear();
     mFlashing = true;
     mShownStrokes = SIZE_MAX;
-    if (GameEntry::Event && GameEntry::Event->CommonEvent)
-        GameEntry::Event->CommonEvent->AddEventListener(GameEventId::GameMidiEventNoteOn, this,
-                                                        &UISignalConditioningForm::OnNoteOn);
+    if (Svc().Event && Svc().Event->CommonEvent)
+        Svc().Event->CommonEvent->AddEventListener(GameEventId::GameMidiEventNoteOn, this,
+                                                   &UISignalConditioningForm::OnNoteOn);
     M::SetActive(GoCalibrating.Get(), true);
     M::SetActive(ImgFlash.Get(), false);
 }
@@ -305,9 +305,9 @@ void UISignalConditioningForm::StopFlashTest()
 {
     if (!mFlashing) return;
     mFlashing = false;
-    if (GameEntry::Event && GameEntry::Event->CommonEvent)
-        GameEntry::Event->CommonEvent->RemoveEventListener(GameEventId::GameMidiEventNoteOn, this,
-                                                           &UISignalConditioningForm::OnNoteOn);
+    if (Svc().Event && Svc().Event->CommonEvent)
+        Svc().Event->CommonEvent->RemoveEventListener(GameEventId::GameMidiEventNoteOn, this,
+                                                      &UISignalConditioningForm::OnNoteOn);
     M::SetActive(ImgFlash.Get(), false);
     M::SetActive(GoCalibrating.Get(), false);
 }
@@ -366,22 +366,22 @@ void UISignalConditioningForm::CalibrationStroke(double ageSeconds)
 {
     // Strokes count on the music clock, once the clicks play.
     if (!mCalibrating || !mClicksStarted) return;
-    mStrokes.push_back(GameEntry::Audio->BgTime() - ageSeconds);
+    mStrokes.push_back(Svc().Audio->BgTime() - ageSeconds);
 }
 
 void UISignalConditioningForm::OnUpdate()
 {
     if (mFlashing) StepFlashTest();
-    if (!mCalibrating || !GameEntry::Audio) return;
-    const double now = GameEntry::Audio->BgTime();
+    if (!mCalibrating || !Svc().Audio) return;
+    const double now = Svc().Audio->BgTime();
     // The clip's clock runs from 0 once it plays; before that the old music may still fade out.
-    if (!mClicksStarted && GameEntry::Audio->IsBgPlaying() && now > 0 && now < mClicks.front()) mClicksStarted = true;
+    if (!mClicksStarted && Svc().Audio->IsBgPlaying() && now > 0 && now < mClicks.front()) mClicksStarted = true;
     if (mShownStrokes != mStrokes.size()) {
         mShownStrokes = mStrokes.size();
         M::SetText(TxtCalibration.Get(),
                    "跟着咔嗒声敲击：" + std::to_string(mStrokes.size()) + "/" + std::to_string(mClicks.size()));
     }
-    if (mClicksStarted && (now >= mEnd || !GameEntry::Audio->IsBgPlaying())) FinishCalibration();
+    if (mClicksStarted && (now >= mEnd || !Svc().Audio->IsBgPlaying())) FinishCalibration();
 }
 
 void UISignalConditioningForm::FinishCalibration()

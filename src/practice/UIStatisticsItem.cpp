@@ -33,8 +33,8 @@ void UIStatisticsItem::Init(const RetGameRecordpracticeProto::GameRecord& record
 {
     // An exercise is named by its bar and figure: "节拍器 4/4 四分音符".
     std::string name = "节拍器 " + practice::MeterText(record.RecordBeats);
-    if (GameEntry::DataTable && GameEntry::DataTable->DataTableManager) {
-        if (const auto* row = GameEntry::DataTable->DataTableManager->Rhythmic().Get(record.RecordRhythm))
+    if (Svc().DataTable && Svc().DataTable->DataTableManager) {
+        if (const auto* row = Svc().DataTable->DataTableManager->Rhythmic().Get(record.RecordRhythm))
             name += " " + row->Desc;
     }
     Fill(name, std::to_string(record.RecordBpm), record.RecordCount, record.RecordTime,

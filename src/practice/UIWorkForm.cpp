@@ -10,6 +10,7 @@
 #include "practice/UIWorkItem.h"
 #include "session/CacheData.h"
 #include "session/CurrentSession.h"
+#include "ui/WebReply.h"
 #include "ui/UIComponent.h"
 #include "ui/UIFormFields.h"
 #include "ui/UIFormId.h"
@@ -21,14 +22,7 @@ void UIWorkForm::OnOpen(BaseParams* userData)
     UIFormBase::OnOpen(userData);
     GameWorklistProto proto;
     proto.UserId = practice::AccountId();
-    Ref<UIWorkForm> self(this);
-    proto.Send([self](HttpCallBackArgs& args) {
-        RetValue::Pass(args, [self](const std::optional<std::string>& value) {
-            RetGameWorklistProto::GetEntity(value, [self](const RetGameWorklistProto& reply) {
-                if (self) self->Show(reply);
-            });
-        });
-    });
+    SendForReply<RetGameWorklistProto>(proto, this, &UIWorkForm::Show);
 }
 
 void UIWorkForm::Show(const RetGameWorklistProto& reply)

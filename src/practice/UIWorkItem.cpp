@@ -31,12 +31,11 @@ void UIWorkItem::Init(const WorkItem& work, BaseAction<WorkItem> onClick)
 
 void UIWorkItem::Listen(bool on)
 {
-    if (on == mListening || !GameEntry::Event || !GameEntry::Event->CommonEvent) return;
+    if (on == mListening || !Svc().Event || !Svc().Event->CommonEvent) return;
     if (on)
-        GameEntry::Event->CommonEvent->AddEventListener(UIEventId::GameWorkComplete, this, &UIWorkItem::OnWorkComplete);
+        Svc().Event->CommonEvent->AddEventListener(UIEventId::GameWorkComplete, this, &UIWorkItem::OnWorkComplete);
     else
-        GameEntry::Event->CommonEvent->RemoveEventListener(UIEventId::GameWorkComplete, this,
-                                                           &UIWorkItem::OnWorkComplete);
+        Svc().Event->CommonEvent->RemoveEventListener(UIEventId::GameWorkComplete, this, &UIWorkItem::OnWorkComplete);
     mListening = on;
 }
 

@@ -35,9 +35,8 @@ void ProcedureGameLevel::OnLeave()
     if (World* world = World::Current(); world && world->Scenes().IsLoaded(kGameScene))
         world->Scenes().UnloadSceneAsync(kGameScene);
     mGameListParams = PoolLease<BaseParams>::Take();
-    mGameListParams->IntParam1 =
-        GameEntry::Data && GameEntry::Data->Cache() ? GameEntry::Data->Cache()->CourseLevelId : 0;
-    if (GameEntry::UI) GameEntry::UI->OpenUIForm(UIFormId::UIGameList, mGameListParams.Get());
+    mGameListParams->IntParam1 = Svc().Data && Svc().Data->Cache() ? Svc().Data->Cache()->CourseLevelId : 0;
+    if (Svc().UI) Svc().UI->OpenUIForm(UIFormId::UIGameList, mGameListParams.Get());
 }
 
 } // namespace rp

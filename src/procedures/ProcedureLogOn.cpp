@@ -9,13 +9,13 @@ namespace rp {
 void ProcedureLogOn::OnEnter()
 {
     ProcedureBase::OnEnter();
-    if (GameEntry::UI) GameEntry::UI->OpenUIForm(UIFormId::UILogOn);
+    if (Svc().UI) Svc().UI->OpenUIForm(UIFormId::UILogOn);
 }
 
 void ProcedureLogOn::OnLeave()
 {
     ProcedureBase::OnLeave();
-    if (GameEntry::UI) GameEntry::UI->CloseAllForm();
+    if (Svc().UI) Svc().UI->CloseAllForm();
 }
 
 } // namespace rp

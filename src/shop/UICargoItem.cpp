@@ -17,14 +17,14 @@ namespace rp {
 
 namespace {
 
-CommonEvent* Events()
+CommonEvent* Events(const Services& svc)
 {
-    return GameEntry::Event ? GameEntry::Event->CommonEvent : nullptr;
+    return svc.Event ? svc.Event->CommonEvent : nullptr;
 }
 
-int32_t KnownPoints()
+int32_t KnownPoints(const Services& svc)
 {
-    return GameEntry::Data ? GameEntry::Data->User()->AccountEntity.Score : 0;
+    return svc.Data ? svc.Data->User()->AccountEntity.Score : 0;
 }
 
 } // namespace
@@ -39,7 +39,7 @@ void UICargoItem::Init(const RetStoreListProto::CargoItem& cargo, BaseAction<int
     MethodExtensionForScene::SetActive(GoOwned.Get(), item.CargoOwned);
     if (item.CargoImg && !item.CargoImg->empty()) LoadSprite(ImgGoods, *item.CargoImg, StretchType::None);
     if (!mListening)
-        if (CommonEvent* events = Events()) {
+        if (CommonEvent* events = Events(Svc())) {
             events->AddEventListener(UIEventId::StoreBuySuccess, this, &UICargoItem::OnStoreBuySuccess);
             mListening = true;
         }
@@ -49,14 +49,14 @@ void UICargoItem::OnBtnClick()
 {
     UIItemBase::OnBtnClick();
     if (item.CargoOwned) {
-        if (GameEntry::UI) GameEntry::UI->OpenTipForm("已拥有", 1.f);
+        if (Svc().UI) Svc().UI->OpenTipForm("已拥有", 1.f);
         return;
     }
-    if (KnownPoints() >= item.CargoPrice) {
+    if (KnownPoints(Svc()) >= item.CargoPrice) {
         if (onClick) onClick(item.CargoId);
         return;
     }
-    if (GameEntry::UI) GameEntry::UI->OpenTipForm("学分不足", 1.f);
+    if (Svc().UI) Svc().UI->OpenTipForm("学分不足", 1.f);
 }
 
 void UICargoItem::OnStoreBuySuccess(const EventUserData& e)
@@ -71,7 +71,7 @@ void UICargoItem::StopListening()
 {
     if (!mListening) return;
     mListening = false;
-    if (CommonEvent* events = Events())
+    if (CommonEvent* events = Events(Svc()))
         events->RemoveEventListener(UIEventId::StoreBuySuccess, this, &UICargoItem::OnStoreBuySuccess);
 }
 

@@ -31,15 +31,14 @@ void UIHelpForm::OnOpen(BaseParams* userData)
 {
     UIFormBase::OnOpen(userData);
     std::vector<std::string> pictures, names;
-    DataTableManager* tables = GameEntry::DataTable ? GameEntry::DataTable->DataTableManager : nullptr;
+    DataTableManager* tables = Svc().DataTable ? Svc().DataTable->DataTableManager : nullptr;
     if (!tables) {
         GameEntry::LogError("节奏型表不存在");
     } else {
         for (const RhythmicEntity* row : tables->Rhythmic().GetList()) {
             if (!row || row->Img.empty()) continue;
-            const std::string base = GameEntry::Resource
-                                         ? GameEntry::Resource->AssetPath(ResourceCategory::UISource, row->Img)
-                                         : "ui/sprites/" + row->Img;
+            const std::string base = Svc().Resource ? Svc().Resource->AssetPath(ResourceCategory::UISource, row->Img)
+                                                    : "ui/sprites/" + row->Img;
             pictures.push_back(base + ".svg");
             names.push_back(row->Desc);
         }

@@ -10,6 +10,7 @@
 #include "session/DataComponent.h"
 #include "session/UserData.h"
 #include "shop/UIRankingItem.h"
+#include "ui/WebReply.h"
 #include "ui/UIFormFields.h"
 #include "ui/UIFormId.h"
 #include "ui/widgets/MethodExtensionForScene.h"
@@ -30,18 +31,9 @@ void UIRankingForm::OnOpen(BaseParams* userData)
     const rp::UserData* user = CurrentUser();
     if (user && user->AccountEntity.ImgHead && !user->AccountEntity.ImgHead->empty())
         LoadSprite(imgHead, *user->AccountEntity.ImgHead, StretchType::None);
-    if (!GameEntry::Http) return;
     RankingUserProto proto;
     proto.UserId = user ? user->AccountId : 0;
-    Ref<UIRankingForm> self(this);
-    GameEntry::Http->SendProto(proto, [self](HttpCallBackArgs& args) {
-        if (!self) return;
-        RetValue::Pass(args, [&](const std::optional<std::string>& value) {
-            RetRankingUserProto::GetEntity(value, [&](const RetRankingUserProto& reply) {
-                if (self) self->ShowRanking(reply);
-            });
-        });
-    });
+    SendForReply<RetRankingUserProto>(proto, this, &UIRankingForm::ShowRanking);
 }
 
 void UIRankingForm::ShowRanking(const RetRankingUserProto& reply)

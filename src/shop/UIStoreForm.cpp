@@ -13,6 +13,7 @@
 #include "session/DataComponent.h"
 #include "session/UserData.h"
 #include "shop/UICargoItem.h"
+#include "ui/WebReply.h"
 #include "ui/UIComponent.h"
 #include "ui/UIFormFields.h"
 #include "ui/UIFormId.h"
@@ -24,14 +25,14 @@ namespace rp {
 
 namespace {
 
-AccountEntity* Account()
+AccountEntity* Account(const Services& svc)
 {
-    return GameEntry::Data ? &GameEntry::Data->User()->AccountEntity : nullptr;
+    return svc.Data ? &svc.Data->User()->AccountEntity : nullptr;
 }
 
-int32_t AccountId()
+int32_t AccountId(const Services& svc)
 {
-    return GameEntry::Data ? GameEntry::Data->User()->AccountId : 0;
+    return svc.Data ? svc.Data->User()->AccountId : 0;
 }
 
 } // namespace
@@ -91,26 +92,18 @@ void UIStoreForm::KeepSelectedTabBright()
 
 void UIStoreForm::ShowScore()
 {
-    const AccountEntity* account = Account();
+    const AccountEntity* account = Account(Svc());
     MethodExtensionForScene::SetText(TxtScore.Get(), account ? account->Score : 0);
 }
 
 void UIStoreForm::ListCargo(CargoType type)
 {
     mKind = type;
-    if (!GameEntry::Http) return;
     StoreListProto proto;
-    proto.UserId = AccountId();
+    proto.UserId = AccountId(Svc());
     proto.Type = static_cast<int32_t>(type);
-    Ref<UIStoreForm> self(this);
-    GameEntry::Http->SendProto(proto, [self, type](HttpCallBackArgs& args) {
-        if (!self) return;
-        RetValue::Pass(args, [&](const std::optional<std::string>& value) {
-            RetStoreListProto::GetEntity(value, [&](const RetStoreListProto& reply) {
-                if (self) self->ShowCargo(type, reply);
-            });
-        });
-    });
+    SendForReply<RetStoreListProto>(
+        proto, this, [type](UIStoreForm& self, const RetStoreListProto& reply) { self.ShowCargo(type, reply); });
 }
 
 void UIStoreForm::ShowEmpty(bool empty)
@@ -162,9 +155,9 @@ void UIStoreForm::ShowCargo(CargoType type, const RetStoreListProto& reply)
 
 void UIStoreForm::OnCargoClick(int32_t cargoId)
 {
-    if (mBuying || !GameEntry::UI) return;
+    if (mBuying || !Svc().UI) return;
     Ref<UIStoreForm> self(this);
-    GameEntry::UI->OpenDialogForm(DialogFormType::Confirm, "确认购买？", "提示", [self, cargoId] {
+    Svc().UI->OpenDialogForm(DialogFormType::Confirm, "确认购买？", "提示", [self, cargoId] {
         if (self) self->Buy(cargoId);
     });
 }
@@ -172,37 +165,37 @@ void UIStoreForm::OnCargoClick(int32_t cargoId)
 void UIStoreForm::Buy(int32_t cargoId)
 {
     // One purchase at a time: a second tap on confirm while the first is on its way sends nothing.
-    if (mBuying || !GameEntry::Http) return;
+    if (mBuying || !Svc().Http) return;
     mBuying = true;
     StoreBuyProto proto;
-    proto.UserId = AccountId();
+    proto.UserId = AccountId(Svc());
     proto.CargoId = cargoId;
-    Ref<UIStoreForm> self(this);
-    GameEntry::Http->SendProto(proto, [self, cargoId](HttpCallBackArgs& args) {
-        if (!self) return;
-        self->mBuying = false;
-        RetValue::Pass(args, [&](const std::optional<std::string>& value) {
-            RetStoreBuyProto::GetEntity(value, [&](const RetStoreBuyProto& reply) {
-                if (self) self->OnBought(cargoId, reply);
-            });
+    SendForReply<RetStoreBuyProto>(
+        proto, this,
+        [cargoId](UIStoreForm& self, const RetStoreBuyProto& reply) {
+            self.mBuying = false;
+            self.OnBought(cargoId, reply);
+        },
+        [](UIStoreForm& self, const ReplyFailure& failure) {
+            self.mBuying = false;
+            ShowReplyFailure(self.Svc(), failure);
         });
-    });
 }
 
 void UIStoreForm::OnBought(int32_t cargoId, const RetStoreBuyProto& reply)
 {
     if (!reply.IsSuccess) {
-        if (GameEntry::UI) GameEntry::UI->OpenTipFormBySysCode(reply.MsgCode);
+        if (Svc().UI) Svc().UI->OpenTipFormBySysCode(reply.MsgCode);
         return;
     }
-    if (AccountEntity* account = Account()) account->Score = reply.Score;
+    if (AccountEntity* account = Account(Svc())) account->Score = reply.Score;
     MethodExtensionForScene::SetText(TxtScore.Get(), reply.Score);
-    if (GameEntry::Event && GameEntry::Event->CommonEvent) {
+    if (Svc().Event && Svc().Event->CommonEvent) {
         PoolLease<BaseParams> params = PoolLease<BaseParams>::Take();
         params->SetInt(cargoId);
-        GameEntry::Event->CommonEvent->Dispatch(UIEventId::StoreBuySuccess, params.Get());
+        Svc().Event->CommonEvent->Dispatch(UIEventId::StoreBuySuccess, params.Get());
     }
-    if (GameEntry::UI) GameEntry::UI->OpenTipForm("购买成功!", 1.f);
+    if (Svc().UI) Svc().UI->OpenTipForm("购买成功!", 1.f);
 }
 
 void UIStoreForm::Register(ComponentRegistry& registry)

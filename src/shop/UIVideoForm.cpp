@@ -39,7 +39,7 @@ void UIVideoForm::OnOpen(BaseParams* userData)
     UIFormBase::OnOpen(userData);
     count = 0;
     mShowing = true;
-    const std::string url = GameEntry::Http ? GameEntry::Http->TutorialVideoUrl : std::string();
+    const std::string url = Svc().Http ? Svc().Http->TutorialVideoUrl : std::string();
     MethodExtensionForScene::SetActive(BtnStart.Get(), true);
     if (IVideoPlayer* player = Player()) player->Open(url, true);
 }
@@ -61,9 +61,9 @@ void UIVideoForm::OnPlayerEvent(VideoEvent event, const std::string& text)
             GameEntry::LogError("教学视频无法播放: " + text);
             const auto& tween = ShowTween();
             const bool closing = tween && tween->IsPlaying() && tween->IsBackwards();
-            if (!GameEntry::UI || !mShowing || closing) break;
+            if (!Svc().UI || !mShowing || closing) break;
             Ref<UIVideoForm> self(this);
-            GameEntry::UI->OpenDialogForm(DialogFormType::Confirm, "Error", "提示", [self] {
+            Svc().UI->OpenDialogForm(DialogFormType::Confirm, "Error", "提示", [self] {
                 if (self && self->Owner()) self->Owner()->CloseUIForm(self.Get());
             });
             break;

@@ -47,10 +47,14 @@ TEST(RetValue, PassShowsTipsOrHandsOnTheInnerText)
     auto onComplete = [&](const std::optional<std::string>& v) { inner.push_back(v.value_or("<none>")); };
 
     Log::Capture capture;
-    RetValue::Pass(HttpCallBackArgs{true, "Couldn't connect to server", {}}, onComplete);
+    RetValue::Pass(HttpCallBackArgs{true, "Couldn't connect to server", {}, HttpFailure::Unreachable}, onComplete);
+    RetValue::Pass(HttpCallBackArgs{true, "Operation timed out", {}, HttpFailure::TimedOut}, onComplete);
     RetValue::Pass(HttpCallBackArgs{false, R"({"HasError":true,"ErrorCode":1002})", {}}, onComplete);
     RetValue::Pass(HttpCallBackArgs{false, R"({"HasError":false,"Value":"{}"})", {}}, onComplete);
-    EXPECT_EQ(tips, (std::vector<std::string>{"text:Couldn't connect to server", "code:1002"}));
+    // The client's English goes to the log only; the pupil reads what to do.
+    EXPECT_EQ(tips, (std::vector<std::string>{"text:网络连接失败，请检查网络后重试",
+                                              "text:网络连接超时，请检查网络后重试", "code:1002"}));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "Couldn't connect to server"));
     EXPECT_EQ(inner, std::vector<std::string>{"{}"});
     EXPECT_TRUE(capture.Contains(LogLevel::Error, "1002"));
     RetValue::OpenTipForm = nullptr;

@@ -131,7 +131,8 @@ TEST_F(Dialogs, FailedWebRepliesBecomeTips)
     RetValue::Pass(transport, [&](const std::optional<std::string>&) { passed = true; });
     ASSERT_TRUE(WaitOpen(UIFormId::UITip));
     Frames(1);
-    EXPECT_EQ(TextOf(Open(UIFormId::UITip), "Toast/TxtContent"), "Couldn't connect to server");
+    // The client's English goes to the log; the pupil reads what to do.
+    EXPECT_EQ(TextOf(Open(UIFormId::UITip), "Toast/TxtContent"), "网络连接失败，请检查网络后重试");
     mHost->RunFor(UI().WebTipSeconds + 0.5f);
     ASSERT_FALSE(UI().Manager().IsOpen(UIFormId::UITip));
 

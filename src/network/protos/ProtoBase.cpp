@@ -4,33 +4,38 @@
 #include "framework/TextFormat.h"
 #include "network/HttpComponent.h"
 
-namespace rp::detail {
+namespace rp {
+
+void WebProto::Send(HttpSendDataCallBack callback) const
+{
+    SendVia(GameEntry::Http, std::move(callback));
+}
+
+namespace detail {
 
 namespace {
 
-HttpComponent* Http(const char* api)
+bool CanSend(HttpComponent* http, const char* api)
 {
-    if (!GameEntry::Http) GameEntry::LogError(std::string("no HTTP component to send ") + api);
-    return GameEntry::Http;
+    if (!http) GameEntry::LogError(std::string("no HTTP component to send ") + api);
+    return http != nullptr;
 }
 
 } // namespace
 
-void QueuePost(const char* api, bool showLoading, std::vector<std::pair<const char*, FieldValue>> fields,
-               HttpSendDataCallBack callback)
+void QueuePost(HttpComponent* http, const char* api, bool showLoading,
+               std::vector<std::pair<const char*, FieldValue>> fields, HttpSendDataCallBack callback)
 {
-    HttpComponent* http = Http(api);
-    if (!http) return;
+    if (!CanSend(http, api)) return;
     auto dict = HttpComponent::TakeDictionary();
     for (auto& [name, value] : fields) dict->Set(name, std::move(value));
     http->SendData(http->RealWebAccount() + api, std::move(callback), showLoading, true, false, std::move(dict));
 }
 
-void QueueGet(const char* api, const char* query, bool showLoading, const std::vector<FieldValue>& fields,
-              HttpSendDataCallBack callback)
+void QueueGet(HttpComponent* http, const char* api, const char* query, bool showLoading,
+              const std::vector<FieldValue>& fields, HttpSendDataCallBack callback)
 {
-    HttpComponent* http = Http(api);
-    if (!http) return;
+    if (!CanSend(http, api)) return;
     // {0} is the base URL and path, {1}... the fields in their default text.
     std::vector<FormatArg> args{FormatArg(http->RealWebAccount() + api)};
     for (const FieldValue& field : fields) args.emplace_back(FieldText(field).value_or(""));
@@ -38,4 +43,5 @@ void QueueGet(const char* api, const char* query, bool showLoading, const std::v
     http->SendData(url, std::move(callback), showLoading, false, false, nullptr);
 }
 
-} // namespace rp::detail
+} // namespace detail
+} // namespace rp

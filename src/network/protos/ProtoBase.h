@@ -21,6 +21,8 @@
 
 namespace rp {
 
+class HttpComponent;
+
 namespace detail {
 inline FieldValue ToField(int32_t v)
 {
@@ -44,11 +46,11 @@ inline FieldValue ToField(const std::optional<std::string>& v)
 }
 
 // Queues a POST of the fields (loading form as the record says).
-void QueuePost(const char* api, bool showLoading, std::vector<std::pair<const char*, FieldValue>> fields,
-               HttpSendDataCallBack callback);
+void QueuePost(HttpComponent* http, const char* api, bool showLoading,
+               std::vector<std::pair<const char*, FieldValue>> fields, HttpSendDataCallBack callback);
 // Queues a GET whose URL is `query` with {0} = base URL + api and {1}... = the fields in decimal.
-void QueueGet(const char* api, const char* query, bool showLoading, const std::vector<FieldValue>& fields,
-              HttpSendDataCallBack callback);
+void QueueGet(HttpComponent* http, const char* api, const char* query, bool showLoading,
+              const std::vector<FieldValue>& fields, HttpSendDataCallBack callback);
 } // namespace detail
 
 // A request record whose Reply names a reply record.
@@ -73,12 +75,13 @@ public:
     static constexpr const char* Api = ApiPath.Text;
     static constexpr bool ShowLoading = Loading;
 
-    void Send(HttpSendDataCallBack callback) const override
+    const char* ApiName() const override { return Api; }
+    void SendVia(HttpComponent* http, HttpSendDataCallBack callback) const override
     {
         std::vector<std::pair<const char*, FieldValue>> fields;
         Self::Fields(static_cast<const Self&>(*this),
                      [&](const char* name, const auto& value) { fields.emplace_back(name, detail::ToField(value)); });
-        detail::QueuePost(Self::Api, Self::ShowLoading, std::move(fields), std::move(callback));
+        detail::QueuePost(http, Self::Api, Self::ShowLoading, std::move(fields), std::move(callback));
     }
 };
 
@@ -90,12 +93,13 @@ public:
     static constexpr const char* Query = QueryFormat.Text;
     static constexpr bool ShowLoading = Loading;
 
-    void Send(HttpSendDataCallBack callback) const override
+    const char* ApiName() const override { return Api; }
+    void SendVia(HttpComponent* http, HttpSendDataCallBack callback) const override
     {
         std::vector<FieldValue> fields;
         Self::Fields(static_cast<const Self&>(*this),
                      [&](const char*, const auto& value) { fields.push_back(detail::ToField(value)); });
-        detail::QueueGet(Self::Api, Self::Query, Self::ShowLoading, fields, std::move(callback));
+        detail::QueueGet(http, Self::Api, Self::Query, Self::ShowLoading, fields, std::move(callback));
     }
 };
 

@@ -4,6 +4,7 @@
 // A member the reader needs that is missing or unreadable throws ReplyError.
 
 #include <nlohmann/json.hpp>
+#include <tl/expected.hpp>
 
 #include <cstdint>
 #include <functional>
@@ -227,6 +228,20 @@ Item MapItem(const Json& j)
         if (auto it = j.find(name); it != j.end()) MapField(*it, name, field);
     });
     return item;
+}
+
+// The reader that does not throw: the record, or why the text could not be read.
+template<class R>
+tl::expected<R, std::string> TryRead(const std::optional<std::string>& value)
+{
+    std::optional<R> read;
+    try {
+        R::GetEntity(value, [&](const R& r) { read = r; });
+    } catch (const std::exception& e) {
+        return tl::unexpected(std::string(e.what()));
+    }
+    if (!read) return tl::unexpected(std::string("no record was read"));
+    return std::move(*read);
 }
 
 } // namespace reply

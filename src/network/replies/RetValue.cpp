@@ -1,6 +1,7 @@
 #include "network/replies/RetValue.h"
 
 #include "framework/GameEntry.h"
+#include "network/WebFailureText.h"
 #include "network/replies/ReplyReader.h"
 
 #include <algorithm>
@@ -42,10 +43,8 @@ void RetValue::Pass(const HttpCallBackArgs& args,
                     const std::function<void(const std::optional<std::string>&)>& onComplete)
 {
     if (args.HasError) {
-        if (OpenTipForm)
-            OpenTipForm(args.Value);
-        else
-            GameEntry::LogError(args.Value);
+        GameEntry::LogError(args.Value);
+        if (OpenTipForm) OpenTipForm(TransportFailureText(args.Failure));
         return;
     }
     const RetValue envelope = GetEntity(args.Value);

@@ -18,9 +18,9 @@ struct RetValue {
     // Throws ReplyError on text that is not an envelope.
     static RetValue GetEntity(const std::optional<std::string>& value);
 
-    // The first step of every reply handler: a transport failure shows its text in a tip, an
-    // envelope error logs its code and shows the system code's tip; otherwise onComplete gets the
-    // inner text.
+    // The first step of every reply handler: a transport failure logs the client's text and shows
+    // the pupil's text for its cause in a tip, an envelope error logs its code and shows the system
+    // code's tip; otherwise onComplete gets the inner text.
     static void Pass(const HttpCallBackArgs& args,
                      const std::function<void(const std::optional<std::string>&)>& onComplete);
 

@@ -13,6 +13,32 @@ namespace rp {
 
 namespace {
 
+HttpFailure FailureOf(CURLcode code)
+{
+    switch (code) {
+        case CURLE_OPERATION_TIMEDOUT:
+            return HttpFailure::TimedOut;
+        case CURLE_FILESIZE_EXCEEDED:
+            return HttpFailure::TooLarge;
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_ISSUER_ERROR:
+            return HttpFailure::BadCertificate;
+        case CURLE_COULDNT_CONNECT:
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+        case CURLE_GOT_NOTHING:
+        case CURLE_RECV_ERROR:
+        case CURLE_SEND_ERROR:
+        case CURLE_PARTIAL_FILE:
+            return HttpFailure::Unreachable;
+        default:
+            return HttpFailure::Other;
+    }
+}
+
 void GlobalInitOnce()
 {
     static std::once_flag once;
@@ -86,6 +112,7 @@ struct CurlHttpClient::Impl {
             if (!saved) {
                 c.Response.HasError = true;
                 c.Response.SaveFailed = true;
+                c.Response.Failure = HttpFailure::SaveFailed;
                 c.Response.ErrorText = saved.error();
             }
             c.Op.Complete(std::move(c.Response));
@@ -106,19 +133,24 @@ struct CurlHttpClient::Impl {
         if (!t->FileError.empty()) {
             response.HasError = true;
             response.SaveFailed = true;
+            response.Failure = HttpFailure::SaveFailed;
             response.ErrorText = t->FileError;
         } else if (t->TooLarge || code == CURLE_FILESIZE_EXCEEDED) {
             response.HasError = true;
+            response.Failure = HttpFailure::TooLarge;
             response.ErrorText = "reply larger than " + std::to_string(t->MaxBody) + " bytes";
         } else if (code != CURLE_OK) {
             response.HasError = true;
+            response.Failure = FailureOf(code);
             response.ErrorText = t->Error[0] ? t->Error : curl_easy_strerror(code);
         } else if (response.Status >= 300 && response.Status < 400) {
             // Only a transfer that follows no redirect ends here.
             response.HasError = true;
+            response.Failure = HttpFailure::Status;
             response.ErrorText = "HTTP/1.1 " + std::to_string(response.Status) + ": a redirect, which is not followed";
         } else if (response.Status >= 400) {
             response.HasError = true;
+            response.Failure = HttpFailure::Status;
             response.ErrorText = "HTTP/1.1 " + std::to_string(response.Status);
         } else if (t->File) {
             // The reply completes once the file is on disk, in a later Poll.

@@ -35,6 +35,18 @@ struct HttpRequest {
     std::filesystem::path SaveTo;
 };
 
+// Why a transfer failed, for the text the user sees; the client's own text goes to the log.
+enum class HttpFailure {
+    None,
+    Unreachable,    // refused, no route, name not found, connection dropped
+    TimedOut,       // a connect, stall or request time-out
+    TooLarge,       // the body passed the size limit
+    BadCertificate, // the server's certificate could not be verified
+    Status,         // an HTTP status of 300 or above
+    SaveFailed,     // the body could not be written to its file
+    Other,
+};
+
 struct HttpResponse {
     // True when the transfer failed or the server answered with a status of 400 or above.
     bool HasError = false;
@@ -42,6 +54,7 @@ struct HttpResponse {
     std::string ErrorText;   // the client's own text, shown to the user as it is
     std::string Body;        // empty on error, and when the body went to SaveTo
     bool SaveFailed = false; // the body could not be written to SaveTo (disk full, no access)
+    HttpFailure Failure = HttpFailure::None;
 };
 
 // Limits on every transfer. The stall time-out ends a transfer that moves no byte for that long;
