@@ -233,8 +233,13 @@ wait-idle
 step 0.5
 wait-idle
 step 1
-screenshot app-song
 texts
+# The new song is the last of the row: bring it into view for the picture.
+drag UIGameListForm/SongList -700 0
+step 1
+drag UIGameListForm/SongList -700 0
+step 1.5
+screenshot app-song
 """
 
 

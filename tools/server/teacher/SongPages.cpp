@@ -39,7 +39,8 @@ void TeacherPages::SongList(Visit& v, const std::string& error, int status)
             s.BindAll(*added, v.Session.TeacherId);
             if (s.Step())
                 body += "<p class=\"notice\">已添加《" + html::Escape(s.Text(0)) + "》：" + std::to_string(s.Int(1)) +
-                        " 个鼓点，约 " + std::to_string(s.Int(2)) + " 秒。学生在应用的课程里就能弹这首曲子。</p>";
+                        " 个鼓点，约 " + std::to_string(s.Int(2)) +
+                        " 秒。学生在应用里这门课程的“练习”中能看到它，学完这门课的基础曲目后就能弹。</p>";
         }
 
     body += "<section><h2>上传 MIDI 曲目</h2><p class=\"muted\">通用 MIDI 鼓谱（鼓在第 10 通道），不超过 1 MB、"
