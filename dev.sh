@@ -31,7 +31,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-gfx-dev fonts-wqy-microhei fonts-noto-cjk fontconfig
   libasio-dev libsdbus-c++-dev librtmidi-dev jackd2 libjack-jackd2-dev
   libmpv-dev libcpp-httplib-dev libtweeny-dev ffmpeg
-  libpq-dev postgresql libicu-dev
+  libpq-dev postgresql libicu-dev libsoundtouch-dev
   xvfb libxtst-dev
   chromium chromium-driver python3-selenium
   clang libclang-rt-14-dev clang-format ccache

@@ -66,6 +66,7 @@ void UIGameListForm::OnOpen(BaseParams* userData)
         JoinFrameList();
         mJoined = true;
     }
+    ShowSpeed();
     courseLevel = static_cast<CourseLevel>(userData ? userData->IntParam1 : 0);
     if (courseLevel == CourseLevel::None) return;
     if (auto title = CourseTitle(courseLevel)) MethodExtensionForScene::SetText(TxtTitle.Get(), *title);
@@ -332,9 +333,27 @@ void UIGameListForm::OnBtnClick(Node* go)
     } else if (go->Name == "BtnPractice") {
         SelectTab(MusicType::Practice);
         RequestSongs();
+    } else if (go->Name == "BtnSlower" || go->Name == "BtnFaster") {
+        ChangeSpeed(go->Name == "BtnFaster");
     } else if (go->Name == "BtnClose" && Svc().UI) {
         Svc().UI->OpenUIForm(UIFormId::UICourseSelect);
     }
+}
+
+void UIGameListForm::ChangeSpeed(bool faster)
+{
+    CacheData* cache = CurrentCache();
+    if (!cache) return;
+    PracticeSpeed speed(cache->PracticeSpeed);
+    if (faster ? speed.Faster() : speed.Slower()) cache->PracticeSpeed = speed.Percent();
+    ShowSpeed();
+}
+
+void UIGameListForm::ShowSpeed()
+{
+    CacheData* cache = CurrentCache();
+    MethodExtensionForScene::SetText(TxtSpeed.Get(),
+                                     PracticeSpeed(cache ? cache->PracticeSpeed : PracticeSpeed::Max).Label());
 }
 
 void UIGameListForm::Register(ComponentRegistry& registry)

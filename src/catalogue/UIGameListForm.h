@@ -11,6 +11,7 @@
 #include "framework/EventUserData.h"
 #include "network/replies/ReplyRecords.h"
 #include "session/CacheData.h"
+#include "session/PracticeSpeed.h"
 #include "ui/UIFormBase.h"
 
 #include <string>
@@ -29,7 +30,7 @@ public:
     using CourseItem = RetCourseListPackageProto::CourseItem;
 
     RP_REFS((Text, TxtTitle), (Node, ContainerCourse), (Node, ContainerSong), (Button, BtnBasic), (Button, BtnPractice),
-            (ScrollRect, songScrollRect), (HorizontalLayoutGroup, layoutGroup))
+            (Text, TxtSpeed), (ScrollRect, songScrollRect), (HorizontalLayoutGroup, layoutGroup))
     // Tab pictures (sprite paths) and the tab buttons that show them.
     std::string ImgBasic, ImgBasicSelected, ImgPractice, ImgPracticeSelected;
 
@@ -85,6 +86,9 @@ private:
     float ContentX() const;
     void SetContentX(float x);
     void OnUpdateCourse(const EventUserData& data);
+    // The practice row: the speed the next song plays at, kept in the session.
+    void ChangeSpeed(bool faster);
+    void ShowSpeed();
 
     BaseParams mLoaderParams;
     std::vector<Ref<UISongItem>> mCards;

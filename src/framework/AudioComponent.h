@@ -34,6 +34,8 @@ public:
     void PlayLocalBGM(const std::string& name, float volume = 1) { mAudioManager->PlayLocalBGM(name, volume); }
     void PauseBGM() { mAudioManager->PauseBGM(); }
     void ResumeBGM() { mAudioManager->ResumeBGM(); }
+    void SetBgSpeed(double speed) { mAudioManager->SetBgSpeed(speed); }
+    double BgSpeed() const { return mAudioManager->BgSpeed(); }
     void StopBGM() { mAudioManager->StopBGM(); }
     void SetNull() { mAudioManager->SetNull(); }
 

@@ -112,6 +112,15 @@ void AudioManager::ResumeBGM()
     if (mBackGround) mBackGround->Resume();
 }
 
+void AudioManager::SetBgSpeed(double speed)
+{
+    mBgSpeed = speed;
+    if (IAudioSource* source = mBackGround ? mBackGround->Source() : nullptr) {
+        source->SetSpeed(speed);
+        mBgSpeed = source->Speed();
+    }
+}
+
 void AudioManager::StopBGM()
 {
     if (mBackGround) mBackGround->Stop();

@@ -40,6 +40,9 @@ public:
     void PlayLocalBGM(const std::string& name, float volume);
     void PauseBGM();
     void ResumeBGM();
+    // The music's speed (clip seconds per real second), kept across tracks; BgTime stays in clip seconds.
+    void SetBgSpeed(double speed);
+    double BgSpeed() const { return mBgSpeed; }
     void StopBGM();
     void SetNull();
 
@@ -61,6 +64,7 @@ private:
     AudioClipSource mClipSource;
     SoundLookup mSoundLookup;
     bool mBgMute = false;
+    double mBgSpeed = 1;
 };
 
 } // namespace rp

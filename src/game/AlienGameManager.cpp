@@ -214,6 +214,7 @@ void AlienGameManager::ResetGameData()
 void AlienGameManager::StartSong(int32_t totalHits)
 {
     ResetGameData();
+    mSlowest = 100;
     SetTotalNodes(totalHits);
     SetTotalScore(2 * totalNodes);
 }

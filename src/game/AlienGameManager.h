@@ -5,6 +5,7 @@
 #include "framework/ZeltoOtherComponent.h"
 #include "score/IHitJudge.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -101,6 +102,10 @@ public:
     // Records sent by completed levels of this scene.
     int32_t RecordsSent() const { return mRecordsSent; }
     void OnRecordSent() { ++mRecordsSent; }
+    // The run played (part of) the song at this speed; below 100 % it is practice: no record.
+    void NoteSpeed(int32_t percent) { mSlowest = std::min(mSlowest, percent); }
+    int32_t SlowestSpeed() const { return mSlowest; }
+    bool PracticeRun() const { return mSlowest < 100; }
 
     void OnAwake() override;
     void OnStart() override;
@@ -126,6 +131,7 @@ private:
     std::vector<double> mPendingTouches;
     std::vector<StrokeTiming> mTimings;
     int32_t mRecordsSent = 0;
+    int32_t mSlowest = 100;
     bool mPaused = false;
 };
 

@@ -76,6 +76,8 @@ void AlienLevel::Complete()
     if (mCompleted || !GameManager) return;
     mCompleted = true;
     if (GameManager->Svc().UI) GameManager->Svc().UI->OpenUIForm(UIFormId::UIGameResult, nullptr);
+    // A slowed run is practice: it neither counts as the song's record nor enters the ranking.
+    if (GameManager->PracticeRun()) return;
 
     CacheData* cache = CurrentCache();
     MusicRecordingProto proto;

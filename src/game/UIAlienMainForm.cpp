@@ -138,6 +138,9 @@ void UIAlienMainForm::Refresh()
     }
     if (isInit) return;
     isInit = true;
+    mSpeed.Set(cache ? cache->PracticeSpeed : PracticeSpeed::Max);
+    ShowSpeed();
+    ApplySpeed();
     if (Svc().Audio && cache && cache->CurrClip) Svc().Audio->PlayBGM(cache->CurrClip, 1.0f);
     if (NotationPlayer* player = Player.Get()) {
         ApplyKitLatencies(*player, cache ? cache->MidiDelay : 0);
@@ -160,7 +163,10 @@ void UIAlienMainForm::OnSongStart(const EventUserData&)
         if (CacheData* cache = CurrentCache()) ApplyKitLatencies(*player, cache->MidiDelay);
         player->Play();
     }
-    if (AlienGameManager* manager = AlienGameManager::Instance()) manager->StartSong(player ? player->TotalHits() : 0);
+    if (AlienGameManager* manager = AlienGameManager::Instance()) {
+        manager->StartSong(player ? player->TotalHits() : 0);
+        manager->NoteSpeed(mSpeed.Percent());
+    }
     RunLeadIn();
 }
 
@@ -339,7 +345,9 @@ void UIAlienMainForm::Resume()
 {
     CacheData* cache = CurrentCache();
     const NoteData* data = cache && cache->CurrNoteData ? cache->CurrNoteData.get() : nullptr;
-    if (!mPause.Resume(ClockNow(), data ? data->bpm : 60.0f, data ? data->numerator : 4)) return;
+    // The count-in runs on the real clock, so at the slowed tempo.
+    const float bpm = float((data ? data->bpm : 60.0f) * mSpeed.Factor());
+    if (!mPause.Resume(ClockNow(), bpm, data ? data->numerator : 4)) return;
     if (Node* panel = GoPause.Get()) panel->SetActive(false);
     RunResumeCount();
 }
@@ -351,8 +359,30 @@ void UIAlienMainForm::ContinueMusic()
         player->DropQueuedStrokes();
         player->Play();
     }
-    if (AlienGameManager* manager = AlienGameManager::Instance()) manager->SetPaused(false);
+    if (AlienGameManager* manager = AlienGameManager::Instance()) {
+        manager->SetPaused(false);
+        manager->NoteSpeed(mSpeed.Percent());
+    }
+    ApplySpeed();
     if (Svc().Audio) Svc().Audio->ResumeBGM();
+}
+
+void UIAlienMainForm::ChangeSpeed(bool faster)
+{
+    if (!(faster ? mSpeed.Faster() : mSpeed.Slower())) return;
+    // The song list starts the next song at this speed too.
+    if (CacheData* cache = CurrentCache()) cache->PracticeSpeed = mSpeed.Percent();
+    ShowSpeed();
+}
+
+void UIAlienMainForm::ShowSpeed()
+{
+    MethodExtensionForScene::SetText(TxtSpeed.Get(), mSpeed.Label());
+}
+
+void UIAlienMainForm::ApplySpeed()
+{
+    if (Svc().Audio) Svc().Audio->SetBgSpeed(mSpeed.Factor());
 }
 
 void UIAlienMainForm::Restart()
@@ -383,6 +413,7 @@ void UIAlienMainForm::Quit()
     if (AlienGameManager* manager = AlienGameManager::Instance()) manager->SetPaused(false);
     // Taking the clip off stops the music, which ends the level with the counts so far.
     if (Svc().Audio) Svc().Audio->SetNull();
+    if (Svc().Audio) Svc().Audio->SetBgSpeed(1.0);
 }
 
 void UIAlienMainForm::AskBack()
@@ -430,6 +461,10 @@ void UIAlienMainForm::OnBtnClick(Node* go)
         Pause();
     else if (go->Name == "BtnResume")
         Resume();
+    else if (go->Name == "BtnSlower")
+        ChangeSpeed(false);
+    else if (go->Name == "BtnFaster")
+        ChangeSpeed(true);
     else if (go->Name == "BtnRestart")
         Restart();
     else if (go->Name == "BtnQuit")
@@ -456,6 +491,7 @@ void UIAlienMainForm::Register(ComponentRegistry& registry)
                                                               .Ref("TxtNormal", &UIAlienMainForm::TxtNormal)
                                                               .Ref("GoPause", &UIAlienMainForm::GoPause)
                                                               .Ref("TxtCountIn", &UIAlienMainForm::TxtCountIn)
+                                                              .Ref("TxtSpeed", &UIAlienMainForm::TxtSpeed)
                                                               .Refs("HitLabels", &UIAlienMainForm::HitLabels));
 }
 

@@ -7,6 +7,7 @@
 #include "game/CountIn.h"
 #include "game/HitLabelPool.h"
 #include "game/LevelPause.h"
+#include "session/PracticeSpeed.h"
 #include "score/HitLevel.h"
 #include "ui/UIFormBase.h"
 
@@ -28,6 +29,8 @@ public:
     Ref<Text> TxtNormal;
     Ref<Node> GoPause;
     Ref<Text> TxtCountIn;
+    // The practice speed in the pause panel (BtnSlower, BtnFaster); it applies when play resumes.
+    Ref<Text> TxtSpeed;
     // Labels for judged notes, children of the staff.
     std::vector<Ref<Node>> HitLabels;
     Ref<NotationPlayer> Player;
@@ -57,6 +60,9 @@ public:
     void Restart();
     void Quit();
     void AskBack();
+    // The panel's speed buttons.
+    void ChangeSpeed(bool faster);
+    const PracticeSpeed& Speed() const { return mSpeed; }
     const LevelPause& PauseState() const { return mPause; }
     const HitLabelPool& Labels() const { return mLabels; }
     // Clicks played by count-ins so far (a view for tests).
@@ -84,6 +90,8 @@ private:
     bool SongRunning() const;
     double ClockNow() const;
     void ShowScore();
+    void ShowSpeed();
+    void ApplySpeed();
     void ComboRule();
     static void Badge(Node* badge, float& time, float dt);
 
@@ -92,6 +100,7 @@ private:
     CountInRun mLeadIn;
     HitLabelPool mLabels;
     int32_t mClicks = 0;
+    PracticeSpeed mSpeed;
 };
 
 } // namespace rp

@@ -7,6 +7,7 @@
 #include "framework/AudioComponent.h"
 #include "framework/GameEntry.h"
 #include "game/AlienGameManager.h"
+#include "session/PracticeSpeed.h"
 #include "game/UIResultRankingItem.h"
 #include "network/cache/LoadSpriteExt.h"
 #include "network/protos/CourseProtos.h"
@@ -49,14 +50,17 @@ void UIGameResultForm::OnOpen(BaseParams*)
     if (AlienGameManager* m = AlienGameManager::Instance()) {
         const TimingSummary timing = TimingSummary::Of(m->Timings());
         ShowTiming(timing, m->PerfectMs, m->GoodMs);
-        OfferCalibration(timing);
+        // A slowed run's offsets are song time, not the kit's delay.
+        if (!m->PracticeRun()) OfferCalibration(timing);
     } else {
         ShowTiming(TimingSummary{}, 50, 100);
     }
 
     CacheData* cache = CurrentCache();
     rp::UserData* user = CurrentUser();
-    if (AlienGameManager::Instance()) {
+    if (AlienGameManager* m = AlienGameManager::Instance(); m && m->PracticeRun()) {
+        ShowPractice(f, m->SlowestSpeed());
+    } else if (AlienGameManager::Instance()) {
         // The score as uploaded: whole points.
         const int32_t accountId = user ? user->AccountId : 0, musicId = cache ? cache->MusicId : 0;
         const auto before = PersonalBest::Get(accountId, musicId);
@@ -127,6 +131,14 @@ bool UIGameResultForm::OfferCalibration(const TimingSummary& summary)
         },
         [] {});
     return true;
+}
+
+void UIGameResultForm::ShowPractice(const Figures& f, int32_t speed)
+{
+    MethodExtensionForScene::SetText(TxtBest.Get(), "练习 " + PracticeSpeed(speed).Label() + "：完美 " +
+                                                        std::to_string(f.Perfect) + "，良好 " + std::to_string(f.Good) +
+                                                        "，失误 " + std::to_string(f.Miss) +
+                                                        "。练习不计成绩，用 100% 速度再玩一次就能记录");
 }
 
 void UIGameResultForm::ShowBest(int32_t score, std::optional<int32_t> previous)

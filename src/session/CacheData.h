@@ -36,6 +36,8 @@ public:
     MusicItem CurrGameItem;
     // Input delay of the instrument in milliseconds.
     int32_t MidiDelay = 0;
+    // Practice speed of the next level in percent of the song's tempo (50 to 100).
+    int32_t PracticeSpeed = 100;
     int32_t MusicId = 0;
     // Set while returning from a result, so the song list keeps its last tab.
     bool IsReturn = false;

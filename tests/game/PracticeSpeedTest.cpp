@@ -1,4 +1,4 @@
-#include "game/PracticeSpeed.h"
+#include "session/PracticeSpeed.h"
 #include "game/TempoLadder.h"
 
 #include <gtest/gtest.h>

@@ -10,6 +10,8 @@ namespace rp {
 // The settings every backend keeps the same way, and the gain and pan they give.
 class AudioSourceBase : public IAudioSource {
 public:
+    void SetSpeed(double speed) override { mSpeed = std::clamp(speed, 0.25, 4.0); }
+    double Speed() const override { return mSpeed; }
     void SetVolume(float volume) override
     {
         mVolume = std::clamp(volume, 0.f, 1.f);
@@ -69,6 +71,7 @@ protected:
     virtual void Apply() {}
 
     bool mLoop = false;
+    double mSpeed = 1;
 
 private:
     float mVolume = 1;

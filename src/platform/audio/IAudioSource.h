@@ -30,6 +30,11 @@ public:
     // new clip, and after the clip has ended.
     virtual double Time() const = 0;
 
+    // Clip seconds played per real second (0.5 takes twice as long, at the same pitch); Time()
+    // stays in clip seconds. Clamped to 0.25..4; 1 for a new output.
+    virtual void SetSpeed(double speed) = 0;
+    virtual double Speed() const = 0;
+
     // 0 to 1.
     virtual void SetVolume(float volume) = 0;
     virtual float Volume() const = 0;

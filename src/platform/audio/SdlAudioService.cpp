@@ -3,11 +3,13 @@
 #include "engine/Log.h"
 #include "platform/audio/AudioSourceBase.h"
 #include "platform/audio/MusicClock.h"
+#include "platform/audio/TimeStretch.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <mutex>
@@ -109,15 +111,26 @@ public:
     {
         if (!mClip) return;
         if (mPaused && Mix_Playing(mChannel)) {
+            if (mSpeed != mPlaySpeed && Stretchable()) {
+                // A new speed applies from where the music stands.
+                StartAt(Time());
+                return;
+            }
             mPaused = false;
             mClock.SetPaused(false, SDL_GetPerformanceCounter());
             Mix_Resume(mChannel);
+            return;
+        }
+        if (mSpeed != 1.0 && Stretchable()) {
+            StartAt(0);
             return;
         }
         // Halting removes the channel's effects and ends its callbacks, so the reset below cannot
         // race with the audio thread.
         Mix_HaltChannel(mChannel);
         mPaused = false;
+        mStreamed = false;
+        mPlaySpeed = 1.0;
         mClock.Reset();
         Mix_RegisterEffect(mChannel, &SdlSource::CountFrames, nullptr, this);
         ApplyPan();
@@ -141,12 +154,19 @@ public:
         mClock.Reset();
         mPaused = false;
         mStarted = false;
+        mStreamed = false;
     }
-    bool IsPlaying() const override { return mStarted && !mPaused && Mix_Playing(mChannel) != 0; }
+    bool IsPlaying() const override
+    {
+        return mStarted && !mPaused && Mix_Playing(mChannel) != 0 && !(mStreamed && mStreamEnded.load());
+    }
     double Time() const override
     {
         if (!mStarted || !mClip || !Mix_Playing(mChannel)) return 0;
+        if (mStreamed && mStreamEnded.load()) return 0;
         double t = mClock.Seconds(SDL_GetPerformanceCounter()) - mCore->OutputLatency.load();
+        // The clock counts frames heard; at a speed each holds that much of the clip.
+        if (mStreamed) t = mStreamFrom + std::max(0.0, t) * mPlaySpeed;
         double len = mClip->Length();
         if (len <= 0) return 0;
         if (mLoop) return std::fmod(std::max(0.0, t), len);
@@ -171,6 +191,53 @@ private:
         Mix_SetPanning(mChannel, left, right);
     }
 
+    // Plays the clip's samples through the stretcher on a silent looping carrier, from `from`
+    // seconds into the clip at the current speed.
+    void StartAt(double from)
+    {
+        Mix_HaltChannel(mChannel);
+        auto* chunk = static_cast<SdlClip*>(mClip.get())->Chunk;
+        if (!mStretch) mStretch = std::make_unique<TimeStretch>(mCore->Rate, mCore->Channels);
+        const size_t samples = chunk->alen / sizeof(int16_t);
+        const auto frame = uint64_t(std::max(0.0, from) * mCore->Rate);
+        mStretch->Start({reinterpret_cast<const int16_t*>(chunk->abuf), samples}, frame, mSpeed, mLoop);
+        mStreamFrom = double(frame) / mCore->Rate;
+        mPlaySpeed = mStretch->Speed();
+        mStreamEnded = false;
+        mStreamed = true;
+        mPaused = false;
+        mClock.Reset();
+        Mix_RegisterEffect(mChannel, &SdlSource::Stretch, nullptr, this);
+        Mix_RegisterEffect(mChannel, &SdlSource::CountFrames, nullptr, this);
+        ApplyPan();
+        Mix_Volume(mChannel, VolumeOf(EffectiveGain()));
+        if (Mix_PlayChannel(mChannel, Carrier(), -1) < 0) {
+            Log::Error("audio: cannot play " + mClip->Name() + ": " + Mix_GetError());
+            return;
+        }
+        mStarted = true;
+    }
+
+    // The stretcher reads 16-bit samples, which is what the mixer is opened with.
+    bool Stretchable() const { return mCore->BytesPerFrame == 2 * mCore->Channels; }
+
+    // Silence for the stretched sound to be written over, shared by every output.
+    static Mix_Chunk* Carrier()
+    {
+        static std::array<uint8_t, 16384> silence{};
+        static Mix_Chunk* chunk = Mix_QuickLoad_RAW(silence.data(), Uint32(silence.size()));
+        return chunk;
+    }
+
+    // Audio thread.
+    static void Stretch(int, void* stream, int len, void* self)
+    {
+        auto* s = static_cast<SdlSource*>(self);
+        std::span<int16_t> out(static_cast<int16_t*>(stream), size_t(len) / sizeof(int16_t));
+        s->mStretch->Render(out);
+        if (s->mStretch->Ended()) s->mStreamEnded = true;
+    }
+
     // Audio thread.
     static void CountFrames(int, void*, int len, void* self)
     {
@@ -184,6 +251,12 @@ private:
     std::shared_ptr<AudioClip> mClip;
     bool mStarted = false;
     bool mPaused = false;
+    // Playing through the stretcher, from this many clip seconds at this speed.
+    bool mStreamed = false;
+    double mStreamFrom = 0;
+    double mPlaySpeed = 1.0;
+    std::atomic<bool> mStreamEnded{false};
+    std::unique_ptr<TimeStretch> mStretch;
 };
 
 } // namespace

@@ -67,6 +67,16 @@ public:
         mState = State::Stopped;
         mOffset = 0;
     }
+    void SetSpeed(double speed) override
+    {
+        // The position so far was played at the old speed.
+        if (mState == State::Playing) {
+            double now = mService->Read();
+            mOffset = Raw(now);
+            mStartedAt = now;
+        }
+        AudioSourceBase::SetSpeed(speed);
+    }
     bool IsPlaying() const override { return mState == State::Playing && !Ended(mService->Read()); }
     double Time() const override
     {
@@ -85,7 +95,7 @@ public:
 private:
     enum class State { Stopped, Playing, Paused };
 
-    double Raw(double now) const { return mOffset + std::max(0.0, now - mStartedAt); }
+    double Raw(double now) const { return mOffset + std::max(0.0, now - mStartedAt) * mSpeed; }
     double Wrap(double t) const
     {
         double len = mClip ? mClip->Length() : 0;

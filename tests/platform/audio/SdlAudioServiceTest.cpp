@@ -79,6 +79,36 @@ TEST_F(SdlAudioTest, ThePlayPositionAdvancesAndNeverGoesBackwards)
     EXPECT_EQ(source->Time(), 0.0);
 }
 
+TEST_F(SdlAudioTest, ASlowedClipPlaysToItsEndAndANewSpeedResumesWhereItStood)
+{
+    auto clip = mService->Decode("tone", Wav(0.4));
+    ASSERT_NE(clip, nullptr);
+    auto source = mService->CreateSource();
+    source->SetClip(clip);
+    source->SetSpeed(0.5);
+    source->Play();
+    EXPECT_TRUE(source->IsPlaying());
+    ASSERT_TRUE(Eventually([&] { return source->Time() > 0.02; })) << "the stretcher feeds the mixer";
+    source->Pause();
+    const double paused = source->Time();
+    EXPECT_LT(paused, clip->Length());
+    source->SetSpeed(1.0);
+    source->Play();
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_NEAR(source->Time(), paused, 0.001) << "no jump at the change";
+    double last = 0;
+    EXPECT_TRUE(Eventually([&] {
+        const double t = source->Time();
+        if (source->IsPlaying()) {
+            EXPECT_GE(t, last);
+            last = t;
+        }
+        return !source->IsPlaying();
+    })) << "a stretched clip that does not loop ends";
+    EXPECT_EQ(source->Time(), 0.0);
+    EXPECT_GT(last, paused);
+}
+
 TEST_F(SdlAudioTest, AShortClipEndsAndManyOutputsCanPlayAtOnce)
 {
     auto clip = mService->Decode("blip", Wav(0.05));

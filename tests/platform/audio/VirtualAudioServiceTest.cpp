@@ -57,6 +57,40 @@ TEST_F(VirtualAudioTest, ThePositionFollowsTheClock)
     }
 }
 
+TEST_F(VirtualAudioTest, ASlowerSpeedStretchesRealTimeAndChangesMakeNoJump)
+{
+    auto source = mService.CreateSource();
+    source->SetClip(mService.MakeClip("song", 10));
+    EXPECT_DOUBLE_EQ(source->Speed(), 1.0);
+    source->SetSpeed(0.5);
+    source->Play(); // at 0
+    struct Step {
+        std::string Do;
+        double Speed;
+        double Now;
+        bool Playing;
+        double Time;
+    };
+    const std::vector<Step> steps = {
+        {"", 0, 4, true, 2},          {"speed", 1.0, 4, true, 2},  {"", 0, 5, true, 3},
+        {"pause", 0, 5, false, 3},    {"speed", 0.7, 9, false, 3}, {"play", 0, 9, true, 3},
+        {"", 0, 18, true, 9.3},       {"", 0, 19, false, 0}, // 3 + 10 * 0.7 reaches the end
+        {"speed", 0.1, 19, false, 0},
+    };
+    for (const auto& s : steps) {
+        mNow = s.Now;
+        if (s.Do == "pause")
+            source->Pause();
+        else if (s.Do == "play")
+            source->Play();
+        else if (s.Do == "speed")
+            source->SetSpeed(s.Speed);
+        EXPECT_EQ(source->IsPlaying(), s.Playing) << s.Do << " at " << s.Now;
+        EXPECT_NEAR(source->Time(), s.Time, 1e-9) << s.Do << " at " << s.Now;
+    }
+    EXPECT_DOUBLE_EQ(source->Speed(), 0.25); // clamped
+}
+
 TEST_F(VirtualAudioTest, ALoopingClipWrapsAndNeverEnds)
 {
     auto source = mService.CreateSource();

@@ -1,4 +1,4 @@
-#include "game/PracticeSpeed.h"
+#include "session/PracticeSpeed.h"
 
 #include <algorithm>
 

@@ -1,0 +1,95 @@
+#include "platform/audio/TimeStretch.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace rp::test {
+namespace {
+
+constexpr int kStretchRate = 44100;
+
+std::vector<int16_t> StereoSine(double hz, double seconds)
+{
+    const auto frames = size_t(seconds * kStretchRate);
+    std::vector<int16_t> pcm(frames * 2);
+    for (size_t i = 0; i < frames; ++i)
+        pcm[2 * i] = pcm[2 * i + 1] = int16_t(std::lround(12000 * std::sin(2 * M_PI * hz * double(i) / kStretchRate)));
+    return pcm;
+}
+
+// Every frame the stretcher gives, in callback-sized blocks.
+std::vector<int16_t> RenderAll(TimeStretch& s, size_t block = 1024)
+{
+    std::vector<int16_t> out, buf(block * 2);
+    for (int guard = 0; guard < 100000 && !s.Ended(); ++guard) {
+        const size_t got = s.Render(buf);
+        out.insert(out.end(), buf.begin(), buf.begin() + std::ptrdiff_t(got * 2));
+    }
+    return out;
+}
+
+// Frequency from rising zero crossings of the left channel over the steady middle.
+double Frequency(const std::vector<int16_t>& pcm)
+{
+    const size_t frames = pcm.size() / 2, from = frames / 4, to = frames * 3 / 4;
+    int crossings = 0;
+    size_t first = 0, last = 0;
+    for (size_t i = from + 1; i < to; ++i)
+        if (pcm[2 * (i - 1)] < 0 && pcm[2 * i] >= 0) {
+            if (crossings == 0) first = i;
+            last = i;
+            ++crossings;
+        }
+    return crossings > 1 ? double(crossings - 1) * kStretchRate / double(last - first) : 0;
+}
+
+TEST(TimeStretchTest, SlowerKeepsThePitchAndStretchesTheLength)
+{
+    const auto pcm = StereoSine(440, 2.0);
+    for (double speed : {0.5, 0.7, 0.9}) {
+        TimeStretch s(kStretchRate, 2);
+        s.Start(pcm, 0, speed, false);
+        const auto out = RenderAll(s);
+        const double seconds = double(out.size() / 2) / kStretchRate;
+        EXPECT_NEAR(seconds, 2.0 / speed, 2.0 / speed * 0.02) << speed;
+        EXPECT_NEAR(Frequency(out), 440, 440 * 0.01) << speed;
+        EXPECT_TRUE(s.Ended());
+    }
+}
+
+TEST(TimeStretchTest, FullSpeedCopiesTheSamplesFromTheStartFrame)
+{
+    const auto pcm = StereoSine(440, 0.5);
+    TimeStretch s(kStretchRate, 2);
+    s.Start(pcm, 1000, 1.0, false);
+    const auto out = RenderAll(s, 333);
+    ASSERT_EQ(out.size(), pcm.size() - 2000);
+    EXPECT_TRUE(std::equal(out.begin(), out.end(), pcm.begin() + 2000));
+    std::vector<int16_t> buf(64, 5);
+    EXPECT_EQ(s.Render(buf), 0u);
+    for (int16_t v : buf) EXPECT_EQ(v, 0) << "silence after the end";
+}
+
+TEST(TimeStretchTest, ALoopNeverEndsAndEmptyOrPastTheEndEndsAtOnce)
+{
+    const auto pcm = StereoSine(440, 0.1);
+    TimeStretch loop(kStretchRate, 2);
+    loop.Start(pcm, 0, 0.5, true);
+    std::vector<int16_t> buf(2048);
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(loop.Render(buf), 1024u);
+    EXPECT_FALSE(loop.Ended());
+
+    TimeStretch empty(kStretchRate, 2);
+    empty.Start({}, 0, 0.5, false);
+    EXPECT_TRUE(empty.Ended());
+    EXPECT_EQ(empty.Render(buf), 0u);
+    TimeStretch past(kStretchRate, 2);
+    past.Start(pcm, 1u << 30, 1.0, false);
+    EXPECT_EQ(past.Render(buf), 0u);
+    EXPECT_TRUE(past.Ended());
+}
+
+} // namespace
+} // namespace rp::test
