@@ -383,6 +383,7 @@ void UIAlienMainForm::ShowSpeed()
 void UIAlienMainForm::ApplySpeed()
 {
     if (Svc().Audio) Svc().Audio->SetBgSpeed(mSpeed.Factor());
+    if (NotationPlayer* player = Player.Get()) player->PlaySpeed = mSpeed.Factor();
 }
 
 void UIAlienMainForm::Restart()

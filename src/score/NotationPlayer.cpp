@@ -199,7 +199,7 @@ void NotationPlayer::Step()
     if (SongTime)
         totalTime = static_cast<float>(SongTime());
     else
-        totalTime = (GameEntry::Audio ? GameEntry::Audio->BgTime() : 0.0f) + InputDelayMs / 1000.0f;
+        totalTime = (GameEntry::Audio ? GameEntry::Audio->BgTime() : 0.0f) + float(InputDelayMs / 1000.0 * PlaySpeed);
     const float now = totalTime - startOffset;
     const float drawn = now + PictureOffsetMs / 1000.0f;
     if (Node* container = connect.Get()) container->Rect().anchoredPosition.x = startX - speed * drawn;
@@ -253,7 +253,7 @@ void NotationPlayer::JudgeStroke(std::optional<double> playedAt)
     if (playedAt)
         if (World* world = GetWorld()) {
             const double age = world->GetClock().Now() - *playedAt;
-            if (age > 0) songTime = static_cast<float>(double(totalTime) - age);
+            if (age > 0) songTime = static_cast<float>(double(totalTime) - age * PlaySpeed);
         }
     const float now = songTime - startOffset;
     mLastStrokeTime = now;

@@ -55,6 +55,9 @@ public:
     // InputDelayMs (the cached input delay, set by the host screen).
     std::function<double()> SongTime;
     int32_t InputDelayMs = 0;
+    // Song seconds per real second (a practice speed): a stroke's age and the input delay are
+    // real time, so they count for this much song time.
+    double PlaySpeed = 1.0;
     // How late the display shows a picture (the kit's picture offset): the notes are drawn that
     // much earlier; strokes are judged at the song time all the same.
     int32_t PictureOffsetMs = 0;
