@@ -98,6 +98,14 @@ void FillHudPaused(UIComponent& ui)
         if (Node* panel = hud->GoPause.Get()) panel->SetActive(true);
 }
 
+// Paused to practise slower: the speed chosen in the panel shows beside its buttons.
+void FillHudPausedSlower(UIComponent& ui)
+{
+    FillHudPaused(ui);
+    if (auto* hud = Opened<UIAlienMainForm>(ui, UIFormId::UIAlienMain))
+        MethodExtensionForScene::SetText(hud->TxtSpeed.Get(), "70%");
+}
+
 } // namespace
 
 void AddPlayGallery()
@@ -121,6 +129,17 @@ void AddPlayGallery()
                     [](UIComponent& ui) { ui.OpenUIForm(UIFormId::UIAlienMain); }, FillHudPlaying});
     UIGallery::Add({"UIAlienMainForm-paused", UIFormId::UIAlienMain,
                     [](UIComponent& ui) { ui.OpenUIForm(UIFormId::UIAlienMain); }, FillHudPaused});
+    UIGallery::Add({"UIAlienMainForm-paused-slower", UIFormId::UIAlienMain,
+                    [](UIComponent& ui) { ui.OpenUIForm(UIFormId::UIAlienMain); }, FillHudPausedSlower});
+    UIGallery::Add({"UIGameResultForm-practice", UIFormId::UIGameResult,
+                    [](UIComponent& ui) { ui.OpenUIForm(UIFormId::UIGameResult); },
+                    [](UIComponent& ui) {
+                        auto* form = Opened<UIGameResultForm>(ui, UIFormId::UIGameResult);
+                        if (!form) return;
+                        const UIGameResultForm::Figures f{24, 26, 13, 13, 0, 0, 100};
+                        form->Show(f);
+                        form->ShowPractice(f, 50);
+                    }});
     UIGallery::Add({"UIGameResultForm", UIFormId::UIGameResult,
                     [](UIComponent& ui) { ui.OpenUIForm(UIFormId::UIGameResult); },
                     [](UIComponent& ui) {
