@@ -3,6 +3,7 @@
 #include "engine/Node.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "ui/Palette.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,12 +11,6 @@
 namespace rp {
 
 namespace {
-
-const Color kInk = Color::FromBytes(0x2b, 0x23, 0x40);
-const Color kMuted = Color::FromBytes(0x5e, 0x56, 0x73);
-const Color kTrack = Color::FromBytes(0xe9, 0xe4, 0xf7);
-const Color kViolet = Color::FromBytes(0x5b, 0x3f, 0xd9);
-const Color kSunny = Color::FromBytes(0xff, 0xb0, 0x20);
 
 // Areas inside the node, from its top-left corner, in canvas units.
 constexpr float kBarsTop = 52, kBarsHeight = 88;
@@ -55,7 +50,7 @@ Node* ProgressCharts::Label(const std::string& name, int size)
     auto* text = n->AddComponent<Text>();
     text->FontSize = size;
     text->RaycastTarget = false;
-    text->SetColor(kMuted);
+    text->SetColor(palette::InkMuted);
     return n;
 }
 
@@ -92,7 +87,7 @@ void ProgressCharts::Show(const RetGameProgressProto& p)
     Place(headline, 0, 0, width, 44);
     auto* headText = headline->GetComponent<Text>();
     headText->SetText(mHeadline);
-    headText->SetColor(kInk);
+    headText->SetColor(palette::Ink);
     headText->Alignment = mEmpty ? TextAnchor::MiddleCenter : TextAnchor::MiddleLeft;
     if (mEmpty) Place(headline, 0, 0, width, kLinesTop + kLinesHeight);
     for (const char* name : {"DaysCaption", "RunsCaption"})
@@ -114,7 +109,8 @@ void ProgressCharts::Show(const RetGameProgressProto& p)
         Node* bar = Image("Day");
         Place(bar, static_cast<float>(i) * slot + slot * 0.15f, kBarsTop + kBarsHeight - h, slot * 0.7f, h);
         const bool today = i + 1 == p.Days.size();
-        bar->GetComponent<rp::Image>()->SetColor(share > 0 ? (today ? kSunny : kViolet) : kTrack);
+        bar->GetComponent<rp::Image>()->SetColor(share > 0 ? (today ? palette::Sunny : palette::Violet)
+                                                           : palette::Track);
     }
     Node* days = label("DaysCaption", 28);
     Place(days, 0, kBarsTop + kBarsHeight + 4, width, 36);
@@ -124,10 +120,10 @@ void ProgressCharts::Show(const RetGameProgressProto& p)
     // The last runs: accuracy and mean offset, each a line of dots and segments.
     Node* track = Image("LinesTrack");
     Place(track, 0, kLinesTop, width, kLinesHeight);
-    track->GetComponent<rp::Image>()->SetColor(kTrack);
+    track->GetComponent<rp::Image>()->SetColor(palette::Track);
     Node* middle = Image("OnTime");
     Place(middle, 0, kLinesTop + kLinesHeight / 2 - 1, width, 2);
-    middle->GetComponent<rp::Image>()->SetColor(Color::FromBytes(0xd9, 0xd3, 0xe8));
+    middle->GetComponent<rp::Image>()->SetColor(palette::FieldLine);
     const size_t n = p.Sessions.size();
     const float step = n > 1 ? (width - 16) / static_cast<float>(n - 1) : 0;
     auto xOf = [&](size_t i) { return 8 + static_cast<float>(i) * step; };
@@ -165,13 +161,13 @@ void ProgressCharts::Show(const RetGameProgressProto& p)
         [&](const RetGameProgressProto::Session& s) {
             return kLinesTop + kLinesHeight * (1 - std::clamp(s.Accuracy, 0.0f, 100.0f) / 100.0f);
         },
-        [](const RetGameProgressProto::Session&) { return true; }, kViolet, mAccuracyPoints);
+        [](const RetGameProgressProto::Session&) { return true; }, palette::Violet, mAccuracyPoints);
     line(
         [&](const RetGameProgressProto::Session& s) {
             const float m = std::clamp(*s.TimingMean, -kOffsetRangeMs, kOffsetRangeMs);
             return kLinesTop + kLinesHeight / 2 * (1 - m / kOffsetRangeMs);
         },
-        [](const RetGameProgressProto::Session& s) { return s.TimingMean.has_value(); }, kSunny, mOffsetPoints);
+        [](const RetGameProgressProto::Session& s) { return s.TimingMean.has_value(); }, palette::Sunny, mOffsetPoints);
     Node* runs = label("RunsCaption", 28);
     Place(runs, 0, kLinesTop + kLinesHeight + 4, width, 36);
     runs->GetComponent<Text>()->SetText("最近" + std::to_string(n) + "次：紫线准确率，黄线偏差（上晚下早）");

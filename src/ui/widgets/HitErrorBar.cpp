@@ -2,6 +2,7 @@
 
 #include "engine/Node.h"
 #include "engine/ui/Image.h"
+#include "ui/Palette.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,13 +11,12 @@ namespace rp {
 
 namespace {
 
-// The palette's Track, the accent Violet at two strengths, Ink and Sunny.
-const Color kTrack = Color::FromBytes(0xe9, 0xe4, 0xf7);
-const Color kGoodBand = Color::FromBytes(0xd6, 0xcd, 0xf5);
-const Color kPerfectBand = Color::FromBytes(0xb9, 0xaa, 0xf0);
-const Color kBar = Color::FromBytes(0x5b, 0x3f, 0xd9);
-const Color kCentre = Color::FromBytes(0x2b, 0x23, 0x40);
-const Color kMean = Color::FromBytes(0xff, 0xb0, 0x20);
+const Color kTrack = palette::Track;
+const Color kGoodBand = palette::VioletPale;
+const Color kPerfectBand = palette::VioletSoft;
+const Color kBar = palette::Violet;
+const Color kCentre = palette::Ink;
+const Color kMean = palette::Sunny;
 
 // Across the bar, 0 at 150 ms early and 1 at 150 ms late.
 float Across(double ms)
