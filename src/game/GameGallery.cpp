@@ -98,12 +98,14 @@ void FillHudPaused(UIComponent& ui)
         if (Node* panel = hud->GoPause.Get()) panel->SetActive(true);
 }
 
-// Paused to practise slower: the speed chosen in the panel shows beside its buttons.
+// Paused to practise slower with the tempo ladder on: the speed shows beside its buttons.
 void FillHudPausedSlower(UIComponent& ui)
 {
     FillHudPaused(ui);
-    if (auto* hud = Opened<UIAlienMainForm>(ui, UIFormId::UIAlienMain))
+    if (auto* hud = Opened<UIAlienMainForm>(ui, UIFormId::UIAlienMain)) {
         MethodExtensionForScene::SetText(hud->TxtSpeed.Get(), "70%");
+        if (Toggle* ladder = hud->TgLadder.Get()) ladder->SetIsOnWithoutNotify(true);
+    }
 }
 
 } // namespace
@@ -139,6 +141,15 @@ void AddPlayGallery()
                         const UIGameResultForm::Figures f{24, 26, 13, 13, 0, 0, 100};
                         form->Show(f);
                         form->ShowPractice(f, 50);
+                    }});
+    UIGallery::Add({"UIGameResultForm-ladder", UIFormId::UIGameResult,
+                    [](UIComponent& ui) { ui.OpenUIForm(UIFormId::UIGameResult); },
+                    [](UIComponent& ui) {
+                        auto* form = Opened<UIGameResultForm>(ui, UIFormId::UIGameResult);
+                        if (!form) return;
+                        const UIGameResultForm::Figures f{24, 26, 13, 12, 0, 1, 92};
+                        form->Show(f);
+                        form->ShowPractice(f, 70, 75);
                     }});
     UIGallery::Add({"UIGameResultForm", UIFormId::UIGameResult,
                     [](UIComponent& ui) { ui.OpenUIForm(UIFormId::UIGameResult); },

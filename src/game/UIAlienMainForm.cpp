@@ -62,6 +62,8 @@ void UIAlienMainForm::OnInit(BaseParams*)
     if (Node* area = TouchArea.Get())
         if (auto* relay = EventTriggerRelay::Attach(area)) relay->onDown.Add(this, &UIAlienMainForm::OnTouch);
     mLabels.Bind(HitLabels);
+    if (Toggle* ladder = TgLadder.Get())
+        ladder->OnValueChanged.Add(Handler<void(bool)>(this, &UIAlienMainForm::OnLadder));
     if (NotationPlayer* player = Player.Get()) {
         Ref<UIAlienMainForm> self(this);
         player->NoteSettled = [self](HitLevel level, float delta) {
@@ -98,6 +100,8 @@ void UIAlienMainForm::OnBeforeDestroy()
 {
     if (NotationPlayer* player = Player.Get()) player->Pause();
     Listen(false);
+    if (Toggle* ladder = TgLadder.Get())
+        ladder->OnValueChanged.Remove(Handler<void(bool)>(this, &UIAlienMainForm::OnLadder));
     if (Node* area = TouchArea.Get())
         if (auto* relay = area->GetComponent<EventTriggerListener>())
             relay->onDown.Remove(this, &UIAlienMainForm::OnTouch);
@@ -140,6 +144,7 @@ void UIAlienMainForm::Refresh()
     isInit = true;
     mSpeed.Set(cache ? cache->PracticeSpeed : PracticeSpeed::Max);
     ShowSpeed();
+    if (Toggle* ladder = TgLadder.Get()) ladder->SetIsOnWithoutNotify(cache && cache->TempoLadder);
     ApplySpeed();
     if (Svc().Audio && cache && cache->CurrClip) Svc().Audio->PlayBGM(cache->CurrClip, 1.0f);
     if (NotationPlayer* player = Player.Get()) {
@@ -375,6 +380,11 @@ void UIAlienMainForm::ChangeSpeed(bool faster)
     ShowSpeed();
 }
 
+void UIAlienMainForm::OnLadder(bool on)
+{
+    if (CacheData* cache = CurrentCache()) cache->TempoLadder = on;
+}
+
 void UIAlienMainForm::ShowSpeed()
 {
     MethodExtensionForScene::SetText(TxtSpeed.Get(), mSpeed.Label());
@@ -493,6 +503,7 @@ void UIAlienMainForm::Register(ComponentRegistry& registry)
                                                               .Ref("GoPause", &UIAlienMainForm::GoPause)
                                                               .Ref("TxtCountIn", &UIAlienMainForm::TxtCountIn)
                                                               .Ref("TxtSpeed", &UIAlienMainForm::TxtSpeed)
+                                                              .Ref("TgLadder", &UIAlienMainForm::TgLadder)
                                                               .Refs("HitLabels", &UIAlienMainForm::HitLabels));
 }
 

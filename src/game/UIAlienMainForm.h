@@ -3,6 +3,7 @@
 #include "engine/Ref.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "framework/EventUserData.h"
 #include "game/CountIn.h"
 #include "game/HitLabelPool.h"
@@ -31,6 +32,8 @@ public:
     Ref<Text> TxtCountIn;
     // The practice speed in the pause panel (BtnSlower, BtnFaster); it applies when play resumes.
     Ref<Text> TxtSpeed;
+    // The tempo ladder: on, each finished run sets the next one's speed from its pass rate.
+    Ref<Toggle> TgLadder;
     // Labels for judged notes, children of the staff.
     std::vector<Ref<Node>> HitLabels;
     Ref<NotationPlayer> Player;
@@ -91,6 +94,7 @@ private:
     double ClockNow() const;
     void ShowScore();
     void ShowSpeed();
+    void OnLadder(bool on);
     void ApplySpeed();
     void ComboRule();
     static void Badge(Node* badge, float& time, float dt);

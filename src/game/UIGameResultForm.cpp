@@ -7,6 +7,7 @@
 #include "framework/AudioComponent.h"
 #include "framework/GameEntry.h"
 #include "game/AlienGameManager.h"
+#include "game/TempoLadder.h"
 #include "session/PracticeSpeed.h"
 #include "game/UIResultRankingItem.h"
 #include "network/cache/LoadSpriteExt.h"
@@ -58,8 +59,14 @@ void UIGameResultForm::OnOpen(BaseParams*)
 
     CacheData* cache = CurrentCache();
     rp::UserData* user = CurrentUser();
+    // The ladder sets the next run's speed from this run's pass rate.
+    std::optional<int32_t> next;
+    if (cache && cache->TempoLadder && AlienGameManager::Instance()) {
+        next = TempoLadder().Next(cache->PracticeSpeed, f.PassRate);
+        cache->PracticeSpeed = *next;
+    }
     if (AlienGameManager* m = AlienGameManager::Instance(); m && m->PracticeRun()) {
-        ShowPractice(f, m->SlowestSpeed());
+        ShowPractice(f, m->SlowestSpeed(), next);
     } else if (AlienGameManager::Instance()) {
         // The score as uploaded: whole points.
         const int32_t accountId = user ? user->AccountId : 0, musicId = cache ? cache->MusicId : 0;
@@ -67,6 +74,9 @@ void UIGameResultForm::OnOpen(BaseParams*)
         const int32_t score = static_cast<int32_t>(f.Score);
         PersonalBest::Record(accountId, musicId, {score, f.PassRate});
         ShowBest(score, before ? std::optional<int32_t>(before->Score) : std::nullopt);
+        if (next && *next < PracticeSpeed::Max && TxtBest)
+            MethodExtensionForScene::SetText(TxtBest.Get(), TxtBest->GetText() + "。阶梯练习：下一遍速度 " +
+                                                                PracticeSpeed(*next).Label());
     } else {
         ShowBest(static_cast<int32_t>(f.Score), std::nullopt);
     }
@@ -133,12 +143,15 @@ bool UIGameResultForm::OfferCalibration(const TimingSummary& summary)
     return true;
 }
 
-void UIGameResultForm::ShowPractice(const Figures& f, int32_t speed)
+void UIGameResultForm::ShowPractice(const Figures& f, int32_t speed, std::optional<int32_t> next)
 {
-    MethodExtensionForScene::SetText(TxtBest.Get(), "练习 " + PracticeSpeed(speed).Label() + "：完美 " +
-                                                        std::to_string(f.Perfect) + "，良好 " + std::to_string(f.Good) +
-                                                        "，失误 " + std::to_string(f.Miss) +
-                                                        "。练习不计成绩，用 100% 速度再玩一次就能记录");
+    std::string line = "练习 " + PracticeSpeed(speed).Label() + "：完美 " + std::to_string(f.Perfect) + "，良好 " +
+                       std::to_string(f.Good) + "，失误 " + std::to_string(f.Miss) + "。";
+    if (next)
+        line += "阶梯练习：下一遍速度 " + PracticeSpeed(*next).Label() + "，再来一遍吧";
+    else
+        line += "练习不计成绩，用 100% 速度再玩一次就能记录";
+    MethodExtensionForScene::SetText(TxtBest.Get(), line);
 }
 
 void UIGameResultForm::ShowBest(int32_t score, std::optional<int32_t> previous)

@@ -38,6 +38,8 @@ public:
     int32_t MidiDelay = 0;
     // Practice speed of the next level in percent of the song's tempo (50 to 100).
     int32_t PracticeSpeed = 100;
+    // The tempo ladder is on: each finished run sets the next run's practice speed.
+    bool TempoLadder = false;
     int32_t MusicId = 0;
     // Set while returning from a result, so the song list keeps its last tab.
     bool IsReturn = false;

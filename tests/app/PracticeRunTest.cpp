@@ -131,6 +131,10 @@ protected:
         NotationPlayer* player = Form<UIAlienMainForm>(UIFormId::UIAlienMain)->Player.Get();
         ASSERT_NE(player, nullptr);
         EXPECT_DOUBLE_EQ(GameEntry::Audio->BgSpeed(), factor);
+        if (Toggle* ladder = Form<UIAlienMainForm>(UIFormId::UIAlienMain)->TgLadder.Get())
+            EXPECT_EQ(ladder->IsOn(), GameEntry::Data->Cache()->TempoLadder);
+        else
+            ADD_FAILURE() << "the pause panel has no TgLadder";
         // The real time at which the song's time was 0.
         const double songStart = Now() - GameEntry::Audio->BgTime() / factor;
         const float offset = player->StartOffset();
@@ -197,6 +201,8 @@ TEST_F(PracticeRunTest, HalfSpeedWithStrokesAtTwiceTheIntervalsCountsAsFullSpeed
         EXPECT_EQ(list->TxtSpeed->GetText(), label);
     }
     EXPECT_EQ(GameEntry::Data->Cache()->PracticeSpeed, 50);
+    // With the tempo ladder on, a clean run speeds the next one up by a step.
+    GameEntry::Data->Cache()->TempoLadder = true;
     RunCounts half;
     ASSERT_NO_FATAL_FAILURE(PlayFirstSong(0.5, half));
     half.RecordsSent = full.RecordsSent; // the server's records tell, below
@@ -209,9 +215,11 @@ TEST_F(PracticeRunTest, HalfSpeedWithStrokesAtTwiceTheIntervalsCountsAsFullSpeed
     EXPECT_NE(best.find("练习"), std::string::npos) << best;
     EXPECT_NE(best.find("50%"), std::string::npos) << best;
     EXPECT_NE(best.find("完美 " + std::to_string(half.Perfect)), std::string::npos) << best;
+    EXPECT_NE(best.find("下一遍速度 55%"), std::string::npos) << best;
+    EXPECT_EQ(GameEntry::Data->Cache()->PracticeSpeed, 55);
     ASSERT_NO_FATAL_FAILURE(BackToSongList());
     EXPECT_EQ(RecordsOnServer(), recordsAfterFull) << "a practice run sends no record";
-    EXPECT_EQ(Form<UIGameListForm>(UIFormId::UIGameList)->TxtSpeed->GetText(), "50%") << "the speed stays chosen";
+    EXPECT_EQ(Form<UIGameListForm>(UIFormId::UIGameList)->TxtSpeed->GetText(), "55%") << "the ladder's step shows";
 }
 
 } // namespace
