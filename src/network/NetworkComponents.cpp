@@ -1,6 +1,10 @@
 #include "network/NetworkComponents.h"
 
 #include "engine/ComponentRegistry.h"
+#include "framework/PoolComponent.h"
+#include "network/FieldDictionary.h"
+#include "network/HttpRoutine.h"
+#include "network/cache/CacheRoutine.h"
 #include "network/CacheComponent.h"
 #include "network/HttpComponent.h"
 #include "network/SocketComponent.h"
@@ -10,6 +14,10 @@ namespace rp {
 
 void RegisterNetworkComponents(ComponentRegistry& registry)
 {
+    // What every class-pool trim keeps idle of the network's pooled objects.
+    PoolComponent::DeclareStartResideCount<HttpRoutine>(3);
+    PoolComponent::DeclareStartResideCount<CacheRoutine>(5);
+    PoolComponent::DeclareStartResideCount<FieldDictionary>(3);
     registry.Register<GameGallery>("GameGallery", FieldBinder<GameGallery>{}
                                                       .Field("UsePortal", &GameGallery::UsePortal)
                                                       .Field("ZenityProgram", &GameGallery::ZenityProgram)

@@ -17,37 +17,6 @@ namespace rp {
 
 namespace {
 
-std::u16string ToUtf16(const std::string& s)
-{
-    std::u16string out;
-    for (size_t i = 0; i < s.size();) {
-        unsigned char c = s[i];
-        uint32_t cp = 0xFFFD;
-        size_t len = 1;
-        if (c < 0x80) {
-            cp = c;
-        } else if ((c >> 5) == 6 && i + 1 < s.size()) {
-            cp = ((c & 0x1F) << 6) | (s[i + 1] & 0x3F);
-            len = 2;
-        } else if ((c >> 4) == 14 && i + 2 < s.size()) {
-            cp = ((c & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F);
-            len = 3;
-        } else if ((c >> 3) == 30 && i + 3 < s.size()) {
-            cp = ((c & 0x07) << 18) | ((s[i + 1] & 0x3F) << 12) | ((s[i + 2] & 0x3F) << 6) | (s[i + 3] & 0x3F);
-            len = 4;
-        }
-        i += len;
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out += char16_t(0xD800 + (cp >> 10));
-            out += char16_t(0xDC00 + (cp & 0x3FF));
-        } else {
-            out += char16_t(cp);
-        }
-    }
-    return out;
-}
-
 std::string FromUtf16(const std::u16string& s)
 {
     std::string out;
@@ -106,37 +75,6 @@ std::optional<LocationReply> LocationReply::Parse(const std::string& text)
         }
     }
     return r;
-}
-
-std::string StringUnicodeHelper::String2Unicode(const std::string& value)
-{
-    static const char* kHex = "0123456789abcdef";
-    std::string out;
-    for (char16_t u : ToUtf16(value)) {
-        out += 'u';
-        for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(u >> shift) & 15];
-    }
-    return out;
-}
-
-std::string StringUnicodeHelper::Unicode2String(const std::string& unicode)
-{
-    std::u16string units;
-    size_t start = 0;
-    while (start <= unicode.size()) {
-        size_t end = unicode.find('u', start);
-        if (end == std::string::npos) end = unicode.size();
-        const std::string piece = unicode.substr(start, end - start);
-        if (!piece.empty()) {
-            try {
-                units += char16_t(std::stoul(piece, nullptr, 16));
-            } catch (const std::exception&) {
-                GameEntry::LogError("not a hexadecimal unit: " + piece);
-            }
-        }
-        start = end + 1;
-    }
-    return FromUtf16(units);
 }
 
 std::string ResolveEscapes(const std::string& text)

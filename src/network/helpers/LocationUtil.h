@@ -58,13 +58,6 @@ private:
     Services* mServices = nullptr;
 };
 
-class StringUnicodeHelper {
-public:
-    // "u" and four lower-case hex digits for each UTF-16 unit of the UTF-8 text.
-    static std::string String2Unicode(const std::string& value);
-    static std::string Unicode2String(const std::string& unicode);
-};
-
 // "\u4e2d\n" and the other JSON escapes resolved to UTF-8; the rest kept as it is.
 std::string ResolveEscapes(const std::string& text);
 

@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "network/helpers/LocationUtil.h"
+#include "util/StringUnicodeHelper.h"
 
 namespace rp::test {
 namespace {
