@@ -26,6 +26,11 @@ TimeStretch::TimeStretch(int sampleRate, int channels)
 {
     mTouch->setSampleRate(uint32_t(mRate));
     mTouch->setChannels(uint32_t(mChannels));
+    // Short fixed windows: the automatic ones (tuned for speech) let clicks drift by a millisecond
+    // a beat and wander 10 ms; these keep them within a few milliseconds without drift.
+    mTouch->setSetting(SETTING_SEQUENCE_MS, 20);
+    mTouch->setSetting(SETTING_SEEKWINDOW_MS, 10);
+    mTouch->setSetting(SETTING_OVERLAP_MS, 4);
     mBlock = kFeedFrames * size_t(mChannels);
     mIn = std::make_unique<float[]>(mBlock);
     mOut = std::make_unique<float[]>(mBlock);
