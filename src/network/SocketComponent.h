@@ -27,8 +27,9 @@ public:
     int MaxSendCount = 5;
     int MaxSendByteCount = 1024;
     int MaxReceiveCount = 5;
-    // The 22-byte scrambling key shared with the game server (its bytes are the key).
-    std::string XorKey = "rhythmpad-channel-key!";
+    // The 22-byte scrambling key shared with the game server (its bytes are the key): a setting of
+    // the scene only; without one the game channel stays closed.
+    std::string XorKey;
 
     MSUtil SocketSendMS;
     MSUtil SocketReceiveMS;
