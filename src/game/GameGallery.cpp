@@ -140,7 +140,7 @@ void AddPlayGallery()
                         if (!form) return;
                         const UIGameResultForm::Figures f{24, 26, 13, 13, 0, 0, 100};
                         form->Show(f);
-                        form->ShowPractice(f, 50);
+                        form->ShowPractice(50);
                     }});
     UIGallery::Add({"UIGameResultForm-ladder", UIFormId::UIGameResult,
                     [](UIComponent& ui) { ui.OpenUIForm(UIFormId::UIGameResult); },
@@ -149,7 +149,7 @@ void AddPlayGallery()
                         if (!form) return;
                         const UIGameResultForm::Figures f{24, 26, 13, 12, 0, 1, 92};
                         form->Show(f);
-                        form->ShowPractice(f, 70, 75);
+                        form->ShowPractice(70, 75);
                     }});
     UIGallery::Add({"UIGameResultForm", UIFormId::UIGameResult,
                     [](UIComponent& ui) { ui.OpenUIForm(UIFormId::UIGameResult); },

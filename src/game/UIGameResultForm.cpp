@@ -66,7 +66,7 @@ void UIGameResultForm::OnOpen(BaseParams*)
         cache->PracticeSpeed = *next;
     }
     if (AlienGameManager* m = AlienGameManager::Instance(); m && m->PracticeRun()) {
-        ShowPractice(f, m->SlowestSpeed(), next);
+        ShowPractice(m->SlowestSpeed(), next);
     } else if (AlienGameManager::Instance()) {
         // The score as uploaded: whole points.
         const int32_t accountId = user ? user->AccountId : 0, musicId = cache ? cache->MusicId : 0;
@@ -75,8 +75,8 @@ void UIGameResultForm::OnOpen(BaseParams*)
         PersonalBest::Record(accountId, musicId, {score, f.PassRate});
         ShowBest(score, before ? std::optional<int32_t>(before->Score) : std::nullopt);
         if (next && *next < PracticeSpeed::Max && TxtBest)
-            MethodExtensionForScene::SetText(TxtBest.Get(), TxtBest->GetText() + "。阶梯练习：下一遍速度 " +
-                                                                PracticeSpeed(*next).Label());
+            MethodExtensionForScene::SetText(TxtBest.Get(),
+                                             TxtBest->GetText() + "。阶梯练习：下一遍 " + PracticeSpeed(*next).Label());
     } else {
         ShowBest(static_cast<int32_t>(f.Score), std::nullopt);
     }
@@ -143,14 +143,14 @@ bool UIGameResultForm::OfferCalibration(const TimingSummary& summary)
     return true;
 }
 
-void UIGameResultForm::ShowPractice(const Figures& f, int32_t speed, std::optional<int32_t> next)
+void UIGameResultForm::ShowPractice(int32_t speed, std::optional<int32_t> next)
 {
-    std::string line = "练习 " + PracticeSpeed(speed).Label() + "：完美 " + std::to_string(f.Perfect) + "，良好 " +
-                       std::to_string(f.Good) + "，失误 " + std::to_string(f.Miss) + "。";
+    // The counts are on the form already; the line says what the run was and what comes next.
+    std::string line = "练习 " + PracticeSpeed(speed).Label() + "：";
     if (next)
-        line += "阶梯练习：下一遍速度 " + PracticeSpeed(*next).Label() + "，再来一遍吧";
+        line += "阶梯练习，下一遍 " + PracticeSpeed(*next).Label();
     else
-        line += "练习不计成绩，用 100% 速度再玩一次就能记录";
+        line += "不计成绩，换 100% 再玩就能记录";
     MethodExtensionForScene::SetText(TxtBest.Get(), line);
 }
 

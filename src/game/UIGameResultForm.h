@@ -59,9 +59,9 @@ public:
     bool OfferCalibration(const TimingSummary& summary);
     // The best-score line: `previous` is the best before this run (none for a first run).
     void ShowBest(int32_t score, std::optional<int32_t> previous);
-    // A practice run: "练习", its speed and counts in place of the best score (nothing is
-    // recorded), and the next run's speed when the tempo ladder set one.
-    void ShowPractice(const Figures& f, int32_t speed, std::optional<int32_t> next = std::nullopt);
+    // A practice run: "练习" and its speed in place of the best score (nothing is recorded; the
+    // counts show as for any run), and the next run's speed when the tempo ladder set one.
+    void ShowPractice(int32_t speed, std::optional<int32_t> next = std::nullopt);
     // Lit stars for a pass rate (a view for tests).
     int32_t LitStars() const { return mLitStars; }
 

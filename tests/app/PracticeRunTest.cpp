@@ -214,8 +214,9 @@ TEST_F(PracticeRunTest, HalfSpeedWithStrokesAtTwiceTheIntervalsCountsAsFullSpeed
     const std::string best = result->TxtBest->GetText();
     EXPECT_NE(best.find("练习"), std::string::npos) << best;
     EXPECT_NE(best.find("50%"), std::string::npos) << best;
-    EXPECT_NE(best.find("完美 " + std::to_string(half.Perfect)), std::string::npos) << best;
-    EXPECT_NE(best.find("下一遍速度 55%"), std::string::npos) << best;
+    EXPECT_EQ(result->TxtPerfect->GetText(), std::to_string(half.Perfect));
+    EXPECT_EQ(result->TxtMiss->GetText(), std::to_string(half.Miss));
+    EXPECT_NE(best.find("下一遍 55%"), std::string::npos) << best;
     EXPECT_EQ(GameEntry::Data->Cache()->PracticeSpeed, 55);
     ASSERT_NO_FATAL_FAILURE(BackToSongList());
     EXPECT_EQ(RecordsOnServer(), recordsAfterFull) << "a practice run sends no record";
