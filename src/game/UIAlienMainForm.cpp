@@ -30,12 +30,14 @@ namespace rp {
 
 namespace {
 
-// The kit played last brings its own input delay (else the account's) and picture offset.
+// The kit played last brings its own input delay (else the account's) and picture offset; the
+// kits' filters hold strokes back up to their hold.
 void ApplyKitLatencies(NotationPlayer& player, int32_t accountDelayMs)
 {
     DrumKitManager* kits = GameEntry::UsbComponent ? GameEntry::UsbComponent->drumKitManager.get() : nullptr;
     player.InputDelayMs = kits ? kits->InputDelayMs(accountDelayMs) : accountDelayMs;
     player.PictureOffsetMs = kits ? kits->PictureOffsetMs() : 0;
+    player.StrokeGraceMicros = kits ? kits->HoldMicros() : 0;
 }
 
 } // namespace

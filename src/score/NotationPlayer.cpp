@@ -217,11 +217,8 @@ void NotationPlayer::Step()
     if (willHits.empty()) return;
 
     if (IHitJudge* manager = Manager()) {
-        if (NoteJudge::Missed(*willHits.front()->baseData, now, tick2second, *manager)) {
-            BeHit(false);
-            manager->AddMiss();
-            if (NoteSettled) NoteSettled(HitLevel::Null, 0.0f);
-        }
+        const float graceEnd = now - static_cast<float>(double(StrokeGraceMicros) / 1e6);
+        if (NoteJudge::Missed(*willHits.front()->baseData, graceEnd, tick2second, *manager)) MissFront();
     }
 
     RevealMarkers(drawn);
@@ -261,12 +258,12 @@ void NotationPlayer::JudgeStroke(std::optional<double> playedAt)
     if (willHits.empty()) return;
     IHitJudge* manager = Manager();
     if (!manager) return;
+    // Notes whose windows closed before the stroke was played, still waiting out the grace.
+    while (!willHits.empty() && NoteJudge::Missed(*willHits.front()->baseData, now, tick2second, *manager)) MissFront();
+    if (willHits.empty()) return;
     if (willHits.size() > 1 &&
-        NoteJudge::PassesRoll(*willHits[0]->baseData, *willHits[1]->baseData, now, tick2second, *manager)) {
-        BeHit(false);
-        manager->AddMiss();
-        if (NoteSettled) NoteSettled(HitLevel::Null, 0.0f);
-    }
+        NoteJudge::PassesRoll(*willHits[0]->baseData, *willHits[1]->baseData, now, tick2second, *manager))
+        MissFront();
     std::shared_ptr<HitBlock> block = willHits.front();
     const NoteJudge::Outcome outcome = NoteJudge::Stroke(*block->baseData, now, tick2second, rollClickCount, *manager);
     if (outcome.What != NoteJudge::Outcome::Kind::Hit) return;
@@ -279,6 +276,13 @@ void NotationPlayer::JudgeStroke(std::optional<double> playedAt)
     }
     BeHit(true);
     if (NoteSettled) NoteSettled(outcome.Level, note.isRoll ? 0.0f : now - note.time);
+}
+
+void NotationPlayer::MissFront()
+{
+    BeHit(false);
+    if (IHitJudge* manager = Manager()) manager->AddMiss();
+    if (NoteSettled) NoteSettled(HitLevel::Null, 0.0f);
 }
 
 void NotationPlayer::HitEffect(HitBlock& block)

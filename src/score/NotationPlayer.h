@@ -61,6 +61,9 @@ public:
     // How late the display shows a picture (the kit's picture offset): the notes are drawn that
     // much earlier; strokes are judged at the song time all the same.
     int32_t PictureOffsetMs = 0;
+    // How long after it was played a stroke may still arrive (the kit filter's hold): a note is
+    // marked missed only that long after its window closed; strokes are judged at their own time.
+    int64_t StrokeGraceMicros = 0;
 
     void CreateNotation(const std::shared_ptr<NoteData>& data);
     void ClearNotation();
@@ -120,6 +123,7 @@ private:
     IHitJudge* Manager() const;
     void Subscribe();
     void JudgeStroke(std::optional<double> playedAt);
+    void MissFront();
     void ShowWindow(float now);
     void HitEffect(HitBlock& block);
     void BeHit(bool success);

@@ -56,6 +56,25 @@ TEST(DrumKitManager, AKitsKeptSettingsApplyWhenItAttachesAndANewKitStartsFromThe
     EXPECT_EQ(kits.Active(), DrumKitManager::KeyboardName);
 }
 
+// The judge waits for the longest hold of any kit; before any kit is heard, the default filter's.
+TEST(DrumKitManager, TheHoldIsTheLongestOfTheKitsFilters)
+{
+    MemoryPreferences prefs;
+    DrumKitManager kits(&prefs);
+    const int64_t fallback = StrokeFilter().HoldMicros();
+    EXPECT_EQ(fallback, StrokeFilterSettings().CrosstalkMicros);
+    EXPECT_EQ(kits.HoldMicros(), fallback);
+    KitSettings slow;
+    slow.Filter.CrosstalkMicros = 40000;
+    ASSERT_TRUE(kits.Apply("TD-07", slow));
+    EXPECT_EQ(kits.HoldMicros(), 40000);
+    KitSettings off;
+    off.Filter.CrosstalkMicros = 0;
+    ASSERT_TRUE(kits.Apply("TD-07", off));
+    EXPECT_EQ(kits.HoldMicros(), fallback);
+    EXPECT_EQ(StrokeFilter(off.Filter).HoldMicros(), 0);
+}
+
 TEST(DrumKitManager, ADamagedKeptSettingGivesTheDefaultsAndSaysSo)
 {
     MemoryPreferences prefs;

@@ -4,6 +4,8 @@
 #include "framework/BaseParams.h"
 #include "framework/CommonEvent.h"
 #include "framework/GameEventId.h"
+#include "framework/StrokeStamp.h"
+#include "device/kit/StrokeFilter.h"
 #include "midi/MidiImport.h"
 #include "score/Note_16.h"
 #include "score/Note_32.h"
@@ -277,6 +279,69 @@ TEST_F(PlayerTest, EarlyStrokeIgnoredThenMissed)
     EXPECT_EQ(ColorOf(Visual(1)->GetNode()->Find("_4_4/stem")), kWhite);
     FrameAt(0.7);
     EXPECT_EQ(mManager->MissCount(), 1);
+}
+
+// The kit's filter holds a soft stroke back for its crosstalk window, then hands it on with the
+// time it was played: a note waits that long before it is missed, and the stroke is judged at its
+// own time. Song time runs with the World's clock; frames are 1 ms apart.
+class HeldStrokeTest : public PlayerTest {
+protected:
+    void Play(const std::string& notes, double playedAt, double deliveredAt)
+    {
+        TearDown(); // each run on a fresh clock
+        SetUp();
+        mPlayer->SongTime = [this] { return mHost->GetWorld().GetClock().Now(); };
+        mPlayer->StrokeGraceMicros = kHold;
+        Build(notes);
+        mPlayer->Play();
+        bool delivered = false;
+        while (mHost->GetWorld().GetClock().Now() < 1.0) {
+            if (!delivered && mHost->GetWorld().GetClock().Now() + 0.001 >= deliveredAt) {
+                BaseParams params;
+                params.SetInt(9, 38, 40);
+                StrokeStamp::Set(params, playedAt);
+                mEvents->CommonEvent->Dispatch(GameEventId::GameMidiEventNoteOn, EventUserData(&params));
+                delivered = true;
+            }
+            mHost->Step(0.001f);
+        }
+    }
+
+    const int64_t kHold = StrokeFilter().HoldMicros();
+    const double kGrace = double(kHold) / 1e6;
+};
+
+TEST_F(HeldStrokeTest, AStrokeHeldBackIsJudgedAtItsOwnTimeWithinTheGrace)
+{
+    ASSERT_GT(kHold, 0);
+    struct Row {
+        double playedAt, deliveredAt; // the note is due at 0.5 s; its normal window closes at 0.65 s
+        int perfect, good, normal, miss;
+    };
+    const Row table[] = {
+        {0.645, 0.645 + kGrace, 0, 0, 1, 0},         // 5 ms before the window's end, delivered the hold later
+        {0.649, 0.65 + kGrace - 0.0005, 0, 0, 1, 0}, // at the grace's last frame
+        {0.54, 0.54 + kGrace, 1, 0, 0, 0},           // perfect by its own time, good by its delivery's
+        {0.655, 0.655 + kGrace, 0, 0, 0, 1},         // played after the window: ignored, the note missed
+    };
+    for (const Row& row : table) {
+        Play(Notes({{0, 480}, {38, 480}}), row.playedAt, row.deliveredAt);
+        EXPECT_EQ(mManager->PerfectCount(), row.perfect) << row.playedAt;
+        EXPECT_EQ(mManager->GoodCount(), row.good) << row.playedAt;
+        EXPECT_EQ(mManager->NormalCount(), row.normal) << row.playedAt;
+        EXPECT_EQ(mManager->MissCount(), row.miss) << row.playedAt;
+        EXPECT_TRUE(mPlayer->WillHits().empty()) << row.playedAt;
+    }
+}
+
+// A stroke played after a note's window, while that note still waits out the grace, is the next
+// note's: the first is missed and the stroke judged against the second (due at 0.75 s).
+TEST_F(HeldStrokeTest, AStrokePastTheWindowDuringTheGraceGoesToTheNextNote)
+{
+    Play(Notes({{0, 480}, {38, 240}, {38, 240}}), 0.655, 0.66);
+    EXPECT_EQ(mManager->MissCount(), 1);
+    EXPECT_EQ(mManager->GoodCount(), 1);
+    EXPECT_TRUE(mPlayer->WillHits().empty());
 }
 
 TEST_F(PlayerTest, JudgementWindowsThroughTheStartOffset)

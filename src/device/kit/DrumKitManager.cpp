@@ -74,6 +74,14 @@ void DrumKitManager::Release(int64_t nowMicros, std::vector<DrumHit>& out)
                      [](const DrumHit& a, const DrumHit& b) { return a.Micros < b.Micros; });
 }
 
+int64_t DrumKitManager::HoldMicros() const
+{
+    // A kit not heard yet will filter with the defaults.
+    int64_t hold = StrokeFilter().HoldMicros();
+    for (const auto& [name, kit] : mKits) hold = std::max(hold, kit->Filter.HoldMicros());
+    return hold;
+}
+
 std::vector<std::string> DrumKitManager::Instruments() const
 {
     std::vector<std::string> names{KeyboardName};

@@ -48,6 +48,8 @@ public:
     void NoteOn(const std::string& instrument, int32_t channel, int32_t note, int32_t velocity, int64_t micros);
     // Appends the strokes of every kit settled by `nowMicros`.
     void Release(int64_t nowMicros, std::vector<DrumHit>& out);
+    // The longest any kit's filter holds a stroke back (a kit not heard yet: the default filter's).
+    int64_t HoldMicros() const;
 
     // The keyboard, then the attached instruments, then others heard, each once.
     std::vector<std::string> Instruments() const;

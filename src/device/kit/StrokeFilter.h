@@ -50,6 +50,8 @@ public:
     // Appends every stroke still waiting, as if their windows had passed.
     void Flush(std::vector<DrumHit>& out);
     size_t Waiting() const { return mWaiting.size(); }
+    // The longest a stroke waits here after it arrived; a judge gives late deliveries that long.
+    int64_t HoldMicros() const { return mSettings.CrosstalkMicros > 0 ? mSettings.CrosstalkMicros : 0; }
 
 private:
     struct Held {
