@@ -29,6 +29,7 @@ void UIGoodsItem::Init(const GoodsItem& goods, BaseAction<GoodsItem> click)
     item = goods;
     onClick = std::move(click);
     RefreshSelect();
+    MethodExtensionForScene::SetActive(GoLock.Get(), !goods.GoodsOwned);
     if (Svc().Event && Svc().Event->CommonEvent && !mListening) {
         Svc().Event->CommonEvent->AddEventListener(UIEventId::UserSettingSuccess, this, &UIGoodsItem::OnUserSetting);
         mListening = true;

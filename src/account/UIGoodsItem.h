@@ -18,7 +18,8 @@ class UIGoodsItem : public UIItemBase {
 public:
     using GoodsItem = RetUserPackageProto::GoodsItem;
 
-    RP_REFS((Image, ImgItem), (Node, GoSelect))
+    // GoLock: over goods the account does not own; they can be neither picked nor tried on.
+    RP_REFS((Image, ImgItem), (Node, GoSelect), (Node, GoLock))
     GoodsItem item;
     BaseAction<GoodsItem> onClick;
 

@@ -39,7 +39,7 @@ std::vector<UIHomeSettingForm::GoodsItem> UIHomeSettingForm::OfType(const std::v
     return out;
 }
 
-void UIHomeSettingForm::OnInit(BaseParams*)
+void UIHomeSettingForm::ShowSaved()
 {
     if (const AccountEntity* account = AccountSession::Account()) {
         Show(ImgBg, account->ImgBg);
@@ -49,6 +49,10 @@ void UIHomeSettingForm::OnInit(BaseParams*)
 
 void UIHomeSettingForm::OnOpen(BaseParams*)
 {
+    // What is saved, not the choice left from an earlier visit.
+    itemBg.reset();
+    itemPet.reset();
+    ShowSaved();
     if (AccountSession::UserId() == 0) return;
     UserPackageProto proto;
     proto.UserId = AccountSession::UserId();
@@ -95,6 +99,10 @@ void UIHomeSettingForm::Fill(const char* itemName, Ref<Node> container, std::vec
 
 void UIHomeSettingForm::OnGoodsClick(const GoodsItem& goods)
 {
+    if (!goods.GoodsOwned) {
+        if (Owner()) Owner()->OpenTipForm(kNotOwnedTip, 1.5f);
+        return;
+    }
     if (goods.GoodsType == kPetType) {
         itemPet = goods;
         Show(ImgPet, goods.GoodsImg);
@@ -131,6 +139,10 @@ void UIHomeSettingForm::OnSaved(const RetUserUpdateinfoProto& reply)
 {
     if (!reply.IsSuccess) {
         if (Owner()) Owner()->OpenTipFormBySysCode(reply.MsgCode);
+        // The refused choice leaves the preview: it shows what is saved.
+        itemBg.reset();
+        itemPet.reset();
+        ShowSaved();
         return;
     }
     if (AccountEntity* account = AccountSession::Account()) {

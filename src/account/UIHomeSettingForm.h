@@ -20,6 +20,7 @@ public:
     using GoodsItem = RetUserPackageProto::GoodsItem;
     static constexpr int32_t kPetType = 1;
     static constexpr int32_t kBgType = 2;
+    static constexpr const char* kNotOwnedTip = "尚未拥有，请先在商城购买";
 
     RP_REFS((Image, ImgBg), (Image, ImgPet), (Node, ContainerBg), (Node, ContainerPet))
     std::vector<GoodsItem> lstBg;
@@ -30,7 +31,6 @@ public:
 
     static void Register(ComponentRegistry& registry);
 
-    void OnInit(BaseParams* userData) override;
     void OnOpen(BaseParams* userData) override;
     void OnBtnClick(Node* go) override;
 
@@ -43,6 +43,8 @@ public:
 private:
     void Fill(const char* itemName, Ref<Node> container, std::vector<GoodsItem> list, bool background);
     void Save();
+    // The saved background and pet in the preview.
+    void ShowSaved();
     void OnSaved(const RetUserUpdateinfoProto& reply);
 
     // What the save in flight sent: the reply applies these, whatever was tapped meanwhile.

@@ -33,4 +33,21 @@ inline std::optional<std::string> CourseTitle(CourseLevel level)
     return std::nullopt;
 }
 
+// What a locked level's tip says: the level before it unlocks it.
+inline std::string LockedLevelTip(CourseLevel level)
+{
+    switch (level) {
+        case CourseLevel::Primary:
+            return "尚未解锁!完成“启蒙”的全部课程后解锁";
+        case CourseLevel::Middle:
+            return "尚未解锁!完成“初级”的全部课程后解锁";
+        case CourseLevel::High:
+            return "尚未解锁!完成“中级”的全部课程后解锁";
+        case CourseLevel::Initiation:
+        case CourseLevel::None:
+            break;
+    }
+    return "尚未解锁!完成前面的课程后解锁";
+}
+
 } // namespace rp

@@ -16,6 +16,7 @@ namespace rp {
 
 void UICourseSelect::OnOpen(BaseParams*)
 {
+    mLocked.clear();
     CourseLevelProto proto;
     proto.UserId = Svc().Data && Svc().Data->User() ? Svc().Data->User()->AccountId : 0;
     SendForReply<RetCourseLevelProto>(proto, this, &UICourseSelect::OnCourseLevel);
@@ -24,6 +25,7 @@ void UICourseSelect::OnOpen(BaseParams*)
 void UICourseSelect::OnCourseLevel(const RetCourseLevelProto& reply)
 {
     if (!reply.CourseList) return;
+    mLocked.clear();
     const auto& list = *reply.CourseList;
     const size_t count = std::min<size_t>(reply.Size > 0 ? size_t(reply.Size) : 0, list.size());
     for (size_t i = 0; i < count; ++i) {
@@ -45,11 +47,16 @@ void UICourseSelect::OnCourseLevel(const RetCourseLevelProto& reply)
                 break;
         }
         if (lock) lock->SetActive(!list[i].unlock);
+        if (!list[i].unlock) mLocked.insert(list[i].levelId);
     }
 }
 
 void UICourseSelect::OpenLevel(int32_t level)
 {
+    if (mLocked.count(level)) {
+        if (Svc().UI) Svc().UI->OpenTipForm(LockedLevelTip(static_cast<CourseLevel>(level)), 1.5f);
+        return;
+    }
     if (Svc().Data && Svc().Data->Cache()) Svc().Data->Cache()->CourseLevelId = level;
     mListParams.Reset();
     mListParams.IntParam1 = level;

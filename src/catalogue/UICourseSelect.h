@@ -6,6 +6,8 @@
 #include "network/replies/ReplyRecords.h"
 #include "ui/UIFormBase.h"
 
+#include <set>
+
 namespace rp {
 
 class ComponentRegistry;
@@ -24,6 +26,8 @@ public:
 
 private:
     void OpenLevel(int32_t level);
+    // Levels the last reply gave as locked: they open nothing and say what unlocks them.
+    std::set<int32_t> mLocked;
     // The song list reads its level when it opens, a frame later: the record lives here.
     BaseParams mListParams;
 };

@@ -300,11 +300,14 @@ void UIGameListForm::OnSongClick(const MusicItem& item)
 {
     UIComponent* ui = Svc().UI;
     if (!canPlay) {
-        if (ui) ui->OpenTipForm("尚未解锁!", 1.f);
+        if (ui) ui->OpenTipForm("尚未解锁!通过上一课的全部基础曲目后解锁", 1.5f);
         return;
     }
     if (!item.unlock) {
-        if (ui) ui->OpenTipForm("尚未解锁歌曲!", 1.f);
+        if (ui)
+            ui->OpenTipForm(musicType == MusicType::Practice ? "尚未解锁歌曲!通过本课的全部基础曲目后解锁"
+                                                             : "尚未解锁歌曲!通过前一首基础曲目后解锁",
+                            1.5f);
         return;
     }
     if (CacheData* cache = CurrentCache()) {

@@ -117,6 +117,11 @@ void UIStoreForm::ShowEmpty(bool empty)
 
 void UIStoreForm::ShowCargo(CargoType type, const RetStoreListProto& reply)
 {
+    // The points as the server keeps them now: songs passed and a teacher's grants count.
+    if (reply.Score) {
+        if (AccountEntity* account = Account()) account->Score = *reply.Score;
+        MethodExtensionForScene::SetText(TxtScore.Get(), *reply.Score);
+    }
     // The kind changed while this reply was on its way.
     if (type != mKind) return;
     std::vector<RetStoreListProto::CargoItem> entries;
@@ -186,6 +191,8 @@ void UIStoreForm::OnBought(int32_t cargoId, const RetStoreBuyProto& reply)
 {
     if (!reply.IsSuccess) {
         if (Svc().UI) Svc().UI->OpenTipFormBySysCode(reply.MsgCode);
+        // A refusal may come from points that changed elsewhere: show them as they are.
+        ListCargo(mKind);
         return;
     }
     if (AccountEntity* account = Account(Svc())) account->Score = reply.Score;

@@ -213,13 +213,32 @@ TEST_F(AccountProfileTest, TheHomeBackgroundFollowsTheSavedChoiceAndGoodsNotOwne
         ASSERT_TRUE(Run("click UIHomeSettingForm/BtnConfirm\nstep 0.5\n"));
         EXPECT_FALSE(log.Contains("/api_v2/user/updateinfo"));
     }
-    // The stage is not owned: it can be tried on, but the save is refused and nothing changes.
-    ASSERT_TRUE(
-        Run("click UIHomeSettingForm/StripBg/Content/Goods3\nclick UIHomeSettingForm/BtnConfirm\nstep 0.1\nwait-idle\n"
-            "step 0.1\nexpect-text UITipForm/Toast/TxtContent 尚未拥有该物品\nstep 1.5\n"));
+    // The stage is not owned: it shows locked, cannot be picked or tried on, and nothing is sent.
+    auto* preview = mApp->Driver()->Find("UIHomeSettingForm/Preview/ImgBg");
+    ASSERT_NE(preview, nullptr);
+    const auto shownBefore = preview->GetComponent<Image>()->Sprite;
+    EXPECT_TRUE(Goods("StripBg", 3)->GoLock->ActiveSelf());
+    EXPECT_FALSE(Goods("StripBg", 2)->GoLock->ActiveSelf());
+    {
+        Log::Capture log;
+        ASSERT_TRUE(Run("click UIHomeSettingForm/StripBg/Content/Goods3\nstep 0.1\n"
+                        "expect-text UITipForm/Toast/TxtContent 尚未拥有，请先在商城购买\nstep 0.5\n"
+                        "click UIHomeSettingForm/BtnConfirm\nstep 0.1\nwait-idle\nstep 1.5\n"));
+        EXPECT_FALSE(log.Contains("/api_v2/user/updateinfo"));
+    }
+    EXPECT_EQ(preview->GetComponent<Image>()->Sprite, shownBefore) << "nothing was tried on";
     EXPECT_EQ(Account().ImgBg.value_or(""), sky);
     EXPECT_TRUE(Marked("StripBg", 1));
     EXPECT_FALSE(Marked("StripBg", 3));
+    // A choice left unsaved is gone when the screen opens again: it shows what is saved.
+    ASSERT_TRUE(Run("click UIHomeSettingForm/StripBg/Content/Goods2\nstep 1\nclick UIHomeSettingForm/BtnClose\n"
+                    "step 1\nclick UIMainForm/BtnHomeSetting\nwait-form UIHomeSetting\nstep 0.1\nwait-idle\nstep 1\n"));
+    EXPECT_EQ(preview->GetComponent<Image>()->Sprite, shownBefore);
+    {
+        Log::Capture log;
+        ASSERT_TRUE(Run("click UIHomeSettingForm/BtnConfirm\nstep 0.5\n"));
+        EXPECT_FALSE(log.Contains("/api_v2/user/updateinfo")) << "the earlier choice is not saved";
+    }
 
     // The forest is owned: saved, and the marks move only now.
     ASSERT_TRUE(Run("click UIHomeSettingForm/StripBg/Content/Goods2\nstep 0.2\n"));
@@ -365,12 +384,19 @@ TEST_F(AccountProfileTest, APadBoundByItsCodeIsKeptOnTheAccount)
     EXPECT_FALSE(Account().IsBind);
     EXPECT_EQ(binds, 0);
     mApp->Driver()->Find("UIDialogForm/Panel/Body/InputContent")->GetComponent<InputField>()->SetText("");
-    ASSERT_TRUE(Run("type UIDialogForm/Panel/Body/InputContent Tibu-0042\nclick " + std::string(kConfirm) +
+    // A well-formed code of no pad the server knows is refused with its own reason.
+    ASSERT_TRUE(Run("type UIDialogForm/Panel/Body/InputContent 12345\nclick " + std::string(kConfirm) +
+                    "\nwait-idle\nstep 0.1\nexpect-text UITipForm/Toast/TxtContent "
+                    "没有这个设备编码，请核对练习垫上的编码后重新输入\nstep 1.5\n"));
+    EXPECT_FALSE(Account().IsBind);
+    EXPECT_EQ(binds, 0);
+    mApp->Driver()->Find("UIDialogForm/Panel/Body/InputContent")->GetComponent<InputField>()->SetText("");
+    ASSERT_TRUE(Run("type UIDialogForm/Panel/Body/InputContent Tibu-Sim-01\nclick " + std::string(kConfirm) +
                     "\nwait-idle\nstep 0.1\nexpect-text UITipForm/Toast/TxtContent 绑定成功\nstep 0.5\n"));
     GameEntry::Event->CommonEvent->RemoveEventListener(UIEventId::BindSuccess,
                                                        CommonEvent::HandlerType(&counter, &Counter::On));
     EXPECT_TRUE(Account().IsBind);
-    EXPECT_EQ(Account().DeviceId.value_or(""), "Tibu-0042");
+    EXPECT_EQ(Account().DeviceId.value_or(""), "Tibu-Sim-01");
     EXPECT_EQ(binds, 1);
     EXPECT_FALSE(Active("UIDialogForm/Panel"));
 }

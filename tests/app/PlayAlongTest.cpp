@@ -542,3 +542,32 @@ TEST(PlayAlongScript, PauseAndRetryAtTwoShapes)
 
 } // namespace
 } // namespace rp::test
+
+namespace rp::test {
+namespace {
+
+class CourseLevelLockTest : public PlayAlongTest {};
+
+TEST_F(CourseLevelLockTest, ALockedLevelSaysWhatUnlocksItAndOpensNothing)
+{
+    GameEntry::UI->OpenUIForm(UIFormId::UICourseSelect);
+    ASSERT_TRUE(StepUntil([this] { return Form<UIFormBase>(UIFormId::UICourseSelect) != nullptr; }, 10));
+    Settle();
+    // The demo pupil has not completed the first level: the second is locked, and says so.
+    ASSERT_TRUE(*mApp->Driver()->Active("UICourseSelect/Levels/BtnPrimary/ImgLock"));
+    ASSERT_FALSE(*mApp->Driver()->Active("UICourseSelect/Levels/BtnInitiation/ImgLock"));
+    Click("UICourseSelect/Levels/BtnPrimary");
+    mApp->StepFrames(30);
+    EXPECT_FALSE(GameEntry::UI->Manager().IsOpen(UIFormId::UIGameList)) << "a locked level opens nothing";
+    auto tip = mApp->Driver()->Text("UITipForm/Toast/TxtContent");
+    ASSERT_TRUE(tip) << tip.error();
+    EXPECT_EQ(*tip, "尚未解锁!完成“启蒙”的全部课程后解锁");
+    // An open level opens its courses.
+    GameEntry::UI->HideUIForm(UIFormId::UITip);
+    mApp->StepFrames(60);
+    Click("UICourseSelect/Levels/BtnInitiation");
+    EXPECT_TRUE(StepUntil([this] { return Form<UIGameListForm>(UIFormId::UIGameList) != nullptr; }, 10));
+}
+
+} // namespace
+} // namespace rp::test

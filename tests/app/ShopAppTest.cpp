@@ -237,6 +237,23 @@ TEST_F(ShopAppTest, AGoodDearerThanThePointsIsRefusedWithoutAsking)
     EXPECT_EQ(LogOnReply().Score, 100);
 }
 
+TEST_F(ShopAppTest, TheStoreShowsThePointsTheServerHoldsNowNotThoseOfTheLogOn)
+{
+    // A teacher grants 50 points after the log-on (100 then).
+    const ProgramRun grant = RunProgram(BuiltProgram("tools/server/rhythmpad-server"),
+                                        {"--data", mServer.DataDir().string(), "admin", "points", "--user",
+                                         std::to_string(GameEntry::Data->User()->AccountId), "--add", "50"});
+    ASSERT_EQ(grant.ExitCode, 0) << grant.Output;
+    ASSERT_NO_FATAL_FAILURE(OpenVirtualGoods());
+    EXPECT_EQ(*Driver().Text("UIStoreForm/Points/TxtScore"), "150");
+    EXPECT_EQ(GameEntry::Data->User()->AccountEntity.Score, 150);
+    // 机器人, 120 points, is within reach now: the confirmation asks, and the purchase goes through.
+    Run("drag UIStoreForm/List 0 700\nstep 1.5\nclick UIStoreForm/List/Viewport/Content/Cargo13\nwait-form UIDialog\n"
+        "step 0.3\nclick UIDialogForm/Panel/Buttons/BtnConfitm\nwait-idle\nstep 0.5\nwait-idle\nstep 0.5\n");
+    EXPECT_EQ(*Driver().Text("UIStoreForm/Points/TxtScore"), "30");
+    EXPECT_EQ(LogOnReply().Score, 30);
+}
+
 TEST_F(ShopAppTest, CancellingTheConfirmationBuysNothing)
 {
     ASSERT_NO_FATAL_FAILURE(OpenVirtualGoods());

@@ -463,14 +463,14 @@ TEST_P(AccountTest, RestartKeepsEveryRecord)
 {
     int64_t user = Register("13900000022", "secret12");
     std::string id = std::to_string(user);
-    ASSERT_TRUE(Ok(Post("/api_v2/user/bind", {{"UserId", id}, {"Code", "TIBU-0042"}})));
+    ASSERT_TRUE(Ok(Post("/api_v2/user/bind", {{"UserId", id}, {"Code", "Tibu-Sim-01"}})));
     ASSERT_FALSE(Post("/vq/game/midi/config", {{"uid", id}, {"delayValue", "-35"}}).HasError);
     StopServer();
     StartServer(true);
     auto logon = Post("/api_v2/account/login", {{"Mobile", "13900000022"}, {"Pwd", "secret12"}});
     ASSERT_TRUE(Ok(logon));
     EXPECT_EQ(logon.Inner["IsBind"], "1");
-    EXPECT_EQ(logon.Inner["DeviceId"], "TIBU-0042");
+    EXPECT_EQ(logon.Inner["DeviceId"], "Tibu-Sim-01");
     EXPECT_EQ(Get("/vq/game/midi/config?userId=" + id).Inner["delayValue"], -35);
     auto lock = mServer->Db().Lock();
     EXPECT_EQ(mServer->Db().QueryInt("SELECT COUNT(*) FROM songs").value_or(0), 28); // seeded once only

@@ -90,6 +90,29 @@ TEST_F(CommandLineTest, ImportSkipsAndReportsRowsTheTargetCannotStore)
     EXPECT_EQ(db->QueryInt("SELECT COUNT(*) FROM user_devices WHERE user_id = ?", user), 2);
 }
 
+TEST_F(CommandLineTest, OnlyPadsTheServerKnowsBindAndTheAdminAddsThem)
+{
+    int64_t user = Register("13900000052");
+    const std::string id = std::to_string(user), data = mDir.string();
+    // Any code used to bind; one the server does not know is refused with its own code now.
+    auto unknown = Post("/api_v2/user/bind", {{"UserId", id}, {"Code", "12345"}});
+    EXPECT_EQ(MsgCode(unknown), Code(SysCode::PadUnknown));
+    EXPECT_EQ(MsgCode(Post("/api_v2/user/bind", {{"UserId", id}, {"Code", "no spaces"}})),
+              Code(SysCode::PadCodeInvalid));
+    // The demo catalogue knows the simulator's pad.
+    EXPECT_TRUE(Ok(Post("/api_v2/user/bind", {{"UserId", id}, {"Code", "Tibu-Sim-01"}})));
+
+    EXPECT_EQ(RunCommand(kServer + " admin pads add TIBU-0042 --data " + data), 0);
+    EXPECT_EQ(RunCommand(kServer + " admin pads add TIBU-0042 --data " + data), 0) << "adding twice is harmless";
+    EXPECT_NE(RunCommand(kServer + " admin pads add \"bad code\" --data " + data), 0);
+    const auto listed = mDir / "pads.txt";
+    ASSERT_EQ(RunShell(kServer + " admin pads list --data " + data + " > " + listed.string()), 0);
+    EXPECT_EQ(ReadText(listed), "TIBU-0042\nTibu-Sim-01\n");
+    EXPECT_TRUE(Ok(Post("/api_v2/user/bind", {{"UserId", id}, {"Code", "TIBU-0042"}})));
+    auto logon = Post("/api_v2/account/login", {{"Mobile", "13900000052"}, {"Pwd", "secret12"}});
+    EXPECT_EQ(logon.Inner["DeviceId"], "TIBU-0042");
+}
+
 // A school moves from SQLite to PostgreSQL: every account, hash, record and purchase comes along.
 TEST_F(CommandLineTest, ExportAndImportMoveEverythingToTheOtherBackend)
 {

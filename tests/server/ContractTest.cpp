@@ -114,7 +114,7 @@ TEST_P(ContractTest, LaunchAndAccountCalls)
 
     UserBindProto bind;
     bind.UserId = user;
-    bind.Code = "TIBU-7";
+    bind.Code = "Tibu-Sim-01";
     EXPECT_TRUE(Call<RetUserBindProto>(bind).IsSuccess);
 
     UserUpdateinfoProto nick;

@@ -23,10 +23,13 @@ TEST_P(StoreTest, ListIsPositionalWithItemsFirst)
             EXPECT_TRUE(it.value()["CargoId"].is_number_integer());
             EXPECT_TRUE(it.value()["CargoImg"].get<std::string>().find("/assets/thumb/") != std::string::npos);
         } else {
-            EXPECT_EQ(it.key(), "CargoCount");
+            EXPECT_EQ(it.key(), i == count ? "CargoCount" : "Score");
         }
     }
-    EXPECT_EQ(i, count + 1);
+    EXPECT_EQ(i, count + 2);
+    // The account's points as they are now.
+    mServer->Db().Run("UPDATE users SET score = 77 WHERE id = ?", user);
+    EXPECT_EQ(Post("/api_v2/store/list", {{"UserId", std::to_string(user)}, {"Type", "2"}}).Inner["Score"], 77);
 }
 
 TEST_P(StoreTest, PurchaseRules)

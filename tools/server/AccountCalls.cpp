@@ -1,5 +1,6 @@
 // Launch, accounts, SMS codes and the profile.
 #include "server/ApiServer.h"
+#include "server/PadCodes.h"
 
 #include "server/Crypto.h"
 #include "server/FieldChecks.h"
@@ -35,14 +36,6 @@ bool ValidMobile(const std::string& mobile)
 bool ValidPassword(const std::string& pwd)
 {
     return pwd.size() >= 6 && pwd.size() <= 64;
-}
-
-bool ValidPadCode(const std::string& code)
-{
-    if (code.empty() || code.size() > 32) return false;
-    for (char c : code)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == ':')) return false;
-    return true;
 }
 
 std::string CodeHash(const std::string& mobile, int purpose, const std::string& code)
@@ -402,6 +395,8 @@ Reply ApiServer::UserBind(const ApiRequest& r)
     std::string code = r.Form.Text("Code").value_or("");
     if (!ValidPadCode(code)) return Reply::Fail(SysCode::PadCodeInvalid);
     auto lock = mDb->Lock();
+    // Only a pad the server knows binds: a mistyped code is not taken for one.
+    if (!PadKnown(*mDb, code)) return Reply::Fail(SysCode::PadUnknown);
     mDb->Run("UPDATE users SET pad_code = ? WHERE id = ?", code, r.UserId);
     return Reply::Of(Reply::Success());
 }

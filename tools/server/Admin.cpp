@@ -1,4 +1,5 @@
 #include "server/Admin.h"
+#include "server/PadCodes.h"
 
 #include "server/CatalogueSeeder.h"
 #include "server/DataDump.h"
@@ -50,6 +51,13 @@ void Admin::AddCommands(CLI::App& app)
     mHomeworkList = homework->add_subcommand("list", "list the tasks");
     for (CLI::App* command : {mHomeworkAdd, mHomeworkList}) command->fallthrough();
     mTeacher.AddCommands(*mAdmin);
+    CLI::App* pads = mAdmin->add_subcommand("pads", "the practice pads whose codes bind to an account");
+    pads->require_subcommand(1);
+    pads->fallthrough();
+    mPadsAdd = pads->add_subcommand("add", "make a pad's code known");
+    mPadsAdd->add_option("code", mPadCode, "the code on the pad")->required();
+    mPadsList = pads->add_subcommand("list", "list the known codes");
+    for (CLI::App* command : {mPadsAdd, mPadsList}) command->fallthrough();
     mUsers = mAdmin->add_subcommand("users", "list the accounts");
     mSmsCode = mAdmin->add_subcommand("sms-code", "the last code the development sender wrote for a number");
     mSmsCode->add_option("mobile", mMobile, "mobile number")->required();
@@ -165,6 +173,16 @@ int Admin::Run()
                 std::cout << s.Int(0) << '\t' << (s.Int(1) ? std::to_string(s.Int(1)) : "all") << '\t' << s.Int(2)
                           << '\t' << s.Int(3) << '\t' << s.Int(4) << '\t' << s.Int(5) << '\t' << s.Int(6) << '\t'
                           << s.Int(7) << '\n';
+        } else if (mPadsAdd->parsed()) {
+            if (!ValidPadCode(mPadCode)) {
+                std::cerr << "admin: a pad code is 1 to 32 letters, digits, '-', '_' or ':', not " << mPadCode << '\n';
+                return 2;
+            }
+            std::cout << (AddPad(db, mPadCode, NowSeconds()) ? "pad " + mPadCode + " added"
+                                                             : "pad " + mPadCode + " was known already")
+                      << '\n';
+        } else if (mPadsList->parsed()) {
+            for (const std::string& code : KnownPads(db)) std::cout << code << '\n';
         } else if (mUsers->parsed()) {
             Statement s =
                 db.Prepare("SELECT id, COALESCE(mobile, ''), nickname, score, "

@@ -30,6 +30,9 @@ private:
     CLI::App* mHomeworkAdd = nullptr;
     CLI::App* mHomeworkList = nullptr;
     CLI::App* mUsers = nullptr;
+    CLI::App* mPadsAdd = nullptr;
+    CLI::App* mPadsList = nullptr;
+    std::string mPadCode;
     CLI::App* mSmsCode = nullptr;
     CLI::App* mPoints = nullptr;
     CLI::App* mMigrate = nullptr;

@@ -1,4 +1,5 @@
 #include "server/CatalogueSeeder.h"
+#include "server/PadCodes.h"
 
 #include "server/AccountSeed.h"
 #include "server/AssetStore.h"
@@ -192,6 +193,8 @@ bool CatalogueSeeder::SeedIfEmpty(std::string& error)
                 mDb.Run("INSERT INTO homework(beats, rhythm, bpm, time, points, created_at) VALUES (?, ?, ?, ?, ?, ?)",
                         h.at("beats").get<int64_t>(), h.at("rhythm").get<int64_t>(), h.at("bpm").get<int64_t>(),
                         h.at("time").get<int64_t>(), h.value("points", 10), now);
+            for (const auto& code : cat.value("pads", nlohmann::json::array()))
+                AddPad(mDb, code.get<std::string>(), now);
             if (cat.contains("demo")) SeedDemoAccount(mDb, cat.at("demo"), now);
             mDb.Run("INSERT INTO settings(key, value) VALUES ('catalogue-seeded', ?)", std::to_string(now));
         });

@@ -22,7 +22,7 @@ const std::vector<std::string> kTables = {
     "settings",      "course_levels", "courses",     "songs",        "cargo",        "contacts",         "games",
     "users",         "user_devices",  "teachers",    "classes",      "class_pupils", "teacher_songs",    "sms_codes",
     "attempts",      "user_goods",    "messages",    "song_records", "song_best",    "practice_records", "homework",
-    "homework_done", "game_levels",   "game_config",
+    "homework_done", "game_levels",   "game_config", "pads",
 };
 
 // Tables whose ids the database counts out itself.

@@ -251,6 +251,13 @@ const char* const kMigrations[] = {
         created_at INTEGER NOT NULL
     );
     )SQL",
+    // 8: the practice pads whose codes bind to an account
+    R"SQL(
+    CREATE TABLE pads (
+        code TEXT PRIMARY KEY,
+        added_at INTEGER NOT NULL
+    );
+    )SQL",
 };
 
 // The tables whose rows the server processes keep in memory; any write to them gives the catalogue

@@ -40,6 +40,7 @@ enum class SysCode : int {
     HomeworkMissing = 4122,
     ValueOutOfRange = 4123,
     GameMissing = 4124,
+    PadUnknown = 4125,
 };
 
 inline int Code(SysCode code)
@@ -78,6 +79,7 @@ inline constexpr SysCodeName kSysCodes[] = {
     {SysCode::PlatformLogonOff, "PlatformLogonOff"},
     {SysCode::AccountMissing, "AccountMissing"},
     {SysCode::PadCodeInvalid, "PadCodeInvalid"},
+    {SysCode::PadUnknown, "PadUnknown"},
     {SysCode::PictureInvalid, "PictureInvalid"},
     {SysCode::GoodsNotOwned, "GoodsNotOwned"},
     {SysCode::GoodsMissing, "GoodsMissing"},

@@ -38,7 +38,10 @@ Reply ApiServer::StoreList(const ApiRequest& r)
         item["CargoOwned"] = s.Int(6) != 0;
         items.push_back(std::move(item));
     }
-    return Reply::Of(PositionalList(items, "CargoCount"));
+    Json j = PositionalList(items, "CargoCount");
+    // The points as they are now, so the store never shows those of the log-on.
+    j["Score"] = mDb->QueryInt("SELECT score FROM users WHERE id = ?", r.UserId).value_or(0);
+    return Reply::Of(std::move(j));
 }
 
 Reply ApiServer::StoreBuy(const ApiRequest& r)

@@ -62,6 +62,14 @@ inline void Read(const Json& j, const char* name, std::optional<std::string>& ou
 {
     out = String(j, name);
 }
+// A number that a reply may leave out (an older server): none then, rather than 0.
+inline void Read(const Json& j, const char* name, std::optional<int32_t>& out)
+{
+    if (j.is_object() && j.contains(name) && !j.at(name).is_null())
+        out = Int(j, name);
+    else
+        out.reset();
+}
 
 // The third name of a record member that the reply does not carry (see ReplyRecords.h).
 inline constexpr const char* NotInReply = "";

@@ -206,7 +206,9 @@ struct RetStoreListProto : PlainReply<RetStoreListProto> {
                   (int32_t, CargoPrice), (bool, CargoOwned))
     };
 
-    RP_MEMBERS((int32_t, CargoCount), (reply::List<CargoItem>, CargoList, reply::InOrder))
+    // The account's points now; older servers leave it out.
+    RP_MEMBERS((int32_t, CargoCount), (reply::List<CargoItem>, CargoList, reply::InOrder),
+               (std::optional<int32_t>, Score))
 };
 
 struct RetUserPackageProto : PlainReply<RetUserPackageProto> {
