@@ -79,10 +79,11 @@ void AccountSession::OpenWebPage(const char* path)
 {
     if (!GameEntry::Http) return;
     const std::string url = GameEntry::Http->RealWebAccount() + path;
-    if (ISystem* system = Platform::Get().System.get())
-        system->OpenUrl(url);
-    else
-        Log::Warning("no system services: " + url + " not opened");
+    ISystem* system = Platform::Get().System.get();
+    if (system && system->OpenUrl(url)) return;
+    if (!system) Log::Warning("no system services: " + url + " not opened");
+    // The page is still there: say where, so the pupil can open it by hand.
+    if (GameEntry::UI) GameEntry::UI->OpenTipForm("无法打开浏览器，请在浏览器中打开 " + url, 3.f);
 }
 
 void AccountSession::QuitApp()

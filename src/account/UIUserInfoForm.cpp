@@ -107,11 +107,13 @@ void UIUserInfoForm::OnBtnClick(Node* go)
     if (name == "BtnChangeHead") {
         if (GameGallery* gallery = GameGallery::Instance()) {
             Ref<UIUserInfoForm> self(this);
-            gallery->GetImageFile([self](std::string path) {
+            const bool asked = gallery->GetImageFile([self](std::string path) {
                 if (self) self->UploadHead(path);
             });
+            if (!asked && ui) ui->OpenTipForm("这台电脑上没有可用的文件选择器，暂时无法更换头像", 2.f);
         } else {
             GameEntry::LogError("GameGallery 不存在");
+            if (ui) ui->OpenTipForm("这台电脑上没有可用的文件选择器，暂时无法更换头像", 2.f);
         }
     } else if (name == "BtnChangeNick") {
         if (ui) ui->OpenDialogForm(DialogFormType::ChangeNick, "");

@@ -1,4 +1,5 @@
 #include "game/AlienLevel.h"
+#include "game/RecordUpload.h"
 
 #include "framework/AudioComponent.h"
 #include "framework/CommonEvent.h"
@@ -75,9 +76,11 @@ void AlienLevel::Complete()
     // One record per level, whatever happens to the request.
     if (mCompleted || !GameManager) return;
     mCompleted = true;
-    if (GameManager->Svc().UI) GameManager->Svc().UI->OpenUIForm(UIFormId::UIGameResult, nullptr);
     // A slowed run is practice: it neither counts as the song's record nor enters the ranking.
-    if (GameManager->PracticeRun()) return;
+    if (GameManager->PracticeRun()) {
+        if (GameManager->Svc().UI) GameManager->Svc().UI->OpenUIForm(UIFormId::UIGameResult, nullptr);
+        return;
+    }
 
     CacheData* cache = CurrentCache();
     MusicRecordingProto proto;
@@ -99,11 +102,19 @@ void AlienLevel::Complete()
         proto.TimingSpread = OneDecimal(timing.SpreadMs);
         proto.TimingHistogram = timing.HistogramText();
     }
-    // The record's reply comes after the game scene may be gone: the UI component owns it.
+    // The record's reply comes after the game scene may be gone: the UI component owns it. The
+    // result form's ranking waits for it, so that it counts this play.
     UIComponent* ui = GameManager->Svc().UI;
     if (!ui) return;
-    SendForReply<RetMusicRecordingProto>(proto, ui, [](UIComponent&, const RetMusicRecordingProto&) {});
+    RecordUpload::Sent();
+    SendForReply<RetMusicRecordingProto>(
+        proto, ui, [](UIComponent&, const RetMusicRecordingProto&) { RecordUpload::Answered(); },
+        [](UIComponent& o, const ReplyFailure& failure) {
+            ShowReplyFailure(o.Svc(), failure);
+            RecordUpload::Answered();
+        });
     GameManager->OnRecordSent();
+    ui->OpenUIForm(UIFormId::UIGameResult, nullptr);
 }
 
 } // namespace rp

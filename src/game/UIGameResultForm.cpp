@@ -9,6 +9,7 @@
 #include "game/AlienGameManager.h"
 #include "game/TempoLadder.h"
 #include "session/PracticeSpeed.h"
+#include "game/RecordUpload.h"
 #include "game/UIResultRankingItem.h"
 #include "network/cache/LoadSpriteExt.h"
 #include "network/protos/CourseProtos.h"
@@ -89,7 +90,11 @@ void UIGameResultForm::OnOpen(BaseParams*)
     MusicRankProto proto;
     proto.UserId = user ? user->AccountId : 0;
     proto.MusicId = cache ? cache->MusicId : 0;
-    SendForReply<RetMusicRankProto>(proto, this, &UIGameResultForm::OnRank);
+    // Asked once the play's record is on the server, so the ranking counts it.
+    Ref<UIGameResultForm> self(this);
+    RecordUpload::WhenAnswered([self, proto] {
+        if (self) SendForReply<RetMusicRankProto>(proto, self.Get(), &UIGameResultForm::OnRank);
+    });
 }
 
 void UIGameResultForm::Show(const Figures& f)

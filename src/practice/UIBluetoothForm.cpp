@@ -91,7 +91,15 @@ void UIBluetoothForm::OnBtnClick(Node* go)
             self->Search();
         });
     } else if (go->Name == "BtnTest") {
-        pad->Send(test1, true, [](std::string) { GameEntry::Log(LogCategory::NORMAL, " 发送成功 "); });
+        if (!pad->IsConnected) {
+            if (Owner()) Owner()->OpenTipForm("请先连接练习垫，再点“测试”", 1.5f);
+            return;
+        }
+        Ref<UIBluetoothForm> self(this);
+        pad->Send(test1, true, [self](std::string) {
+            GameEntry::Log(LogCategory::NORMAL, " 发送成功 ");
+            if (self && self->Owner()) self->Owner()->OpenTipForm("测试指令已发送，练习垫会有反应", 1.5f);
+        });
     }
 }
 

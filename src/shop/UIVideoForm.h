@@ -16,8 +16,9 @@ namespace rp {
 
 class ComponentRegistry;
 
-// The tutorial video: plays the video address of the app's settings, with play, pause, a seek
-// slider and a time label refreshed about every two seconds while it plays.
+// The tutorial video: plays the video address of the app's settings (else the tutorial on the
+// asset server the launch announced), with play, pause, and a seek slider and a time label that
+// follow the player's position.
 class UIVideoForm : public UIFormBase, public IUpdateComponent {
 public:
     RP_REFS((rp::MediaPlayer, MediaPlayer), (Slider, VideoSeekSliker), (Button, BtnStart), (Text, TxtTime))
@@ -25,8 +26,8 @@ public:
     float totalTime = 0;
     int count = 0;
 
-    // Frames between two refreshes of the time label, less one.
-    static constexpr int kLabelFrames = 120;
+    // Frames after a seek in which the slider is not moved by the player's position.
+    static constexpr int kSeekHoldFrames = 30;
 
     static void Register(ComponentRegistry& registry);
 
@@ -39,6 +40,10 @@ public:
 
     // "mm:ss/mm:ss".
     static std::string TimeText(float current, float total);
+    // The video to play: the setting, else "<SourceUrl>video/tutorial.mp4".
+    std::string VideoUrl();
+    // What the pupil reads when the player fails, by the player's error.
+    static std::string FailureText(const std::string& playerError);
 
 private:
     void OnSeek(float value);
@@ -48,6 +53,9 @@ private:
     bool mRegistered = false;
     // A load that fails once the screen is closing is not the pupil's concern any more.
     bool mShowing = false;
+    int32_t mShownSecond = -1;
+    int32_t mShownTotal = -1;
+    int mSeekHoldFrames = 0;
 };
 
 } // namespace rp

@@ -74,6 +74,12 @@ TEST_F(AccountAppTest, TheFirstStartShowsTheAgreementAndTheToggleGuardsEveryWayI
     ASSERT_NE(system, nullptr);
     ASSERT_EQ(system->OpenedUrls.size(), 1u);
     EXPECT_EQ(system->OpenedUrls[0], mServer.Url() + "/api_v2/app/privacy");
+    // Without a browser the tip says where the page is.
+    system->NoBrowser = true;
+    ASSERT_TRUE(Run("step 1.5\nclick UILogOnForm/Agree/BtnPrivacy\nstep 0.1\nexpect-text UITipForm/Toast/TxtContent "
+                    "\"无法打开浏览器，请在浏览器中打开 " +
+                    mServer.Url() + "/api_v2/app/privacy\"\nstep 3.5\n"));
+    system->NoBrowser = false;
 
     ASSERT_TRUE(Run("click UILogOnForm/Agree/TgAgree\nclick UILogOnForm/BtnLogOn\nwait-form UIPhoneLogOn\n"));
     Stop();

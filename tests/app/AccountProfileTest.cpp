@@ -4,6 +4,7 @@
 // update question of the main menu.
 
 #include "AccountAppFixture.h"
+#include "network/helpers/GameGallery.h"
 
 #include "account/UIGoodsItem.h"
 #include "engine/Log.h"
@@ -174,6 +175,13 @@ TEST_F(AccountProfileTest, TheHeadPictureComesFromThePickerAndTheContactsCopyToT
 
     ASSERT_TRUE(
         Run("click UIUserInfoForm/Pages/BtnAgreement\nexpect-opened-url " + mServer.Url() + "/api_v2/app/agreement\n"));
+
+    // A desktop without any file chooser: "换头像" says so instead of doing nothing.
+    auto pickers = GameGallery::PickerFactory;
+    GameGallery::PickerFactory = [] { return std::unique_ptr<IFilePicker>(); };
+    ASSERT_TRUE(Run("step 1.5\nclick UIUserInfoForm/Card/Row/BtnChangeHead\nstep 0.1\n"
+                    "expect-text UITipForm/Toast/TxtContent 这台电脑上没有可用的文件选择器，暂时无法更换头像\n"));
+    GameGallery::PickerFactory = pickers;
 }
 
 TEST_F(AccountProfileTest, TheHomeBackgroundFollowsTheSavedChoiceAndGoodsNotOwnedAreRefused)

@@ -26,6 +26,7 @@
 #include "game/LevelPause.h"
 #include "game/UIAlienMainForm.h"
 #include "game/UIGameLoading.h"
+#include "engine/Log.h"
 #include "game/UIGameResultForm.h"
 #include "game/UIResultRankingItem.h"
 #include "practice/ProgressCharts.h"
@@ -447,9 +448,25 @@ TEST_F(PlayAlongTest, PauseResumeRestartQuitAndRetry)
     EXPECT_NE(result->TxtBest->GetText().find("首次完成"), std::string::npos) << result->TxtBest->GetText();
 
     // Retry: the same song from the session's copy, paused half-way.
+    Log::Capture requests;
     Click("UIGameResultForm/Panel/BtnRetry");
     ASSERT_TRUE(StepUntil([this] { return Form<UIAlienMainForm>(UIFormId::UIAlienMain) != nullptr; }, 30));
     const Counts paused = play(7);
+    Settle();
+    // The kept result form asks for the ranking only once the play's record has its reply, so
+    // the ranking counts this play.
+    const auto lines = requests.Texts(LogLevel::Info);
+    auto lineOf = [&](const char* what, const char* path) {
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].find(what) != std::string::npos && lines[i].find(path) != std::string::npos) return long(i);
+        return -1L;
+    };
+    const long recordAnswered = lineOf("接收消息", "/vq/game/addRecord");
+    // A GET logs its reply only; one request is out at a time, so its reply tells its place.
+    const long rankAsked = lineOf("接收消息", "/vq/game/course/music/rank");
+    ASSERT_GE(recordAnswered, 0);
+    ASSERT_GE(rankAsked, 0);
+    EXPECT_GT(rankAsked, recordAnswered);
     EXPECT_EQ(UIGameLoading::DownloadCount(), downloads);
     EXPECT_TRUE(paused == straight) << paused.perfect << "/" << paused.miss << " against " << straight.perfect << "/"
                                     << straight.miss;

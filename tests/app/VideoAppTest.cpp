@@ -28,8 +28,11 @@ namespace {
 
 class VideoAppTest : public ::testing::Test {
 protected:
+    // `videoPath` on the test server; empty leaves the setting out, so the launch's asset address counts.
     void Start(const std::string& videoPath)
     {
+        const std::string video =
+            videoPath.empty() ? std::string() : R"(, "TutorialVideoUrl": ")" + mServer.Url() + videoPath + R"(")";
         ASSERT_FALSE(mServer.Url().empty()) << "the reference server did not start";
         AppOptions options;
         options.DataDir = RP_BUILD_DATA;
@@ -37,8 +40,7 @@ protected:
         options.Pictures = true;
         options.ScreenshotDir = mScratch / "shots";
         options.ConfigFile =
-            mScratch.Write("config.json", R"({"Http": {"WebAccountUrl": ")" + mServer.Url() +
-                                              R"(", "TutorialVideoUrl": ")" + mServer.Url() + videoPath + R"("}})");
+            mScratch.Write("config.json", R"({"Http": {"WebAccountUrl": ")" + mServer.Url() + R"(")" + video + "}}");
         mApp = std::make_unique<AppRunner>(options);
         auto started = mApp->Start();
         ASSERT_TRUE(started) << started.error();
@@ -85,7 +87,7 @@ protected:
     UIVideoForm* mForm = nullptr;
 };
 
-TEST_F(VideoAppTest, PlaysPausesAndSeeksWithTheTimeLabelMovingOnlyWhilePlaying)
+TEST_F(VideoAppTest, PlaysPausesAndSeeksWithTheTimeLabelAndSliderFollowingThePlayer)
 {
     ASSERT_NO_FATAL_FAILURE(Start("/assets/video/tutorial.mp4"));
     EXPECT_EQ(Label(), "00:00/00:00");
@@ -93,13 +95,22 @@ TEST_F(VideoAppTest, PlaysPausesAndSeeksWithTheTimeLabelMovingOnlyWhilePlaying)
     ASSERT_TRUE(Until([&] { return !StartShown(); }));
     ASSERT_TRUE(Player().IsPlaying());
 
-    // The label changes only on every 122nd frame.
+    // The label and the slider follow the player's position, second by second, never back.
     ASSERT_TRUE(Until([&] { return Label() != "00:00/00:00"; }));
-    const std::string first = Label();
-    EXPECT_EQ(first.substr(first.size() - 6), "/00:08") << first;
-    Frames(121);
-    EXPECT_EQ(Label(), first) << "no refresh before the 122nd frame";
-    ASSERT_TRUE(Until([&] { return Label() != first; }, 3));
+    EXPECT_EQ(Label().substr(Label().size() - 6), "/00:08") << Label();
+    int shown = -1;
+    for (int i = 0; i < 150; ++i) {
+        Frame();
+        const int second = std::stoi(Label().substr(3, 2));
+        EXPECT_GE(second, shown) << Label();
+        shown = second;
+        // The player runs on its own thread: read after the frame, it may be a second on.
+        const int now = static_cast<int>(Player().CurrentMs() / 1000);
+        EXPECT_TRUE(second == now || second == now - 1) << Label() << " at " << Player().CurrentMs() << " ms";
+        EXPECT_NEAR(mForm->VideoSeekSliker->Value(),
+                    static_cast<double>(Player().CurrentMs()) / static_cast<double>(Player().DurationMs()), 0.05);
+    }
+    EXPECT_GE(shown, 2) << "the label moved with the video";
 
     // A second play while playing does nothing.
     mForm->OnBtnClick(mApp->Driver()->Find("UIVideoForm/Controls/BtnStart"));
@@ -147,9 +158,26 @@ TEST_F(VideoAppTest, AMissingVideoShowsTheErrorDialogAndItsConfirmationClosesThe
     ASSERT_NO_FATAL_FAILURE(Start("/assets/video/missing.mp4"));
     ASSERT_TRUE(Until([] { return GameEntry::UI->Manager().IsOpen(UIFormId::UIDialog); }));
     Frames(20);
-    EXPECT_EQ(*mApp->Driver()->Text("UIDialogForm/Panel/Body/TxtContent"), "Error");
+    EXPECT_EQ(*mApp->Driver()->Text("UIDialogForm/Panel/Body/TxtContent"), "视频地址无法访问，请检查网络后重新打开");
+    EXPECT_FALSE(*mApp->Driver()->Active("UIDialogForm/Panel/Buttons/BtnCancel")) << "one button, which closes";
     ASSERT_TRUE(mApp->Driver()->Click("UIDialogForm/Panel/Buttons/BtnConfitm"));
     EXPECT_TRUE(Until([] { return !GameEntry::UI->Manager().IsOpen(UIFormId::UIVideo); }, 5));
+}
+
+TEST_F(VideoAppTest, WithOnlyTheWebApiConfiguredTheVideoComesFromTheLaunchsAssetAddress)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(""));
+    ASSERT_TRUE(Until([&] { return !StartShown(); })) << "the tutorial did not start";
+    EXPECT_TRUE(Player().IsPlaying());
+    EXPECT_EQ(mForm->VideoUrl(), mServer.Url() + "/assets/video/tutorial.mp4");
+    EXPECT_FALSE(GameEntry::UI->Manager().IsOpen(UIFormId::UIDialog));
+}
+
+TEST(VideoFailureTexts, EachOfThePlayersFailuresHasItsChineseText)
+{
+    EXPECT_EQ(UIVideoForm::FailureText("loading failed"), "视频地址无法访问，请检查网络后重新打开");
+    EXPECT_EQ(UIVideoForm::FailureText("unrecognized file format"), "视频格式不受支持，请联系老师更换视频");
+    EXPECT_EQ(UIVideoForm::FailureText("something else"), "视频无法播放，请稍后重新打开");
 }
 
 TEST_F(VideoAppTest, AVideoThatFailsAfterTheScreenWasClosedShowsNoDialog)

@@ -64,6 +64,8 @@ TEST_F(DeviceScreenTest, TappingTheListedPadConnectsItAndTheScreenShowsItUntilDi
         EXPECT_TRUE(log.Contains(LogLevel::Info, " 发送成功 "));
         EXPECT_EQ(pad.MeterValue(), 1);
         EXPECT_EQ(pad.Bpm(), 60);
+        // The pupil is told, not only the log.
+        EXPECT_EQ(TextOf("UITipForm/Toast/TxtContent"), "测试指令已发送，练习垫会有反应");
     }
 
     // Reopened while connected: nothing listed, the connected pad shown.

@@ -216,15 +216,20 @@ std::unique_ptr<IFilePicker> GameGallery::OpenPicker(const std::string& title, c
     return picker;
 }
 
-void GameGallery::GetImage(BaseAction<CachedSprite> getAction)
+bool GameGallery::GetImage(BaseAction<CachedSprite> getAction)
 {
-    if (auto picker = OpenPicker("Select a PNG image", "image/png"))
-        StartRoutine(Pick(std::move(picker), std::move(getAction)));
+    auto picker = OpenPicker("Select a PNG image", "image/png");
+    if (!picker) return false;
+    StartRoutine(Pick(std::move(picker), std::move(getAction)));
+    return true;
 }
 
-void GameGallery::GetImageFile(BaseAction<std::string> onPath)
+bool GameGallery::GetImageFile(BaseAction<std::string> onPath)
 {
-    if (auto picker = OpenPicker("", "image/*")) StartRoutine(PickPath(std::move(picker), std::move(onPath)));
+    auto picker = OpenPicker("", "image/*");
+    if (!picker) return false;
+    StartRoutine(PickPath(std::move(picker), std::move(onPath)));
+    return true;
 }
 
 Routine GameGallery::PickPath(std::unique_ptr<IFilePicker> picker, BaseAction<std::string> onPath)

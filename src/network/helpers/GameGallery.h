@@ -40,10 +40,11 @@ public:
 
     // Calls `getAction` with the picture once the user picked one; nothing on cancel, when the
     // file cannot be loaded, or when no picker exists.
-    void GetImage(BaseAction<CachedSprite> getAction);
+    // False when no picker exists (nothing will be called).
+    bool GetImage(BaseAction<CachedSprite> getAction);
     // Calls `onPath` with the path of the one picture the user picked, as it is on disk (any
     // image type); nothing on cancel or when no picker exists.
-    void GetImageFile(BaseAction<std::string> onPath);
+    bool GetImageFile(BaseAction<std::string> onPath);
 
     // When set, pickers come from here instead of the desktop (headless runs and tests).
     static inline std::function<std::unique_ptr<IFilePicker>()> PickerFactory;

@@ -22,7 +22,7 @@ public:
     // Records the address instead of starting a browser; refuses what the real one refuses.
     bool OpenUrl(const std::string& url) override
     {
-        if (!IsBrowsableUrl(url)) {
+        if (!IsBrowsableUrl(url) || NoBrowser) {
             RefusedUrls.push_back(url);
             return false;
         }
@@ -39,6 +39,8 @@ public:
     int KeepAwakeCalls = 0;
     std::vector<std::string> OpenedUrls;
     std::vector<std::string> RefusedUrls;
+    // As a desktop without a browser: every address is refused.
+    bool NoBrowser = false;
     std::string Clipboard;
 };
 
