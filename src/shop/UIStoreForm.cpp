@@ -119,7 +119,7 @@ void UIStoreForm::ShowCargo(CargoType type, const RetStoreListProto& reply)
 {
     // The points as the server keeps them now: songs passed and a teacher's grants count.
     if (reply.Score) {
-        if (AccountEntity* account = Account()) account->Score = *reply.Score;
+        if (AccountEntity* account = Account(Svc())) account->Score = *reply.Score;
         MethodExtensionForScene::SetText(TxtScore.Get(), *reply.Score);
     }
     // The kind changed while this reply was on its way.

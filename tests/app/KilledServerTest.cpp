@@ -82,10 +82,7 @@ protected:
     std::vector<std::string> mLines;
 };
 
-// Disabled until transport failures reach the pupil in Chinese (one ReplyFailure text, built
-// elsewhere): today each failed request's tip is libcurl's "Failed to connect to ...", which this
-// test finds on every screen; every other text on show already passes.
-TEST_F(KilledServerTest, DISABLED_EveryMenuScreenAfterTheServerWentAwayShowsNoEnglishError)
+TEST_F(KilledServerTest, EveryMenuScreenAfterTheServerWentAwayShowsNoEnglishError)
 {
     ASSERT_NO_FATAL_FAILURE(
         Run("wait-form UILogOn 300\nstep 0.2\nclick UILogOnForm/GoDeal/Panel/Buttons/BtnSure\n"
