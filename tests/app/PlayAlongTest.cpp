@@ -456,10 +456,12 @@ TEST_F(PlayAlongTest, PauseResumeRestartQuitAndRetry)
     // The kept result form asks for the ranking only once the play's record has its reply, so
     // the ranking counts this play.
     const auto lines = requests.Texts(LogLevel::Info);
+    // The last of each: the first result's ranking may still have been on its way at the retry.
     auto lineOf = [&](const char* what, const char* path) {
+        long found = -1;
         for (size_t i = 0; i < lines.size(); ++i)
-            if (lines[i].find(what) != std::string::npos && lines[i].find(path) != std::string::npos) return long(i);
-        return -1L;
+            if (lines[i].find(what) != std::string::npos && lines[i].find(path) != std::string::npos) found = long(i);
+        return found;
     };
     const long recordAnswered = lineOf("接收消息", "/vq/game/addRecord");
     // A GET logs its reply only; one request is out at a time, so its reply tells its place.
