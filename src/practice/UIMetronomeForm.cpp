@@ -7,6 +7,9 @@
 #include "framework/CommonEvent.h"
 #include "framework/EventComponent.h"
 #include "framework/GameEntry.h"
+#include "framework/GameEventId.h"
+#include "framework/StrokeStamp.h"
+#include "engine/World.h"
 #include "framework/UIEventId.h"
 #include "network/protos/GameProtos.h"
 #include "network/replies/ReplyRecords.h"
@@ -44,6 +47,12 @@ void UIMetronomeForm::Listen(bool on)
 {
     if (on == mListening || !Svc().Event || !Svc().Event->BluetoothEvent) return;
     auto& events = *Svc().Event->BluetoothEvent;
+    if (CommonEvent* common = Svc().Event->CommonEvent) {
+        if (on)
+            common->AddEventListener(GameEventId::GameMidiEventNoteOn, this, &UIMetronomeForm::OnNoteOn);
+        else
+            common->RemoveEventListener(GameEventId::GameMidiEventNoteOn, this, &UIMetronomeForm::OnNoteOn);
+    }
     if (on) {
         events.AddEventListener(kMetronomeFrame, this, &UIMetronomeForm::OnMetronomeFrame);
         events.AddEventListener(kSettingFrame, this, &UIMetronomeForm::OnSettingFrame);
@@ -85,6 +94,8 @@ void UIMetronomeForm::OnOpen(BaseParams* userData)
         });
     }
     SetMsg(0, 0, 0, 0);
+    mClicks.Reset();
+    ShowTiming();
     mShownSecond = -1;
     ShowClock();
     M::SetActive(GoDisconnected.Get(), !practice::PadConnected());
@@ -190,6 +201,7 @@ void UIMetronomeForm::Refresh()
     M::SetText(TxtBeats.Get(), practice::MeterText(static_cast<int32_t>(cache->Meter)));
     SetMeter(cache->Meter);
     M::SetText(TxtBpm.Get(), std::to_string(cache->Bpm));
+    mClicks.SetTempo(cache->Bpm, static_cast<int32_t>(cache->Meter));
     practice::ShowRhythmPicture(ImgRhythm, static_cast<int32_t>(cache->Note));
 }
 
@@ -267,6 +279,8 @@ void UIMetronomeForm::OnMetronomeFrame(const std::vector<uint8_t>* frame)
     SetMsg(late, right, early, miss);
     if (GoReady && GoReady->ActiveSelf()) GoReady->SetActive(false);
     if (strokes != 1) return;
+    if (beat >= 1)
+        if (World* world = World::Current()) mClicks.Click(world->GetClock().Now(), beat);
     if (Shine) Shine->Play();
     if (beat >= 1 && beat <= 4 && static_cast<size_t>(beat) <= Beats.size() && Beats[beat - 1]) Beats[beat - 1]->Show();
 }
@@ -307,6 +321,8 @@ void UIMetronomeForm::OnSettingsWritten(const std::vector<uint8_t>*)
     currTime = 0;
     mLedger.Restart();
     SetMsg(0, 0, 0, 0);
+    mClicks.Reset();
+    ShowTiming();
     mShownSecond = -1;
     ShowClock();
 }
@@ -320,6 +336,23 @@ void UIMetronomeForm::OnLinkLost(const std::vector<uint8_t>*)
     isStart = false;
     mPadPlaying = false;
     if (Owner() && GetNode() && GetNode()->ActiveInHierarchy()) Owner()->OpenTipForm("设备连接已断开", 1.f);
+}
+
+void UIMetronomeForm::OnNoteOn(const EventUserData& data)
+{
+    // The pad's own strokes come only as totals; a kit's or the drum keys' carry their time.
+    if (!isStart || mTimeUp) return;
+    World* world = World::Current();
+    const std::optional<double> played = StrokeStamp::Get(data.Params());
+    if (!played && !world) return;
+    if (mClicks.Stroke(played ? *played : world->GetClock().Now())) ShowTiming();
+}
+
+void UIMetronomeForm::ShowTiming()
+{
+    const TimingSummary summary = TimingSummary::Of(mClicks.Timings());
+    M::SetText(TxtTiming.Get(), summary.Count > 0 ? summary.MeanText() + "    " + summary.SpreadText() : std::string());
+    M::SetText(TxtTendency.Get(), summary.TendencyText());
 }
 
 void UIMetronomeForm::UploadPractice()

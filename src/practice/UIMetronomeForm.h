@@ -6,10 +6,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/BaseParams.h"
+#include "framework/EventUserData.h"
 #include "framework/IUpdateComponent.h"
 #include "framework/PoolLease.h"
 #include "platform/ble/BleEnums.h"
 #include "practice/Beats.h"
+#include "practice/ClickTiming.h"
 #include "practice/MetronomeFormType.h"
 #include "practice/MetronomeTotals.h"
 #include "tables/MSUtil.h"
@@ -30,9 +32,10 @@ class UIMetronomeForm : public UIFormBase, public IUpdateComponent {
 public:
     RP_REFS((Text, TxtLate), (Text, TxtRight), (Text, TxtEarly), (Text, TxtMiss), (Text, TxtAccuracy), (Text, TxtBeats),
             (Text, TxtBpm), (Image, ImgRhythm), (rp::Shine, Shine), (Node, GoStart), (Node, GoReady), (Text, TxtTime),
-            (Node, GoDisconnected))
+            (Node, GoDisconnected), (Text, TxtTiming), (Text, TxtTendency))
     std::vector<Ref<rp::Beats>> Beats;
-    // Beyond the pad's own fields: the exercise clock and the "not connected" line.
+    // Beyond the pad's own fields: the exercise clock, the "not connected" line and the timing of
+    // strokes from a kit or the drum keys against the pad's clicks (mean and spread, tendency).
 
     MSUtil ms;
     BaseParams baseParams;
@@ -61,6 +64,7 @@ public:
     int32_t Early() const { return mEarly; }
     int32_t Miss() const { return mMiss; }
     const PracticeTimeLedger& Ledger() const { return mLedger; }
+    const ClickTiming& Clicks() const { return mClicks; }
 
 protected:
     void OnZeltoDestroy() override;
@@ -77,6 +81,9 @@ private:
     void OnControlFrame(const std::vector<uint8_t>* frame);
     void OnSettingsWritten(const std::vector<uint8_t>* frame);
     void OnLinkLost(const std::vector<uint8_t>* frame);
+    void OnNoteOn(const EventUserData& data);
+    // The timing lines from the strokes timed so far; empty without any.
+    void ShowTiming();
     void Listen(bool on);
     // The totals on show and the accuracy, into an upload.
     template<class Proto>
@@ -91,6 +98,7 @@ private:
 
     int32_t mLate = 0, mRight = 0, mEarly = 0, mMiss = 0;
     PracticeTimeLedger mLedger;
+    ClickTiming mClicks;
     int32_t mShownSecond = -1;
     bool mListening = false;
     // The pad plays its metronome (as far as the app knows): the clock runs only then.

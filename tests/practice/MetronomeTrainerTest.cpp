@@ -6,6 +6,7 @@
 #include "device/BluetoothComponent.h"
 #include "device/pad/PadPeripheral.h"
 #include "device/pad/PadSimulator.h"
+#include "device/midi/VirtualMidiInput.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "framework/BaseParams.h"
@@ -185,6 +186,35 @@ TEST_F(MetronomeTrainerTest, ScriptedStrokesOnTheSimPadAreGradedByThePadAndShown
     const float stopped = form->currTime;
     Step(1.f);
     EXPECT_EQ(form->currTime, stopped);
+}
+
+// A kit played 30 ms after each of the pad's clicks: the trainer says so, as the result form would.
+TEST_F(MetronomeTrainerTest, KitStrokesThirtyMillisecondsAfterEachClickReadAsThirtyLate)
+{
+    GameEntry::Data->Cache()->Meter = Meter::FourQuarter;
+    ConnectPad();
+    PadSimulator& pad = GameEntry::Bluetooth->SimPad()->Pad();
+    UIMetronomeForm* form = OpenTrainer(MetronomeFormType::Metronome);
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return pad.Running() && form->isStart; }, 2.f));
+    EXPECT_EQ(TextOf("UIMetronomeForm/Timing/TxtTiming"), "") << "nothing before a timed stroke";
+    auto now = [this] { return App->GetWorld().GetClock().Now(); };
+    std::optional<double> click;
+    for (int stroke = 0; stroke < 6; ++stroke) {
+        ASSERT_TRUE(StepUntil([&] { return form->Clicks().LastClick() != click; }, 2.f));
+        click = form->Clicks().LastClick();
+        const double at = *click + 0.030;
+        ASSERT_TRUE(StepUntil([&] { return now() >= at; }, 1.f));
+        VirtualMidiInput::Shared().NoteOnAt(9, 38, 100, at);
+    }
+    Step(0.1f);
+    EXPECT_EQ(form->Clicks().Timings().size(), 6u);
+    EXPECT_EQ(TextOf("UIMetronomeForm/Timing/TxtTiming"), "平均晚 30 毫秒    稳定度 ±0 毫秒");
+    EXPECT_EQ(TextOf("UIMetronomeForm/Timing/TxtTendency"), "") << "every beat alike";
+    // The pad's own strokes give only totals: nothing new is timed.
+    ASSERT_TRUE(GameEntry::Bluetooth->SimPadStroke());
+    Step(0.1f);
+    EXPECT_EQ(form->Clicks().Timings().size(), 6u);
 }
 
 TEST_F(MetronomeTrainerTest, SeventySecondsOfFreePracticeAreUploadedOnceOnClose)
