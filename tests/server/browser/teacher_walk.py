@@ -22,6 +22,7 @@ import urllib.request
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
+from selenium.common.exceptions import StaleElementReferenceException
 from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import Select
 
@@ -116,11 +117,21 @@ class Walk:
         self.browser.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 
     def text(self):
+        # Right after a submit the old page may still be there, or be going: read the new one.
+        for _ in range(50):
+            try:
+                return self.browser.find_element(By.TAG_NAME, "body").text
+            except StaleElementReferenceException:
+                time.sleep(0.1)
         return self.browser.find_element(By.TAG_NAME, "body").text
 
-    def expect(self, what, where):
-        if what not in self.text():
-            fail("%s: no \"%s\" on %s\n%s" % (where, what, self.browser.current_url, self.text()))
+    def expect(self, what, where, seconds=10):
+        # A form's answer is a new page; wait for it instead of reading the page it replaces.
+        deadline = time.time() + seconds
+        while what not in self.text():
+            if time.time() > deadline:
+                fail("%s: no \"%s\" on %s\n%s" % (where, what, self.browser.current_url, self.text()))
+            time.sleep(0.1)
 
     def fill(self, form, values):
         for name, value in values.items():
