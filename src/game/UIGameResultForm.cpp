@@ -54,8 +54,9 @@ void UIGameResultForm::OnOpen(BaseParams*)
         ShowTiming(timing, m->PerfectMs, m->GoodMs);
         // A slowed run's offsets are song time, not the kit's delay.
         if (!m->PracticeRun()) OfferCalibration(timing);
-    } else {
-        ShowTiming(TimingSummary{}, 50, 100);
+    } else if (HitErrorBar* bar = HitErrors.Get()) {
+        // No run behind the form (opened without a level): no timing to show, nor to deny.
+        if (Node* block = bar->GetNode()->GetParent()) block->SetActive(false);
     }
 
     CacheData* cache = CurrentCache();
@@ -118,7 +119,10 @@ void UIGameResultForm::Show(const Figures& f)
 
 void UIGameResultForm::ShowTiming(const TimingSummary& summary, int perfectMs, int goodMs)
 {
-    if (HitErrorBar* bar = HitErrors.Get()) bar->Show(summary, perfectMs, goodMs);
+    if (HitErrorBar* bar = HitErrors.Get()) {
+        if (Node* block = bar->GetNode()->GetParent()) block->SetActive(true);
+        bar->Show(summary, perfectMs, goodMs);
+    }
     const std::string line =
         summary.Count > 0 ? summary.MeanText() + "    " + summary.SpreadText() : std::string("这次没有击中的音符");
     MethodExtensionForScene::SetText(TxtTiming.Get(), line);
