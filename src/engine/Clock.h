@@ -10,6 +10,9 @@ public:
     virtual ~Clock() = default;
     // Seconds since the clock was made; never goes backwards.
     virtual double Now() const = 0;
+    // Whether Now() follows the machine's time; a stepped clock stands still while the machine
+    // waits, so a real-time age cannot be taken off its readings.
+    virtual bool FollowsRealTime() const { return true; }
 };
 
 // The machine's monotonic clock.
@@ -29,6 +32,7 @@ private:
 class VirtualClock : public Clock {
 public:
     double Now() const override { return mNow; }
+    bool FollowsRealTime() const override { return false; }
     // Negative amounts are ignored: time never goes backwards.
     void Advance(double seconds)
     {

@@ -20,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <string>
 #include <thread>
 
 namespace rp {
@@ -210,6 +212,31 @@ TEST_F(JackMidiTest, InstrumentAttachNoteOnAndDetachThroughJack)
     Input().NoteOn(9, 42, 64);
     mHost->StepFrames(1);
     EXPECT_EQ(mEvents.Notes.back(), std::make_tuple(9, 42, 64));
+}
+
+// A stepped clock stands still while the machine waits, so a note that waited in real time is
+// stamped with the frame that reads it, not with a time before the frames already run.
+TEST_F(JackMidiTest, ANoteWaitingInRealTimeIsStampedWithTheSteppedFrameThatReadsIt)
+{
+    Build("jack");
+    auto kit = std::make_unique<test::JackInstrument>("drumkit", "out");
+    ASSERT_TRUE(kit->Up());
+    ASSERT_TRUE(FramesUntil([&] { return !mEvents.Counts.empty() && kit->Connected(); })) << "the kit was not seen";
+    mHost->StepFrames(30);
+    const double frameStart = mHost->GetWorld().GetClock().Now();
+    Log::Capture log;
+    ASSERT_TRUE(kit->Send({0x99, 38, 100}));
+    ASSERT_TRUE(kit->WaitCycles(4));
+    std::this_thread::sleep_for(std::chrono::milliseconds(80));
+    mHost->StepFrames(1);
+    ASSERT_EQ(mEvents.Notes.size(), 1u);
+    const std::string prefix = "Channel = 9, NoteOn = 38, velocity = 100, timestamp = ";
+    const auto infos = log.Texts(LogLevel::Info);
+    ASSERT_FALSE(infos.empty());
+    ASSERT_EQ(infos[0].rfind(prefix, 0), 0u) << infos[0];
+    const long long micros = std::stoll(infos[0].substr(prefix.size()));
+    EXPECT_GE(micros, std::llround(frameStart * 1e6)) << "stamped before the frame that read it";
+    EXPECT_LE(micros, std::llround(mHost->GetWorld().GetClock().Now() * 1e6));
 }
 
 } // namespace

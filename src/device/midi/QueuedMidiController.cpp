@@ -60,12 +60,16 @@ void QueuedMidiController::Poll()
         due.swap(mQueue);
         callback = mCallback;
     }
-    // Arrival times on the steady clock become times on the app's clock; both run in real time.
+    // Arrival times on the steady clock become times on the app's clock when both run in real
+    // time; on a stepped clock an event arrived in the frame that reads it.
     const auto steadyNow = std::chrono::steady_clock::now();
     World* world = World::Current();
     const double appNow = world ? world->GetClock().Now() : 0.0;
+    const bool realTime = !world || world->GetClock().FollowsRealTime();
     auto stampOf = [&](const MidiEvent& e) {
-        double t = e.AppTime ? *e.AppTime : appNow - std::chrono::duration<double>(steadyNow - e.Arrived).count();
+        double t = e.AppTime  ? *e.AppTime
+                   : realTime ? appNow - std::chrono::duration<double>(steadyNow - e.Arrived).count()
+                              : appNow;
         return static_cast<int64_t>(std::llround(std::max(t, 0.0) * 1e6));
     };
     for (const auto& e : due) {
