@@ -1,10 +1,12 @@
 // The practice speed's time-stretch: its cost in the audio callback (44.1 kHz stereo, 1024-frame
-// blocks) as a share of one core, and its quality: the pitch and length of a 440 Hz sine played
-// at 50 %, and how far the clicks of a click track played at 70 % move from their scaled times.
+// blocks) as a share of one core, and its quality: the strongest frequency and the length of a
+// 440 Hz sine played at 50 %, how far the clicks of a click track played slower move from their
+// scaled times, and the largest step between samples where play resumes at a new speed.
 #include <benchmark/benchmark.h>
 
 #include "platform/audio/TimeStretch.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -24,7 +26,7 @@ std::vector<int16_t> Sine(double hz, double seconds)
     return pcm;
 }
 
-// 10 ms bursts of 2 kHz every half second, silence between.
+// 10 ms bursts of 2 kHz every `every` seconds, silence between.
 std::vector<int16_t> Clicks(double seconds, double every)
 {
     const auto frames = size_t(seconds * kBenchRate);
@@ -38,16 +40,61 @@ std::vector<int16_t> Clicks(double seconds, double every)
     return pcm;
 }
 
+void RenderInto(rp::TimeStretch& s, std::vector<int16_t>& out, size_t maxFrames = SIZE_MAX)
+{
+    std::vector<int16_t> buf(kBlock * 2);
+    while (!s.Ended() && out.size() / 2 < maxFrames) {
+        const size_t got = s.Render(buf);
+        out.insert(out.end(), buf.begin(), buf.begin() + std::ptrdiff_t(got * 2));
+    }
+}
+
 std::vector<int16_t> Play(const std::vector<int16_t>& pcm, double speed)
 {
     rp::TimeStretch s(kBenchRate, 2);
     s.Start(pcm, 0, speed, false);
-    std::vector<int16_t> out, buf(kBlock * 2);
-    while (!s.Ended()) {
-        const size_t got = s.Render(buf);
-        out.insert(out.end(), buf.begin(), buf.begin() + std::ptrdiff_t(got * 2));
-    }
+    std::vector<int16_t> out;
+    RenderInto(s, out);
     return out;
+}
+
+// Power of the left channel at `hz` over `frames` frames from `from`, Hann-windowed.
+double PowerAt(const std::vector<int16_t>& pcm, size_t from, size_t frames, double hz)
+{
+    double re = 0, im = 0;
+    for (size_t i = 0; i < frames; ++i) {
+        const double w = 0.5 - 0.5 * std::cos(2 * M_PI * double(i) / double(frames - 1));
+        const double phase = 2 * M_PI * hz * double(i) / kBenchRate;
+        re += w * pcm[2 * (from + i)] * std::cos(phase);
+        im += w * pcm[2 * (from + i)] * std::sin(phase);
+    }
+    return re * re + im * im;
+}
+
+// The strongest frequency of one second in the middle: every hertz from 20 Hz to 5 kHz, then
+// tenths around the best.
+double StrongestFrequency(const std::vector<int16_t>& pcm)
+{
+    const size_t frames = size_t(kBenchRate), from = (pcm.size() / 2 - frames) / 2;
+    double best = 0, bestHz = 0;
+    for (double hz = 20; hz <= 5000; hz += 1)
+        if (const double p = PowerAt(pcm, from, frames, hz); p > best) best = p, bestHz = hz;
+    const double coarse = bestHz;
+    for (double hz = coarse - 1; hz <= coarse + 1; hz += 0.1)
+        if (const double p = PowerAt(pcm, from, frames, hz); p > best) best = p, bestHz = hz;
+    return bestHz;
+}
+
+// The largest step between neighbouring left samples in [from, to), the sample before `from`
+// taken as `before`.
+int MaxStep(const std::vector<int16_t>& pcm, size_t from, size_t to, int before)
+{
+    int worst = 0, last = before;
+    for (size_t i = from; i < std::min(to, pcm.size() / 2); ++i) {
+        worst = std::max(worst, std::abs(pcm[2 * i] - last));
+        last = pcm[2 * i];
+    }
+    return worst;
 }
 
 void BM_StretchCostOfOneCore(benchmark::State& state)
@@ -71,35 +118,29 @@ void BM_StretchedSineKeepsItsPitch(benchmark::State& state)
     const auto pcm = Sine(440, 4.0);
     std::vector<int16_t> out;
     for (auto _ : state) out = Play(pcm, 0.5);
-    const size_t frames = out.size() / 2, from = frames / 4, to = frames * 3 / 4;
-    int crossings = 0;
-    size_t first = 0, last = 0;
-    for (size_t i = from + 1; i < to; ++i)
-        if (out[2 * (i - 1)] < 0 && out[2 * i] >= 0) {
-            if (crossings++ == 0) first = i;
-            last = i;
-        }
-    state.counters["hz"] = crossings > 1 ? double(crossings - 1) * kBenchRate / double(last - first) : 0;
-    state.counters["length_ratio"] = double(frames) / double(pcm.size() / 2);
+    state.counters["strongest_hz"] = StrongestFrequency(out);
+    // Against twice the source: 0 is exactly twice as long.
+    state.counters["length_error_percent"] = (double(out.size()) / double(pcm.size() * 2) - 1.0) * 100.0;
 }
 BENCHMARK(BM_StretchedSineKeepsItsPitch)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_StretchedClicksKeepTheirTimes(benchmark::State& state)
 {
-    const double every = 0.5, speed = 0.7;
-    const auto pcm = Clicks(10.0, every);
+    const double every = 0.5, speed = double(state.range(0)) / 100.0;
+    const auto pcm = Clicks(20.0, every);
     std::vector<int16_t> out;
     for (auto _ : state) out = Play(pcm, speed);
     // Onsets: the first loud sample after at least 100 ms of near-silence.
-    double worst = 0;
+    double worst = 0, sum = 0;
     int found = 0;
     size_t quiet = 0;
     for (size_t i = 0; i < out.size() / 2; ++i) {
         if (std::abs(out[2 * i]) > 4000) {
             if (quiet > size_t(0.1 * kBenchRate)) {
                 ++found;
-                const double expected = found * every / speed;
-                worst = std::max(worst, std::fabs(double(i) / kBenchRate - expected));
+                const double off = double(i) / kBenchRate - found * every / speed;
+                worst = std::max(worst, std::fabs(off));
+                sum += off;
             }
             quiet = 0;
         } else {
@@ -108,7 +149,33 @@ void BM_StretchedClicksKeepTheirTimes(benchmark::State& state)
     }
     state.counters["clicks"] = found;
     state.counters["worst_click_ms"] = worst * 1000;
+    state.counters["mean_click_ms"] = found > 0 ? sum / found * 1000 : 0;
 }
-BENCHMARK(BM_StretchedClicksKeepTheirTimes)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_StretchedClicksKeepTheirTimes)->Arg(50)->Arg(70)->Arg(90)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Play at full speed, pause (silence), resume at 70 % from where it stood, as the audio output
+// does: the step into the resumed sound against the largest step of steady stretched play. Arg 1
+// fades the resumed sound in (what the output does), 0 shows the bare restart.
+void BM_ResumeAtNewSpeedHasNoJump(benchmark::State& state)
+{
+    const bool fade = state.range(0) != 0;
+    const auto pcm = Sine(440, 3.0);
+    std::vector<int16_t> resumed;
+    for (auto _ : state) {
+        rp::TimeStretch s(kBenchRate, 2);
+        s.Start(pcm, 0, 1.0, false);
+        std::vector<int16_t> before;
+        RenderInto(s, before, size_t(0.5 * kBenchRate));
+        s.Start(pcm, before.size() / 2, 0.7, false, fade);
+        resumed.clear();
+        RenderInto(s, resumed, size_t(1.0 * kBenchRate));
+    }
+    const auto steady =
+        MaxStep(resumed, size_t(0.2 * kBenchRate), size_t(1.0 * kBenchRate), resumed[2 * size_t(0.2 * kBenchRate)]);
+    const auto atResume = MaxStep(resumed, 0, size_t(0.05 * kBenchRate), 0);
+    state.counters["steady_max_step"] = steady;
+    state.counters["resume_max_step"] = atResume;
+}
+BENCHMARK(BM_ResumeAtNewSpeedHasNoJump)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

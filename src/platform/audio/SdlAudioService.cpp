@@ -192,7 +192,7 @@ private:
     }
 
     // Plays the clip's samples through the stretcher on a silent looping carrier, from `from`
-    // seconds into the clip at the current speed.
+    // seconds into the clip at the current speed; rising from silence when that is mid-clip.
     void StartAt(double from)
     {
         Mix_HaltChannel(mChannel);
@@ -200,7 +200,7 @@ private:
         if (!mStretch) mStretch = std::make_unique<TimeStretch>(mCore->Rate, mCore->Channels);
         const size_t samples = chunk->alen / sizeof(int16_t);
         const auto frame = uint64_t(std::max(0.0, from) * mCore->Rate);
-        mStretch->Start({reinterpret_cast<const int16_t*>(chunk->abuf), samples}, frame, mSpeed, mLoop);
+        mStretch->Start({reinterpret_cast<const int16_t*>(chunk->abuf), samples}, frame, mSpeed, mLoop, frame > 0);
         mStreamFrom = double(frame) / mCore->Rate;
         mPlaySpeed = mStretch->Speed();
         mStreamEnded = false;

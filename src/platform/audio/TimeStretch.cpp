@@ -11,6 +11,10 @@ namespace rp {
 namespace {
 
 constexpr size_t kFeedFrames = 1024;
+constexpr int kSequenceMs = 20;
+constexpr int kSeekWindowMs = 10;
+constexpr int kOverlapMs = 4;
+constexpr double kFadeSeconds = 0.010;
 
 int16_t ToPcm(float v)
 {
@@ -28,9 +32,10 @@ TimeStretch::TimeStretch(int sampleRate, int channels)
     mTouch->setChannels(uint32_t(mChannels));
     // Short fixed windows: the automatic ones (tuned for speech) let clicks drift by a millisecond
     // a beat and wander 10 ms; these keep them within a few milliseconds without drift.
-    mTouch->setSetting(SETTING_SEQUENCE_MS, 20);
-    mTouch->setSetting(SETTING_SEEKWINDOW_MS, 10);
-    mTouch->setSetting(SETTING_OVERLAP_MS, 4);
+    // Shorter ones would keep onsets closer still but turn a 110 Hz tone into 55 Hz.
+    mTouch->setSetting(SETTING_SEQUENCE_MS, kSequenceMs);
+    mTouch->setSetting(SETTING_SEEKWINDOW_MS, kSeekWindowMs);
+    mTouch->setSetting(SETTING_OVERLAP_MS, kOverlapMs);
     mBlock = kFeedFrames * size_t(mChannels);
     mIn = std::make_unique<float[]>(mBlock);
     mOut = std::make_unique<float[]>(mBlock);
@@ -38,7 +43,16 @@ TimeStretch::TimeStretch(int sampleRate, int channels)
 
 TimeStretch::~TimeStretch() = default;
 
-void TimeStretch::Start(std::span<const int16_t> pcm, uint64_t startFrame, double speed, bool loop)
+double TimeStretch::OnsetLead(double speed)
+{
+    // Slower, the stretcher plays each stretch of sound in more than one of its sequences and an
+    // onset is heard in the first, early by up to (1/speed - 1) x (sequence - overlap). The mean,
+    // fitted to click tracks at 50 % to 90 % with these windows: (1/speed - 1) x (18.5 - 7 x speed) ms.
+    if (speed >= 1.0) return 0;
+    return (1.0 / speed - 1.0) * (18.5 - 7.0 * speed) / 1000.0;
+}
+
+void TimeStretch::Start(std::span<const int16_t> pcm, uint64_t startFrame, double speed, bool loop, bool fadeIn)
 {
     mPcm = pcm;
     const uint64_t frames = pcm.size() / size_t(mChannels);
@@ -47,12 +61,41 @@ void TimeStretch::Start(std::span<const int16_t> pcm, uint64_t startFrame, doubl
     mLoop = loop;
     mFlushed = false;
     mEnded = frames == 0;
+    mLeadIn = 0;
+    if (mSpeed != 1.0 && mCursor < frames) {
+        // The sound just before the start (silence before the beginning) goes in first, so that
+        // the output is held back by the onsets' lead.
+        const auto lead = uint64_t(std::lround(OnsetLead(mSpeed) * mSpeed * mRate));
+        const uint64_t before = std::min(lead, mCursor);
+        mCursor -= before;
+        mLeadIn = lead - before;
+    }
+    mFadeDone = 0;
+    mFadeFrames = fadeIn ? size_t(kFadeSeconds * mRate) : 0;
     mTouch->clear();
     mTouch->setTempo(mSpeed);
 }
 
+void TimeStretch::FadeIn(std::span<int16_t> out, size_t frames)
+{
+    for (size_t f = 0; f < frames && mFadeDone < mFadeFrames; ++f, ++mFadeDone) {
+        const double gain = 0.5 - 0.5 * std::cos(M_PI * double(mFadeDone) / double(mFadeFrames));
+        for (size_t c = 0; c < size_t(mChannels); ++c) {
+            int16_t& v = out[f * size_t(mChannels) + c];
+            v = int16_t(std::lround(v * gain));
+        }
+    }
+}
+
 size_t TimeStretch::Feed(size_t frames)
 {
+    if (mLeadIn > 0) {
+        const auto n = size_t(std::min<uint64_t>(std::min(frames, kFeedFrames), mLeadIn));
+        std::fill(mIn.get(), mIn.get() + n * size_t(mChannels), 0.f);
+        mTouch->putSamples(mIn.get(), uint32_t(n));
+        mLeadIn -= n;
+        return n;
+    }
     const uint64_t total = mPcm.size() / size_t(mChannels);
     if (mCursor >= total && mLoop && total > 0) mCursor = 0;
     const size_t n = size_t(std::min<uint64_t>(std::min(frames, kFeedFrames), total - std::min(total, mCursor)));
@@ -100,6 +143,7 @@ size_t TimeStretch::Render(std::span<int16_t> out)
         if (done < want && mFlushed) mEnded = true;
     }
     std::fill(out.begin() + std::ptrdiff_t(done * size_t(mChannels)), out.end(), int16_t(0));
+    FadeIn(out, done);
     return done;
 }
 

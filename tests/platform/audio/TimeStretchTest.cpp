@@ -91,5 +91,60 @@ TEST(TimeStretchTest, ALoopNeverEndsAndEmptyOrPastTheEndEndsAtOnce)
     EXPECT_TRUE(past.Ended());
 }
 
+// Onsets are held back by the stretcher's lead: a click track at 50 % to 90 % keeps its clicks
+// near their scaled times on average and each within the sequence's spread (they were 6 ms early
+// on average at 70 % without it, 15 ms at 50 %).
+TEST(TimeStretchTest, SlowerClicksStayOnTheirScaledTimes)
+{
+    const double every = 0.5;
+    std::vector<int16_t> pcm(size_t(8.0 * kStretchRate) * 2, 0);
+    for (double t = every; t + 0.02 < 8.0; t += every)
+        for (size_t i = 0, at = size_t(t * kStretchRate); i < size_t(0.01 * kStretchRate); ++i)
+            pcm[2 * (at + i)] = pcm[2 * (at + i) + 1] =
+                int16_t(std::lround(20000 * std::sin(2 * M_PI * 2000 * double(i) / kStretchRate)));
+    for (double speed : {0.5, 0.7, 0.9}) {
+        TimeStretch s(kStretchRate, 2);
+        s.Start(pcm, 0, speed, false);
+        const auto out = RenderAll(s);
+        int found = 0;
+        double sum = 0, worst = 0;
+        for (size_t i = 0, quiet = 0; i < out.size() / 2; ++i) {
+            if (std::abs(out[2 * i]) <= 4000) {
+                ++quiet;
+                continue;
+            }
+            if (quiet > size_t(0.1 * kStretchRate)) {
+                const double off = double(i) / kStretchRate - ++found * every / speed;
+                sum += off;
+                worst = std::max(worst, std::fabs(off));
+            }
+            quiet = 0;
+        }
+        EXPECT_EQ(found, 15) << speed;
+        EXPECT_LT(std::fabs(sum / found), 0.001) << speed;
+        EXPECT_LT(worst, 0.0045 * (1 - speed) / 0.5 + 0.0005) << speed;
+    }
+}
+
+// A resume in the middle of a sine at a new speed rises from silence: no step into it is larger
+// than the steady play's own (without the fade it jumps by up to the sine's height).
+TEST(TimeStretchTest, AFadedStartRisesWithoutAJump)
+{
+    const auto pcm = StereoSine(440, 2.0);
+    TimeStretch s(kStretchRate, 2);
+    s.Start(pcm, 12345, 0.7, false, true);
+    std::vector<int16_t> out(size_t(kStretchRate) * 2);
+    ASSERT_EQ(s.Render(out), size_t(kStretchRate));
+    const size_t rise = size_t(0.05 * kStretchRate);
+    int steady = 0, start = std::abs(out[0]);
+    for (size_t i = 1; i < out.size() / 2; ++i) {
+        const int step = std::abs(out[2 * i] - out[2 * (i - 1)]);
+        int& worst = i < rise ? start : steady;
+        worst = std::max(worst, step);
+    }
+    EXPECT_GT(steady, 500);
+    EXPECT_LE(start, steady);
+}
+
 } // namespace
 } // namespace rp::test
