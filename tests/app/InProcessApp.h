@@ -3,6 +3,7 @@
 // API at a loopback address, started up to the log-on step.
 
 #include "app/AppRunner.h"
+#include "app/AppScript.h"
 #include "engine/Node.h"
 #include "framework/GameEntry.h"
 #include "network/HttpComponent.h"
@@ -49,10 +50,17 @@ public:
     }
 
     // Frames until done, at most `seconds` on the virtual clock. Replies from the server take
-    // real time, so each frame also gives the loopback a moment.
+    // real time: while a request is out, frames wait for it a little and do not count against
+    // the budget (a loaded machine answers late, not never), within a real-time guard.
     bool StepUntil(const std::function<bool()>& done, float seconds)
     {
-        for (int i = 0; i < int(seconds * 60) && !done(); ++i) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        for (int i = 0; i < int(seconds * 60) && !done();) {
+            if (WebIdle()) {
+                ++i;
+            } else if (std::chrono::steady_clock::now() > giveUp) {
+                break;
+            }
             mApp->StepFrame();
             if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }

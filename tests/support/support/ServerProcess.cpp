@@ -41,9 +41,11 @@ LoopbackServer::LoopbackServer(std::vector<std::string> extraArgs)
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
-    // The server prints its address once it listens; a real process start, so wait for it.
+    // The server prints its address once it listens; a real process start, so wait for it. The
+    // demo catalogue's files are each synced to disk: with dozens of servers seeding at once on a
+    // busy disk a start takes many seconds, so this is a generous guard, not a timing check.
     const std::regex address(R"(web API:\s+(http://127\.0\.0\.1:(\d+)))");
-    for (int i = 0; i < 600 && mPid > 0; ++i) {
+    for (int i = 0; i < 4800 && mPid > 0; ++i) {
         const std::string text = Output();
         std::smatch m;
         if (std::regex_search(text, m, address)) {
@@ -57,6 +59,8 @@ LoopbackServer::LoopbackServer(std::vector<std::string> extraArgs)
         }
         ::usleep(25 * 1000);
     }
+    // Whatever the test then says, the server's own words explain why it did not start.
+    if (mUrl.empty()) std::fprintf(stderr, "rhythmpad-server did not start; it wrote:\n%s\n", Errors().c_str());
 }
 
 LoopbackServer::~LoopbackServer()
