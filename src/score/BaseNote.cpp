@@ -158,13 +158,6 @@ void BaseNote::ResetForReuse(float templateWidth)
     NoteVisuals::SetActive(bullet.Get(), false);
 }
 
-Node* BaseNote::Pick(const Ref<Node>& field, std::string_view name) const
-{
-    if (Node* node = field.Get()) return node;
-    Node* self = GetNode();
-    return self ? self->Find(name) : nullptr;
-}
-
 void BaseNote::ShowGlyph(std::string_view name)
 {
     mShownGlyph = std::string(name);

@@ -87,9 +87,6 @@ public:
 protected:
     // Every glyph of the subclass by name, `_null` included.
     virtual std::vector<std::pair<std::string_view, Node*>> Glyphs() const { return {}; }
-    // The glyph set in the field or, when none is, the child of that name (template fields
-    // cannot name glyphs, whose names start with "_").
-    Node* Pick(const Ref<Node>& field, std::string_view name) const;
     // Shows exactly the named glyph (none for an empty name).
     void ShowGlyph(std::string_view name);
     // Colours every glyph but `_null`.

@@ -4,12 +4,7 @@
 #include "score/HitBurst.h"
 #include "score/NotationPlayer.h"
 #include "score/NotationStart.h"
-#include "score/Note_1.h"
-#include "score/Note_16.h"
-#include "score/Note_2.h"
-#include "score/Note_32.h"
-#include "score/Note_4.h"
-#include "score/Note_8.h"
+#include "score/GlyphNote.h"
 
 namespace rp {
 
@@ -35,40 +30,24 @@ FieldBinder<T> NoteFields()
     return f;
 }
 
+template<class T>
+void RegisterNote(ComponentRegistry& registry, std::string name)
+{
+    auto fields = NoteFields<T>();
+    fields.template Refs<Node>("graphics", &T::graphics);
+    registry.Register<T>(std::move(name), std::move(fields));
+}
+
 } // namespace
 
 void RegisterScoreComponents(ComponentRegistry& registry)
 {
-    {
-        auto f = NoteFields<Note_1>();
-        f;
-        registry.Register<Note_1>("Note_1", std::move(f));
-    }
-    {
-        auto f = NoteFields<Note_2>();
-        f;
-        registry.Register<Note_2>("Note_2", std::move(f));
-    }
-    {
-        auto f = NoteFields<Note_4>();
-        f.Refs("graphics", &Note_4::graphics);
-        registry.Register<Note_4>("Note_4", std::move(f));
-    }
-    {
-        auto f = NoteFields<Note_8>();
-        f.Refs("graphics", &Note_8::graphics);
-        registry.Register<Note_8>("Note_8", std::move(f));
-    }
-    {
-        auto f = NoteFields<Note_16>();
-        f;
-        registry.Register<Note_16>("Note_16", std::move(f));
-    }
-    {
-        auto f = NoteFields<Note_32>();
-        f;
-        registry.Register<Note_32>("Note_32", std::move(f));
-    }
+    RegisterNote<Note_1>(registry, "Note_1");
+    RegisterNote<Note_2>(registry, "Note_2");
+    RegisterNote<Note_4>(registry, "Note_4");
+    RegisterNote<Note_8>(registry, "Note_8");
+    RegisterNote<Note_16>(registry, "Note_16");
+    RegisterNote<Note_32>(registry, "Note_32");
     registry.Register<HitBurst>(
         "HitBurst",
         FieldBinder<HitBurst>{}.Field("Lifetime", &HitBurst::Lifetime).Field("EndScale", &HitBurst::EndScale));

@@ -7,9 +7,7 @@
 #include "framework/StrokeStamp.h"
 #include "device/kit/StrokeFilter.h"
 #include "midi/MidiImport.h"
-#include "score/Note_16.h"
-#include "score/Note_32.h"
-#include "score/Note_8.h"
+#include "score/GlyphNote.h"
 
 #include <cmath>
 
@@ -127,14 +125,14 @@ TEST(NoteGlyphs, BothWaysTables)
         {240, 60, "_8_16", "_8_32"},   {480, 60, "", ""},
     };
     for (const auto& r : table) {
-        EXPECT_EQ(Note_16::ChooseGlyph(false, true, true, r.previous, 120, r.next), r.n16)
+        EXPECT_EQ(Note_16::ChooseGlyph(Piece::Note, Beam::Both, r.previous, r.next), r.n16)
             << r.previous << " " << r.next;
-        EXPECT_EQ(Note_32::ChooseGlyph(false, true, true, r.previous, 60, r.next), r.n32)
+        EXPECT_EQ(Note_32::ChooseGlyph(Piece::Note, Beam::Both, r.previous, r.next), r.n32)
             << r.previous << " " << r.next;
     }
-    EXPECT_EQ(Note_8::ChooseGlyph(true, true, true, 240, 240, 240), "_null");
-    EXPECT_EQ(Note_16::ChooseGlyph(false, true, false, 0, 120, 0), "_16_0");
-    EXPECT_EQ(Note_32::ChooseGlyph(false, false, false, 0, 60, 0), "_32_");
+    EXPECT_EQ(Note_8::ChooseGlyph(Piece::Rest, Beam::Both, 240, 240), "_null");
+    EXPECT_EQ(Note_16::ChooseGlyph(Piece::Note, Beam::Left, 0, 0), "_16_0");
+    EXPECT_EQ(Note_32::ChooseGlyph(Piece::Note, Beam::None, 0, 0), "_32_");
 }
 
 TEST_F(PlayerTest, WidthsFollowTheLengths)
