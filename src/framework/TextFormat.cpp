@@ -182,29 +182,42 @@ Digits Shortest(double magnitude, bool isFloat)
     return d;
 }
 
+// Walks a custom format: `literal` gets each character quoted ('...' or "...") or escaped (\x),
+// `symbol` every other one with its index.
+template<class Literal, class Symbol>
+void WalkCustomFormat(std::string_view format, Literal&& literal, Symbol&& symbol)
+{
+    char quote = 0;
+    for (size_t i = 0; i < format.size(); ++i) {
+        const char c = format[i];
+        if (quote) {
+            if (c == quote)
+                quote = 0;
+            else
+                literal(c);
+        } else if (c == '\\') {
+            if (i + 1 < format.size()) literal(format[++i]);
+        } else if (c == '\'' || c == '"') {
+            quote = c;
+        } else {
+            symbol(i, c);
+        }
+    }
+}
+
 // Custom numeric format such as "0.00", "#,##0", "00%", "00:00", with quoted literals and
 // sections (positive; negative; zero).
 std::string Custom(const Number& value, std::string_view format)
 {
+    const auto ignore = [](char) {};
     std::vector<std::string_view> sections;
-    {
-        size_t start = 0;
-        char quote = 0;
-        for (size_t i = 0; i < format.size(); ++i) {
-            const char c = format[i];
-            if (quote) {
-                if (c == quote) quote = 0;
-            } else if (c == '\\') {
-                ++i;
-            } else if (c == '\'' || c == '"') {
-                quote = c;
-            } else if (c == ';') {
-                sections.push_back(format.substr(start, i - start));
-                start = i + 1;
-            }
-        }
-        sections.push_back(format.substr(start));
-    }
+    size_t start = 0;
+    WalkCustomFormat(format, ignore, [&](size_t i, char c) {
+        if (c != ';') return;
+        sections.push_back(format.substr(start, i - start));
+        start = i + 1;
+    });
+    sections.push_back(format.substr(start));
     std::string_view section = sections[0];
     bool explicitNegative = false;
     if (value.Negative && sections.size() >= 2 && !sections[1].empty()) {
@@ -216,39 +229,29 @@ std::string Custom(const Number& value, std::string_view format)
     int intPlaceholders = 0, firstZero = -1, fracPlaceholders = 0, lastFracZero = 0;
     bool seenPoint = false, grouping = false;
     int scaleCommas = 0, percent = 0;
-    {
-        char quote = 0;
-        int pendingCommas = 0;
-        for (size_t i = 0; i < section.size(); ++i) {
-            const char c = section[i];
-            if (quote) {
-                if (c == quote) quote = 0;
-            } else if (c == '\\') {
-                ++i;
-            } else if (c == '\'' || c == '"') {
-                quote = c;
-            } else if (c == '0' || c == '#') {
-                if (seenPoint) {
-                    ++fracPlaceholders;
-                    if (c == '0') lastFracZero = fracPlaceholders;
-                } else {
-                    if (pendingCommas > 0 && intPlaceholders > 0) grouping = true;
-                    pendingCommas = 0;
-                    if (c == '0' && firstZero < 0) firstZero = intPlaceholders;
-                    ++intPlaceholders;
-                }
-            } else if (c == '.' && !seenPoint) {
-                seenPoint = true;
-                scaleCommas += pendingCommas;
+    int pendingCommas = 0;
+    WalkCustomFormat(section, ignore, [&](size_t, char c) {
+        if (c == '0' || c == '#') {
+            if (seenPoint) {
+                ++fracPlaceholders;
+                if (c == '0') lastFracZero = fracPlaceholders;
+            } else {
+                if (pendingCommas > 0 && intPlaceholders > 0) grouping = true;
                 pendingCommas = 0;
-            } else if (c == ',' && !seenPoint) {
-                ++pendingCommas;
-            } else if (c == '%') {
-                ++percent;
+                if (c == '0' && firstZero < 0) firstZero = intPlaceholders;
+                ++intPlaceholders;
             }
+        } else if (c == '.' && !seenPoint) {
+            seenPoint = true;
+            scaleCommas += pendingCommas;
+            pendingCommas = 0;
+        } else if (c == ',' && !seenPoint) {
+            ++pendingCommas;
+        } else if (c == '%') {
+            ++percent;
         }
-        if (!seenPoint) scaleCommas += pendingCommas;
-    }
+    });
+    if (!seenPoint) scaleCommas += pendingCommas;
     const std::string fixed = FixedMagnitude(value, fracPlaceholders, 2 * percent - 3 * scaleCommas);
     const bool zero = AllZeros(fixed);
     if (zero && sections.size() >= 3 && !sections[2].empty()) return Custom(Number{}, sections[2]);
@@ -271,37 +274,28 @@ std::string Custom(const Number& value, std::string_view format)
     };
     int intSeen = 0, fracSeen = 0;
     bool inFraction = false;
-    char quote = 0;
-    for (size_t i = 0; i < section.size(); ++i) {
-        const char c = section[i];
-        if (quote) {
-            if (c == quote)
-                quote = 0;
-            else
+    WalkCustomFormat(
+        section, [&](char c) { out.push_back(c); },
+        [&](size_t, char c) {
+            if ((c == '0' || c == '#') && !inFraction) {
+                const int offset = len - intPlaceholders; // digits beyond the placeholders go first
+                if (intSeen == 0)
+                    for (int k = 0; k < offset; ++k) emitIntDigit(k);
+                const int idx = intSeen + offset;
+                if (idx >= 0 && idx < len) emitIntDigit(idx);
+                ++intSeen;
+            } else if (c == '0' || c == '#') {
+                if (fracSeen < int(fracDigits.size())) out.push_back(fracDigits[size_t(fracSeen)]);
+                ++fracSeen;
+            } else if (c == '.' && !inFraction) {
+                inFraction = true;
+                if (intPlaceholders == 0)
+                    for (int k = 0; k < len; ++k) emitIntDigit(k);
+                if (!fracDigits.empty()) out.push_back('.');
+            } else if (c != ',' || inFraction) { // a comma before the point groups or scales, never prints
                 out.push_back(c);
-        } else if (c == '\\') {
-            if (i + 1 < section.size()) out.push_back(section[++i]);
-        } else if (c == '\'' || c == '"') {
-            quote = c;
-        } else if ((c == '0' || c == '#') && !inFraction) {
-            const int offset = len - intPlaceholders; // digits beyond the placeholders go first
-            if (intSeen == 0)
-                for (int k = 0; k < offset; ++k) emitIntDigit(k);
-            const int idx = intSeen + offset;
-            if (idx >= 0 && idx < len) emitIntDigit(idx);
-            ++intSeen;
-        } else if (c == '0' || c == '#') {
-            if (fracSeen < int(fracDigits.size())) out.push_back(fracDigits[size_t(fracSeen)]);
-            ++fracSeen;
-        } else if (c == '.' && !inFraction) {
-            inFraction = true;
-            if (intPlaceholders == 0)
-                for (int k = 0; k < len; ++k) emitIntDigit(k);
-            if (!fracDigits.empty()) out.push_back('.');
-        } else if (c != ',' || inFraction) { // a comma before the point groups or scales, never prints
-            out.push_back(c);
-        }
-    }
+            }
+        });
     return out;
 }
 
@@ -563,6 +557,16 @@ bool ReadHex(std::string_view s, size_t at, size_t count, uint32_t& value)
     return true;
 }
 
+// The one-letter escapes and the characters they stand for.
+std::optional<char> LetterEscape(char e)
+{
+    static constexpr std::pair<char, char> kLetters[] = {{'n', '\n'}, {'t', '\t'}, {'r', '\r'}, {'f', '\f'},
+                                                         {'v', '\v'}, {'a', '\a'}, {'b', '\b'}, {'e', '\x1B'}};
+    for (const auto& [letter, ch] : kLetters)
+        if (letter == e) return ch;
+    return std::nullopt;
+}
+
 } // namespace
 
 std::string Unescape(std::string_view s)
@@ -579,51 +583,24 @@ std::string Unescape(std::string_view s)
         }
         char e = s[i + 1];
         size_t next = i + 2;
+        if (const auto letter = LetterEscape(e)) {
+            out.push_back(*letter);
+            i = next;
+            continue;
+        }
         switch (e) {
-            case 'n':
-                out.push_back('\n');
-                break;
-            case 't':
-                out.push_back('\t');
-                break;
-            case 'r':
-                out.push_back('\r');
-                break;
-            case 'f':
-                out.push_back('\f');
-                break;
-            case 'v':
-                out.push_back('\v');
-                break;
-            case 'a':
-                out.push_back('\a');
-                break;
-            case 'b':
-                out.push_back('\b');
-                break;
-            case 'e':
-                out.push_back('\x1B');
-                break;
-            case 'x': {
-                uint32_t v;
-                if (!ReadHex(s, i + 2, 2, v)) {
-                    out.append(s.substr(i, 2));
-                    break;
-                }
-                AppendUtf8(out, v);
-                next = i + 4;
-                break;
-            }
+            case 'x':
             case 'u': {
+                const size_t digits = e == 'x' ? 2 : 4;
                 uint32_t v;
-                if (!ReadHex(s, i + 2, 4, v)) {
+                if (!ReadHex(s, i + 2, digits, v)) {
                     out.append(s.substr(i, 2));
                     break;
                 }
-                next = i + 6;
+                next = i + 2 + digits;
                 uint32_t low;
-                if (v >= 0xD800 && v <= 0xDBFF && next + 1 < s.size() && s[next] == '\\' && s[next + 1] == 'u' &&
-                    ReadHex(s, next + 2, 4, low) && low >= 0xDC00 && low <= 0xDFFF) {
+                if (e == 'u' && v >= 0xD800 && v <= 0xDBFF && next + 1 < s.size() && s[next] == '\\' &&
+                    s[next + 1] == 'u' && ReadHex(s, next + 2, 4, low) && low >= 0xDC00 && low <= 0xDFFF) {
                     v = 0x10000 + ((v - 0xD800) << 10) + (low - 0xDC00);
                     next += 6;
                 }

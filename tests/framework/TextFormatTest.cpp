@@ -73,6 +73,11 @@ TEST(TextFormatTest, CompositeFormattingTable)
         {"{0:#,##0}", {1234567}, "1,234,567"},
         {"{0:0%}", {0.256}, "26%"},
         {"{0:00:00}", {1234}, "12:34"},
+        {"{0:0.0;(0.0);'zero'}", {-1.5}, "(1.5)"}, // sections: positive; negative; zero
+        {"{0:0.0;(0.0);'zero'}", {0}, "zero"},
+        {"{0:'#'0 \"%\"}", {5}, "#5 %"}, // quoted placeholders and percent print as written
+        {"{0:0\\%}", {5}, "5%"},         // so does an escaped one
+        {"{0:'a;b'0}", {-2}, "-a;b2"},   // a quoted semicolon splits no section
         {"{0:G3}", {1234.5}, "1.23E+03"},
         {"{0:G}", {0.5}, "0.5"},
         {"{0}/{1}", {std::string("a"), std::string_view("b")}, "a/b"},
