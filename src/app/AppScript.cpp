@@ -12,6 +12,7 @@
 #include "engine/render/IRenderer.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/AutomationDriver.h"
+#include "engine/ui/VerbArgs.h"
 #include "framework/GameEntry.h"
 #include "network/HttpComponent.h"
 #include "network/HttpManager.h"
@@ -35,13 +36,11 @@ namespace rp {
 
 namespace {
 
-using Result = AutomationDriver::Result;
-using Args = std::vector<std::string>;
-
-[[nodiscard]] Result Fail(std::string text)
-{
-    return tl::unexpected(std::move(text));
-}
+using verb::Args;
+using verb::Fail;
+using verb::ParseSeconds;
+using verb::Result;
+using verb::SecondsText;
 
 // The names of UIFormId, by id.
 constexpr std::array<const char*, 36> kFormNames = {
@@ -133,72 +132,54 @@ bool IsFormOpen(int32_t id)
     return false;
 }
 
+namespace {
+
+enum class FormWait : uint8_t { Open, Closed };
+
+// wait-form ID [SECONDS] and wait-form-closed: frames until the form is open (closed).
+AutomationDriver::Verb WaitForForm(AutomationDriver& driver, FormWait wait, float defaultSeconds)
+{
+    const std::string name = wait == FormWait::Open ? "wait-form" : "wait-form-closed";
+    return [&driver, wait, defaultSeconds, name](const Args& args) -> Result {
+        if (args.empty() || args.size() > 2) return Fail("usage: " + name + " ID [SECONDS]");
+        const auto id = ParseFormId(args[0]);
+        if (!id) return Fail(name + ": no form " + args[0]);
+        const auto timeout = args.size() == 2 ? ParseSeconds(args[1]) : defaultSeconds;
+        if (!timeout) return Fail(name + ": seconds must be a number of 0 or more, not " + args[1]);
+        const bool open = wait == FormWait::Open;
+        if (driver.Host().RunUntil([&] { return IsFormOpen(*id) == open; }, *timeout, driver.FrameStep)) return {};
+        const std::string form = name + ": " + FormIdName(*id) + " (" + std::to_string(*id) + ")";
+        const std::string after = " after " + SecondsText(*timeout) + " s";
+        if (!open) return Fail(form + " is still open" + after);
+        std::string requested = "it was never asked for";
+        if (GameEntry::UI)
+            for (int32_t asked : GameEntry::UI->RequestedForms())
+                if (asked == *id) requested = "it was asked for but did not come up (see the log)";
+        return Fail(form + " is not open" + after + ": " + requested);
+    };
+}
+
+} // namespace
+
 void RegisterAppVerbs(AutomationDriver& driver, std::filesystem::path screenshotDir, float waitFormSeconds)
 {
     RegisterDeviceVerbs(driver);
     RegisterProgramVerbs(driver);
     RegisterDesktopVerbs(driver);
     RegisterTextVerbs(driver);
-    driver.RegisterVerb("wait-form", [&driver, waitFormSeconds](const Args& args) -> Result {
-        if (args.empty() || args.size() > 2) return Fail("usage: wait-form ID [SECONDS]");
-        const auto id = ParseFormId(args[0]);
-        if (!id) return Fail("wait-form: no form " + args[0]);
-        float timeout = waitFormSeconds;
-        if (args.size() == 2) {
-            try {
-                size_t used = 0;
-                timeout = std::stof(args[1], &used);
-                if (used != args[1].size() || !(timeout >= 0)) throw std::invalid_argument(args[1]);
-            } catch (const std::exception&) {
-                return Fail("wait-form: seconds must be a number of 0 or more, not " + args[1]);
-            }
-        }
-        if (driver.Host().RunUntil([&] { return IsFormOpen(*id); }, timeout, driver.FrameStep)) return {};
-        std::string requested = "it was never asked for";
-        if (GameEntry::UI)
-            for (int32_t asked : GameEntry::UI->RequestedForms())
-                if (asked == *id) requested = "it was asked for but did not come up (see the log)";
-        char seconds[32];
-        std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(timeout));
-        return Fail("wait-form: " + FormIdName(*id) + " (" + std::to_string(*id) + ") is not open after " + seconds +
-                    " s: " + requested);
-    });
+    driver.RegisterVerb("wait-form", WaitForForm(driver, FormWait::Open, waitFormSeconds));
     // A back button's form goes with its closing style: frames until it is no longer open.
-    driver.RegisterVerb("wait-form-closed", [&driver, waitFormSeconds](const Args& args) -> Result {
-        if (args.empty() || args.size() > 2) return Fail("usage: wait-form-closed ID [SECONDS]");
-        const auto id = ParseFormId(args[0]);
-        if (!id) return Fail("wait-form-closed: no form " + args[0]);
-        float timeout = waitFormSeconds;
-        if (args.size() == 2) {
-            char* end = nullptr;
-            timeout = std::strtof(args[1].c_str(), &end);
-            if (end != args[1].c_str() + args[1].size() || !(timeout >= 0))
-                return Fail("wait-form-closed: seconds must be a number of 0 or more, not " + args[1]);
-        }
-        if (driver.Host().RunUntil([&] { return !IsFormOpen(*id); }, timeout, driver.FrameStep)) return {};
-        char seconds[32];
-        std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(timeout));
-        return Fail("wait-form-closed: " + FormIdName(*id) + " (" + std::to_string(*id) + ") is still open after " +
-                    seconds + " s");
-    });
+    driver.RegisterVerb("wait-form-closed", WaitForForm(driver, FormWait::Closed, waitFormSeconds));
     driver.RegisterVerb("wait-idle", [&driver, waitFormSeconds](const Args& args) -> Result {
         if (args.size() > 1) return Fail("usage: wait-idle [SECONDS]");
-        float timeout = waitFormSeconds;
-        if (args.size() == 1) {
-            char* end = nullptr;
-            timeout = std::strtof(args[0].c_str(), &end);
-            if (end != args[0].c_str() + args[0].size() || !(timeout >= 0))
-                return Fail("wait-idle: seconds must be a number of 0 or more, not " + args[0]);
-        }
+        const auto timeout = args.empty() ? waitFormSeconds : ParseSeconds(args[0]);
+        if (!timeout) return Fail("wait-idle: seconds must be a number of 0 or more, not " + args[0]);
         // The server answers on the machine clock: frames run without moving the virtual clock,
         // so the wait changes no timer, countdown or animation of the app.
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(*timeout);
         while (!WebIdle()) {
-            if (std::chrono::steady_clock::now() > end) {
-                char seconds[32];
-                std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(timeout));
-                return Fail(std::string("wait-idle: web requests still running after ") + seconds + " s");
-            }
+            if (std::chrono::steady_clock::now() > end)
+                return Fail("wait-idle: web requests still running after " + SecondsText(*timeout) + " s");
             driver.Host().Step(0.f);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -206,15 +187,9 @@ void RegisterAppVerbs(AutomationDriver& driver, std::filesystem::path screenshot
     });
     // Parts that run on the machine clock (a video, a download) need real seconds to pass.
     driver.RegisterVerb("step-real", [&driver](const Args& args) -> Result {
-        float seconds = -1;
-        try {
-            size_t used = 0;
-            if (args.size() == 1) seconds = std::stof(args[0], &used);
-            if (args.size() != 1 || used != args[0].size() || !(seconds >= 0) || seconds > 600)
-                throw std::invalid_argument("seconds");
-        } catch (const std::exception&) {
-            return Fail("usage: step-real SECONDS (0 to 600)");
-        }
+        const auto real = args.size() == 1 ? ParseSeconds(args[0]) : std::nullopt;
+        if (!real || *real > 600) return Fail("usage: step-real SECONDS (0 to 600)");
+        const float seconds = *real;
         const auto start = std::chrono::steady_clock::now();
         const int frames = static_cast<int>(std::lround(seconds / driver.FrameStep));
         for (int i = 1; i <= frames; ++i) {

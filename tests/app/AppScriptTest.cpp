@@ -231,11 +231,17 @@ INSTANTIATE_TEST_SUITE_P(
         FailingCase{"open-form UIRanking\nwait-form UIRanking 0.5", false, 2, "it was asked for but did not come up"},
         FailingCase{"wait-form UINoSuchThing", false, 1, "wait-form: no form UINoSuchThing"},
         FailingCase{"wait-form 5 soon", false, 1, "seconds must be a number"},
+        FailingCase{"wait-form UILaunch\nwait-form-closed UILaunch 0.5", false, 2,
+                    "wait-form-closed: UILaunch (5) is still open after 0.5 s"},
+        FailingCase{"wait-form-closed UILaunch -1", false, 1, "seconds must be a number of 0 or more, not -1"},
+        FailingCase{"wait-idle 1e50", false, 1, "seconds must be a number of 0 or more, not 1e50"},
+        FailingCase{"step-real 601", false, 1, "usage: step-real SECONDS (0 to 600)"},
         FailingCase{"# a comment\nclick UILaunchForm/NoButton", false, 2, "no element UILaunchForm/NoButton"},
         FailingCase{"wait-form UILaunch\nexpect-text UILaunchForm/TxtName Nope", false, 2,
                     "shows \"RhythmPad\", not \"Nope\""},
         FailingCase{"screenshot a.png", false, 1, "this run draws no pictures (give --screenshot DIR)"},
         FailingCase{"midi-note-on 16 38 100", false, 1, "channel 0-15"},
+        FailingCase{"midi-note-off 9 38x", false, 1, "channel 0-15, note 0-127"},
         FailingCase{"pad-stroke now", false, 1, "usage: pad-stroke"}, FailingCase{"type \"unclosed", false, 1, ""}));
 
 TEST(FormIds, ByNumberOrName)

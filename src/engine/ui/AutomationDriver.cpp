@@ -12,15 +12,15 @@
 #include "engine/ui/UIGeometry.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/Utf8.h"
+#include "engine/ui/VerbArgs.h"
 
 namespace rp {
 namespace {
 using Result = AutomationDriver::Result;
 
-tl::unexpected<std::string> Fail(std::string s)
-{
-    return tl::unexpected(std::move(s));
-}
+using verb::Fail;
+using verb::NeedArgs;
+using verb::ParseFloat;
 
 bool IsWithin(const Node* n, const Node* ancestor)
 {
@@ -40,17 +40,6 @@ Node* FindByFirstName(Node* n, std::string_view first, std::string_view rest, bo
     return nullptr;
 }
 
-std::optional<float> ParseFloat(const std::string& s)
-{
-    try {
-        size_t used = 0;
-        float v = std::stof(s, &used);
-        if (used != s.size()) return std::nullopt;
-        return v;
-    } catch (...) {
-        return std::nullopt;
-    }
-}
 } // namespace
 
 AutomationDriver::AutomationDriver(HeadlessHost& host, UISystem& ui) : mHost(host), mUi(ui)
@@ -242,43 +231,39 @@ Result AutomationDriver::RunLine(std::string_view line)
 
 void AutomationDriver::RegisterBuiltins()
 {
-    auto need = [](const std::vector<std::string>& a, size_t n, const char* usage) -> Result {
-        if (a.size() != n) return Fail(std::string("usage: ") + usage);
-        return {};
-    };
-    RegisterVerb("step", [this, need](const std::vector<std::string>& a) -> Result {
-        if (auto r = need(a, 1, "step SECONDS"); !r) return r;
+    RegisterVerb("step", [this](const std::vector<std::string>& a) -> Result {
+        if (auto r = NeedArgs(a, 1, "step SECONDS"); !r) return r;
         auto s = ParseFloat(a[0]);
         if (!s) return Fail("step: not a number: " + a[0]);
         return Step(*s);
     });
-    RegisterVerb("click", [this, need](const std::vector<std::string>& a) -> Result {
-        if (auto r = need(a, 1, "click PATH"); !r) return r;
+    RegisterVerb("click", [this](const std::vector<std::string>& a) -> Result {
+        if (auto r = NeedArgs(a, 1, "click PATH"); !r) return r;
         return Click(a[0]);
     });
-    RegisterVerb("type", [this, need](const std::vector<std::string>& a) -> Result {
-        if (auto r = need(a, 2, "type PATH TEXT"); !r) return r;
+    RegisterVerb("type", [this](const std::vector<std::string>& a) -> Result {
+        if (auto r = NeedArgs(a, 2, "type PATH TEXT"); !r) return r;
         return Type(a[0], a[1]);
     });
-    RegisterVerb("drag", [this, need](const std::vector<std::string>& a) -> Result {
-        if (auto r = need(a, 3, "drag PATH DX DY"); !r) return r;
+    RegisterVerb("drag", [this](const std::vector<std::string>& a) -> Result {
+        if (auto r = NeedArgs(a, 3, "drag PATH DX DY"); !r) return r;
         auto dx = ParseFloat(a[1]), dy = ParseFloat(a[2]);
         if (!dx || !dy) return Fail("drag: DX and DY must be numbers");
         return Drag(a[0], *dx, *dy);
     });
-    RegisterVerb("screenshot", [this, need](const std::vector<std::string>& a) -> Result {
-        if (auto r = need(a, 1, "screenshot FILE"); !r) return r;
+    RegisterVerb("screenshot", [this](const std::vector<std::string>& a) -> Result {
+        if (auto r = NeedArgs(a, 1, "screenshot FILE"); !r) return r;
         return Screenshot(a[0]);
     });
-    RegisterVerb("expect-text", [this, need](const std::vector<std::string>& a) -> Result {
-        if (auto r = need(a, 2, "expect-text PATH TEXT"); !r) return r;
+    RegisterVerb("expect-text", [this](const std::vector<std::string>& a) -> Result {
+        if (auto r = NeedArgs(a, 2, "expect-text PATH TEXT"); !r) return r;
         auto t = Text(a[0]);
         if (!t) return Fail("expect-text: " + t.error());
         if (*t != a[1]) return Fail("expect-text: " + a[0] + " shows \"" + *t + "\", not \"" + a[1] + "\"");
         return {};
     });
-    RegisterVerb("expect-active", [this, need](const std::vector<std::string>& a) -> Result {
-        if (auto r = need(a, 2, "expect-active PATH true|false"); !r) return r;
+    RegisterVerb("expect-active", [this](const std::vector<std::string>& a) -> Result {
+        if (auto r = NeedArgs(a, 2, "expect-active PATH true|false"); !r) return r;
         auto act = Active(a[0]);
         if (!act) return Fail("expect-active: " + act.error());
         bool want = a[1] == "true" || a[1] == "1";
