@@ -33,6 +33,8 @@
 #include "platform/audio/IAudioService.h"
 #include "platform/video/IVideoPlayer.h"
 #include "procedures/Procedures.h"
+#include "score/FileUtil.h"
+#include "session/DataComponent.h"
 #include "tables/DataTableComponent.h"
 #include "ui/UIComponent.h"
 #include "ui/UIFormBase.h"
@@ -209,6 +211,7 @@ tl::expected<void, std::string> AppRunner::Start()
         if (auto applied = ApplyAppConfig(*mEntry, config, world.Registry()); !applied)
             return tl::unexpected(applied.error());
     }
+    UseTheScenesScoreKey();
     UILaunchForm::QuitApplication = [this] { mQuit = true; };
     ListenToTheLaunch();
 
@@ -232,6 +235,16 @@ tl::expected<void, std::string> AppRunner::LoadScene()
         if (auto* cache = cacheNode->GetComponent<CacheComponent>(); cache && cache->StorageRoot.empty())
             cache->StorageRoot = mCacheFolder.string();
     return {};
+}
+
+void AppRunner::UseTheScenesScoreKey()
+{
+    auto* data = mEntry ? mEntry->GetComponentInChildren<DataComponent>(true) : nullptr;
+    if (!data || data->ScoreKey.empty()) {
+        GameEntry::LogError("the scene sets no DataComponent.ScoreKey: score files cannot be decrypted");
+        return;
+    }
+    FileUtil::SetSettings({data->ScoreKey});
 }
 
 void AppRunner::ListenToTheLaunch()

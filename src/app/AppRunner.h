@@ -70,6 +70,8 @@ public:
 
 private:
     void Listen();
+    // Score files are decrypted with the key the scene (or the config over it) sets.
+    void UseTheScenesScoreKey();
     void ListenToTheLaunch();
     void OnTableLoaded(const EventUserData& data);
     void OnLaunchError(const EventUserData& data);

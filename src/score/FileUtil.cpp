@@ -4,7 +4,10 @@
 
 #include <openssl/evp.h>
 
+#include <nlohmann/json.hpp>
+
 #include <array>
+#include <fstream>
 #include <memory>
 #include <mutex>
 
@@ -26,6 +29,7 @@ struct CipherCtxFree {
 [[nodiscard]] tl::expected<std::vector<uint8_t>, std::string> RunCipher(const uint8_t* data, size_t size, bool encrypt)
 {
     const std::string key = FileUtil::Settings().Key;
+    if (key.empty()) return tl::unexpected(std::string("no score key is set (the scene's DataComponent.ScoreKey)"));
     if (key.size() != 16) return tl::unexpected(std::string("score key must be 16 bytes"));
     std::unique_ptr<EVP_CIPHER_CTX, CipherCtxFree> ctx(EVP_CIPHER_CTX_new());
     if (!ctx) return tl::unexpected(std::string("cipher unavailable"));
@@ -46,7 +50,36 @@ struct CipherCtxFree {
     return out;
 }
 
+// The fields of the first component of that type in a template tree.
+const nlohmann::json* ComponentFields(const nlohmann::json& node, std::string_view type)
+{
+    if (!node.is_object()) return nullptr;
+    if (auto components = node.find("components"); components != node.end() && components->is_array())
+        for (const auto& c : *components)
+            if (c.is_object() && c.value("type", "") == type) {
+                auto fields = c.find("fields");
+                return fields != c.end() && fields->is_object() ? &*fields : nullptr;
+            }
+    if (auto children = node.find("children"); children != node.end() && children->is_array())
+        for (const auto& child : *children)
+            if (const nlohmann::json* found = ComponentFields(child, type)) return found;
+    return nullptr;
+}
+
 } // namespace
+
+tl::expected<std::string, std::string> FileUtil::SceneKey(const std::filesystem::path& sceneFile)
+{
+    std::ifstream in(sceneFile, std::ios::binary);
+    if (!in) return tl::unexpected("cannot read " + sceneFile.string());
+    const nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
+    if (scene.is_discarded()) return tl::unexpected(sceneFile.string() + " is no JSON");
+    const nlohmann::json* fields = ComponentFields(scene, "DataComponent");
+    const auto key = fields ? fields->find("ScoreKey") : nlohmann::json::const_iterator();
+    if (!fields || key == fields->end() || !key->is_string())
+        return tl::unexpected(sceneFile.string() + " sets no DataComponent.ScoreKey");
+    return key->get<std::string>();
+}
 
 ScoreCipherSettings FileUtil::Settings()
 {

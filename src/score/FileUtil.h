@@ -40,6 +40,8 @@ public:
     // The cipher setting in force (process-wide; set once at start-up or by a tool).
     static ScoreCipherSettings Settings();
     static void SetSettings(ScoreCipherSettings settings);
+    // The key a scene file sets: the "ScoreKey" field of its DataComponent.
+    [[nodiscard]] static tl::expected<std::string, std::string> SceneKey(const std::filesystem::path& sceneFile);
 };
 
 } // namespace rp

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "framework/ZeltoBaseComponent.h"
 #include "session/CacheData.h"
@@ -18,9 +19,11 @@ public:
     DataComponent();
     ~DataComponent() override;
 
-    // Scene settings: distribution channel and build number of this app.
+    // Scene settings: distribution channel and build number of this app, and the score files'
+    // cipher key (16 characters).
     uint16_t ChannelId = 0;
     uint16_t InnerVersion = 0;
+    std::string ScoreKey;
 
     // Created with the component (Cache, Level, User, Setting) or on its first frame (Sys, null
     // before that).

@@ -28,7 +28,8 @@ void RegisterSessionComponents(ComponentRegistry& registry)
     registry.Register<DataComponent>("DataComponent",
                                      FieldBinder<DataComponent>{}
                                          .Custom("ChannelId", UInt16Field(&DataComponent::ChannelId))
-                                         .Custom("InnerVersion", UInt16Field(&DataComponent::InnerVersion)));
+                                         .Custom("InnerVersion", UInt16Field(&DataComponent::InnerVersion))
+                                         .Field("ScoreKey", &DataComponent::ScoreKey));
     registry.Register<ProcedureComponent>("ProcedureComponent");
 }
 

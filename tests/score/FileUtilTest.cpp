@@ -1,5 +1,8 @@
 #include "score/FileUtil.h"
 
+#include "ShippedScoreKey.h"
+#include "support/ScratchDir.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,14 +10,56 @@
 namespace rp::test {
 namespace {
 
+// The cases run under the key the app's Main scene ships.
 class FileUtilTest : public ::testing::Test {
 protected:
+    void SetUp() override { UseShippedScoreKey(); }
     void TearDown() override { FileUtil::SetSettings({}); }
 };
 
-TEST_F(FileUtilTest, ShippedKeyIsTheDefaultSetting)
+TEST_F(FileUtilTest, ShippedKeyIsTheMainScenesSetting)
 {
     EXPECT_EQ(FileUtil::Settings().Key, "7C19E2F0C6D83A95");
+}
+
+TEST_F(FileUtilTest, WithoutAKeyNothingIsEncryptedOrDecrypted)
+{
+    FileUtil::SetSettings({});
+    const auto sealed = FileUtil::Encrypt("{}");
+    ASSERT_FALSE(sealed);
+    EXPECT_NE(sealed.error().find("no score key"), std::string::npos) << sealed.error();
+    bool ok = true;
+    EXPECT_EQ(FileUtil::Decrypt("3srL3vtBV+I9fBaCIOk/fQ==", ok), "");
+    EXPECT_FALSE(ok);
+}
+
+TEST_F(FileUtilTest, SceneKeyNamesWhatIsMissing)
+{
+    ScratchDir dir;
+    const struct {
+        const char* Scene;
+        const char* Error;
+    } cases[] = {
+        {R"({"children": [{"components": [{"type": "DataComponent", "fields": {"ScoreKey": "0123456789ABCDEF"}}]}]})",
+         ""},
+        {R"({"components": [{"type": "DataComponent", "fields": {"ChannelId": 1}}]})",
+         "sets no DataComponent.ScoreKey"},
+        {R"({"components": [{"type": "DataComponent", "fields": {"ScoreKey": 16}}]})",
+         "sets no DataComponent.ScoreKey"},
+        {R"({"children": [{"components": "none"}]})", "sets no DataComponent.ScoreKey"},
+        {R"({"children": [)", "is no JSON"},
+    };
+    for (const auto& c : cases) {
+        const auto file = dir.Write("scene.json", c.Scene);
+        const auto key = FileUtil::SceneKey(file);
+        if (*c.Error == 0) {
+            EXPECT_EQ(key.value_or(""), "0123456789ABCDEF") << c.Scene;
+        } else {
+            ASSERT_FALSE(key) << c.Scene;
+            EXPECT_NE(key.error().find(c.Error), std::string::npos) << key.error();
+        }
+    }
+    EXPECT_FALSE(FileUtil::SceneKey(dir.Path() / "missing.json"));
 }
 
 TEST_F(FileUtilTest, KnownCipherText)

@@ -1,4 +1,5 @@
 #include "PlayerFixture.h"
+#include "ShippedScoreKey.h"
 
 #include "engine/Log.h"
 #include "score/FileUtil.h"
@@ -19,6 +20,7 @@ protected:
     void SetUp() override
     {
         PlayerTest::SetUp();
+        UseShippedScoreKey();
         mBench = Node::Create("NotationStart")->AddComponent<NotationStart>();
         mBench->player = Ref<NotationPlayer>(mPlayer);
         mBench->TempFolder = mDir / "temp";

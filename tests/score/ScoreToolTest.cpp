@@ -1,3 +1,4 @@
+#include "ShippedScoreKey.h"
 #include "support/DrumFixtures.h"
 #include "support/MidiWriter.h"
 #include "score/FileUtil.h"
@@ -28,6 +29,7 @@ struct ToolRun {
 
 class ScoreToolTest : public ::testing::Test {
 protected:
+    void SetUp() override { UseShippedScoreKey(); }
     fs::path Write(const std::string& name, const std::string& text) { return mScratch.Write(name, text); }
     static std::string Read(const fs::path& path) { return ReadFile(path); }
     // `args` is a shell word list; paths go through Q.

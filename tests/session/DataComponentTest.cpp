@@ -83,9 +83,13 @@ TEST_F(DataComponentTest, TheMainSceneNodesOfDataAndProcedureBuild)
     MakeEntry();
     int built = 0;
     int channelId = -1;
+    std::string scoreKey;
     for (const auto& child : scene["children"]) {
         if (child["name"] != "Data" && child["name"] != "Procedure") continue;
-        if (child["name"] == "Data") channelId = child["components"][0]["fields"]["ChannelId"].get<int>();
+        if (child["name"] == "Data") {
+            channelId = child["components"][0]["fields"]["ChannelId"].get<int>();
+            scoreKey = child["components"][0]["fields"]["ScoreKey"].get<std::string>();
+        }
         auto node = Template::FromJson(child, "Main.json");
         ASSERT_TRUE(node) << node.error();
         auto root = node->Instantiate();
@@ -96,6 +100,8 @@ TEST_F(DataComponentTest, TheMainSceneNodesOfDataAndProcedureBuild)
     Host().Step(0.02f);
     ASSERT_NE(GameEntry::Data, nullptr);
     EXPECT_EQ(GameEntry::Data->ChannelId, channelId);
+    EXPECT_EQ(GameEntry::Data->ScoreKey, scoreKey);
+    EXPECT_EQ(scoreKey.size(), 16u);
     EXPECT_NE(GameEntry::Procedure, nullptr);
 }
 

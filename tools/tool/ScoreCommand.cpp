@@ -71,13 +71,25 @@ void WriteText(const fs::path& path, const std::string& text)
     }
 }
 
+// The installed data folder, or the build's when the tool runs from a build tree.
+fs::path DefaultDataDir()
+{
+    return FindDataFolder().value_or(fs::path());
+}
+
+// The key given, else the one the app's Main scene sets.
 struct KeyOption {
     std::string Key;
     void Apply() const
     {
-        if (Key.empty()) return;
-        if (Key.size() != 16) Fail("the score key must be 16 characters");
-        FileUtil::SetSettings({Key});
+        std::string key = Key;
+        if (key.empty()) {
+            auto shipped = FileUtil::SceneKey(DefaultDataDir() / "scenes" / "Main.json");
+            if (!shipped) Fail("no score key: give --key (" + shipped.error() + ")");
+            key = *shipped;
+        }
+        if (key.size() != 16) Fail("the score key must be 16 characters");
+        FileUtil::SetSettings({key});
     }
 };
 
@@ -147,12 +159,6 @@ void RunFromMidi(const FromMidiOptions& o)
     WriteText(o.Out, result->Score.dump(2) + "\n");
 }
 
-// The installed data folder, or the build's when the tool runs from a build tree.
-fs::path DefaultDataDir()
-{
-    return FindDataFolder().value_or(fs::path());
-}
-
 struct RenderOptions {
     std::string In;
     std::string Out;
@@ -183,7 +189,7 @@ void RegisterScoreCommands(CLI::App& app)
     auto* score = app.add_subcommand("score", "Convert, encrypt, decrypt and draw score files");
     score->require_subcommand(1);
     auto key = std::make_shared<KeyOption>();
-    score->add_option("--key", key->Key, "Score key (16 characters) instead of the shipped setting");
+    score->add_option("--key", key->Key, "Score key (16 characters) instead of the Main scene's setting");
 
     auto convertIn = std::make_shared<std::string>();
     auto* convert = score->add_subcommand("convert", "Print the converted notation of a score JSON file");
