@@ -10,11 +10,13 @@
 #include "practice/UIRecordForm.h"
 #include "practice/UISignalConditioningForm.h"
 #include "practice/UIWorkForm.h"
+#include "session/CacheData.h"
 #include "session/DataComponent.h"
 #include "session/UserData.h"
 #include "ui/UIComponent.h"
 #include "ui/UIFormId.h"
 #include "ui/UIGallery.h"
+#include "ui/widgets/MethodExtensionForScene.h"
 
 namespace rp::practice {
 
@@ -29,6 +31,20 @@ Form* OpenForm(UIComponent& ui, int32_t id)
 void OpenPlain(UIComponent& ui, int32_t id)
 {
     ui.OpenUIForm(id);
+}
+
+// The speed builder on or off for the metronome screens' samples.
+void SetBuilder(bool on)
+{
+    auto* cache = GameEntry::Data ? GameEntry::Data->Cache() : nullptr;
+    if (!cache) return;
+    cache->Builder = SpeedBuilder();
+    cache->Builder.On = on;
+    cache->Builder.StartBpm = 60;
+    cache->Builder.Step = 5;
+    cache->Builder.EveryBars = 4;
+    cache->Builder.TargetBpm = 90;
+    if (on) cache->Bpm = cache->Builder.StartBpm;
 }
 
 RetGameWorklistProto SampleWork()
@@ -59,6 +75,7 @@ void AddGalleryEntries()
                     }});
     UIGallery::Add({"UIMetronomeForm", UIFormId::UIMetronome,
                     [](UIComponent& ui) {
+                        SetBuilder(false);
                         ui.OpenUIForm(UIFormId::UIMetronome,
                                       &TrainerParams(static_cast<int32_t>(MetronomeFormType::Metronome)));
                     },
@@ -69,7 +86,33 @@ void AddGalleryEntries()
                         }
                     }});
     UIGallery::Add({"UIMetronomeSettingForm", UIFormId::UIMetronomeSetting,
-                    [](UIComponent& ui) { OpenPlain(ui, UIFormId::UIMetronomeSetting); }, nullptr});
+                    [](UIComponent& ui) {
+                        SetBuilder(false);
+                        OpenPlain(ui, UIFormId::UIMetronomeSetting);
+                    },
+                    nullptr});
+    // The speed builder: its steppers on the settings screen, and the trainer in its sixth bar.
+    UIGallery::Add({"UIMetronomeSettingForm-builder", UIFormId::UIMetronomeSetting,
+                    [](UIComponent& ui) {
+                        SetBuilder(true);
+                        OpenPlain(ui, UIFormId::UIMetronomeSetting);
+                    },
+                    nullptr});
+    UIGallery::Add({"UIMetronomeForm-builder", UIFormId::UIMetronome,
+                    [](UIComponent& ui) {
+                        SetBuilder(true);
+                        ui.OpenUIForm(UIFormId::UIMetronome,
+                                      &TrainerParams(static_cast<int32_t>(MetronomeFormType::Metronome)));
+                    },
+                    [](UIComponent& ui) {
+                        if (auto* form = OpenForm<UIMetronomeForm>(ui, UIFormId::UIMetronome)) {
+                            form->SetMeter(Meter::FourQuarter);
+                            form->SetMsg(1, 14, 2, 1);
+                            MethodExtensionForScene::SetText(form->TxtBpm.Get(), "65");
+                            MethodExtensionForScene::SetText(form->TxtBuilder.Get(),
+                                                             SpeedBuilderLine(GameEntry::Data->Cache()->Builder, 5));
+                        }
+                    }});
     UIGallery::Add({"UIWorkForm", UIFormId::UIWork, [](UIComponent& ui) { OpenPlain(ui, UIFormId::UIWork); },
                     [](UIComponent& ui) {
                         if (auto* form = OpenForm<UIWorkForm>(ui, UIFormId::UIWork)) form->Show(SampleWork());

@@ -9,6 +9,7 @@
 #include "framework/ResourceComponent.h"
 #include "session/CacheData.h"
 #include "session/CurrentSession.h"
+#include "session/SpeedBuilder.h"
 #include "session/DataComponent.h"
 #include "session/UserData.h"
 #include "tables/DataTableComponent.h"
@@ -106,6 +107,21 @@ std::string MeterName(int32_t meter)
             return row->Name;
     }
     return MeterText(meter);
+}
+
+std::string SpeedBuilderLine(const SpeedBuilder& settings, int64_t bar)
+{
+    const SpeedBuilder b = settings.Clamped();
+    const std::string way = b.TargetBpm >= b.StartBpm ? "加快" : "放慢";
+    if (bar < 0)
+        return "从 " + std::to_string(b.StartBpm) + " 起每 " + std::to_string(b.EveryBars) + " 小节" + way + " " +
+               std::to_string(b.Step) + "，到 " + std::to_string(b.TargetBpm) + " 为止";
+    const int32_t now = b.TempoAtBar(bar);
+    if (now == b.TargetBpm) return "已到目标 " + std::to_string(now) + " 拍/分钟：保持稳定，继续敲";
+    // Bars are counted from 1 for the pupil.
+    const int64_t next = (bar / b.EveryBars + 1) * b.EveryBars;
+    return "跟住 " + std::to_string(now) + "：第 " + std::to_string(next + 1) + " 小节起" + way + "到 " +
+           std::to_string(b.TempoAtBar(next)) + "，目标 " + std::to_string(b.TargetBpm);
 }
 
 } // namespace rp::practice

@@ -15,6 +15,7 @@ class BaseParams;
 class BluetoothComponent;
 class CacheData;
 class Image;
+class SpeedBuilder;
 
 namespace practice {
 
@@ -40,6 +41,10 @@ void ShowRhythmPicture(Ref<Image> image, int32_t note);
 void ShowUrlPicture(Ref<Image> image, const std::string& url);
 // The name of a meter: the Name column of its Beats row, else the bar as the trainer writes it.
 std::string MeterName(int32_t meter);
+
+// The speed builder's line for the pupil: at bar `bar` (from 0) what to play now and what comes
+// next; before the first bar (-1) the plan.
+std::string SpeedBuilderLine(const SpeedBuilder& builder, int64_t bar);
 
 // The opening parameters of the trainer. The trainer copies them on its first frame; they live
 // here, not in the screen that opens it, which may be gone by then.

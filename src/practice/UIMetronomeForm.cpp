@@ -29,6 +29,17 @@ namespace rp {
 
 using M = MethodExtensionForScene;
 
+namespace {
+
+// The tempo an exercise opens with: the builder's start when it is on (free practice only; a
+// homework keeps its tempo).
+int32_t OpeningBpm(const CacheData& cache, MetronomeFormType type)
+{
+    return type == MetronomeFormType::Metronome && cache.Builder.On ? cache.Builder.TempoAtBar(0) : cache.Bpm;
+}
+
+} // namespace
+
 void UIMetronomeForm::OnAwake()
 {
     UIFormBase::OnAwake();
@@ -83,14 +94,16 @@ void UIMetronomeForm::OnOpen(BaseParams* userData)
     mPadPlaying = false;
     mOpening = true;
     mTimeUp = false;
+    mBar = -1;
+    mStepSent = mStepTaken = false;
     M::SetActive(GoStart.Get(), true);
     M::SetActive(GoReady.Get(), false);
     Refresh();
     if (auto* pad = practice::Pad()) {
-        pad->MetronomeCtrl(ConrolByte::CtrlMetronomeModeEnter, [] {
+        pad->MetronomeCtrl(ConrolByte::CtrlMetronomeModeEnter, [type = metronomeType] {
             auto* pad = practice::Pad();
             auto* cache = CurrentCache();
-            if (pad && cache) pad->MetronomeSet(cache->Meter, cache->Note, cache->Bpm);
+            if (pad && cache) pad->MetronomeSet(cache->Meter, cache->Note, OpeningBpm(*cache, type));
         });
     }
     SetMsg(0, 0, 0, 0);
@@ -203,6 +216,7 @@ void UIMetronomeForm::Refresh()
     M::SetText(TxtBpm.Get(), std::to_string(cache->Bpm));
     mClicks.SetTempo(cache->Bpm, static_cast<int32_t>(cache->Meter));
     practice::ShowRhythmPicture(ImgRhythm, static_cast<int32_t>(cache->Note));
+    ShowBuilder();
 }
 
 void UIMetronomeForm::SetMeter(rp::Meter meter)
@@ -279,6 +293,10 @@ void UIMetronomeForm::OnMetronomeFrame(const std::vector<uint8_t>* frame)
     SetMsg(late, right, early, miss);
     if (GoReady && GoReady->ActiveSelf()) GoReady->SetActive(false);
     if (strokes != 1) return;
+    if (beat == 1 && isStart) {
+        ++mBar;
+        BuildSpeed();
+    }
     if (beat >= 1)
         if (World* world = World::Current()) mClicks.Click(world->GetClock().Now(), beat);
     if (Shine) Shine->Play();
@@ -312,6 +330,13 @@ void UIMetronomeForm::OnSettingsWritten(const std::vector<uint8_t>*)
 {
     if (mTimeUp) return;
     Refresh();
+    if (mStepTaken) {
+        // The builder's tempo at a bar line: the same exercise, faster.
+        mStepTaken = false;
+        return;
+    }
+    mBar = -1;
+    ShowBuilder();
     M::SetActive(GoStart.Get(), true);
     // A new exercise: its clock and totals start from nothing. The pad plays after the opening
     // writes; after the settings screen it stands until the start button.
@@ -335,6 +360,7 @@ void UIMetronomeForm::OnLinkLost(const std::vector<uint8_t>*)
     M::SetActive(GoDisconnected.Get(), true);
     isStart = false;
     mPadPlaying = false;
+    mStepSent = false;
     if (Owner() && GetNode() && GetNode()->ActiveInHierarchy()) Owner()->OpenTipForm("设备连接已断开", 1.f);
 }
 
@@ -346,6 +372,38 @@ void UIMetronomeForm::OnNoteOn(const EventUserData& data)
     const std::optional<double> played = StrokeStamp::Get(data.Params());
     if (!played && !world) return;
     if (mClicks.Stroke(played ? *played : world->GetClock().Now())) ShowTiming();
+}
+
+void UIMetronomeForm::BuildSpeed()
+{
+    auto* cache = CurrentCache();
+    auto* pad = practice::Pad();
+    if (Building() && !mStepSent && pad && pad->IsConnected) {
+        const int32_t tempo = cache->Builder.TempoAtBar(mBar);
+        if (tempo != cache->Bpm) {
+            mStepSent = true;
+            Ref<UIMetronomeForm> self(this);
+            pad->MetronomeSet(cache->Meter, cache->Note, tempo, [self] {
+                if (!self) return;
+                self->mStepSent = false;
+                self->mStepTaken = true;
+            });
+        }
+    }
+    ShowBuilder();
+}
+
+bool UIMetronomeForm::Building() const
+{
+    auto* cache = CurrentCache();
+    return metronomeType == MetronomeFormType::Metronome && cache && cache->Builder.On;
+}
+
+void UIMetronomeForm::ShowBuilder()
+{
+    const bool on = Building();
+    M::SetActive(TxtBuilder ? TxtBuilder->GetNode() : nullptr, on);
+    if (on) M::SetText(TxtBuilder.Get(), practice::SpeedBuilderLine(CurrentCache()->Builder, mBar));
 }
 
 void UIMetronomeForm::ShowTiming()

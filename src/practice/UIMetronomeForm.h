@@ -32,10 +32,11 @@ class UIMetronomeForm : public UIFormBase, public IUpdateComponent {
 public:
     RP_REFS((Text, TxtLate), (Text, TxtRight), (Text, TxtEarly), (Text, TxtMiss), (Text, TxtAccuracy), (Text, TxtBeats),
             (Text, TxtBpm), (Image, ImgRhythm), (rp::Shine, Shine), (Node, GoStart), (Node, GoReady), (Text, TxtTime),
-            (Node, GoDisconnected), (Text, TxtTiming), (Text, TxtTendency))
+            (Node, GoDisconnected), (Text, TxtTiming), (Text, TxtTendency), (Text, TxtBuilder))
     std::vector<Ref<rp::Beats>> Beats;
     // Beyond the pad's own fields: the exercise clock, the "not connected" line and the timing of
-    // strokes from a kit or the drum keys against the pad's clicks (mean and spread, tendency).
+    // strokes from a kit or the drum keys against the pad's clicks (mean and spread, tendency), and
+    // the speed builder's line.
 
     MSUtil ms;
     BaseParams baseParams;
@@ -65,6 +66,8 @@ public:
     int32_t Miss() const { return mMiss; }
     const PracticeTimeLedger& Ledger() const { return mLedger; }
     const ClickTiming& Clicks() const { return mClicks; }
+    // Bars of the exercise begun so far (the pad's downbeats); -1 before the first.
+    int64_t Bar() const { return mBar; }
 
 protected:
     void OnZeltoDestroy() override;
@@ -84,6 +87,10 @@ private:
     void OnNoteOn(const EventUserData& data);
     // The timing lines from the strokes timed so far; empty without any.
     void ShowTiming();
+    // At a bar line with the speed builder on: the bar's tempo to the pad when it plays another.
+    void BuildSpeed();
+    bool Building() const;
+    void ShowBuilder();
     void Listen(bool on);
     // The totals on show and the accuracy, into an upload.
     template<class Proto>
@@ -108,6 +115,11 @@ private:
     // A homework's time is up: the pad was stopped and what was uploaded stays on show.
     bool mTimeUp = false;
     PoolLease<BaseParams> mWorkDone;
+    int64_t mBar = -1;
+    // A builder tempo is on its way to the pad, and one was taken (its settings-written key is a
+    // step of the exercise, not a new one).
+    bool mStepSent = false;
+    bool mStepTaken = false;
 };
 
 } // namespace rp

@@ -37,12 +37,25 @@ int32_t TabNumber(const std::string& name, std::string_view prefix, size_t count
     return 0;
 }
 
+// The builder's steppers: the button's name without "Down"/"Up", and the size of one step.
+struct BuilderStepper {
+    std::string_view Name;
+    int32_t SpeedBuilder::*Field;
+    int32_t By;
+};
+constexpr std::array<BuilderStepper, 4> kSteppers{{{"BtnBuilderStart", &SpeedBuilder::StartBpm, 5},
+                                                   {"BtnBuilderTarget", &SpeedBuilder::TargetBpm, 5},
+                                                   {"BtnBuilderStep", &SpeedBuilder::Step, 1},
+                                                   {"BtnBuilderBars", &SpeedBuilder::EveryBars, 1}}};
+
 } // namespace
 
 void UIMetronomeSettingForm::OnAwake()
 {
     UIFormBase::OnAwake();
     if (SlBpm) SlBpm->OnValueChanged.Add(Handler<void(float)>(this, &UIMetronomeSettingForm::OnBpmChanged));
+    if (TgSpeedBuilder)
+        TgSpeedBuilder->OnValueChanged.Add(Handler<void(bool)>(this, &UIMetronomeSettingForm::OnBuilderSwitch));
     GameEntry::RegisterUpdateComponent(this);
 }
 
@@ -63,6 +76,8 @@ void UIMetronomeSettingForm::OnUpdate()
 void UIMetronomeSettingForm::OnZeltoDestroy()
 {
     if (SlBpm) SlBpm->OnValueChanged.Remove(Handler<void(float)>(this, &UIMetronomeSettingForm::OnBpmChanged));
+    if (TgSpeedBuilder)
+        TgSpeedBuilder->OnValueChanged.Remove(Handler<void(bool)>(this, &UIMetronomeSettingForm::OnBuilderSwitch));
     GameEntry::RemoveUpdateComponent(this);
     Listen(false);
     UIFormBase::OnZeltoDestroy();
@@ -104,8 +119,10 @@ void UIMetronomeSettingForm::OnOpen(BaseParams* userData)
         mMeter = tmpMeter = static_cast<int32_t>(cache->Meter);
         mNote = tmpNote = static_cast<int32_t>(cache->Note);
         mBpm = tmpBpm = cache->Bpm;
+        tmpBuilder = cache->Builder;
     }
     ShowCache();
+    ShowBuilder();
     M::SetActive(GoDisconnected.Get(), !practice::PadConnected());
     Listen(true);
 }
@@ -132,11 +149,13 @@ void UIMetronomeSettingForm::OnBtnClick(Node* go)
 {
     const std::string& name = go->Name;
     if (name == "BtnClose") {
+        if (auto* cache = CurrentCache()) cache->Builder = tmpBuilder;
         Write(tmpMeter, tmpNote, tmpBpm);
         UIFormBase::OnBtnClick(go);
         return;
     }
     UIFormBase::OnBtnClick(go);
+    if (StepBuilder(name)) return;
     if (name == "BtnStart") {
         if (Owner()) Owner()->CloseUIForm(this);
     } else if (name == "BtnHelp") {
@@ -149,11 +168,11 @@ void UIMetronomeSettingForm::OnTab(const std::string& name)
     if (int32_t meter = TabNumber(name, "BtnBeats", 4)) {
         if (meter == mMeter) return;
         mMeter = meter;
-        Write(mMeter, mNote, mBpm);
+        Write(mMeter, mNote, PlayBpm());
     } else if (int32_t note = TabNumber(name, "BtnRhythms", 8)) {
         if (note == mNote) return;
         mNote = note;
-        Write(mMeter, mNote, mBpm);
+        Write(mMeter, mNote, PlayBpm());
     }
 }
 
@@ -161,7 +180,59 @@ void UIMetronomeSettingForm::OnBpmChanged(float value)
 {
     mBpm = static_cast<int32_t>(value) * 10;
     M::SetText(TxtBpm.Get(), std::to_string(mBpm));
-    Write(mMeter, mNote, mBpm);
+    Write(mMeter, mNote, PlayBpm());
+}
+
+int32_t UIMetronomeSettingForm::PlayBpm() const
+{
+    auto* cache = CurrentCache();
+    return cache && cache->Builder.On ? cache->Builder.TempoAtBar(0) : mBpm;
+}
+
+void UIMetronomeSettingForm::OnBuilderSwitch(bool on)
+{
+    auto* cache = CurrentCache();
+    if (!cache || cache->Builder.On == on) return;
+    cache->Builder = cache->Builder.Clamped();
+    cache->Builder.On = on;
+    ShowBuilder();
+    Write(mMeter, mNote, PlayBpm());
+}
+
+bool UIMetronomeSettingForm::StepBuilder(const std::string& name)
+{
+    for (const BuilderStepper& stepper : kSteppers) {
+        if (name.rfind(stepper.Name, 0) != 0) continue;
+        const std::string_view rest = std::string_view(name).substr(stepper.Name.size());
+        if (rest != "Down" && rest != "Up") continue;
+        auto* cache = CurrentCache();
+        if (!cache) return true;
+        const int32_t startBefore = cache->Builder.Clamped().StartBpm;
+        SpeedBuilder next = cache->Builder.Clamped();
+        next.*stepper.Field += rest == "Up" ? stepper.By : -stepper.By;
+        cache->Builder = next.Clamped();
+        ShowBuilder();
+        // The pad plays the start: a new start goes to it at once, like the slider's tempo.
+        if (cache->Builder.On && cache->Builder.StartBpm != startBefore) Write(mMeter, mNote, PlayBpm());
+        return true;
+    }
+    return false;
+}
+
+void UIMetronomeSettingForm::ShowBuilder()
+{
+    auto* cache = CurrentCache();
+    if (!cache) return;
+    const SpeedBuilder b = cache->Builder.Clamped();
+    if (TgSpeedBuilder) TgSpeedBuilder->SetIsOnWithoutNotify(b.On);
+    M::SetActive(GoBuilder.Get(), b.On);
+    // The slider's block gives way to the builder's steppers.
+    if (SlBpm && SlBpm->GetNode() && SlBpm->GetNode()->GetParent()) M::SetActive(SlBpm->GetNode()->GetParent(), !b.On);
+    M::SetText(TxtBuilderStart.Get(), std::to_string(b.StartBpm));
+    M::SetText(TxtBuilderTarget.Get(), std::to_string(b.TargetBpm));
+    M::SetText(TxtBuilderStep.Get(), std::to_string(b.Step));
+    M::SetText(TxtBuilderBars.Get(), std::to_string(b.EveryBars));
+    M::SetText(TxtBuilderHint.Get(), "开始练习后" + practice::SpeedBuilderLine(b, -1));
 }
 
 void UIMetronomeSettingForm::Write(int32_t meter, int32_t note, int32_t bpm)

@@ -8,6 +8,7 @@ void CacheData::Clear()
     Meter = kDefaultMeter;
     Note = kDefaultNote;
     Bpm = kDefaultBpm;
+    Builder = SpeedBuilder();
 }
 
 } // namespace rp

@@ -7,6 +7,7 @@
 
 #include "platform/ble/BleEnums.h"
 #include "session/MusicItem.h"
+#include "session/SpeedBuilder.h"
 
 namespace rp {
 
@@ -29,6 +30,8 @@ public:
     rp::Meter Meter = kDefaultMeter;
     rp::Note Note = kDefaultNote;
     int32_t Bpm = kDefaultBpm;
+    // The trainer's speed builder, beside the tempo it drives.
+    SpeedBuilder Builder;
     float CurrPlayTime = 0;
     // The current log-on used the platform account sign-in.
     bool AppleLogOn = false;

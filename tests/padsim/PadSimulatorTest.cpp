@@ -245,6 +245,31 @@ TEST(PadSimulator, NewSettingsWhileRunningStartAFreshExercise)
     EXPECT_EQ(ReadMetronomeFrame(beats[1]).BeatNumber, 2);
 }
 
+// The trainer's speed builder writes a new tempo just after a bar line: the exercise goes on from
+// the beat lit last at the new tempo, its totals kept.
+TEST(PadSimulator, ANewTempoAloneWhilePlayingGoesOnFromTheLastBeat)
+{
+    PadRig rig;
+    rig.Start(Meter::TwoFour, Note::Quaver, 60);
+    rig.Pad.Advance(2.02);                 // bar lines at 0 and 2
+    EXPECT_EQ(rig.Pad.Totals().Missed, 4); // both quavers of the beats at 0 and 1
+    rig.Frames.clear();
+    rig.Pad.Receive(BuildSettingFrame(Meter::TwoFour, Note::Quaver, 120), 2.02);
+    EXPECT_TRUE(rig.Pad.Running());
+    EXPECT_EQ(rig.Pad.Bpm(), 120);
+    // The beat at 2 keeps its downbeat stroke; its off-beat and the later ones follow 120 BPM.
+    EXPECT_EQ(rig.Pad.Stroke(2.25), StrokeGrade::OnTime);
+    EXPECT_EQ(rig.Pad.Stroke(2.50), StrokeGrade::OnTime);
+    EXPECT_EQ(rig.Pad.Stroke(2.75), StrokeGrade::OnTime);
+    rig.Pad.Advance(3.02);
+    std::vector<int> lit; // beat numbers of the beats lit at 2.5 and 3.0
+    for (const auto& frame : rig.OfType(BLEMessage::MetronomeFrame))
+        if (ReadMetronomeFrame(frame).StrokeCount == 1) lit.push_back(ReadMetronomeFrame(frame).BeatNumber);
+    EXPECT_EQ(lit, (std::vector<int>{2, 1}));
+    // The downbeat at 2 went unplayed; the misses before the change are kept.
+    EXPECT_EQ(rig.Pad.Totals(), (PadTotals{0, 3, 0, 5}));
+}
+
 TEST(PadSimulator, ScriptedPupilIsGradedLikeAnyStroke)
 {
     PadRig perfect;

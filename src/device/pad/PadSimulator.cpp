@@ -57,11 +57,17 @@ void PadSimulator::ApplySetting(std::span<const uint8_t> frame, double now)
                              static_cast<uint8_t>(PadErrorCode::BadSetting)));
         return;
     }
+    // Only the tempo changes while it plays (the trainer's speed builder at a bar line): the
+    // exercise goes on, its totals kept, at the new tempo from the beat lit last.
+    const bool tempoOnly = mRunning && setting.Meter == mMeter && setting.Note == mNote;
+    const double oldBeat = BeatSeconds();
     mMeter = setting.Meter;
     mNote = setting.Note;
     mBpm = setting.Bpm;
     Emit(BuildCheckedSettingFrame(mMeter, mNote, mBpm));
-    if (mRunning) {
+    if (tempoOnly) {
+        Retime(oldBeat, now);
+    } else if (mRunning) {
         StartMetronome(now); // new exercise with the new settings
     } else if (mMode == PadMode::Metronome && mAutoStart && !mStoppedByApp) {
         StartMetronome(now);
@@ -155,9 +161,22 @@ void PadSimulator::StartMetronome(double now)
     mScheduledBeats = 0;
     mGradedBeat = -1;
     mGradedInBeat = 0;
+    mRescheduledAt = -kInfinity;
     mExpected.clear();
     mPupilStrokes.clear();
     mTotals = {};
+}
+
+void PadSimulator::Retime(double oldBeat, double now)
+{
+    const int64_t lit = std::max<int64_t>(mNextBeat - 1, 0);
+    const double anchor = mStartTime + double(lit) * oldBeat;
+    mStartTime = anchor - double(lit) * BeatSeconds();
+    // Strokes still to come are expected on the new grid; those already due keep their time.
+    std::erase_if(mExpected, [now](const Expected& e) { return e.Time > now; });
+    std::erase_if(mPupilStrokes, [now](double t) { return t > now; });
+    mScheduledBeats = std::min(mScheduledBeats, lit);
+    mRescheduledAt = now;
 }
 
 void PadSimulator::StopMetronome()
@@ -179,6 +198,7 @@ void PadSimulator::Schedule(double upTo)
         int64_t beat = mScheduledBeats++;
         for (float offset : mFigures.Strokes(mNote)) {
             double time = BeatTime(beat) + offset * BeatSeconds();
+            if (time <= mRescheduledAt) continue; // due before a retime: still expected at its old time
             mExpected.push_back({time, beat});
             if (!mPupil) continue;
             if (auto hit = mPupil->Respond(time)) {

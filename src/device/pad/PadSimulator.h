@@ -74,6 +74,8 @@ private:
     void ApplyControl(std::span<const uint8_t> frame, double now);
     void StartMetronome(double now);
     void StopMetronome();
+    // A new tempo while playing: the grid goes on from the beat lit last at the new beat length.
+    void Retime(double oldBeat, double now);
     double BeatSeconds() const { return 60.0 / mBpm; }
     double BeatTime(int64_t beat) const { return mStartTime + beat * BeatSeconds(); }
     uint8_t BeatNumber(int64_t beat) const { return static_cast<uint8_t>(beat % mMeter + 1); }
@@ -99,9 +101,10 @@ private:
 
     bool mRunning = false;
     double mStartTime = 0;
-    int64_t mNextBeat = 0;       // next beat to light
-    int64_t mScheduledBeats = 0; // beats whose expected strokes are queued
-    int64_t mGradedBeat = -1;    // beat of the last graded stroke
+    int64_t mNextBeat = 0;                                            // next beat to light
+    int64_t mScheduledBeats = 0;                                      // beats whose expected strokes are queued
+    double mRescheduledAt = -std::numeric_limits<double>::infinity(); // time of the last retime
+    int64_t mGradedBeat = -1;                                         // beat of the last graded stroke
     int mGradedInBeat = 0;
     std::deque<Expected> mExpected;   // ungraded, by time
     std::deque<double> mPupilStrokes; // by time
