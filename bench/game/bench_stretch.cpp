@@ -26,16 +26,20 @@ std::vector<int16_t> Sine(double hz, double seconds)
     return pcm;
 }
 
-// 10 ms bursts of 2 kHz every `every` seconds, silence between.
-std::vector<int16_t> Clicks(double seconds, double every)
+// 10 ms bursts of 2 kHz every `every` seconds, over silence or a soft two-note chord.
+std::vector<int16_t> Clicks(double seconds, double every, bool chord)
 {
     const auto frames = size_t(seconds * kBenchRate);
     std::vector<int16_t> pcm(frames * 2, 0);
+    for (size_t i = 0; chord && i < frames; ++i) {
+        const double t = double(i) / kBenchRate;
+        pcm[2 * i] = pcm[2 * i + 1] = int16_t(1500 * (std::sin(2 * M_PI * 220 * t) + std::sin(2 * M_PI * 277 * t)));
+    }
     for (double t = every; t + 0.02 < seconds; t += every) {
         const auto at = size_t(t * kBenchRate);
         for (size_t i = 0; i < size_t(0.010 * kBenchRate); ++i)
             pcm[2 * (at + i)] = pcm[2 * (at + i) + 1] =
-                int16_t(std::lround(20000 * std::sin(2 * M_PI * 2000 * double(i) / kBenchRate)));
+                int16_t(pcm[2 * (at + i)] + std::lround(20000 * std::sin(2 * M_PI * 2000 * double(i) / kBenchRate)));
     }
     return pcm;
 }
@@ -127,9 +131,16 @@ BENCHMARK(BM_StretchedSineKeepsItsPitch)->Unit(benchmark::kMillisecond)->Iterati
 void BM_StretchedClicksKeepTheirTimes(benchmark::State& state)
 {
     const double every = 0.5, speed = double(state.range(0)) / 100.0;
-    const auto pcm = Clicks(20.0, every);
+    const auto pcm = Clicks(20.0, every, state.range(1) != 0);
     std::vector<int16_t> out;
-    for (auto _ : state) out = Play(pcm, speed);
+    double cpuSeconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        out = Play(pcm, speed);
+        cpuSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    // Every click starts a segment of its own: the cost of the restarts.
+    state.counters["core_percent"] = cpuSeconds / (double(out.size() / 2) / kBenchRate) * 100.0;
     // Onsets: the first loud sample after at least 100 ms of near-silence.
     double worst = 0, sum = 0;
     int found = 0;
@@ -151,7 +162,11 @@ void BM_StretchedClicksKeepTheirTimes(benchmark::State& state)
     state.counters["worst_click_ms"] = worst * 1000;
     state.counters["mean_click_ms"] = found > 0 ? sum / found * 1000 : 0;
 }
-BENCHMARK(BM_StretchedClicksKeepTheirTimes)->Arg(50)->Arg(70)->Arg(90)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Arguments: the speed in percent, and 1 for the clicks over a chord.
+BENCHMARK(BM_StretchedClicksKeepTheirTimes)
+    ->ArgsProduct({{50, 70, 90}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // Play at full speed, pause (silence), resume at 70 % from where it stood, as the audio output
 // does: the step into the resumed sound against the largest step of steady stretched play. Arg 1

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/audio/OnsetFinder.h"
+
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -11,7 +13,8 @@ class SoundTouch;
 namespace rp {
 
 // Plays interleaved 16-bit PCM at a speed without changing its pitch, a block at a time, as an
-// audio callback asks for it. Speed 1 copies the samples untouched. Not thread-safe: one caller
+// audio callback asks for it, each onset (a drum hit) on its scaled time. Speed 1 copies the
+// samples untouched. Not thread-safe: one caller
 // (the audio thread while playing, the main thread while the output is halted).
 class TimeStretch {
 public:
@@ -31,11 +34,14 @@ public:
     double Speed() const { return mSpeed; }
     // Frames of the source read so far (the stretcher holds a little of it back).
     uint64_t Cursor() const { return mCursor; }
-    // How much earlier than its scaled time the stretcher plays a sharp onset on average, in
-    // seconds of output; the output is held back by this much so that onsets fall on time.
-    static double OnsetLead(double speed);
 
 private:
+    // The stretch from the cursor to the next onset (or the end), on a fresh stretcher; false
+    // at the end of a sound that does not loop.
+    bool BeginSegment();
+    // Looks for the segment's onset far enough to feed up to `limit`; a bounded scan each time,
+    // so that no callback reads a whole song.
+    void ScanUpTo(uint64_t limit);
     size_t Feed(size_t frames);
     void FadeIn(std::span<int16_t> out, size_t frames);
 
@@ -46,10 +52,17 @@ private:
     uint64_t mCursor = 0;
     double mSpeed = 1;
     bool mLoop = false;
-    bool mFlushed = false;
     bool mEnded = true;
-    // Silent frames still to feed ahead of the sound, and output frames still to fade in.
-    uint64_t mLeadIn = 0;
+    // Slower or faster, the sound is stretched a segment at a time, from one onset to the next.
+    OnsetFinder mOnsets;
+    bool mInSegment = false;
+    uint64_t mSegmentStart = 0;
+    uint64_t mScanFrom = 0;     // where the search for the segment's end goes on
+    uint64_t mSegmentEnd = 0;   // source frame where it ends; the largest value while not yet found
+    uint64_t mSegmentOwed = 0;  // frames it gives in all, once its end is known
+    uint64_t mSegmentGiven = 0; // frames it gave so far
+    double mCarried = 0;        // the fraction of a frame carried to the next segment
+    bool mSegmentFed = true;    // all of it is in the stretcher
     size_t mFadeDone = 0, mFadeFrames = 0;
     std::unique_ptr<float[]> mIn, mOut;
     size_t mBlock = 0;

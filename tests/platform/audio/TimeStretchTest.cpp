@@ -91,38 +91,41 @@ TEST(TimeStretchTest, ALoopNeverEndsAndEmptyOrPastTheEndEndsAtOnce)
     EXPECT_TRUE(past.Ended());
 }
 
-// Onsets are held back by the stretcher's lead: a click track at 50 % to 90 % keeps its clicks
-// near their scaled times on average and each within the sequence's spread (they were 6 ms early
-// on average at 70 % without it, 15 ms at 50 %).
+// Each click starts a segment of its own on a fresh stretcher: at 50 % to 90 %, alone or over a
+// chord, every click is heard within half a millisecond of its scaled time (the stretcher alone
+// put them up to 19 ms early at 50 %, 8.5 ms at 70 %), and the sound keeps its stretched length.
 TEST(TimeStretchTest, SlowerClicksStayOnTheirScaledTimes)
 {
     const double every = 0.5;
-    std::vector<int16_t> pcm(size_t(8.0 * kStretchRate) * 2, 0);
-    for (double t = every; t + 0.02 < 8.0; t += every)
-        for (size_t i = 0, at = size_t(t * kStretchRate); i < size_t(0.01 * kStretchRate); ++i)
-            pcm[2 * (at + i)] = pcm[2 * (at + i) + 1] =
-                int16_t(std::lround(20000 * std::sin(2 * M_PI * 2000 * double(i) / kStretchRate)));
-    for (double speed : {0.5, 0.7, 0.9}) {
-        TimeStretch s(kStretchRate, 2);
-        s.Start(pcm, 0, speed, false);
-        const auto out = RenderAll(s);
-        int found = 0;
-        double sum = 0, worst = 0;
-        for (size_t i = 0, quiet = 0; i < out.size() / 2; ++i) {
-            if (std::abs(out[2 * i]) <= 4000) {
-                ++quiet;
-                continue;
-            }
-            if (quiet > size_t(0.1 * kStretchRate)) {
-                const double off = double(i) / kStretchRate - ++found * every / speed;
-                sum += off;
-                worst = std::max(worst, std::fabs(off));
-            }
-            quiet = 0;
+    for (bool chord : {false, true}) {
+        std::vector<int16_t> pcm(size_t(8.0 * kStretchRate) * 2, 0);
+        for (size_t i = 0; chord && i < pcm.size() / 2; ++i) {
+            const double t = double(i) / kStretchRate;
+            pcm[2 * i] = pcm[2 * i + 1] = int16_t(1500 * (std::sin(2 * M_PI * 220 * t) + std::sin(2 * M_PI * 277 * t)));
         }
-        EXPECT_EQ(found, 15) << speed;
-        EXPECT_LT(std::fabs(sum / found), 0.001) << speed;
-        EXPECT_LT(worst, 0.0045 * (1 - speed) / 0.5 + 0.0005) << speed;
+        for (double t = every; t + 0.02 < 8.0; t += every)
+            for (size_t i = 0, at = size_t(t * kStretchRate); i < size_t(0.01 * kStretchRate); ++i)
+                pcm[2 * (at + i)] = pcm[2 * (at + i) + 1] = int16_t(
+                    pcm[2 * (at + i)] + std::lround(20000 * std::sin(2 * M_PI * 2000 * double(i) / kStretchRate)));
+        for (double speed : {0.5, 0.7, 0.9}) {
+            TimeStretch s(kStretchRate, 2);
+            s.Start(pcm, 0, speed, false);
+            const auto out = RenderAll(s);
+            EXPECT_NEAR(double(out.size()) / double(pcm.size()), 1 / speed, 1e-4) << speed;
+            int found = 0;
+            double worst = 0;
+            for (size_t i = 0, quiet = 0; i < out.size() / 2; ++i) {
+                if (std::abs(out[2 * i]) <= 9000) {
+                    ++quiet;
+                    continue;
+                }
+                if (quiet > size_t(0.1 * kStretchRate))
+                    worst = std::max(worst, std::fabs(double(i) / kStretchRate - ++found * every / speed));
+                quiet = 0;
+            }
+            EXPECT_EQ(found, 15) << speed << (chord ? " over the chord" : "");
+            EXPECT_LT(worst, 0.0005) << speed << (chord ? " over the chord" : "");
+        }
     }
 }
 
