@@ -168,6 +168,41 @@ BENCHMARK(BM_StretchedClicksKeepTheirTimes)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
+// Each click starts a new segment just before it: over a loud chord, the largest step in the 2 ms
+// before each click (where one segment meets the next) against the chord's own between clicks.
+void BM_SegmentJoinsHaveNoJump(benchmark::State& state)
+{
+    const double every = 0.5, speed = double(state.range(0)) / 100.0;
+    const size_t frames = size_t(10.0 * kBenchRate);
+    std::vector<int16_t> pcm(frames * 2);
+    for (size_t i = 0; i < frames; ++i) {
+        const double t = double(i) / kBenchRate;
+        pcm[2 * i] = pcm[2 * i + 1] = int16_t(4000 * (std::sin(2 * M_PI * 220 * t) + std::sin(2 * M_PI * 277 * t)));
+    }
+    std::vector<size_t> onsets;
+    for (double t = every; t + 0.02 < 10.0; t += every) {
+        onsets.push_back(size_t(t * kBenchRate));
+        for (size_t i = 0; i < size_t(0.010 * kBenchRate); ++i) {
+            int16_t& v = pcm[2 * (onsets.back() + i)];
+            v = pcm[2 * (onsets.back() + i) + 1] =
+                int16_t(v + std::lround(12000 * std::sin(2 * M_PI * 2000 * double(i) / kBenchRate)));
+        }
+    }
+    std::vector<int16_t> out;
+    for (auto _ : state) out = Play(pcm, speed);
+    int steady = 0, joins = 0;
+    for (size_t k = 0; k + 1 < onsets.size(); ++k) {
+        const auto next = size_t(double(onsets[k + 1]) / speed);
+        const auto from = size_t(double(onsets[k]) / speed) + size_t(0.05 * kBenchRate);
+        steady = std::max(steady, MaxStep(out, from + 1, next - size_t(0.005 * kBenchRate), out[2 * from]));
+        const size_t join = next - size_t(0.002 * kBenchRate);
+        joins = std::max(joins, MaxStep(out, join + 1, next, out[2 * join]));
+    }
+    state.counters["steady_max_step"] = steady;
+    state.counters["join_max_step"] = joins;
+}
+BENCHMARK(BM_SegmentJoinsHaveNoJump)->Arg(50)->Arg(70)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // Play at full speed, pause (silence), resume at 70 % from where it stood, as the audio output
 // does: the step into the resumed sound against the largest step of steady stretched play. Arg 1
 // fades the resumed sound in (what the output does), 0 shows the bare restart.
