@@ -310,6 +310,36 @@ TEST_P(AccountTest, OnlyTheAccountsDevicesMayNameIt)
     EXPECT_FALSE(Post("/api_v2/user/package", {{"UserId", std::to_string(bob)}}, "bob-phone").HasError);
 }
 
+TEST_P(AccountTest, RecordCallsFromAnotherAccountsDeviceWriteNothing)
+{
+    // Their device check travels with their statements on PostgreSQL: a failure must undo them all.
+    int64_t alice = Register("13900000019", "secret12", "alice-phone");
+    Register("13900000020", "secret12", "bob-phone");
+    std::string id = std::to_string(alice);
+    Fields record = {{"UserId", id},       {"Beats", "4"},      {"Rhythm", "1"},      {"Bpm", "80"},
+                     {"Time", "600"},      {"Count", "30"},     {"EarlyCount", "1"},  {"LateCount", "2"},
+                     {"RightCount", "27"}, {"MissCount", "0"},  {"Accuracy", "90"},   {"Accruacy", "90"},
+                     {"GameId", "1"},      {"LevelId", "1"},    {"LevelScore", "90"}, {"LevelPass", "1"},
+                     {"MusicId", "1"},     {"Fraction", "90"},  {"PassRate", "90"},   {"Type", "0"},
+                     {"Hits", "30"},       {"OperationId", "1"}};
+    Fields bad = record;
+    bad[4].second = "-1"; // a value out of range: still refused as a stranger first
+    for (const char* path : {"/api_v2/game/recordpracticeadd", "/api_v2/statistics/recoredadd",
+                             "/api_v2/game/recordadd", "/api_v2/game/recordworkadd", "/vq/game/addRecord"}) {
+        EXPECT_EQ(Post(path, record, "bob-phone").ErrorCode, Code(SysCode::NotLoggedOn)) << path;
+        EXPECT_EQ(Post(path, bad, "bob-phone").ErrorCode, Code(SysCode::NotLoggedOn)) << path;
+    }
+    auto lock = mServer->Db().Lock();
+    for (const char* table : {"practice_records", "game_levels", "homework_done", "song_records"})
+        EXPECT_EQ(mServer->Db().QueryInt(std::string("SELECT COUNT(*) FROM ") + table + " WHERE user_id = ?", alice), 0)
+            << table;
+    EXPECT_EQ(Points(alice), 0);
+    // The account's own device still writes, and the reply's points come from the same trip.
+    auto own = Post("/api_v2/game/recordpracticeadd", record, "alice-phone");
+    ASSERT_TRUE(Ok(own)) << own.Raw;
+    EXPECT_EQ(own.Inner["Score"], 10);
+}
+
 TEST_P(AccountTest, PlatformLogOnIsOffByDefault)
 {
     auto e = Post("/api_v2/account/login", {{"AppleId", "apple-user-1"}});

@@ -67,6 +67,52 @@ TEST_P(DatabaseTest, ConcurrentTransactionsLoseNoUpdateAndAFailureUndoesOnlyItsO
     EXPECT_EQ(mDb->QueryInt("SELECT COUNT(*) FROM contacts WHERE type = 9"), 0);
 }
 
+TEST_P(DatabaseTest, AFailedCheckUndoesWhatWasSentWithIt)
+{
+    mDb->Run("INSERT INTO settings(key, value) VALUES ('present', '1')");
+    const char* check = "SELECT 1 FROM settings WHERE key = ?";
+    auto lock = mDb->Lock();
+    auto contacts = [&] { return mDb->QueryInt("SELECT COUNT(*) FROM contacts").value_or(-1); };
+    // Inside a transaction, and for a statement on its own.
+    EXPECT_THROW(
+        {
+            mDb->Require(check, "absent");
+            mDb->Transaction([&] { mDb->Run("INSERT INTO contacts(type, contact) VALUES (1, 'a')"); });
+        },
+        CheckFailed);
+    EXPECT_THROW(
+        {
+            mDb->Require(check, "absent");
+            mDb->Run("INSERT INTO contacts(type, contact) VALUES (2, 'b')");
+        },
+        CheckFailed);
+    EXPECT_THROW(
+        {
+            mDb->Require(check, "absent");
+            mDb->Settle();
+        },
+        CheckFailed);
+    EXPECT_EQ(contacts(), 0);
+    // A check that holds lets them through; a value queued in the transaction is read after it.
+    mDb->Require(check, "present");
+    Database::QueuedInt count;
+    mDb->Transaction([&] {
+        mDb->Run("INSERT INTO contacts(type, contact) VALUES (3, 'c')");
+        count = mDb->QueueInt("SELECT COUNT(*) FROM contacts");
+    });
+    EXPECT_EQ(count.Get(), 1);
+    mDb->Settle();
+    // A statement sent later still fails its transaction, which leaves nothing behind.
+    EXPECT_THROW(mDb->Transaction([&] {
+        mDb->Run("INSERT INTO contacts(type, contact) VALUES (4, 'd')");
+        mDb->Run("INSERT INTO settings(key, value) VALUES ('present', '2')"); // a duplicate key
+    }),
+                 DatabaseError);
+    EXPECT_EQ(contacts(), 1);
+    // The connection serves on after every failure.
+    EXPECT_EQ(mDb->QueryInt("SELECT value FROM settings WHERE key = 'present'"), 1);
+}
+
 TEST_P(DatabaseTest, SchemaIsTheSameInBothDialectsAndMigratesOnce)
 {
     mDb->Migrate();

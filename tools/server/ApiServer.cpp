@@ -82,13 +82,13 @@ void ApiServer::AddRoutes()
         {"/api_v2/video", true, &ApiServer::Video, "UserId", true},
         {"/api_v2/game/list", true, &ApiServer::GameList, "UserId", true},
         {"/api_v2/game/detail", true, &ApiServer::GameDetail, "UserId", true},
-        {"/api_v2/game/recordadd", true, &ApiServer::GameRecordadd, "UserId", true},
+        {"/api_v2/game/recordadd", true, &ApiServer::GameRecordadd, "UserId", true, true},
         {"/api_v2/game/recordpractice", true, &ApiServer::GameRecordpractice, "UserId", true},
-        {"/api_v2/game/recordpracticeadd", true, &ApiServer::GameRecordpracticeadd, "UserId", true},
-        {"/api_v2/game/recordworkadd", true, &ApiServer::GameRecordworkadd, "UserId", true},
+        {"/api_v2/game/recordpracticeadd", true, &ApiServer::GameRecordpracticeadd, "UserId", true, true},
+        {"/api_v2/game/recordworkadd", true, &ApiServer::GameRecordworkadd, "UserId", true, true},
         {"/api_v2/game/worklist", true, &ApiServer::GameWorklist, "UserId", true},
         {"/api_v2/statistics/record", true, &ApiServer::StatisticsRecord, "UserId", true},
-        {"/api_v2/statistics/recoredadd", true, &ApiServer::StatisticsRecordadd, "UserId", true},
+        {"/api_v2/statistics/recoredadd", true, &ApiServer::StatisticsRecordadd, "UserId", true, true},
         {"/api_v2/store/list", true, &ApiServer::StoreList, "UserId", true},
         {"/api_v2/store/buy", true, &ApiServer::StoreBuy, "UserId", true},
         {"/api_v2/music/musicInfo", true, &ApiServer::MusicInfo, "UserId", true},
@@ -96,7 +96,7 @@ void ApiServer::AddRoutes()
         {"/vq/game/course/list", false, &ApiServer::CourseList, nullptr, false},
         {"/vq/game/course/music/list", false, &ApiServer::MusicList, nullptr, false},
         {"/vq/game/course/music/rank", false, &ApiServer::MusicRank, nullptr, false},
-        {"/vq/game/addRecord", true, &ApiServer::MusicRecording, "UserId", true},
+        {"/vq/game/addRecord", true, &ApiServer::MusicRecording, "UserId", true, true},
         {"/vq/game/myStatistics", false, &ApiServer::MyStatistics, nullptr, false},
         {"/vq/game/myTotalStatistics", false, &ApiServer::MyTotalStatistics, nullptr, false},
         {"/vq/game/myProgress", false, &ApiServer::MyProgress, nullptr, false},
@@ -137,14 +137,23 @@ Reply ApiServer::RunPost(const Route& route, std::string_view body)
     }
     request.DeviceId = *device;
 
-    if (route.UserField) {
-        auto user = request.Form.Int(route.UserField);
-        if (!user) return Reply::Refuse(SysCode::BadRequest);
-        auto lock = mDb->Lock();
+    if (!route.UserField) return (this->*route.Call)(request);
+    auto user = request.Form.Int(route.UserField);
+    if (!user) return Reply::Refuse(SysCode::BadRequest);
+    request.UserId = *user;
+    auto lock = mDb->Lock(); // the check and the call share one connection
+    if (!route.FoldsCheck) {
         if (!DeviceMayAct(*user, request.DeviceId)) return Reply::Refuse(SysCode::NotLoggedOn);
-        request.UserId = *user;
+        return (this->*route.Call)(request);
     }
-    return (this->*route.Call)(request);
+    try {
+        mDb->Require("SELECT 1 FROM user_devices WHERE user_id = ? AND device_id = ?", *user, request.DeviceId);
+        Reply reply = (this->*route.Call)(request);
+        mDb->Settle(); // a call that stopped before the database still answers only a signed-on device
+        return reply;
+    } catch (const CheckFailed&) {
+        return Reply::Refuse(SysCode::NotLoggedOn);
+    }
 }
 
 std::string ApiServer::HandlePost(const std::string& path, std::string_view body)

@@ -60,6 +60,8 @@ private:
         Handler Call;
         const char* UserField; // the field naming the caller's account, or none
         bool CheckTime;
+        // The call only reads and writes the database: the device check may travel with its statements.
+        bool FoldsCheck = false;
     };
 
     void AddRoutes();

@@ -119,6 +119,7 @@ Connection* Database::Acquire()
 void Database::Give(Connection* connection)
 {
     std::unique_ptr<Connection> owned(connection);
+    owned->DropQueued();
     if (owned->InTransaction) {
         // A lease ended inside a transaction only when an exception skipped its end.
         owned->InTransaction = false;

@@ -23,6 +23,12 @@ private:
     bool mRetry;
 };
 
+// A check made with Database::Require found no row; what was sent with it is undone.
+class CheckFailed : public DatabaseError {
+public:
+    explicit CheckFailed(const std::string& what) : DatabaseError(what) {}
+};
+
 enum class ValueKind { Null, Int, Real, Text };
 
 // What a storage backend gives one prepared statement.
@@ -34,6 +40,15 @@ public:
     virtual void Bind(int index, std::string_view value) = 0;
     virtual void BindNull(int index) = 0;
     virtual bool Step() = 0;
+    // Runs the statement for its effect; a backend may send it later, with the next statement
+    // that needs rows or with the commit, and report its failure there.
+    virtual void Execute()
+    {
+        while (Step()) {}
+    }
+    // Sends the statement with the next trip and keeps its rows for the first Step(); false when
+    // the backend sends one statement at a time.
+    virtual bool Queue() { return false; }
     virtual void Reset() = 0;
     virtual int64_t Int(int column) const = 0;
     virtual double Real(int column) const = 0;
@@ -59,6 +74,15 @@ public:
     virtual void Rollback() = 0;
     // A connection that lost its server is not given back to the pool.
     virtual bool Broken() const { return false; }
+    // Takes a check that must yield a row (see Database::Require); the default runs it now.
+    virtual void Require(std::unique_ptr<StatementBackend> check)
+    {
+        if (!check->Step()) throw CheckFailed("check failed");
+    }
+    // Sends what waits to be sent now, and throws its failure.
+    virtual void Flush() {}
+    // Forgets what waits to be sent (the connection goes back to the pool).
+    virtual void DropQueued() {}
     bool InTransaction = false;
 };
 
@@ -134,10 +158,10 @@ public:
 
     // True while a row is available.
     bool Step() { return mBackend->Step(); }
-    void Run()
-    {
-        while (Step()) {}
-    }
+    void Run() { mBackend->Execute(); }
+    bool Queue() { return mBackend->Queue(); }
+    // Hands the statement to its connection as a check (see Database::Require); it is spent.
+    void Require() { mLease->Require(std::move(mBackend)); }
     void Reset() { mBackend->Reset(); }
 
     int64_t Int(int column) const { return mBackend->Int(column); }
@@ -210,8 +234,54 @@ public:
         s.Run();
     }
 
+    // A check that sql yields a row, made before what the thread sends next on its connection:
+    // on PostgreSQL it travels with the next statements (after a transaction's BEGIN) and a
+    // failure undoes them; elsewhere it runs at once. Either way CheckFailed tells of a failure.
+    // Settle() sends a check that nothing took along yet.
+    template<typename... Args>
+    void Require(std::string_view sql, const Args&... args)
+    {
+        Statement s = Prepare(RequireSql(sql));
+        s.BindAll(args...);
+        s.Require();
+    }
+    void Settle() { DbLease(*this)->Flush(); }
+
+    // One value read inside a transaction and taken after it: on PostgreSQL the read travels
+    // with the commit.
+    class QueuedInt {
+    public:
+        std::optional<int64_t> Get()
+        {
+            if (mStatement) {
+                if (mStatement->Step() && !mStatement->IsNull(0)) mValue = mStatement->Int(0);
+                mStatement.reset();
+            }
+            return mValue;
+        }
+
+    private:
+        friend class Database;
+        std::optional<int64_t> mValue;
+        std::unique_ptr<Statement> mStatement;
+    };
+    template<typename... Args>
+    QueuedInt QueueInt(std::string_view sql, const Args&... args)
+    {
+        QueuedInt q;
+        auto s = std::make_unique<Statement>(Prepare(sql));
+        s->BindAll(args...);
+        if (s->Queue())
+            q.mStatement = std::move(s);
+        else if (s->Step() && !s->IsNull(0))
+            q.mValue = s->Int(0);
+        return q;
+    }
+
 protected:
     virtual std::unique_ptr<Connection> Connect() = 0;
+    // The statement that fails when sql yields no row; the default runs sql and looks at its rows.
+    virtual std::string RequireSql(std::string_view sql) const { return std::string(sql); }
     // Keeps concurrent migrations apart (called inside the migration transaction).
     virtual void LockSchema() {}
     // Closes the pooled connections; a backend calls it from its destructor.

@@ -6,6 +6,9 @@ namespace rp::server {
 
 namespace {
 
+// Marks the step whose text RequireStep() gives.
+const char kRequireFunction[] = "require function";
+
 // Each step is applied once, in order; the number of a step is its place in this list.
 const char* const kMigrations[] = {
     // 1: accounts and their devices
@@ -258,6 +261,8 @@ const char* const kMigrations[] = {
         added_at INTEGER NOT NULL
     );
     )SQL",
+    // 9: the check that travels with a call's statements (Database::Require)
+    kRequireFunction,
 };
 
 // The tables whose rows the server processes keep in memory; any write to them gives the catalogue
@@ -288,6 +293,16 @@ std::string CatalogueStampStep(Database::Dialect dialect)
     return text;
 }
 
+// PostgreSQL raises RP001 when a check fails, so the statements sent with it are skipped and undone;
+// SQLite runs each check by itself and needs nothing.
+std::string RequireStep(Database::Dialect dialect)
+{
+    if (dialect == Database::Dialect::Sqlite) return "SELECT 1";
+    return "CREATE FUNCTION rp_require(ok BOOLEAN) RETURNS BOOLEAN LANGUAGE plpgsql AS $$ BEGIN "
+           "IF ok IS NOT TRUE THEN RAISE EXCEPTION 'check failed' USING ERRCODE = 'RP001'; END IF; "
+           "RETURN TRUE; END $$;";
+}
+
 } // namespace
 
 std::string ToPostgres(std::string_view sqliteText)
@@ -306,6 +321,8 @@ std::vector<std::string> MigrationSteps(Database::Dialect dialect)
     for (const char* step : kMigrations) {
         if (!step)
             steps.push_back(CatalogueStampStep(dialect));
+        else if (step == kRequireFunction)
+            steps.push_back(RequireStep(dialect));
         else
             steps.push_back(dialect == Database::Dialect::Postgres ? ToPostgres(step) : step);
     }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 
@@ -16,6 +17,8 @@ constexpr Oid kInt8 = 20;
 constexpr Oid kFloat8 = 701;
 constexpr Oid kUnknown = 0; // text: PostgreSQL takes the type the statement gives the place
 constexpr size_t kMaxPrepared = 512;
+// The state rp_require() raises; see the migrations.
+constexpr const char* kCheckFailedState = "RP001";
 
 bool RetryState(const char* state)
 {
@@ -44,6 +47,38 @@ void CheckResult(PGconn* conn, PGresult* result, const char* what)
 
 void IgnoreNotice(void*, const char*) {}
 
+// Where one sent statement's rows go; filled when its trip is done.
+struct ResultSlot {
+    PGresult* Result = nullptr;
+    bool Sent = false;
+    ResultSlot() = default;
+    ResultSlot(const ResultSlot&) = delete;
+    ResultSlot& operator=(const ResultSlot&) = delete;
+    ~ResultSlot()
+    {
+        if (Result) PQclear(Result);
+    }
+};
+
+// A statement waiting for the next trip.
+struct Queued {
+    std::string Name; // prepared statement; empty: Text, without values
+    std::string Text;
+    std::vector<std::optional<std::string>> Values;
+    std::shared_ptr<ResultSlot> Slot; // null: only its success matters
+    bool Begin = false;
+};
+
+Queued TextItem(const char* text, bool begin = false)
+{
+    Queued item;
+    item.Text = text;
+    item.Begin = begin;
+    return item;
+}
+
+// Statements of a transaction that need no rows at once wait, and go with the next one that
+// does or with the COMMIT, in one pipeline: a write call makes one trip to the server.
 class PgConnection : public Connection {
 public:
     explicit PgConnection(const std::string& url)
@@ -64,6 +99,7 @@ public:
 
     void Exec(std::string_view sql) override
     {
+        Flush();
         std::string text(sql);
         PGresult* result = PQexec(mConn, text.c_str());
         CheckResult(mConn, result, "exec");
@@ -73,54 +109,165 @@ public:
 
     int64_t LastInsertId() override
     {
+        Flush();
         PGresult* result = PQexec(mConn, "SELECT lastval()");
         CheckResult(mConn, result, "lastval");
         int64_t id = std::strtoll(PQgetvalue(result, 0, 0), nullptr, 10);
         PQclear(result);
         return id;
     }
-    int Changes() override { return mChanges; }
-    void Begin() override { Exec("BEGIN ISOLATION LEVEL SERIALIZABLE"); }
-    void Commit() override { Exec("COMMIT"); }
+    int Changes() override
+    {
+        Flush();
+        return mChanges;
+    }
+    void Begin() override
+    {
+        mQueue.push_back(TextItem("BEGIN ISOLATION LEVEL SERIALIZABLE", true));
+        mInBlock = true;
+    }
+    void Commit() override
+    {
+        mInBlock = false;
+        if (mQueue.size() == 1 && mQueue.front().Begin) {
+            mQueue.clear(); // nothing was sent: nothing to commit
+            return;
+        }
+        mQueue.push_back(TextItem("COMMIT"));
+        Flush();
+    }
     void Rollback() override
     {
+        mInBlock = false;
+        bool sent = mQueue.empty() || !mQueue.front().Begin;
+        mQueue.clear();
+        if (!sent) return;
         PGresult* result = PQexec(mConn, "ROLLBACK");
         PQclear(result);
     }
-    bool Broken() const override { return PQstatus(mConn) != CONNECTION_OK; }
+    bool Broken() const override { return mLost || PQstatus(mConn) != CONNECTION_OK; }
+    void Require(std::unique_ptr<StatementBackend> check) override;
+    void DropQueued() override
+    {
+        mGuard.reset();
+        if (!mInBlock) mQueue.clear();
+    }
 
-    // Runs one statement, prepared once per connection for its SQL and value types.
-    PGresult* Run(const std::string& sql, const std::vector<Oid>& types, const std::vector<const char*>& values)
+    // Statements wait for the next trip only inside a transaction.
+    bool Deferring() const { return mInBlock; }
+    void Enqueue(Queued item) { mQueue.push_back(std::move(item)); }
+
+    // The name of the statement prepared once per connection for this SQL and value types.
+    std::string PreparedName(const std::string& sql, const std::vector<Oid>& types)
     {
         std::string key = sql;
         key += '\x1f';
         for (Oid type : types) key += std::to_string(type) + ",";
         auto it = mPrepared.find(key);
-        if (it == mPrepared.end()) {
-            if (mPrepared.size() >= kMaxPrepared) {
-                Exec("DEALLOCATE ALL");
-                mPrepared.clear();
-            }
-            std::string name = "s" + std::to_string(++mNextName);
-            std::string text = NumberPlaceholders(sql);
-            PGresult* prepared =
-                PQprepare(mConn, name.c_str(), text.c_str(), static_cast<int>(types.size()), types.data());
-            CheckResult(mConn, prepared, "prepare");
-            PQclear(prepared);
-            it = mPrepared.emplace(std::move(key), std::move(name)).first;
+        if (it != mPrepared.end()) return it->second;
+        if (mPrepared.size() >= kMaxPrepared) {
+            Exec("DEALLOCATE ALL"); // sends what waits first, under the old names
+            mPrepared.clear();
         }
-        PGresult* result = PQexecPrepared(mConn, it->second.c_str(), static_cast<int>(values.size()), values.data(),
-                                          nullptr, nullptr, 0);
-        CheckResult(mConn, result, "step");
-        mChanges = std::atoi(PQcmdTuples(result));
-        return result;
+        std::string name = "s" + std::to_string(++mNextName);
+        std::string text = NumberPlaceholders(sql);
+        PGresult* prepared = PQprepare(mConn, name.c_str(), text.c_str(), static_cast<int>(types.size()), types.data());
+        CheckResult(mConn, prepared, "prepare");
+        PQclear(prepared);
+        mPrepared.emplace(std::move(key), name);
+        return name;
+    }
+
+    void Flush() override
+    {
+        if (mGuard) {
+            // Inside a transaction the check follows its BEGIN, so the isolation level still applies.
+            auto at = !mQueue.empty() && mQueue.front().Begin ? mQueue.begin() + 1 : mQueue.begin();
+            mQueue.insert(at, std::move(*mGuard));
+            mGuard.reset();
+        }
+        if (mQueue.empty()) return;
+        std::vector<Queued> items = std::move(mQueue);
+        mQueue.clear();
+        Send(items);
     }
 
 private:
+    void Send(std::vector<Queued>& items)
+    {
+        if (PQenterPipelineMode(mConn) != 1) throw DatabaseError("pipeline: " + Trimmed(PQerrorMessage(mConn)));
+        for (const Queued& item : items) {
+            std::vector<const char*> values;
+            for (const auto& v : item.Values) values.push_back(v ? v->c_str() : nullptr);
+            int sent = item.Name.empty()
+                           ? PQsendQueryParams(mConn, item.Text.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0)
+                           : PQsendQueryPrepared(mConn, item.Name.c_str(), static_cast<int>(values.size()),
+                                                 values.data(), nullptr, nullptr, 0);
+            if (!sent) Lose("send");
+        }
+        if (PQpipelineSync(mConn) != 1) Lose("sync");
+
+        // The first failure is thrown; the statements after it were skipped (and the transaction is
+        // left failed until its ROLLBACK, or undone at the sync point outside one).
+        std::optional<std::string> failure;
+        bool retry = false, checkFailed = false, synced = false;
+        for (Queued& item : items) {
+            bool first = true;
+            while (PGresult* result = PQgetResult(mConn)) {
+                ExecStatusType status = PQresultStatus(result);
+                if (status == PGRES_PIPELINE_SYNC) {
+                    synced = true;
+                    PQclear(result);
+                    break;
+                }
+                if (!first) {
+                    PQclear(result);
+                    continue;
+                }
+                first = false;
+                if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
+                    mChanges = std::atoi(PQcmdTuples(result));
+                    if (item.Slot) {
+                        item.Slot->Result = result;
+                        result = nullptr;
+                    }
+                } else if (status != PGRES_PIPELINE_ABORTED && !failure) {
+                    const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+                    failure = Trimmed(PQresultErrorMessage(result));
+                    retry = RetryState(state);
+                    checkFailed = state && std::strcmp(state, kCheckFailedState) == 0;
+                }
+                if (result) PQclear(result);
+            }
+            if (item.Slot) item.Slot->Sent = true;
+            if (synced) break;
+        }
+        while (!synced) {
+            PGresult* result = PQgetResult(mConn);
+            if (!result) Lose("sync");
+            synced = PQresultStatus(result) == PGRES_PIPELINE_SYNC;
+            PQclear(result);
+        }
+        if (PQexitPipelineMode(mConn) != 1) Lose("pipeline end");
+        if (checkFailed) throw CheckFailed(*failure);
+        if (failure) throw DatabaseError("step: " + *failure, retry);
+    }
+
+    // The connection's state is unknown after a failed send: the pool closes it.
+    [[noreturn]] void Lose(const char* what)
+    {
+        mLost = true;
+        throw DatabaseError(std::string(what) + ": " + Trimmed(PQerrorMessage(mConn)));
+    }
+
     PGconn* mConn = nullptr;
     int mChanges = 0;
     uint64_t mNextName = 0;
     std::unordered_map<std::string, std::string> mPrepared;
+    std::vector<Queued> mQueue;
+    std::optional<Queued> mGuard;
+    bool mInBlock = false;
+    bool mLost = false;
 };
 
 class PgStatement : public StatementBackend {
@@ -150,15 +297,35 @@ public:
 
     bool Step() override
     {
-        if (!mResult) {
-            std::vector<const char*> values;
-            for (const auto& v : mValues) values.push_back(v ? v->c_str() : nullptr);
-            mResult = mConn.Run(mSql, mTypes, values);
-            mRow = 0;
-        } else {
+        if (mStepped) {
             ++mRow;
+        } else {
+            if (!mSlot) mConn.Enqueue(Item(true));
+            if (!mSlot->Sent) mConn.Flush();
+            if (!mSlot->Sent || !mSlot->Result) throw DatabaseError("statement was not run: " + mSql);
+            mResult = mSlot->Result;
+            mSlot->Result = nullptr;
+            mSlot.reset();
+            mStepped = true;
+            mRow = 0;
         }
         return mRow < PQntuples(mResult);
+    }
+
+    void Execute() override
+    {
+        if (!mConn.Deferring()) {
+            while (Step()) {}
+            return;
+        }
+        mConn.Enqueue(Item(false));
+    }
+
+    bool Queue() override
+    {
+        if (!mConn.Deferring()) return false;
+        mConn.Enqueue(Item(true));
+        return true;
     }
 
     void Reset() override
@@ -166,6 +333,19 @@ public:
         Clear();
         mValues.clear();
         mTypes.clear();
+    }
+
+    // This statement as it stands, for the connection's next trip; with a slot when its rows are wanted.
+    Queued Item(bool rows)
+    {
+        Queued item;
+        item.Name = mConn.PreparedName(mSql, mTypes);
+        item.Values = mValues;
+        if (rows) {
+            mSlot = std::make_shared<ResultSlot>();
+            item.Slot = mSlot;
+        }
+        return item;
     }
 
     int64_t Int(int column) const override
@@ -237,6 +417,8 @@ private:
     {
         if (mResult) PQclear(mResult);
         mResult = nullptr;
+        mSlot.reset();
+        mStepped = false;
         mRow = 0;
     }
 
@@ -244,9 +426,17 @@ private:
     std::string mSql;
     std::vector<std::optional<std::string>> mValues;
     std::vector<Oid> mTypes;
+    std::shared_ptr<ResultSlot> mSlot; // rows on their way
     PGresult* mResult = nullptr;
+    bool mStepped = false;
     int mRow = 0;
 };
+
+void PgConnection::Require(std::unique_ptr<StatementBackend> check)
+{
+    Flush(); // an earlier check goes first
+    mGuard = static_cast<PgStatement&>(*check).Item(false);
+}
 
 std::unique_ptr<StatementBackend> PgConnection::Prepare(std::string_view sql)
 {
@@ -295,6 +485,11 @@ std::unique_ptr<Connection> PostgresDatabase::Connect()
 void PostgresDatabase::LockSchema()
 {
     Exec("SELECT pg_advisory_xact_lock(7263110)");
+}
+
+std::string PostgresDatabase::RequireSql(std::string_view sql) const
+{
+    return "SELECT rp_require(EXISTS(" + std::string(sql) + "))";
 }
 
 void PostgresDatabase::SyncIdCounters(const std::vector<std::string>& tables)

@@ -20,6 +20,7 @@ public:
 protected:
     std::unique_ptr<Connection> Connect() override;
     void LockSchema() override;
+    std::string RequireSql(std::string_view sql) const override;
 
 private:
     std::string mUrl;

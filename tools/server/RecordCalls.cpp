@@ -75,14 +75,16 @@ Reply ApiServer::GameRecordpracticeadd(const ApiRequest& r)
     Practice p;
     if (!ReadSettings(r.Form, p) || !ReadCounts(r.Form, p, "Accuracy")) return Reply::Fail(SysCode::ValueOutOfRange);
     p.Count = p.Early + p.Late + p.Right + p.Miss;
-    int score = 0;
+    Database::QueuedInt score;
     mDb->Transaction([&] {
         InsertPractice(*mDb, r.UserId, p, r.Now);
         // One point per full minute of practice.
-        score = AddPoints(r.UserId, static_cast<int>(std::min<int64_t>(p.Time / 60, kMaxPracticePointsPerRecord)));
+        int points = static_cast<int>(std::min<int64_t>(p.Time / 60, kMaxPracticePointsPerRecord));
+        if (points > 0) mDb->Run("UPDATE users SET score = score + ? WHERE id = ?", points, r.UserId);
+        score = mDb->QueueInt("SELECT score FROM users WHERE id = ?", r.UserId); // sent with the commit
     });
     Json j = Reply::Success();
-    j["Score"] = score;
+    j["Score"] = static_cast<int>(score.Get().value_or(0));
     return Reply::Of(std::move(j));
 }
 
