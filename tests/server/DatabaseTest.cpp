@@ -4,6 +4,7 @@
 #include "server/Migrations.h"
 #include "server/PostgresDatabase.h"
 
+#include <mutex>
 #include <thread>
 
 namespace rp::server::test {
@@ -31,6 +32,8 @@ TEST_P(DatabaseTest, ConcurrentTransactionsLoseNoUpdateAndAFailureUndoesOnlyItsO
     mDb->Run("INSERT INTO settings(key, value) VALUES ('counter', '0')");
     std::vector<std::thread> threads;
     std::atomic<int> refused{0};
+    std::mutex failuresMutex;
+    std::vector<std::string> failures;
     for (int t = 0; t < 8; ++t) {
         threads.emplace_back([&, t] {
             for (int i = 0; i < 25; ++i) {
@@ -44,6 +47,10 @@ TEST_P(DatabaseTest, ConcurrentTransactionsLoseNoUpdateAndAFailureUndoesOnlyItsO
                         mDb->Run("INSERT INTO contacts(type, contact) VALUES (?, ?)", t, std::to_string(i));
                         if (i % 5 == 4) throw std::runtime_error("refused"); // undone, the others stay
                     });
+                } catch (const DatabaseError& e) {
+                    // Conflicts are run again until they pass, however slow the disk makes each commit.
+                    std::lock_guard lock(failuresMutex);
+                    failures.push_back(e.what());
                 } catch (const std::runtime_error& e) {
                     if (std::string(e.what()) == "refused") ++refused;
                 }
@@ -51,6 +58,7 @@ TEST_P(DatabaseTest, ConcurrentTransactionsLoseNoUpdateAndAFailureUndoesOnlyItsO
         });
     }
     for (auto& t : threads) t.join();
+    EXPECT_TRUE(failures.empty()) << failures.size() << " transactions failed, the first: " << failures.front();
     EXPECT_EQ(refused.load(), 8 * 5);
     auto counter = [&] {
         Statement s = mDb->Prepare("SELECT value FROM settings WHERE key = 'counter'");

@@ -11,7 +11,11 @@ namespace rp::server {
 
 namespace {
 
-constexpr int kMaxTransactionAttempts = 30;
+// A conflicting transaction is run again until this much time has passed since its first try (and
+// at least kMinTransactionAttempts times): colliding writers finish within a few of their commits,
+// which a slow disk makes long, so a count alone would give up on a slow disk.
+constexpr auto kRetryBudget = std::chrono::seconds(20);
+constexpr int kMinTransactionAttempts = 10;
 
 // The connection each thread holds of each database, and how many leases share it.
 struct Binding {
@@ -22,11 +26,13 @@ struct Binding {
 };
 thread_local std::vector<Binding> tBindings;
 
+// Exponential backoff with full jitter: colliding writers spread out more with each collision, so
+// one of them gets through and the rest follow.
 void PauseBeforeRetry(int attempt)
 {
     thread_local std::minstd_rand random{std::random_device{}()};
-    int ceiling = std::min(attempt, 10) * 500; // microseconds; spreads the retries of colliding writers
-    std::this_thread::sleep_for(std::chrono::microseconds(random() % ceiling));
+    int64_t ceiling = std::min<int64_t>(int64_t{250} << std::min(attempt, 10), 100000); // microseconds
+    std::this_thread::sleep_for(std::chrono::microseconds(1 + random() % ceiling));
 }
 
 } // namespace
@@ -169,6 +175,7 @@ void Database::Transaction(const std::function<void()>& fn)
 void Database::RunTransaction(const std::function<void()>& fn)
 {
     DbLease lease(*this);
+    const auto deadline = std::chrono::steady_clock::now() + kRetryBudget;
     for (int attempt = 1;; ++attempt) {
         lease->Begin();
         lease->InTransaction = true;
@@ -182,7 +189,8 @@ void Database::RunTransaction(const std::function<void()>& fn)
             try {
                 lease->Rollback();
             } catch (...) {}
-            if (!e.Retry() || attempt >= kMaxTransactionAttempts) throw;
+            if (!e.Retry() || (attempt >= kMinTransactionAttempts && std::chrono::steady_clock::now() > deadline))
+                throw;
         } catch (...) {
             lease->InTransaction = false;
             try {
