@@ -8,6 +8,10 @@
 # Usage: tools/server/wrk-bench.sh BUILD_DIR [SECONDS]   (RP_BENCH_ONLY=sqlite or postgresql: one backend)
 # PostgreSQL: RP_BENCH_POSTGRES=postgresql://… (an empty database), else a throw-away cluster with
 # fsync on is started in the scratch folder (skipped when no PostgreSQL server is installed).
+# pgbench then sends the statements of one write call as the server does (one pipeline, 16
+# clients) on the same cluster, durable and with synchronous_commit off, to show what the disk
+# leaves; and the 4-process write runs once more with group commit (commit_delay) on its sessions.
+# RP_BENCH_BEFORE=path/to/another/rhythmpad-server adds its PostgreSQL write runs, for a before/after.
 set -euo pipefail
 build=$(cd "${1:?build folder}" && pwd)
 seconds=${2:-10}
@@ -53,7 +57,7 @@ bench_server() {
   data=$scratch/data-$port
   mkdir -p "$data"
   echo "${bench_config:-$default_config}" >"$scratch/config.json"
-  "$server" --config "$scratch/config.json" --data "$data" --port "$port" --game-port 0 --quiet "$@" >"$data/out.log" 2>"$data/err.log" &
+  "${bench_binary:-$server}" --config "$scratch/config.json" --data "$data" --port "$port" --game-port 0 --quiet "$@" >"$data/out.log" 2>"$data/err.log" &
   local pid=$!
   pids+=("$pid")
   wait_port "$port" || { echo "$title: the server did not start" >&2; cat "$data/err.log" >&2; return 1; }
@@ -74,7 +78,7 @@ LUA
   case "$reply" in *'\"IsSuccess\":\"1\"'*) ;; *) echo "$title: the write call is refused: $reply" >&2; return 1 ;; esac
   local read="$base/vq/game/course/music/list?UserId=1&Type=0&CourseId=1&CourseLevelId=1"
   read_bytes=$(curl -s "$read" | wc -c)
-  run_wrk "$title read" "$read"
+  [ -n "${write_only:-}" ] || run_wrk "$title read" "$read"
   [ -n "${read_only:-}" ] || run_wrk "$title write" "$base/api_v2/game/recordpracticeadd" "$scratch/post.lua"
   kill "$pid"; wait "$pid" 2>/dev/null || true
 }
@@ -118,12 +122,46 @@ fi
 if [ "$only" = sqlite ]; then
   :
 elif start_postgres; then
-  schema() { psql -q "$pg_url" -c "DROP SCHEMA IF EXISTS $1 CASCADE; CREATE SCHEMA $1" >/dev/null; echo "$pg_url&options=-csearch_path%3D$1"; }
+  schema() { psql -q -v ON_ERROR_STOP=1 "$pg_url" -c "SET client_min_messages = warning; DROP SCHEMA IF EXISTS $1 CASCADE; CREATE SCHEMA $1" >/dev/null; echo "$pg_url&options=-csearch_path%3D$1"; }
   for workers in 1 2 4; do
     bench_server "PostgreSQL, $workers process(es)" --database "$(schema "bench$workers")" --workers "$workers"
   done
   bench_config='{"render-audio": false, "catalogue-cache": false}' read_only=1 \
     bench_server "PostgreSQL, 1 process, uncached" --database "$(schema bench0)"
+  # Group commit: a committing session waits up to 200 µs for others to share its log flush.
+  write_only=1 bench_server "PostgreSQL, 4 processes, commit_delay" \
+    --database "$(schema benchd)%20-ccommit_delay%3D200%20-ccommit_siblings%3D2" --workers 4
+  if [ -n "${RP_BENCH_BEFORE:-}" ]; then
+    for workers in 1 4; do
+      bench_binary=$RP_BENCH_BEFORE write_only=1 bench_server "before: PostgreSQL, $workers process(es)" --content "$build/data/server" \
+        --database "$(schema "before$workers")" --workers "$workers"
+    done
+  fi
+  if command -v pgbench >/dev/null; then
+    # The statements of one practice record, as the server sends them, on the 4-process run's schema.
+    cat >"$scratch/write.sql" <<'SQL'
+\startpipeline
+BEGIN ISOLATION LEVEL SERIALIZABLE;
+SELECT rp_require(EXISTS(SELECT 1 FROM user_devices WHERE user_id = 1 AND device_id = 'bench-device'));
+INSERT INTO practice_records(user_id, beats, rhythm, bpm, count, time, early, late, right_count, miss, accuracy, created_at) VALUES (1, 4, 1, 80, 33, 30, 1, 2, 30, 0, 90.91, 1700000000);
+SELECT score FROM users WHERE id = 1;
+COMMIT;
+\endpipeline
+SQL
+    run_pgbench() { # title extra-options
+      local title=$1 options=$2 out rps p50 p99 ratio
+      rm -f "$scratch"/pgbench_log.*
+      out=$(cd "$scratch" && PGOPTIONS="-csearch_path=bench4 $options" pgbench -n -M prepared -c16 -j2 -T "$seconds" \
+        -l --log-prefix=pgbench_log -f "$scratch/write.sql" "$pg_url" 2>&1)
+      rps=$(awk '/^tps/ {printf "%.2f", $3}' <<<"$out")
+      read -r p50 p99 < <(cat "$scratch"/pgbench_log.* | awk '{print $3}' | sort -n |
+        awk '{v[NR] = $1} END {printf "%.2fms %.2fms\n", v[int(NR * 0.5)] / 1000, v[int(NR * 0.99)] / 1000}')
+      ratio=$(awk -v a="$rps" -v b="$hello_rps" 'BEGIN { printf "%.2fx hello", a / b }')
+      printf '%-36s %10s tps    p50 %-9s p99 %-9s %s\n' "$title" "$rps" "$p50" "$p99" "$ratio"
+    }
+    run_pgbench "pgbench, the write, durable" ""
+    run_pgbench "pgbench, the write, no commit wait" "-csynchronous_commit=off"
+  fi
 else
   echo "PostgreSQL: no server installed, skipped"
 fi
