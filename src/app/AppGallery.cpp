@@ -75,6 +75,10 @@ bool WalkForms(AppRunner& app, UIComponent& ui, const std::filesystem::path& scr
         Frames(app, 1);
         if (entry.Fill) entry.Fill(ui);
         if (!Frames(app, kSettleFrames)) return false;
+        if (entry.Finish) {
+            entry.Finish(ui);
+            if (!Frames(app, 1)) return false;
+        }
         // The gallery runs without a web API, so a form that asks it on opening gets a failure
         // tip over its sample contents; the picture is of the form, not of that tip.
         if (entry.FormId != UIFormId::UITip && IsFormOpen(UIFormId::UITip)) {

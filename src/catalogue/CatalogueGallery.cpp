@@ -2,11 +2,15 @@
 
 #include "catalogue/UICourseSelect.h"
 #include "catalogue/UIGameListForm.h"
+#include "catalogue/UISongItem.h"
 #include "framework/BaseParams.h"
 #include "ui/UIComponent.h"
 #include "ui/UIFormId.h"
 #include "ui/UIGallery.h"
 #include "ui/UIManager.h"
+
+#include <iterator>
+#include <optional>
 
 namespace rp {
 
@@ -86,6 +90,22 @@ void AddCourseGallery()
                             form->OnCourseList(SampleCourses());
                             form->OnMusicList(SampleSongs());
                         }
+                    }});
+    // Cards of songs the pupil has played show the stars of the best run: four, two, none yet.
+    UIGallery::Add({"UIGameListForm-best", UIFormId::UIGameList,
+                    [](UIComponent& ui) { ui.OpenUIForm(UIFormId::UIGameList, &LevelParams()); },
+                    [](UIComponent& ui) {
+                        if (auto* form = OpenForm<UIGameListForm>(ui, UIFormId::UIGameList)) {
+                            form->OnCourseList(SampleCourses());
+                            form->OnMusicList(SampleSongs());
+                        }
+                    },
+                    [](UIComponent& ui) {
+                        auto* form = OpenForm<UIGameListForm>(ui, UIFormId::UIGameList);
+                        if (!form) return;
+                        const std::optional<int32_t> best[] = {97, 60, std::nullopt};
+                        for (size_t i = 0; i < form->SongCards().size() && i < std::size(best); ++i)
+                            if (UISongItem* card = form->SongCards()[i].Get()) card->ShowStars(best[i]);
                     }});
 }
 

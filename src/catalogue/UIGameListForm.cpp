@@ -202,8 +202,13 @@ void UIGameListForm::OnMusicList(const RetMusicListPackageProto& reply)
         }
         const bool same = SameList(form->MusicList, list, SameSong);
         form->MusicList = list;
-        if (same) return;
-        form->BuildSongCards(tmpl);
+        if (!same) {
+            form->BuildSongCards(tmpl);
+            return;
+        }
+        // Kept cards still show a best run that a play since they were built has beaten.
+        for (const auto& card : form->mCards)
+            if (UISongItem* item = card.Get()) item->ShowBest();
     });
 }
 

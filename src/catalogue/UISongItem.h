@@ -8,6 +8,8 @@
 #include "session/MusicItem.h"
 #include "ui/UIItemBase.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,10 @@ public:
 
     static void Register(ComponentRegistry& registry);
     void Init(const MusicItem& entry, BaseAction<MusicItem> click);
+    // The stars of the pupil's best run as kept now (a run since Init may have beaten it).
+    void ShowBest();
+    // The stars a best run of this pass rate earned; none shown without a best run.
+    void ShowStars(std::optional<int32_t> bestPassRate);
     void OnBtnClick() override;
     void OnBeforeDestroy() override { onClick = nullptr; }
 };

@@ -17,6 +17,8 @@ struct UIGalleryEntry {
     int32_t FormId = 0;
     std::function<void(UIComponent&)> Open;
     std::function<void(UIComponent&)> Fill; // may be empty
+    // May be empty: runs once what Fill started over frames (list items) is in.
+    std::function<void(UIComponent&)> Finish = nullptr;
 };
 
 // The framework's own forms come first; each feature folder adds its screens with Add when the

@@ -252,6 +252,7 @@ TEST_F(PlayAlongTest, OneSongFromTheCourseListToTheResultAndBack)
             ++own;
     EXPECT_EQ(own, 1);
 
+    const int litStars = result->LitStars();
     // Closing goes back through the world map to the song list, same tab, nothing rebuilt.
     Click("UIGameResultForm/Panel/BtnClose");
     ASSERT_TRUE(StepUntil([this] { return Form<UIGameListForm>(UIFormId::UIGameList) != nullptr; }, 10));
@@ -262,6 +263,13 @@ TEST_F(PlayAlongTest, OneSongFromTheCourseListToTheResultAndBack)
     EXPECT_EQ(list->CourseBuilds(), courseBuilds);
     // Only a song list the server now answers differently (the song became passed) is rebuilt.
     EXPECT_EQ(list->SongBuilds() - songBuilds, list->MusicList.front().pass != passedBefore ? 1 : 0);
+    // The card shows that run's stars (the user's first), whether the card was rebuilt or kept.
+    UISongItem* card = list->SongCards().front().Get();
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->Stars->ActiveSelf());
+    EXPECT_EQ(std::count_if(card->ListStar.begin(), card->ListStar.end(),
+                            [&](const Ref<Image>& star) { return star && star->Sprite == card->ImgStarLight; }),
+              litStars);
     EXPECT_FALSE(mApp->GetWorld().Scenes().IsLoaded("Scene_Alien1"));
 
     // The practice tab, then another course: the tab goes back to basic and the return is over.
