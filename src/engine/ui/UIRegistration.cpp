@@ -3,6 +3,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
@@ -156,6 +157,9 @@ void RegisterUIComponents(ComponentRegistry& r)
     r.Register<ContentSizeFitter>("ContentSizeFitter", FieldBinder<ContentSizeFitter>{}
                                                            .Field("HorizontalFit", &ContentSizeFitter::HorizontalFit)
                                                            .Field("VerticalFit", &ContentSizeFitter::VerticalFit));
+    r.Register<AspectRatioFitter>("AspectRatioFitter", FieldBinder<AspectRatioFitter>{}
+                                                           .Field("AspectMode", &AspectRatioFitter::AspectMode)
+                                                           .Field("AspectRatio", &AspectRatioFitter::AspectRatio));
 }
 
 } // namespace rp

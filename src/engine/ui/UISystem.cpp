@@ -6,6 +6,7 @@
 #include "engine/World.h"
 #include "engine/render/IRenderer.h"
 #include "engine/render/UIRenderer.h"
+#include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/ContentSizeFitter.h"
@@ -21,20 +22,29 @@ std::vector<UISystem*>& LiveUISystems()
     return live;
 }
 
-void Collect(Node* n, int depth, std::vector<std::pair<int, ContentSizeFitter*>>& fitters,
-             std::vector<LayoutGroup*>& groups, std::vector<Canvas*>& roots)
+struct LayoutParts {
+    std::vector<std::pair<int, ContentSizeFitter*>> Fitters;
+    std::vector<AspectRatioFitter*> Aspects; // parents before children
+    std::vector<LayoutGroup*> Groups;
+    std::vector<Canvas*> Roots;
+};
+
+void Collect(Node* n, int depth, LayoutParts& parts)
 {
     if (!n->ActiveInHierarchy()) return;
+    auto& [fitters, aspects, groups, roots] = parts;
     for (auto& c : n->Components()) {
         if (!c->IsActiveAndEnabled()) continue;
         if (auto* f = dynamic_cast<ContentSizeFitter*>(c.get()))
             fitters.push_back({depth, f});
+        else if (auto* a = dynamic_cast<AspectRatioFitter*>(c.get()))
+            aspects.push_back(a);
         else if (auto* g = dynamic_cast<LayoutGroup*>(c.get()))
             groups.push_back(g);
         else if (auto* cv = dynamic_cast<Canvas*>(c.get()); cv && cv->IsRootCanvas())
             roots.push_back(cv);
     }
-    for (Node* child : n->Children()) Collect(child, depth + 1, fitters, groups, roots);
+    for (Node* child : n->Children()) Collect(child, depth + 1, parts);
 }
 } // namespace
 
@@ -81,15 +91,15 @@ void UISystem::UpdateLayout()
 {
     Vector2 out = OutputSize();
     mEvents.SetOutputHeight(out.y);
-    std::vector<std::pair<int, ContentSizeFitter*>> fitters;
-    std::vector<LayoutGroup*> groups;
-    std::vector<Canvas*> roots;
-    for (Node* r : mWorld.Roots()) Collect(r, 0, fitters, groups, roots);
+    LayoutParts parts;
+    for (Node* r : mWorld.Roots()) Collect(r, 0, parts);
+    auto& [fitters, aspects, groups, roots] = parts;
     for (Canvas* c : roots) {
         auto* scaler = c->GetNode()->GetComponent<CanvasScaler>();
         float s = (scaler && scaler->Enabled()) ? scaler->ComputeScaleFactor(out) : 1.f;
         c->SetOutput(out, s);
     }
+    for (AspectRatioFitter* a : aspects) a->Apply();
     std::stable_sort(fitters.begin(), fitters.end(), [](auto& a, auto& b) { return a.first > b.first; });
     for (auto& [d, f] : fitters) f->Apply();
     for (LayoutGroup* g : groups) g->Arrange(UIGeometry::Of(g->GetNode()).LocalRect);

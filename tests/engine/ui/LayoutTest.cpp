@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
@@ -177,6 +178,61 @@ TEST(LayoutGroups, ContentSizeFitterGrowsWithTheList)
     Node::DestroyImmediate(content->GetChild(0));
     s.UI->UpdateLayout();
     EXPECT_NEAR(UIGeometry::Of(content).LocalRect.Height, 20 + 3 * 100 + 2 * 10 + 20, 1e-3f);
+}
+
+TEST(AspectRatioFitter, FitsInsideOrCoversAtThePicturesShape)
+{
+    using M = AspectRatioFitter::FitMode;
+    struct Case {
+        M Mode;
+        float Aspect;
+        Vector2 Parent, Expected;
+    } cases[] = {
+        {M::EnvelopeParent, 1.875f, {720, 1280}, {2400, 1280}},  // portrait: the height, sides spill
+        {M::EnvelopeParent, 1.875f, {2275, 1280}, {2400, 1280}}, // 16:9: still the height
+        {M::EnvelopeParent, 1.875f, {3000, 1280}, {3000, 1600}}, // wider than the picture: the width
+        {M::EnvelopeParent, 0.5625f, {720, 1500}, {843.75f, 1500}},
+        {M::FitInParent, 0.5625f, {2275, 1280}, {720, 1280}},
+        {M::FitInParent, 0.5625f, {720, 1500}, {720, 1280}},
+        {M::FitInParent, 1.f, {500, 500}, {500, 500}},
+        {M::None, 1.f, {500, 500}, {0, 0}},
+        {M::EnvelopeParent, 0.f, {500, 500}, {0, 0}},
+        {M::EnvelopeParent, 1.f, {0, 500}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        const Vector2 got = AspectRatioFitter::SizeFor(c.Mode, c.Aspect, c.Parent);
+        EXPECT_NEAR(got.x, c.Expected.x, 0.01f) << c.Parent.x << "x" << c.Parent.y;
+        EXPECT_NEAR(got.y, c.Expected.y, 0.01f) << c.Parent.x << "x" << c.Parent.y;
+    }
+}
+
+// A background under a stretched stage covers it at every output shape, kept at its aspect and
+// standing on the stage's bottom edge.
+TEST(AspectRatioFitter, ACoverFollowsTheOutputsShape)
+{
+    for (auto [w, h] : {std::pair{720, 1280}, std::pair{1920, 1080}, std::pair{480, 1000}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        UiScene s(std::filesystem::path{}, false, w, h);
+        Node* stage = Node::Create("Stage", s.Root);
+        stage->Rect().anchorMin = {0, 0};
+        stage->Rect().anchorMax = {1, 1};
+        stage->Rect().sizeDelta = {0, 0};
+        Node* picture = Node::Create("Picture", stage);
+        picture->Rect().anchorMin = picture->Rect().anchorMax = {0.5f, 0};
+        picture->Rect().pivot = {0.5f, 0};
+        auto* fit = picture->AddComponent<AspectRatioFitter>();
+        fit->AspectMode = AspectRatioFitter::FitMode::EnvelopeParent;
+        fit->AspectRatio = 2.f;
+        s.UI->UpdateLayout();
+        const Rect stageBox = UIGeometry::Of(stage).WorldBounds();
+        const Rect box = UIGeometry::Of(picture).WorldBounds();
+        EXPECT_NEAR(stageBox.Width, w, 0.5f);
+        EXPECT_NEAR(box.Width / box.Height, 2.f, 1e-3f);
+        EXPECT_LE(box.X, stageBox.X + 0.5f);
+        EXPECT_GE(box.XMax(), stageBox.XMax() - 0.5f);
+        EXPECT_NEAR(box.Y, stageBox.Y, 0.5f);
+        EXPECT_GE(box.YMax(), stageBox.YMax() - 0.5f);
+    }
 }
 
 } // namespace
