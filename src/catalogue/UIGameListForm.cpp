@@ -7,6 +7,7 @@
 #include "engine/Node.h"
 #include "engine/Time.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UIGeometry.h"
 #include "framework/CommonEvent.h"
 #include "framework/EventComponent.h"
 #include "framework/UIEventId.h"
@@ -235,17 +236,21 @@ void UIGameListForm::ComputePositions()
 {
     std::vector<float> widths;
     for (const auto& card : mCards)
-        if (UISongItem* item = card.Get()) widths.push_back(item->GetNode()->Rect().sizeDelta.x);
-    float viewport = 720;
-    if (ScrollRect* scroll = songScrollRect.Get()) {
-        Node* view = scroll->Viewport ? scroll->Viewport.Get() : scroll->GetNode();
-        viewport = view->Rect().sizeDelta.x;
-    }
+        if (UISongItem* item = card.Get()) widths.push_back(UIGeometry::Of(item->GetNode()).LocalRect.Width);
+    // The laid-out width: the viewport stretches with the window, so its sizeDelta is not it.
+    mPositionsWidth = ViewportWidth();
     const float spacing = layoutGroup ? layoutGroup->Spacing : 0.f;
-    childPos = SongCarousel::Positions(viewport, spacing, widths);
+    childPos = SongCarousel::Positions(mPositionsWidth, spacing, widths);
     // New cards start with the first one in the middle, where a pupil begins.
     if (!childPos.empty()) SetContentX(childPos.front());
     targetPos = FindClosestPos(ContentX());
+}
+
+float UIGameListForm::ViewportWidth() const
+{
+    ScrollRect* scroll = songScrollRect.Get();
+    if (!scroll) return 0;
+    return UIGeometry::Of(scroll->Viewport ? scroll->Viewport.Get() : scroll->GetNode()).LocalRect.Width;
 }
 
 float UIGameListForm::ContentX() const
@@ -295,7 +300,15 @@ UISongItem* UIGameListForm::curCenterChildItem() const
 
 void UIGameListForm::Update()
 {
-    if (!centering || childPos.empty()) return;
+    if (childPos.empty()) return;
+    // A window resized (or first laid out) since: the same card stays in the middle.
+    if (const float width = ViewportWidth(); std::fabs(width - mPositionsWidth) >= 0.5f) {
+        const int32_t card = curCenterChildIndex;
+        ComputePositions();
+        SetCenterChild(card);
+        SetContentX(targetPos);
+    }
+    if (!centering) return;
     const float x = ContentX();
     if (std::fabs(x - targetPos) < 0.01f) return;
     SetContentX(SongCarousel::Glide(x, targetPos, centerSpeed, Time::deltaTime()));

@@ -83,6 +83,8 @@ private:
     void BuildCourseRows(const std::shared_ptr<Template>& tmpl);
     void BuildSongCards(const std::shared_ptr<Template>& tmpl);
     void ComputePositions();
+    // The carousel's width as laid out in the window now (0 before the first layout).
+    float ViewportWidth() const;
     float ContentX() const;
     void SetContentX(float x);
     void OnUpdateCourse(const EventUserData& data);
@@ -96,6 +98,8 @@ private:
     bool mJoined = false;
     int32_t mCourseBuilds = 0;
     int32_t mSongBuilds = 0;
+    // The viewport width childPos was computed for: a window resized since moves the cards.
+    float mPositionsWidth = 0;
 };
 
 } // namespace rp

@@ -7,10 +7,13 @@
 #include "XTestInput.h"
 
 #include "app/AppRunner.h"
+#include "catalogue/UIGameListForm.h"
+#include "catalogue/UISongItem.h"
 #include "engine/Node.h"
 #include "engine/render/IRenderer.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/ui/AutomationDriver.h"
+#include "engine/ui/UIGeometry.h"
 #include "framework/GameEntry.h"
 #include "network/HttpComponent.h"
 #include "platform/http/FakeHttpClient.h"
@@ -30,6 +33,7 @@
 #include <thread>
 
 #include <SDL.h>
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +45,10 @@ protected:
     void SetUp() override { Build(HttpResponse{true, 0, "Couldn't connect to server", {}}); }
 
     void Build(HttpResponse reply)
+    {
+        Build([reply](const HttpRequest&) { return reply; }, reply.HasError);
+    }
+    void Build(std::function<HttpResponse(const HttpRequest&)> answer, bool launchFails)
     {
         if (mApp) mApp->Stop();
         ::setenv("SDL_VIDEODRIVER", mDriver.c_str(), 1);
@@ -54,9 +62,9 @@ protected:
         ASSERT_TRUE(started) << started.error();
         ASSERT_TRUE(mApp->HasWindow()) << mApp->WindowFallback();
         mApp->EntryNode()->Find("Http")->GetComponent<HttpComponent>()->SetClient(
-            std::make_unique<FakeHttpClient>([reply](const HttpRequest&) { return reply; }));
+            std::make_unique<FakeHttpClient>(std::move(answer)));
         mApp->StepFrames(5);
-        ASSERT_EQ(mApp->LaunchFailed(), reply.HasError);
+        ASSERT_EQ(mApp->LaunchFailed(), launchFails);
     }
     void TearDown() override
     {
@@ -288,6 +296,76 @@ TEST_P(DriverWindowTest, AfterAResizeTheButtonIsWhereTheLayoutPutsItAndStillPres
     EXPECT_TRUE(exit->x > 0 && exit->x < 1000 && exit->y > 0 && exit->y < 900) << exit->x << "," << exit->y;
     Click(*exit);
     EXPECT_TRUE(FramesUntil([this] { return mApp->QuitRequested(); }));
+}
+
+// A web API reply whose value is `value`, as the server wraps it.
+HttpResponse WebValue(const nlohmann::json& value)
+{
+    return HttpResponse{
+        false, 200, {}, nlohmann::json{{"HasError", false}, {"ErrorCode", 0}, {"Value", value.dump()}}.dump()};
+}
+
+// The courses of the first level and three songs of its first course; the launch as usual.
+HttpResponse CatalogueReplies(const HttpRequest& request)
+{
+    if (request.Url.find("/course/music/list") != std::string::npos) {
+        nlohmann::json songs{{"size", 3}};
+        for (int i = 0; i < 3; ++i)
+            songs[std::to_string(i)] = {{"midiFileUrl", ""},  {"musicFileUrl", ""},
+                                        {"musicId", 101 + i}, {"musicName", "曲" + std::to_string(i + 1)},
+                                        {"sort", i + 1},      {"unlock", true},
+                                        {"pass", false}};
+        return WebValue(songs);
+    }
+    if (request.Url.find("/course/list") != std::string::npos)
+        return WebValue({{"size", 1},
+                         {"0",
+                          {{"courseLevelId", 1},
+                           {"courseName", "第一课"},
+                           {"serialNumber", 1},
+                           {"courseId", 1},
+                           {"canPlay", true},
+                           {"unlock", true}}}});
+    return HttpResponse{false, 200, {}, kInitReply};
+}
+
+// The song carousel spans the window and opens on its first card, whole and in the middle, at a
+// phone's shapes and in a landscape window; a resize keeps that card in the middle.
+TEST_P(DriverWindowTest, TheSongCarouselShowsItsFirstCardWholeInTheMiddleAtEveryWindowShape)
+{
+    ASSERT_NO_FATAL_FAILURE(Build(CatalogueReplies, false));
+    // The form table comes with the preload.
+    ASSERT_TRUE(FramesUntil([] { return GameEntry::Procedure->CurrProcedureState() == ProcedureState::LogOn; }, 600));
+    const std::pair<int, int> shapes[] = {{480, 800}, {1600, 900}, {720, 1280}};
+    auto reshape = [&](int w, int h) {
+        SDL_SetWindowSize(Window(), w, h);
+        ASSERT_TRUE(FramesUntil([&] { return GameEntry::UI->CurrScreen() == float(w) / float(h); }));
+        FramesUntil([] { return false; }, OnX11() ? 10 : 3);
+        ASSERT_EQ(mApp->Renderer()->OutputWidth(), w);
+    };
+    ASSERT_NO_FATAL_FAILURE(reshape(shapes[0].first, shapes[0].second));
+    BaseParams level;
+    level.IntParam1 = 1;
+    GameEntry::UI->OpenUIForm(UIFormId::UIGameList, &level);
+    UIGameListForm* list = nullptr;
+    ASSERT_TRUE(FramesUntil([&] {
+        list = dynamic_cast<UIGameListForm*>(GameEntry::UI->Manager().GetOpenForm(UIFormId::UIGameList));
+        return list && list->SongCards().size() == 3;
+    }));
+    // The form's slide-in is over.
+    FramesUntil([] { return false; }, 60);
+    for (auto [w, h] : shapes) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        ASSERT_NO_FATAL_FAILURE(reshape(w, h));
+        const Rect view = UIGeometry::Of(list->songScrollRect->GetNode()).WorldBounds();
+        EXPECT_NEAR(view.X, 0, 1.f);
+        EXPECT_NEAR(view.XMax(), w, 1.f);
+        const Rect first = UIGeometry::Of(list->SongCards().front()->GetNode()).WorldBounds();
+        EXPECT_GE(first.X, view.X);
+        EXPECT_LE(first.XMax(), view.XMax());
+        EXPECT_NEAR(first.X + first.Width / 2, view.X + view.Width / 2, 1.5f);
+        EXPECT_EQ(list->curCenterChildIndex, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, DriverWindowTest, ::testing::Values("offscreen", "x11"),
