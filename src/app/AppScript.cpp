@@ -97,7 +97,9 @@ bool WebIdle()
     if (!GameEntry::Http || !GameEntry::Http->Manager()) return true;
     const HttpManager& manager = *GameEntry::Http->Manager();
     const HttpRoutine* current = manager.CurrentRoutine();
-    return manager.QueuedCount() == 0 && (!current || !current->IsBusy()) && !IsFormOpen(UIFormId::UINetLoading);
+    // Downloads (a song's score and audio, pictures) share the web client with the API calls.
+    return manager.QueuedCount() == 0 && (!current || !current->IsBusy()) &&
+           GameEntry::Http->Client().InFlight() == 0 && !IsFormOpen(UIFormId::UINetLoading);
 }
 
 std::optional<int32_t> ParseFormId(std::string_view text)

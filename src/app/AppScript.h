@@ -25,7 +25,7 @@ struct ScriptFailure {
 // The app's verbs on top of the driver's own:
 //   wait-form ID [SECONDS]   frames until the form (an id, "UILaunch" or "UILaunchForm") is open
 //   open-form ID             asks the form manager for the form
-//   wait-idle [SECONDS]      frames until no web request is queued or in flight; they wait on
+//   wait-idle [SECONDS]      frames until no web request or download is queued or in flight; they wait on
 //                            the machine clock and leave the virtual clock where it is
 //   screenshot FILE          a relative FILE goes into screenshotDir; ".png" is added when missing
 //   type-output PATH PROGRAM [ARGS...]   types what PROGRAM printed (ProgramVerbs.h)
