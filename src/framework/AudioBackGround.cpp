@@ -96,6 +96,11 @@ void AudioBackGround::Resume()
     if (mAudioSource && mAudioSource->Clip() && !mAudioSource->IsPlaying()) mAudioSource->Play();
 }
 
+bool AudioBackGround::Seek(double seconds)
+{
+    return mAudioSource && mAudioSource->Seek(seconds);
+}
+
 void AudioBackGround::Stop()
 {
     if (!mAudioSource) return;

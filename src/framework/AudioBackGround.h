@@ -30,6 +30,8 @@ public:
     void Pause();
     // Plays on from where Pause left the track; nothing without one.
     void Resume();
+    // The track to `seconds` into it, playing or paused as it was; false when it cannot move.
+    bool Seek(double seconds);
     // Fades to silence over one second and forgets the track.
     void Stop();
     // Takes the clip off the output, which stops it.

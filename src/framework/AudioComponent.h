@@ -36,6 +36,8 @@ public:
     void ResumeBGM() { mAudioManager->ResumeBGM(); }
     void SetBgSpeed(double speed) { mAudioManager->SetBgSpeed(speed); }
     double BgSpeed() const { return mAudioManager->BgSpeed(); }
+    bool SeekBGM(double seconds) { return mAudioManager->SeekBGM(seconds); }
+    bool IsBgMute() const { return mAudioManager->IsBgMute(); }
     void StopBGM() { mAudioManager->StopBGM(); }
     void SetNull() { mAudioManager->SetNull(); }
 

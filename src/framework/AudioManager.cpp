@@ -107,6 +107,11 @@ void AudioManager::PauseBGM()
     if (mBackGround) mBackGround->Pause();
 }
 
+bool AudioManager::SeekBGM(double seconds)
+{
+    return mBackGround && mBackGround->Seek(seconds);
+}
+
 void AudioManager::ResumeBGM()
 {
     if (mBackGround) mBackGround->Resume();

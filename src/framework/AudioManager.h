@@ -43,6 +43,8 @@ public:
     // The music's speed (clip seconds per real second), kept across tracks; BgTime stays in clip seconds.
     void SetBgSpeed(double speed);
     double BgSpeed() const { return mBgSpeed; }
+    // The music to `seconds` into its track (a loop's start); false when it cannot move.
+    bool SeekBGM(double seconds);
     void StopBGM();
     void SetNull();
 

@@ -59,6 +59,7 @@ void AlienGameManager::SetPaused(bool paused)
 void AlienGameManager::Restart()
 {
     isStart = false;
+    mHeld = false;
     mPendingTouches.clear();
     ResetGameData();
     if (level) level->Restart();
@@ -87,6 +88,7 @@ void AlienGameManager::Update()
         progress = -1;
         SetProgress(0);
     }
+    if (isStart && mHeld) return;
     if (isStart) {
         if (!playing) {
             isStart = false;
@@ -193,7 +195,8 @@ float AlienGameManager::Score() const
 int32_t AlienGameManager::PassRate() const
 {
     if (totalNodes == 0) return 0;
-    return static_cast<int32_t>(int64_t(HitedCount()) * 100 / totalNodes);
+    // A loop plays its notes more than once.
+    return static_cast<int32_t>(std::min<int64_t>(int64_t(HitedCount()) * 100 / totalNodes, 100));
 }
 
 void AlienGameManager::ResetGameData()
@@ -215,6 +218,7 @@ void AlienGameManager::StartSong(int32_t totalHits)
 {
     ResetGameData();
     mSlowest = 100;
+    mLooped = mWaited = mHeld = false;
     SetTotalNodes(totalHits);
     SetTotalScore(2 * totalNodes);
 }

@@ -105,7 +105,15 @@ public:
     // The run played (part of) the song at this speed; below 100 % it is practice: no record.
     void NoteSpeed(int32_t percent) { mSlowest = std::min(mSlowest, percent); }
     int32_t SlowestSpeed() const { return mSlowest; }
-    bool PracticeRun() const { return mSlowest < 100; }
+    // A run with a loop or in wait mode is practice too, whatever its speed.
+    void NoteLoop() { mLooped = true; }
+    void NoteWait() { mWaited = true; }
+    bool Looped() const { return mLooped; }
+    bool Waited() const { return mWaited; }
+    bool PracticeRun() const { return mSlowest < 100 || mLooped || mWaited; }
+    // Wait mode stops the music at a note: the song is held, not over, and strokes still count.
+    void SetHeld(bool held) { mHeld = held; }
+    bool Held() const { return mHeld; }
 
     void OnAwake() override;
     void OnStart() override;
@@ -133,6 +141,9 @@ private:
     int32_t mRecordsSent = 0;
     int32_t mSlowest = 100;
     bool mPaused = false;
+    bool mLooped = false;
+    bool mWaited = false;
+    bool mHeld = false;
 };
 
 } // namespace rp

@@ -66,10 +66,18 @@ void UIAlienMainForm::OnInit(BaseParams*)
     mLabels.Bind(HitLabels);
     if (Toggle* ladder = TgLadder.Get())
         ladder->OnValueChanged.Add(Handler<void(bool)>(this, &UIAlienMainForm::OnLadder));
+    if (Toggle* wait = TgWait.Get())
+        wait->OnValueChanged.Add(Handler<void(bool)>(this, &UIAlienMainForm::OnWaitToggle));
     if (NotationPlayer* player = Player.Get()) {
         Ref<UIAlienMainForm> self(this);
         player->NoteSettled = [self](HitLevel level, float delta) {
             if (UIAlienMainForm* form = self.Get()) form->OnNoteSettled(level, delta);
+        };
+        player->PassCompleted = [self] {
+            if (UIAlienMainForm* form = self.Get()) form->OnPassCompleted();
+        };
+        player->Held = [self](bool held, double overshoot) {
+            if (UIAlienMainForm* form = self.Get()) form->OnHeld(held, overshoot);
         };
     }
 }
@@ -104,6 +112,9 @@ void UIAlienMainForm::OnBeforeDestroy()
     Listen(false);
     if (Toggle* ladder = TgLadder.Get())
         ladder->OnValueChanged.Remove(Handler<void(bool)>(this, &UIAlienMainForm::OnLadder));
+    if (Toggle* wait = TgWait.Get())
+        wait->OnValueChanged.Remove(Handler<void(bool)>(this, &UIAlienMainForm::OnWaitToggle));
+    EndWait();
     if (Node* area = TouchArea.Get())
         if (auto* relay = area->GetComponent<EventTriggerListener>())
             relay->onDown.Remove(this, &UIAlienMainForm::OnTouch);
@@ -147,6 +158,8 @@ void UIAlienMainForm::Refresh()
     mSpeed.Set(cache ? cache->PracticeSpeed : PracticeSpeed::Max);
     ShowSpeed();
     if (Toggle* ladder = TgLadder.Get()) ladder->SetIsOnWithoutNotify(cache && cache->TempoLadder);
+    if (Toggle* wait = TgWait.Get()) wait->SetIsOnWithoutNotify(cache && cache->WaitMode);
+    EndPractice();
     ApplySpeed();
     if (Svc().Audio && cache && cache->CurrClip) Svc().Audio->PlayBGM(cache->CurrClip, 1.0f);
     if (NotationPlayer* player = Player.Get()) {
@@ -154,6 +167,8 @@ void UIAlienMainForm::Refresh()
         player->ClearNotation();
         if (cache) player->CreateNotation(cache->CurrNoteData);
     }
+    // Muted from the first sound on.
+    ApplyWait();
 }
 
 void UIAlienMainForm::OnUpdateAlienMain(const EventUserData&)
@@ -173,6 +188,7 @@ void UIAlienMainForm::OnSongStart(const EventUserData&)
     if (AlienGameManager* manager = AlienGameManager::Instance()) {
         manager->StartSong(player ? player->TotalHits() : 0);
         manager->NoteSpeed(mSpeed.Percent());
+        if (mWaiting) manager->NoteWait();
     }
     RunLeadIn();
 }
@@ -281,7 +297,10 @@ void UIAlienMainForm::Update()
         RunResumeCount();
         return;
     }
-    if (!mPause.Running() || mLeadIn.Empty()) return;
+    if (!mPause.Running()) return;
+    TickLoop();
+    TickWaitClicks();
+    if (mLeadIn.Empty()) return;
     // The lead-in follows the music's own position: the song's times never move.
     const double t = Svc().Audio ? Svc().Audio->BgTime() : 0.0;
     for (const CountInBeat* beat : mLeadIn.Advance(t)) Click(*beat);
@@ -345,6 +364,7 @@ void UIAlienMainForm::Pause()
         if (AlienGameManager* manager = AlienGameManager::Instance()) manager->SetPaused(true);
     }
     ShowCountIn(nullptr);
+    ShowMarks();
     if (Node* panel = GoPause.Get()) panel->SetActive(true);
 }
 
@@ -355,6 +375,7 @@ void UIAlienMainForm::Resume()
     // The count-in runs on the real clock, so at the slowed tempo.
     const float bpm = float((data ? data->bpm : 60.0f) * mSpeed.Factor());
     if (!mPause.Resume(ClockNow(), bpm, data ? data->numerator : 4)) return;
+    ApplyMarks();
     if (Node* panel = GoPause.Get()) panel->SetActive(false);
     RunResumeCount();
 }
@@ -371,7 +392,10 @@ void UIAlienMainForm::ContinueMusic()
         manager->NoteSpeed(mSpeed.Percent());
     }
     ApplySpeed();
-    if (Svc().Audio) Svc().Audio->ResumeBGM();
+    ApplyWait();
+    // A song held at a note in wait mode stays there until the stroke.
+    NotationPlayer* player = Player.Get();
+    if (Svc().Audio && !(player && player->Holding())) Svc().Audio->ResumeBGM();
 }
 
 void UIAlienMainForm::ChangeSpeed(bool faster)
@@ -412,6 +436,7 @@ void UIAlienMainForm::Restart()
     }
     // The music from its start; the level starts again when it plays, and nothing is sent for
     // the abandoned run.
+    EndPractice();
     if (Svc().Audio) Svc().Audio->SetNull();
     if (NotationPlayer* player = Player.Get()) player->Pause();
     isInit = false;
@@ -424,6 +449,7 @@ void UIAlienMainForm::Quit()
     ShowCountIn(nullptr);
     if (Node* panel = GoPause.Get()) panel->SetActive(false);
     if (AlienGameManager* manager = AlienGameManager::Instance()) manager->SetPaused(false);
+    EndPractice();
     // Taking the clip off stops the music, which ends the level with the counts so far.
     if (Svc().Audio) Svc().Audio->SetNull();
     if (Svc().Audio) Svc().Audio->SetBgSpeed(1.0);
@@ -460,6 +486,10 @@ void UIAlienMainForm::OnNoteSettled(HitLevel level, float delta)
     // Where the note stood when the stroke came; a missed note has just passed the line.
     const bool missed = level == HitLevel::Null;
     const float x = player->startX - (missed ? 0.0f : player->Speed() * delta);
+    if (mLoopMusic.Active()) {
+        mPasses.Settle(!missed);
+        ShowPass();
+    }
     mLabels.Show(missed ? HitLabel::Missed()
                         : HitLabel::For(level, delta, manager->PerfectMs, manager->GoodMs, manager->NormalMs),
                  x, kLabelY);
@@ -478,6 +508,12 @@ void UIAlienMainForm::OnBtnClick(Node* go)
         ChangeSpeed(false);
     else if (go->Name == "BtnFaster")
         ChangeSpeed(true);
+    else if (go->Name == "BtnLoopA")
+        MarkLoop(true);
+    else if (go->Name == "BtnLoopB")
+        MarkLoop(false);
+    else if (go->Name == "BtnLoopClear")
+        ClearLoop();
     else if (go->Name == "BtnRestart")
         Restart();
     else if (go->Name == "BtnQuit")
@@ -506,6 +542,10 @@ void UIAlienMainForm::Register(ComponentRegistry& registry)
                                                               .Ref("TxtCountIn", &UIAlienMainForm::TxtCountIn)
                                                               .Ref("TxtSpeed", &UIAlienMainForm::TxtSpeed)
                                                               .Ref("TgLadder", &UIAlienMainForm::TgLadder)
+                                                              .Ref("TgWait", &UIAlienMainForm::TgWait)
+                                                              .Ref("TxtLoop", &UIAlienMainForm::TxtLoop)
+                                                              .Ref("TxtPass", &UIAlienMainForm::TxtPass)
+                                                              .Ref("TxtLadderStep", &UIAlienMainForm::TxtLadderStep)
                                                               .Refs("HitLabels", &UIAlienMainForm::HitLabels));
 }
 

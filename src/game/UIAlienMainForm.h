@@ -8,6 +8,8 @@
 #include "game/CountIn.h"
 #include "game/HitLabelPool.h"
 #include "game/LevelPause.h"
+#include "game/LoopMusic.h"
+#include "game/LoopPass.h"
 #include "session/PracticeSpeed.h"
 #include "score/HitLevel.h"
 #include "ui/UIFormBase.h"
@@ -34,6 +36,11 @@ public:
     Ref<Text> TxtSpeed;
     // The tempo ladder: on, each finished run sets the next one's speed from its pass rate.
     Ref<Toggle> TgLadder;
+    // Wait mode: the song waits at each note for a stroke; applies when play resumes.
+    Ref<Toggle> TgWait;
+    // The loop's ends as set (pause panel), the current pass and its hit rate, the ladder's last
+    // step (heads-up display).
+    Ref<Text> TxtLoop, TxtPass, TxtLadderStep;
     // Labels for judged notes, children of the staff.
     std::vector<Ref<Node>> HitLabels;
     Ref<NotationPlayer> Player;
@@ -70,6 +77,16 @@ public:
     const HitLabelPool& Labels() const { return mLabels; }
     // Clicks played by count-ins so far (a view for tests).
     int32_t CountInClicks() const { return mClicks; }
+    // Clicks played on the beats in wait mode.
+    int32_t WaitClicks() const { return mWaitClicks; }
+    // The pause panel's loop buttons: an end at the bar line nearest where the song stands.
+    void MarkLoop(bool start);
+    void ClearLoop();
+    const LoopMarks& Marks() const { return mMarks; }
+    const LoopMusic& Loop() const { return mLoopMusic; }
+    const LoopPasses& Passes() const { return mPasses; }
+    // Results of the passes finished so far, first to last.
+    const std::vector<PassResult>& PassHistory() const { return mPassHistory; }
     static constexpr const char* kBackAsk = "确定要结束本次演奏吗？本次成绩将会保存";
 
 private:
@@ -97,6 +114,22 @@ private:
     void OnLadder(bool on);
     void ApplySpeed();
     void ComboRule();
+    // Practice aids (UIAlienMainFormPractice.cpp).
+    BarLines Bars() const;
+    double FirstNoteClip() const;
+    double LastBarLine() const;
+    void ShowMarks();
+    void ShowPass();
+    void ApplyMarks();
+    void StopLoop();
+    void TickLoop();
+    void OnPassCompleted();
+    void OnWaitToggle(bool on);
+    void ApplyWait();
+    void EndWait();
+    void OnHeld(bool held, double overshoot);
+    void TickWaitClicks();
+    void EndPractice();
     static void Badge(Node* badge, float& time, float dt);
 
     bool mListening = false;
@@ -105,6 +138,17 @@ private:
     HitLabelPool mLabels;
     int32_t mClicks = 0;
     PracticeSpeed mSpeed;
+    LoopMarks mMarks;
+    LoopMusic mLoopMusic;
+    LoopPasses mPasses;
+    std::vector<PassResult> mPassHistory;
+    // The ladder's step waits for the seam when the pass ended before it.
+    bool mSpeedAtSeam = false;
+    bool mWaiting = false;
+    bool mMutedForWait = false;
+    bool mWasMuted = false;
+    double mLastBeatClip = 0;
+    int32_t mWaitClicks = 0;
 };
 
 } // namespace rp

@@ -63,12 +63,14 @@ void UIGameResultForm::OnOpen(BaseParams*)
     rp::UserData* user = CurrentUser();
     // The ladder sets the next run's speed from this run's pass rate.
     std::optional<int32_t> next;
-    if (cache && cache->TempoLadder && AlienGameManager::Instance()) {
+    // A loop steps the ladder at each pass, and in wait mode every note is perfect: neither steps here.
+    const AlienGameManager* played = AlienGameManager::Instance();
+    if (cache && cache->TempoLadder && played && !played->Looped() && !played->Waited()) {
         next = TempoLadder().Next(cache->PracticeSpeed, f.PassRate);
         cache->PracticeSpeed = *next;
     }
     if (AlienGameManager* m = AlienGameManager::Instance(); m && m->PracticeRun()) {
-        ShowPractice(m->SlowestSpeed(), next);
+        ShowPractice(m->SlowestSpeed(), next, m->Looped(), m->Waited());
     } else if (AlienGameManager::Instance()) {
         // The score as uploaded: whole points.
         const int32_t accountId = user ? user->AccountId : 0, musicId = cache ? cache->MusicId : 0;
@@ -152,12 +154,17 @@ bool UIGameResultForm::OfferCalibration(const TimingSummary& summary)
     return true;
 }
 
-void UIGameResultForm::ShowPractice(int32_t speed, std::optional<int32_t> next)
+void UIGameResultForm::ShowPractice(int32_t speed, std::optional<int32_t> next, bool looped, bool waited)
 {
     // The counts are on the form already; the line says what the run was and what comes next.
-    std::string line = "练习 " + PracticeSpeed(speed).Label() + "：";
+    std::string line = "练习 " + PracticeSpeed(speed).Label();
+    if (looped) line += " 循环";
+    if (waited) line += " 等待模式";
+    line += "：";
     if (next)
         line += "阶梯练习，下一遍 " + PracticeSpeed(*next).Label();
+    else if (looped || waited)
+        line += "不计成绩，整首 100% 弹一遍就能记录";
     else
         line += "不计成绩，换 100% 再玩就能记录";
     MethodExtensionForScene::SetText(TxtBest.Get(), line);

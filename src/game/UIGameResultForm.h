@@ -61,7 +61,9 @@ public:
     void ShowBest(int32_t score, std::optional<int32_t> previous);
     // A practice run: "练习" and its speed in place of the best score (nothing is recorded; the
     // counts show as for any run), and the next run's speed when the tempo ladder set one.
-    void ShowPractice(int32_t speed, std::optional<int32_t> next = std::nullopt);
+    // A looped run or one in wait mode says so.
+    void ShowPractice(int32_t speed, std::optional<int32_t> next = std::nullopt, bool looped = false,
+                      bool waited = false);
     // Lit stars for a pass rate (a view for tests).
     int32_t LitStars() const { return mLitStars; }
 

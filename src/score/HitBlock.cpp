@@ -16,6 +16,17 @@ void HitBlock::Hit(bool hit)
     }
 }
 
+void HitBlock::Reset()
+{
+    judged = success = revealed = false;
+    for (const auto& ref : uiElements)
+        if (BaseNote* note = ref.Get()) {
+            note->HideBullet();
+            note->hasShowedBullet = false;
+            note->SetColor(Color(1, 1, 1, 1));
+        }
+}
+
 void HitBlock::Apply(BaseNote& note) const
 {
     if (revealed && !judged && note.IsShowBullet() && !note.HasShowedBullet()) note.ShowBullet();

@@ -23,6 +23,8 @@ public:
 
     // Green for a hit; white, with the markers hidden, for a miss.
     void Hit(bool hit);
+    // Unplayed again, as the next pass over a loop finds it.
+    void Reset();
     // Brings a visual made after the note was judged or its marker revealed up to date.
     void Apply(BaseNote& note) const;
 };

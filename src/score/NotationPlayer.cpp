@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace rp {
 
@@ -123,6 +124,10 @@ void NotationPlayer::CreateNotation(const std::shared_ptr<NoteData>& data)
     showBulletIndex = 0;
     rollClickCount = 0;
     checkCount = 0;
+    mLoopLength = 0;
+    mLoopNotes = 0;
+    mPass = 0;
+    mHolding = false;
     allHits.clear();
     willHits.clear();
     beenHits.clear();
@@ -201,7 +206,7 @@ void NotationPlayer::Step()
     else
         totalTime = (GameEntry::Audio ? GameEntry::Audio->BgTime() : 0.0f) + float(InputDelayMs / 1000.0 * PlaySpeed);
     const float now = totalTime - startOffset;
-    const float drawn = now + PictureOffsetMs / 1000.0f;
+    const float drawn = ShownTime(now) + PictureOffsetMs / 1000.0f;
     if (Node* container = connect.Get()) container->Rect().anchoredPosition.x = startX - speed * drawn;
     ShowWindow(drawn);
 
@@ -216,12 +221,95 @@ void NotationPlayer::Step()
 
     if (willHits.empty()) return;
 
-    if (IHitJudge* manager = Manager()) {
+    if (WaitForStrokes) {
+        HoldAt(PassTime(now));
+    } else if (IHitJudge* manager = Manager()) {
         const float graceEnd = now - static_cast<float>(double(StrokeGraceMicros) / 1e6);
-        if (NoteJudge::Missed(*willHits.front()->baseData, graceEnd, tick2second, *manager)) MissFront();
+        if (NoteJudge::Missed(*willHits.front()->baseData, PassTime(graceEnd), tick2second, *manager)) MissFront();
     }
 
-    RevealMarkers(drawn);
+    RevealMarkers(PassTime(now) + PictureOffsetMs / 1000.0f);
+}
+
+float NotationPlayer::ShownTime(float now) const
+{
+    if (!Looping() || double(now) < double(mLoopStart) + mLoopLength) return now;
+    return float(double(mLoopStart) + std::fmod(double(now) - double(mLoopStart), mLoopLength));
+}
+
+void NotationPlayer::SetLoop(float start, float end)
+{
+    mHolding = false;
+    mPass = 0;
+    mLoopStart = start;
+    mLoopLength = end > start ? double(end) - double(start) : 0.0;
+    if (Looping()) Refill(start, end);
+}
+
+void NotationPlayer::ClearLoop()
+{
+    const float shown = ShownTime(totalTime - startOffset);
+    mLoopLength = 0;
+    mPass = 0;
+    mLoopNotes = 0;
+    mHolding = false;
+    Refill(shown, std::numeric_limits<float>::infinity());
+}
+
+void NotationPlayer::Refill(float from, float to)
+{
+    // Bar lines and note onsets come from different sums: a note on a bar line belongs to it.
+    constexpr float kSlack = 1e-3f;
+    willHits.clear();
+    for (const auto& block : allHits) {
+        const float t = block->baseData->time;
+        if (t < from - kSlack || t >= to - kSlack) continue;
+        block->Reset();
+        willHits.push_back(block);
+    }
+    if (Looping()) mLoopNotes = static_cast<int32_t>(willHits.size());
+    showBulletIndex = 0;
+    rollClickCount = 0;
+}
+
+void NotationPlayer::NextPassIfDone()
+{
+    if (!Looping() || !willHits.empty() || mLoopNotes == 0) return;
+    ++mPass;
+    Refill(mLoopStart, float(double(mLoopStart) + mLoopLength));
+    if (PassCompleted) PassCompleted();
+}
+
+void NotationPlayer::HoldAt(float now)
+{
+    if (mHolding || willHits.empty() || now < willHits.front()->baseData->time) return;
+    mHolding = true;
+    if (Held) Held(true, double(now) - double(willHits.front()->baseData->time));
+}
+
+bool NotationPlayer::WaitStroke(float now)
+{
+    IHitJudge* manager = Manager();
+    if (willHits.empty() || !manager) return false;
+    const NoteItem& note = *willHits.front()->baseData;
+    // A stroke just ahead of the note needs no stop; one further off waits for the next note.
+    if (!mHolding && now < note.time - manager->NormalTime()) return false;
+    manager->AddHit(HitLevel::Perfect);
+    HitEffect(*willHits.front());
+    BeHit(true);
+    if (NoteSettled) NoteSettled(HitLevel::Perfect, 0.0f);
+    if (mHolding) {
+        mHolding = false;
+        if (Held) Held(false, 0.0);
+    }
+    NextPassIfDone();
+    return true;
+}
+
+void NotationPlayer::SetWaitForStrokes(bool on)
+{
+    WaitForStrokes = on;
+    if (!on) mHolding = false;
 }
 
 void NotationPlayer::RevealMarkers(float now)
@@ -252,18 +340,27 @@ void NotationPlayer::JudgeStroke(std::optional<double> playedAt)
             const double age = world->GetClock().Now() - *playedAt;
             if (age > 0) songTime = static_cast<float>(double(totalTime) - age * PlaySpeed);
         }
-    const float now = songTime - startOffset;
-    mLastStrokeTime = now;
-    if (StrokeJudged) StrokeJudged(now);
+    const float played = songTime - startOffset;
+    mLastStrokeTime = PassTime(played);
+    if (StrokeJudged) StrokeJudged(mLastStrokeTime);
     if (willHits.empty()) return;
+    if (WaitForStrokes) {
+        WaitStroke(mLastStrokeTime);
+        return;
+    }
     IHitJudge* manager = Manager();
     if (!manager) return;
-    // Notes whose windows closed before the stroke was played, still waiting out the grace.
-    while (!willHits.empty() && NoteJudge::Missed(*willHits.front()->baseData, now, tick2second, *manager)) MissFront();
+    // Notes whose windows closed before the stroke was played, still waiting out the grace (the
+    // next pass's notes come in when a pass's last one goes).
+    while (!willHits.empty() && NoteJudge::Missed(*willHits.front()->baseData, PassTime(played), tick2second, *manager))
+        MissFront();
     if (willHits.empty()) return;
+    const float now = PassTime(played);
+    mLastStrokeTime = now;
     if (willHits.size() > 1 &&
         NoteJudge::PassesRoll(*willHits[0]->baseData, *willHits[1]->baseData, now, tick2second, *manager))
         MissFront();
+    if (willHits.empty()) return;
     std::shared_ptr<HitBlock> block = willHits.front();
     const NoteJudge::Outcome outcome = NoteJudge::Stroke(*block->baseData, now, tick2second, rollClickCount, *manager);
     if (outcome.What != NoteJudge::Outcome::Kind::Hit) return;
@@ -276,6 +373,7 @@ void NotationPlayer::JudgeStroke(std::optional<double> playedAt)
     }
     BeHit(true);
     if (NoteSettled) NoteSettled(outcome.Level, note.isRoll ? 0.0f : now - note.time);
+    NextPassIfDone();
 }
 
 void NotationPlayer::MissFront()
@@ -283,6 +381,7 @@ void NotationPlayer::MissFront()
     BeHit(false);
     if (IHitJudge* manager = Manager()) manager->AddMiss();
     if (NoteSettled) NoteSettled(HitLevel::Null, 0.0f);
+    NextPassIfDone();
 }
 
 void NotationPlayer::HitEffect(HitBlock& block)

@@ -86,6 +86,27 @@ public:
     // Strokes that came while the level stood still count for nothing.
     void DropQueuedStrokes() { messageQueue.clear(); }
 
+    // A loop over the notes in [start, end) (seconds from the first note): the song time keeps
+    // running on (the host brings the music back and adds a loop's length each time), every pass
+    // judges the loop's notes afresh at the song time less the passes before it.
+    void SetLoop(float start, float end);
+    // Back to the whole song: the notes from the current song time on wait to be played.
+    void ClearLoop();
+    bool Looping() const { return mLoopLength > 0; }
+    int32_t LoopNotes() const { return mLoopNotes; }
+    // Passes whose notes were all settled.
+    int32_t PassesDone() const { return mPass; }
+    // Told when the last note of a pass has settled; the next pass's notes wait from then on.
+    std::function<void()> PassCompleted;
+
+    // Wait mode: the song stops at each note until a stroke comes, and any stroke is perfect.
+    // The host stops the music when told (Held(true, overshoot): the song ran `overshoot` seconds
+    // past the note) and lets it run on at Held(false).
+    void SetWaitForStrokes(bool on);
+    bool WaitForStrokes = false;
+    std::function<void(bool held, double overshoot)> Held;
+    bool Holding() const { return mHolding; }
+
     // The per-frame step; Update runs it while the scene object is active.
     void Step();
 
@@ -128,6 +149,14 @@ private:
     void HitEffect(HitBlock& block);
     void BeHit(bool success);
     void RevealMarkers(float now);
+    // Song time of the current pass: the passes before it taken off.
+    float PassTime(float now) const { return float(double(now) - double(mPass) * mLoopLength); }
+    // Where the staff shows the song: inside the loop once it has come round.
+    float ShownTime(float now) const;
+    void Refill(float from, float to);
+    void NextPassIfDone();
+    bool WaitStroke(float now);
+    void HoldAt(float now);
     Routine Burst(Ref<Node> parent, Vector3 position);
 
     float speed = 1.0f;
@@ -153,6 +182,11 @@ private:
     int32_t mBurstCount = 0;
     int32_t mBeatTicks = 480; // ticks of one beat of the score's denominator
     bool mSubscribed = false;
+    float mLoopStart = 0;
+    double mLoopLength = 0;
+    int32_t mLoopNotes = 0;
+    int32_t mPass = 0;
+    bool mHolding = false;
 };
 
 } // namespace rp

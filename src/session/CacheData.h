@@ -43,6 +43,8 @@ public:
     int32_t PracticeSpeed = 100;
     // The tempo ladder is on: each finished run sets the next run's practice speed.
     bool TempoLadder = false;
+    // Wait mode is on: the song waits at each note for a stroke (practice).
+    bool WaitMode = false;
     int32_t MusicId = 0;
     // Set while returning from a result, so the song list keeps its last tab.
     bool IsReturn = false;

@@ -29,6 +29,14 @@ public:
     // Seconds into the clip. Never goes backwards while the clip plays on; 0 after Stop, after a
     // new clip, and after the clip has ended.
     virtual double Time() const = 0;
+    // Moves a playing or paused clip to `seconds` into it (a loop going back to its start): a
+    // playing one plays on from there, a paused one resumes there. False when this output cannot
+    // (nothing started, no clip, or a backend without seeking).
+    virtual bool Seek(double seconds)
+    {
+        (void)seconds;
+        return false;
+    }
 
     // Clip seconds played per real second (0.5 takes twice as long, at the same pitch); Time()
     // stays in clip seconds. Clamped to 0.25..4; 1 for a new output.

@@ -156,6 +156,15 @@ public:
         mStarted = false;
         mStreamed = false;
     }
+    bool Seek(double seconds) override
+    {
+        if (!mClip || !mStarted || !Stretchable()) return false;
+        const bool paused = mPaused;
+        // The stretcher reads from any frame; at speed 1 it passes the samples through.
+        StartAt(std::clamp(seconds, 0.0, mClip->Length()));
+        if (paused) Pause();
+        return true;
+    }
     bool IsPlaying() const override
     {
         return mStarted && !mPaused && Mix_Playing(mChannel) != 0 && !(mStreamed && mStreamEnded.load());

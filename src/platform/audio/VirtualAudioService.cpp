@@ -77,6 +77,13 @@ public:
         }
         AudioSourceBase::SetSpeed(speed);
     }
+    bool Seek(double seconds) override
+    {
+        if (!mClip || mState == State::Stopped) return false;
+        mOffset = std::clamp(seconds, 0.0, mClip->Length());
+        mStartedAt = mService->Read();
+        return true;
+    }
     bool IsPlaying() const override { return mState == State::Playing && !Ended(mService->Read()); }
     double Time() const override
     {
