@@ -136,6 +136,8 @@ void UIAlienMainForm::OnOpen(BaseParams*)
 void UIAlienMainForm::OnClose()
 {
     isInit = false;
+    // The music is heard again outside the level.
+    EndWait();
 }
 
 void UIAlienMainForm::Refresh()

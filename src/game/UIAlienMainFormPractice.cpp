@@ -98,6 +98,9 @@ void UIAlienMainForm::ShowMarks()
 
 void UIAlienMainForm::ShowPass()
 {
+    // The card under the counts shows while a loop runs.
+    if (Text* pass = TxtPass.Get())
+        if (Node* card = pass->GetNode()->GetParent()) card->SetActive(mLoopMusic.Active());
     if (!mLoopMusic.Active()) {
         ShowLine(TxtPass.Get(), "");
         return;

@@ -25,11 +25,14 @@ public:
     ~InProcessApp() { Stop(); }
 
     // A fatal test failure when the app does not start or does not reach the log-on step.
-    // `config`: the --config overrides, if any.
+    // `config`: the --config overrides, if any; with `pictures`, frames are drawn offscreen and
+    // screenshots with a relative name go there.
     void Start(const std::filesystem::path& userDir, const std::string& webApiUrl,
-               const std::filesystem::path& config = {})
+               const std::filesystem::path& config = {}, const std::filesystem::path& pictures = {})
     {
         AppOptions options;
+        options.Pictures = !pictures.empty();
+        options.ScreenshotDir = pictures;
         options.DataDir = RP_BUILD_DATA;
         options.UserDir = userDir;
         options.ConfigFile = config;

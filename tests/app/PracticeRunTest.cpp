@@ -32,7 +32,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <random>
+#include <set>
+#include <vector>
 
 namespace rp::test {
 namespace {
@@ -47,7 +51,7 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(mServer.Url().empty()) << "the reference server did not start";
-        ASSERT_NO_FATAL_FAILURE(mApp.Start(mUser.Path(), mServer.Url()));
+        ASSERT_NO_FATAL_FAILURE(mApp.Start(mUser.Path(), mServer.Url(), {}, Pictures()));
         AccountLogonProto proto;
         proto.Mobile = "13800000000";
         proto.Pwd = "rhythm123";
@@ -115,9 +119,19 @@ protected:
         mApp->StepFrames(30);
     }
 
-    // Plays the song list's first song with a stroke on every note, `factor` of the song's speed:
-    // the strokes fall at the score's times divided by it on the real clock.
-    void PlayFirstSong(double factor, RunCounts& counts)
+    // The screenshots of the loop and the ladder stay in the build folder for a person to see.
+    static std::filesystem::path Pictures()
+    {
+        return std::filesystem::path(RP_BUILD_DATA).lexically_normal().parent_path() / "screenshots" / "loop-practice";
+    }
+    void Shot(const std::string& name)
+    {
+        auto saved = mApp->SaveScreenshot(name + ".png");
+        ASSERT_TRUE(saved) << saved.error();
+    }
+
+    // The song list's first song, up to the moment its music runs.
+    void OpenFirstSong()
     {
         auto* list = Form<UIGameListForm>(UIFormId::UIGameList);
         ASSERT_NE(list, nullptr);
@@ -127,6 +141,13 @@ protected:
         ASSERT_TRUE(mApp.StepUntil([this] { return Form<UIAlienMainForm>(UIFormId::UIAlienMain) != nullptr; }, 30));
         ASSERT_TRUE(
             mApp.StepUntil([] { return AlienGameManager::Instance() && AlienGameManager::Instance()->isStart; }, 10));
+    }
+
+    // Plays the song list's first song with a stroke on every note, `factor` of the song's speed:
+    // the strokes fall at the score's times divided by it on the real clock.
+    void PlayFirstSong(double factor, RunCounts& counts)
+    {
+        ASSERT_NO_FATAL_FAILURE(OpenFirstSong());
         AlienGameManager* manager = AlienGameManager::Instance();
         NotationPlayer* player = Form<UIAlienMainForm>(UIFormId::UIAlienMain)->Player.Get();
         ASSERT_NE(player, nullptr);
@@ -166,6 +187,43 @@ protected:
             ASSERT_TRUE(mApp.StepUntil([] { return WebIdle(); }, 60));
             mApp->StepFrames(30);
         }
+    }
+
+    UIAlienMainForm* Level() { return Form<UIAlienMainForm>(UIFormId::UIAlienMain); }
+    std::string TextOf(const std::string& path)
+    {
+        auto text = mApp->Driver()->Text(path);
+        EXPECT_TRUE(text) << text.error();
+        return text ? *text : std::string();
+    }
+    // Frames until the music stands at track time `clip` (counting the loop's passes), then the
+    // rest of the way in one step: strokes then fall on the intended instant.
+    void RunUntilTrackTime(double clip)
+    {
+        const auto ahead = [this, clip] {
+            return (clip - Level()->Loop().Unwrapped(GameEntry::Audio->BgTime())) / GameEntry::Audio->BgSpeed();
+        };
+        for (int guard = 0; ahead() > 1.0 / 60.0 && guard < 60 * 120; ++guard) mApp->StepFrame();
+        if (ahead() > 0) ASSERT_TRUE(mApp->Driver()->Step(static_cast<float>(ahead())));
+    }
+    void Pause()
+    {
+        Click("UIAlienMainForm/Top/BtnPause");
+        mApp->StepFrames(2);
+        ASSERT_EQ(Level()->PauseState().State(), LevelPause::Phase::Paused);
+    }
+    // Resume, and the one-bar count-in.
+    void Resume()
+    {
+        Click("UIAlienMainForm/GoPause/Panel/Buttons/BtnResume");
+        ASSERT_TRUE(mApp.StepUntil([this] { return Level()->PauseState().Running(); }, 15));
+    }
+    void Quit()
+    {
+        ASSERT_NO_FATAL_FAILURE(Pause());
+        Click("UIAlienMainForm/GoPause/Panel/Buttons/BtnQuit");
+        ASSERT_TRUE(mApp.StepUntil([this] { return Form<UIGameResultForm>(UIFormId::UIGameResult) != nullptr; }, 30));
+        mApp->StepFrames(2);
     }
 
     LoopbackServer mServer;
@@ -221,6 +279,162 @@ TEST_F(PracticeRunTest, HalfSpeedWithStrokesAtTwiceTheIntervalsCountsAsFullSpeed
     ASSERT_NO_FATAL_FAILURE(BackToSongList());
     EXPECT_EQ(RecordsOnServer(), recordsAfterFull) << "a practice run sends no record";
     EXPECT_EQ(Form<UIGameListForm>(UIFormId::UIGameList)->TxtSpeed->GetText(), "55%") << "the ladder's step shows";
+}
+
+} // namespace
+} // namespace rp::test
+
+namespace rp::test {
+namespace {
+
+// Two bars of the first song (quarter notes at 72 BPM, four bars) looped three times at 70 % with
+// the ladder on; the strokes leave out known notes, so each pass has a known hit rate.
+TEST_F(PracticeRunTest, ALoopOfTwoBarsJudgesEachPassOnItsOwnAndTheLadderStepsAfterEach)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSongList());
+    const int32_t recordsBefore = RecordsOnServer();
+    ASSERT_GE(recordsBefore, 0);
+    GameEntry::Data->Cache()->PracticeSpeed = 70;
+    GameEntry::Data->Cache()->TempoLadder = true;
+    ASSERT_NO_FATAL_FAILURE(OpenFirstSong());
+    UIAlienMainForm* level = Level();
+    NotationPlayer* player = level->Player.Get();
+    AlienGameManager* manager = AlienGameManager::Instance();
+    ASSERT_NE(player, nullptr);
+    const double first = player->StartOffset(); // track time of the first note
+    const double bar = 4 * 60.0 / 72;
+
+    // Paused a second into the first bar: the start snaps to its bar line.
+    ASSERT_NO_FATAL_FAILURE(RunUntilTrackTime(first + 1.0));
+    ASSERT_NO_FATAL_FAILURE(Pause());
+    Click("UIAlienMainForm/GoPause/Panel/Loop/BtnLoopA");
+    EXPECT_EQ(TextOf("UIAlienMainForm/GoPause/Panel/TxtLoop"), "起点在第 1 小节：弹到终点时暂停，点“终点”");
+    ASSERT_NO_FATAL_FAILURE(Resume());
+    // Paused just before the third bar: the end snaps to its bar line.
+    ASSERT_NO_FATAL_FAILURE(RunUntilTrackTime(first + 2 * bar - 0.4));
+    ASSERT_NO_FATAL_FAILURE(Pause());
+    Click("UIAlienMainForm/GoPause/Panel/Loop/BtnLoopB");
+    EXPECT_EQ(TextOf("UIAlienMainForm/GoPause/Panel/TxtLoop"),
+              "循环第 1 到第 2 小节，点“继续”开始练习；点“取消循环”弹完整首");
+    ASSERT_NO_FATAL_FAILURE(Shot("1-loop-marked"));
+    const int32_t clicksBefore = level->CountInClicks();
+    ASSERT_NO_FATAL_FAILURE(Resume());
+    EXPECT_EQ(level->CountInClicks() - clicksBefore, 4) << "one bar counted in before the first pass";
+    ASSERT_TRUE(level->Loop().Active());
+    EXPECT_NEAR(level->Loop().Span().Start, first, 1e-6);
+    EXPECT_NEAR(level->Loop().Span().End, first + 2 * bar, 1e-6);
+    ASSERT_EQ(player->LoopNotes(), 8);
+    EXPECT_EQ(TextOf("UIAlienMainForm/PassCard/TxtPass"), "第 1 遍 · 命中 0%");
+    const int32_t perfectBefore = manager->PerfectCount();
+
+    // Notes of each pass (0 to 7) that get a stroke.
+    const std::vector<std::set<int>> played = {{0, 1, 2, 3, 4, 5, 6, 7}, {0, 2, 4, 6}, {0, 2, 3, 4, 6, 7}};
+    const double speedOfPass[] = {0.70, 0.75, 0.70};
+    const double loop = 2 * bar;
+    for (size_t pass = 0; pass < played.size(); ++pass) {
+        for (int note = 0; note < 8; ++note) {
+            const double at = first + player->AllHits()[size_t(note)]->baseData->time + double(pass) * loop;
+            ASSERT_NO_FATAL_FAILURE(RunUntilTrackTime(at));
+            if (note == 1) EXPECT_DOUBLE_EQ(GameEntry::Audio->BgSpeed(), speedOfPass[pass]) << "pass " << pass + 1;
+            if (played[pass].count(note)) VirtualMidiInput::Shared().NoteOnAt(9, 38, 100, Now());
+            mApp->StepFrames(2);
+            if (pass == 1 && note == 3) {
+                EXPECT_EQ(TextOf("UIAlienMainForm/PassCard/TxtPass"), "第 2 遍 · 命中 25%");
+                ASSERT_NO_FATAL_FAILURE(Shot("3-second-pass"));
+            }
+        }
+        // The last note's window closes well before the loop comes round.
+        mApp->StepFrames(12);
+        ASSERT_EQ(level->PassHistory().size(), pass + 1);
+        if (pass == 0) {
+            EXPECT_EQ(TextOf("UIAlienMainForm/PassCard/TxtLadderStep"), "第 1 遍命中 100%，速度加到 75%，接着打");
+            EXPECT_EQ(TextOf("UIAlienMainForm/PassCard/TxtPass"), "第 2 遍 · 命中 0%");
+            ASSERT_NO_FATAL_FAILURE(Shot("2-ladder-step"));
+        }
+    }
+    struct Pass {
+        int32_t Number, Hits, Misses, Rate;
+    };
+    const Pass expected[] = {{1, 8, 0, 100}, {2, 4, 4, 50}, {3, 6, 2, 75}};
+    for (size_t i = 0; i < 3; ++i) {
+        const PassResult& got = level->PassHistory()[i];
+        EXPECT_EQ(got.Number, expected[i].Number);
+        EXPECT_EQ(got.Hits, expected[i].Hits) << "pass " << i + 1;
+        EXPECT_EQ(got.Misses, expected[i].Misses) << "pass " << i + 1;
+        EXPECT_EQ(got.RatePercent(), expected[i].Rate) << "pass " << i + 1;
+    }
+    EXPECT_EQ(manager->PerfectCount() - perfectBefore, 18) << "every stroke on its note's time is perfect";
+    EXPECT_EQ(TextOf("UIAlienMainForm/PassCard/TxtLadderStep"), "第 3 遍命中 75%，速度不变，再来一遍");
+    EXPECT_EQ(level->Speed().Percent(), 70);
+    EXPECT_TRUE(manager->Looped());
+
+    // Quitting gives a practice result and no record.
+    ASSERT_NO_FATAL_FAILURE(Quit());
+    auto* result = Form<UIGameResultForm>(UIFormId::UIGameResult);
+    ASSERT_NE(result, nullptr);
+    const std::string line = result->TxtBest->GetText();
+    EXPECT_NE(line.find("练习"), std::string::npos) << line;
+    EXPECT_NE(line.find("循环"), std::string::npos) << line;
+    ASSERT_NO_FATAL_FAILURE(BackToSongList());
+    EXPECT_EQ(RecordsOnServer(), recordsBefore) << "a looped run sends no record";
+}
+
+// Wait mode: the song stands at each note until a stroke comes, whenever it comes; every note is
+// then perfect, the music is silent and the beats click.
+TEST_F(PracticeRunTest, WaitModeStandsAtEachNoteUntilAStrokeAndCountsItPerfect)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSongList());
+    const int32_t recordsBefore = RecordsOnServer();
+    ASSERT_GE(recordsBefore, 0);
+    GameEntry::Data->Cache()->WaitMode = true;
+    ASSERT_NO_FATAL_FAILURE(OpenFirstSong());
+    UIAlienMainForm* level = Level();
+    NotationPlayer* player = level->Player.Get();
+    AlienGameManager* manager = AlienGameManager::Instance();
+    ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(GameEntry::Audio->IsBgMute()) << "the music is muted";
+    EXPECT_TRUE(level->TgWait->IsOn());
+    const int32_t total = player->TotalHits();
+    ASSERT_EQ(total, 13);
+
+    // Nobody plays: the song stands at the first note, with nothing missed.
+    ASSERT_TRUE(mApp.StepUntil([&] { return player->Holding(); }, 10));
+    const float standing = GameEntry::Audio->BgTime();
+    EXPECT_NEAR(standing, player->StartOffset() + player->AllHits()[0]->baseData->time, 1e-3);
+    ASSERT_TRUE(mApp->Driver()->Step(5.0f));
+    EXPECT_FLOAT_EQ(GameEntry::Audio->BgTime(), standing);
+    EXPECT_EQ(manager->MissCount(), 0);
+    EXPECT_TRUE(manager->isStart) << "a held song is not over";
+
+    // Strokes at arbitrary times until the song is through.
+    std::mt19937 random(25);
+    std::uniform_real_distribution<double> gap(0.05, 2.5);
+    int strokes = 0;
+    bool shot = false;
+    int32_t clicks = 0;
+    while (!Form<UIGameResultForm>(UIFormId::UIGameResult) && strokes < 200) {
+        ASSERT_TRUE(mApp->Driver()->Step(static_cast<float>(gap(random))));
+        if (Form<UIGameResultForm>(UIFormId::UIGameResult)) break;
+        VirtualMidiInput::Shared().NoteOnAt(9, 38, 100, Now());
+        ++strokes;
+        mApp->StepFrames(2);
+        if (Level()) clicks = Level()->WaitClicks();
+        if (!shot && manager == AlienGameManager::Instance() && manager->PerfectCount() == 5) {
+            ASSERT_NO_FATAL_FAILURE(Shot("4-wait-mode"));
+            shot = true;
+        }
+    }
+    ASSERT_TRUE(mApp.StepUntil([this] { return Form<UIGameResultForm>(UIFormId::UIGameResult) != nullptr; }, 60));
+    auto* result = Form<UIGameResultForm>(UIFormId::UIGameResult);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->TxtPerfect->GetText(), std::to_string(total));
+    EXPECT_EQ(result->TxtMiss->GetText(), "0");
+    EXPECT_GE(clicks, 13) << "a click on every beat up to the last note";
+    const std::string line = result->TxtBest->GetText();
+    EXPECT_NE(line.find("等待模式"), std::string::npos) << line;
+    ASSERT_NO_FATAL_FAILURE(BackToSongList());
+    EXPECT_EQ(RecordsOnServer(), recordsBefore) << "a run in wait mode sends no record";
+    EXPECT_FALSE(GameEntry::Audio->IsBgMute()) << "the music is heard again after the level";
 }
 
 } // namespace
