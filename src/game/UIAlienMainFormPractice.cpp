@@ -7,6 +7,7 @@
 #include "score/NotationPlayer.h"
 #include "session/CacheData.h"
 #include "session/CurrentSession.h"
+#include "platform/audio/AudioClip.h"
 #include "ui/widgets/MethodExtensionForScene.h"
 
 #include <algorithm>
@@ -98,15 +99,22 @@ void UIAlienMainForm::ShowMarks()
 
 void UIAlienMainForm::ShowPass()
 {
-    // The card under the counts shows while a loop runs.
+    // The card under the counts shows while a loop runs or the song waits for strokes.
     if (Text* pass = TxtPass.Get())
-        if (Node* card = pass->GetNode()->GetParent()) card->SetActive(mLoopMusic.Active());
-    if (!mLoopMusic.Active()) {
+        if (Node* card = pass->GetNode()->GetParent()) card->SetActive(mLoopMusic.Active() || mWaiting);
+    if (mLoopMusic.Active()) {
+        const PassResult& pass = mPasses.Current();
+        ShowLine(TxtPass.Get(), "第 " + std::to_string(pass.Number) + " 遍 · 命中 " + Percent(pass.RatePercent()));
+        return;
+    }
+    if (!mWaiting) {
         ShowLine(TxtPass.Get(), "");
         return;
     }
-    const PassResult& pass = mPasses.Current();
-    ShowLine(TxtPass.Get(), "第 " + std::to_string(pass.Number) + " 遍 · 命中 " + Percent(pass.RatePercent()));
+    NotationPlayer* player = Player.Get();
+    ShowLine(TxtPass.Get(), "等待模式");
+    ShowLine(TxtLadderStep.Get(),
+             player && player->Holding() ? "轮到你了：打一下，歌曲才会继续" : "跟着节拍打，每个音都会等你");
 }
 
 void UIAlienMainForm::ApplyMarks()
@@ -119,13 +127,17 @@ void UIAlienMainForm::ApplyMarks()
         return;
     }
     const double first = FirstNoteClip();
-    const LoopSpan clip{span->Start + first, span->End + first};
+    LoopSpan clip{span->Start + first, span->End + first};
+    // A track that ends on the last bar line would end the level before the seam.
+    if (CacheData* cache = CurrentCache(); cache && cache->CurrClip)
+        clip.End = std::min(clip.End, cache->CurrClip->Length() - 0.05);
+    if (!clip.Valid()) return;
     if (!player || !audio ||
         (mLoopMusic.Active() && mLoopMusic.Span().Start == clip.Start && mLoopMusic.Span().End == clip.End))
         return;
     // The first pass starts at the loop's start after the resume's one-bar count-in.
     if (!audio->SeekBGM(clip.Start)) return;
-    player->SetLoop(float(span->Start), float(span->End));
+    player->SetLoop(float(span->Start), float(clip.End - first));
     mLoopMusic.Start(clip);
     Ref<UIAlienMainForm> self(this);
     player->SongTime = [self]() -> double {
@@ -229,6 +241,7 @@ void UIAlienMainForm::ApplyWait()
         mLastBeatClip = audio->BgTime() - 1e-6;
     }
     mWaiting = true;
+    ShowPass();
 }
 
 void UIAlienMainForm::EndWait()
@@ -240,13 +253,16 @@ void UIAlienMainForm::EndWait()
     }
     if (mMutedForWait && Svc().Audio) Svc().Audio->SetBgMute(mWasMuted);
     mMutedForWait = false;
+    if (!mWaiting) return;
     mWaiting = false;
+    ShowPass();
 }
 
 void UIAlienMainForm::OnHeld(bool held, double overshoot)
 {
     AudioComponent* audio = Svc().Audio;
     AlienGameManager* manager = AlienGameManager::Instance();
+    ShowPass();
     if (held) {
         if (manager) manager->SetHeld(true);
         if (!audio) return;
@@ -286,8 +302,8 @@ void UIAlienMainForm::EndPractice()
     mSpeedAtSeam = false;
     mMarks.Clear();
     EndWait();
-    ShowLine(TxtPass.Get(), "");
     ShowLine(TxtLadderStep.Get(), "");
+    ShowPass();
     ShowMarks();
 }
 

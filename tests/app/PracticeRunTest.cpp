@@ -405,6 +405,8 @@ TEST_F(PracticeRunTest, WaitModeStandsAtEachNoteUntilAStrokeAndCountsItPerfect)
     EXPECT_FLOAT_EQ(GameEntry::Audio->BgTime(), standing);
     EXPECT_EQ(manager->MissCount(), 0);
     EXPECT_TRUE(manager->isStart) << "a held song is not over";
+    EXPECT_EQ(TextOf("UIAlienMainForm/PassCard/TxtPass"), "等待模式");
+    EXPECT_EQ(TextOf("UIAlienMainForm/PassCard/TxtLadderStep"), "轮到你了：打一下，歌曲才会继续");
 
     // Strokes at arbitrary times until the song is through.
     std::mt19937 random(25);
