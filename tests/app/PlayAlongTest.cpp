@@ -565,12 +565,15 @@ TEST(PlayAlongScript, PauseAndRetryAtTwoShapes)
             EXPECT_EQ(picture.Height, h) << shot;
             EXPECT_GT(picture.DistinctColours(), 20u) << shot;
         }
-        // The stage reaches the window's edges at its own aspect: sky and hills, not a flat fill.
-        const Picture level = ReadPng(shots / "1-level-mid-song.png");
-        for (int x : {2, w - 3}) {
-            std::set<uint32_t> column;
-            for (int y = h / 2; y < h; ++y) column.insert(level.Pixels[size_t(y) * size_t(w) + size_t(x)]);
-            EXPECT_GE(column.size(), 3u) << "column " << x;
+        // The stage reaches the window's edges at its own aspect, under the level and the result:
+        // sky and hills, not a flat fill.
+        for (const char* shot : {"1-level-mid-song", "3-result-best"}) {
+            const Picture picture = ReadPng(shots / (std::string(shot) + ".png"));
+            for (int x : {2, w - 3}) {
+                std::set<uint32_t> column;
+                for (int y = h / 2; y < h; ++y) column.insert(picture.Pixels[size_t(y) * size_t(w) + size_t(x)]);
+                EXPECT_GE(column.size(), 3u) << shot << ", column " << x;
+            }
         }
     }
 }
