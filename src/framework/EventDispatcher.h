@@ -10,15 +10,28 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 
 namespace rp {
 
+enum class Listening : uint8_t { On, Off };
+
+// One handler of a listener's table: the key and the method that takes it.
+template<class C, class Payload>
+struct EventListener {
+    uint16_t Key;
+    void (C::*Method)(Payload);
+};
+
 template<class Payload>
 class EventDispatcher {
 public:
     using HandlerType = Handler<void(Payload)>;
+    template<class C>
+    using Listener = EventListener<C, Payload>;
 
     // Appends; a handler added twice is called twice.
     void AddEventListener(uint16_t key, HandlerType handler)
@@ -47,6 +60,18 @@ public:
     void RemoveEventListener(uint16_t key, T* target, void (C::*method)(Payload))
     {
         RemoveEventListener(key, HandlerType(target, method));
+    }
+
+    // Adds (On) or removes (Off) each of the target's handlers under its key.
+    template<class C>
+    void Listen(Listening listening, C* target, std::type_identity_t<std::span<const Listener<C>>> listeners)
+    {
+        for (const Listener<C>& l : listeners) {
+            if (listening == Listening::On)
+                AddEventListener(l.Key, target, l.Method);
+            else
+                RemoveEventListener(l.Key, target, l.Method);
+        }
     }
 
     void Dispatch(uint16_t key, Payload data)

@@ -50,17 +50,12 @@ constexpr int32_t kClickWeak = 1007;
 // Where the labels of judged notes sit above the staff's middle.
 constexpr float kLabelY = 100.0f;
 
-struct Listener {
-    uint16_t Id;
-    void (UIAlienMainForm::*Method)(const EventUserData&);
-};
-
 } // namespace
 
 void UIAlienMainForm::OnInit(BaseParams*)
 {
     JoinFrameList();
-    Listen(true);
+    Listen(Listening::On);
     if (Node* area = TouchArea.Get())
         if (auto* relay = EventTriggerRelay::Attach(area)) relay->onDown.Add(this, &UIAlienMainForm::OnTouch);
     mLabels.Bind(HitLabels);
@@ -82,10 +77,11 @@ void UIAlienMainForm::OnInit(BaseParams*)
     }
 }
 
-void UIAlienMainForm::Listen(bool on)
+void UIAlienMainForm::Listen(Listening listening)
 {
+    const bool on = listening == Listening::On;
     if (mListening == on || !Svc().Event || !Svc().Event->CommonEvent) return;
-    static const Listener listeners[] = {
+    static constexpr CommonEvent::Listener<UIAlienMainForm> kListeners[] = {
         {UIEventId::UpdateTotalScore, &UIAlienMainForm::OnTotalScore},
         {UIEventId::UpdatePerfectCount, &UIAlienMainForm::OnPerfect},
         {UIEventId::UpdateGoodCount, &UIAlienMainForm::OnGood},
@@ -96,20 +92,14 @@ void UIAlienMainForm::Listen(bool on)
         {UIEventId::UpdateAlienMain, &UIAlienMainForm::OnUpdateAlienMain},
         {SysEventId::ApplicationFocusLost, &UIAlienMainForm::OnFocusLost},
     };
-    CommonEvent* events = Svc().Event->CommonEvent;
-    for (const Listener& l : listeners) {
-        if (on)
-            events->AddEventListener(l.Id, this, l.Method);
-        else
-            events->RemoveEventListener(l.Id, this, l.Method);
-    }
+    Svc().Event->CommonEvent->Listen(listening, this, kListeners);
     mListening = on;
 }
 
 void UIAlienMainForm::OnBeforeDestroy()
 {
     if (NotationPlayer* player = Player.Get()) player->Pause();
-    Listen(false);
+    Listen(Listening::Off);
     if (Toggle* ladder = TgLadder.Get())
         ladder->OnValueChanged.Remove(Handler<void(bool)>(this, &UIAlienMainForm::OnLadder));
     if (Toggle* wait = TgWait.Get())

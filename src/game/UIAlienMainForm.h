@@ -4,6 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "framework/EventDispatcher.h"
 #include "framework/EventUserData.h"
 #include "game/CountIn.h"
 #include "game/HitLabelPool.h"
@@ -90,7 +91,7 @@ public:
     static constexpr const char* kBackAsk = "确定要结束本次演奏吗？本次成绩将会保存";
 
 private:
-    void Listen(bool on);
+    void Listen(Listening listening);
     void OnTotalScore(const EventUserData&);
     void OnPerfect(const EventUserData&);
     void OnGood(const EventUserData&);

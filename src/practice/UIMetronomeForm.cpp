@@ -44,39 +44,32 @@ void UIMetronomeForm::OnAwake()
 {
     UIFormBase::OnAwake();
     GameEntry::RegisterUpdateComponent(this);
-    Listen(true);
+    Listen(Listening::On);
 }
 
 void UIMetronomeForm::OnZeltoDestroy()
 {
     GameEntry::RemoveUpdateComponent(this);
-    Listen(false);
+    Listen(Listening::Off);
     UIFormBase::OnZeltoDestroy();
 }
 
-void UIMetronomeForm::Listen(bool on)
+void UIMetronomeForm::Listen(Listening listening)
 {
+    const bool on = listening == Listening::On;
     if (on == mListening || !Svc().Event || !Svc().Event->BluetoothEvent) return;
-    auto& events = *Svc().Event->BluetoothEvent;
-    if (CommonEvent* common = Svc().Event->CommonEvent) {
-        if (on)
-            common->AddEventListener(GameEventId::GameMidiEventNoteOn, this, &UIMetronomeForm::OnNoteOn);
-        else
-            common->RemoveEventListener(GameEventId::GameMidiEventNoteOn, this, &UIMetronomeForm::OnNoteOn);
-    }
-    if (on) {
-        events.AddEventListener(kMetronomeFrame, this, &UIMetronomeForm::OnMetronomeFrame);
-        events.AddEventListener(kSettingFrame, this, &UIMetronomeForm::OnSettingFrame);
-        events.AddEventListener(kControlFrame, this, &UIMetronomeForm::OnControlFrame);
-        events.AddEventListener(kSettingsWrittenKey, this, &UIMetronomeForm::OnSettingsWritten);
-        events.AddEventListener(kLinkLostKey, this, &UIMetronomeForm::OnLinkLost);
-    } else {
-        events.RemoveEventListener(kMetronomeFrame, this, &UIMetronomeForm::OnMetronomeFrame);
-        events.RemoveEventListener(kSettingFrame, this, &UIMetronomeForm::OnSettingFrame);
-        events.RemoveEventListener(kControlFrame, this, &UIMetronomeForm::OnControlFrame);
-        events.RemoveEventListener(kSettingsWrittenKey, this, &UIMetronomeForm::OnSettingsWritten);
-        events.RemoveEventListener(kLinkLostKey, this, &UIMetronomeForm::OnLinkLost);
-    }
+    static constexpr BluetoothEvent::Listener<UIMetronomeForm> kPadListeners[] = {
+        {kMetronomeFrame, &UIMetronomeForm::OnMetronomeFrame},
+        {kSettingFrame, &UIMetronomeForm::OnSettingFrame},
+        {kControlFrame, &UIMetronomeForm::OnControlFrame},
+        {kSettingsWrittenKey, &UIMetronomeForm::OnSettingsWritten},
+        {kLinkLostKey, &UIMetronomeForm::OnLinkLost},
+    };
+    static constexpr CommonEvent::Listener<UIMetronomeForm> kKitListeners[] = {
+        {GameEventId::GameMidiEventNoteOn, &UIMetronomeForm::OnNoteOn},
+    };
+    if (CommonEvent* common = Svc().Event->CommonEvent) common->Listen(listening, this, kKitListeners);
+    Svc().Event->BluetoothEvent->Listen(listening, this, kPadListeners);
     mListening = on;
 }
 

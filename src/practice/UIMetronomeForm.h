@@ -5,6 +5,7 @@
 #include "engine/Ref.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "framework/EventDispatcher.h"
 #include "framework/BaseParams.h"
 #include "framework/EventUserData.h"
 #include "framework/IUpdateComponent.h"
@@ -91,7 +92,7 @@ private:
     void BuildSpeed();
     bool Building() const;
     void ShowBuilder();
-    void Listen(bool on);
+    void Listen(Listening listening);
     // The totals on show and the accuracy, into an upload.
     template<class Proto>
     void FillTotals(Proto& proto) const

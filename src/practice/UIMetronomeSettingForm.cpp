@@ -79,21 +79,19 @@ void UIMetronomeSettingForm::OnZeltoDestroy()
     if (TgSpeedBuilder)
         TgSpeedBuilder->OnValueChanged.Remove(Handler<void(bool)>(this, &UIMetronomeSettingForm::OnBuilderSwitch));
     GameEntry::RemoveUpdateComponent(this);
-    Listen(false);
+    Listen(Listening::Off);
     UIFormBase::OnZeltoDestroy();
 }
 
-void UIMetronomeSettingForm::Listen(bool on)
+void UIMetronomeSettingForm::Listen(Listening listening)
 {
+    const bool on = listening == Listening::On;
     if (on == mListening || !Svc().Event || !Svc().Event->BluetoothEvent) return;
-    auto& events = *Svc().Event->BluetoothEvent;
-    if (on) {
-        events.AddEventListener(kSettingFrame, this, &UIMetronomeSettingForm::OnSettingFrame);
-        events.AddEventListener(kControlFrame, this, &UIMetronomeSettingForm::OnControlFrame);
-    } else {
-        events.RemoveEventListener(kSettingFrame, this, &UIMetronomeSettingForm::OnSettingFrame);
-        events.RemoveEventListener(kControlFrame, this, &UIMetronomeSettingForm::OnControlFrame);
-    }
+    static constexpr BluetoothEvent::Listener<UIMetronomeSettingForm> kListeners[] = {
+        {kSettingFrame, &UIMetronomeSettingForm::OnSettingFrame},
+        {kControlFrame, &UIMetronomeSettingForm::OnControlFrame},
+    };
+    Svc().Event->BluetoothEvent->Listen(listening, this, kListeners);
     mListening = on;
 }
 
@@ -124,12 +122,12 @@ void UIMetronomeSettingForm::OnOpen(BaseParams* userData)
     ShowCache();
     ShowBuilder();
     M::SetActive(GoDisconnected.Get(), !practice::PadConnected());
-    Listen(true);
+    Listen(Listening::On);
 }
 
 void UIMetronomeSettingForm::OnClose()
 {
-    Listen(false);
+    Listen(Listening::Off);
     UIFormBase::OnClose();
 }
 

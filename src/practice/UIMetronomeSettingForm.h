@@ -6,6 +6,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "framework/EventDispatcher.h"
 #include "framework/IUpdateComponent.h"
 #include "platform/ble/BleEnums.h"
 #include "session/SpeedBuilder.h"
@@ -63,7 +64,7 @@ private:
     void ShowCache();
     void OnSettingFrame(const std::vector<uint8_t>* frame);
     void OnControlFrame(const std::vector<uint8_t>* frame);
-    void Listen(bool on);
+    void Listen(Listening listening);
 
     bool mListening = false;
 };

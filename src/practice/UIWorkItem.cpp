@@ -23,19 +23,20 @@ void UIWorkItem::Init(const WorkItem& work, BaseAction<WorkItem> onClick)
     M::SetText(TxtBeats.Get(), practice::MeterName(work.WorkBeats));
     M::SetText(TxtBpm.Get(), std::to_string(work.WorkBpm));
     M::SetActive(GoComplete.Get(), work.WorkPass);
-    Listen(true);
+    Listen(Listening::On);
     practice::ShowRhythmPicture(ImgRhythm, work.WorkRhythm);
     auto* user = CurrentUser();
     if (user && user->AccountEntity.ImgPet) practice::ShowUrlPicture(ImgBg, *user->AccountEntity.ImgPet);
 }
 
-void UIWorkItem::Listen(bool on)
+void UIWorkItem::Listen(Listening listening)
 {
+    const bool on = listening == Listening::On;
     if (on == mListening || !Svc().Event || !Svc().Event->CommonEvent) return;
-    if (on)
-        Svc().Event->CommonEvent->AddEventListener(UIEventId::GameWorkComplete, this, &UIWorkItem::OnWorkComplete);
-    else
-        Svc().Event->CommonEvent->RemoveEventListener(UIEventId::GameWorkComplete, this, &UIWorkItem::OnWorkComplete);
+    static constexpr CommonEvent::Listener<UIWorkItem> kListeners[] = {
+        {UIEventId::GameWorkComplete, &UIWorkItem::OnWorkComplete},
+    };
+    Svc().Event->CommonEvent->Listen(listening, this, kListeners);
     mListening = on;
 }
 
@@ -56,13 +57,13 @@ void UIWorkItem::OnBtnClick()
 void UIWorkItem::OnDespawn()
 {
     UIItemBase::OnDespawn();
-    Listen(false);
+    Listen(Listening::Off);
     callBack = nullptr;
 }
 
 void UIWorkItem::OnZeltoDestroy()
 {
-    Listen(false);
+    Listen(Listening::Off);
     callBack = nullptr;
     UIItemBase::OnZeltoDestroy();
 }

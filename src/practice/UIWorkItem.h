@@ -5,6 +5,7 @@
 #include "engine/Ref.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "framework/EventDispatcher.h"
 #include "framework/BaseAction.h"
 #include "framework/EventUserData.h"
 #include "network/replies/ReplyRecords.h"
@@ -34,7 +35,7 @@ protected:
 
 private:
     void OnWorkComplete(const EventUserData& data);
-    void Listen(bool on);
+    void Listen(Listening listening);
     bool mListening = false;
 };
 

@@ -135,6 +135,27 @@ TEST(CommonEventTest, TwiceAddedIsCalledTwiceAndOneRemovalLeavesOne)
     EXPECT_EQ(events.ListenerCount(7), 1u);
 }
 
+TEST(CommonEventTest, ATableOfListenersIsAddedAndRemovedTogether)
+{
+    struct Two {
+        int First = 0, Second = 0;
+        void OnFirst(const EventUserData&) { ++First; }
+        void OnSecond(const EventUserData&) { ++Second; }
+    } two;
+    static constexpr CommonEvent::Listener<Two> kTable[] = {
+        {3, &Two::OnFirst}, {4, &Two::OnSecond}, {4, &Two::OnFirst}};
+    CommonEvent events;
+    events.Listen(Listening::On, &two, kTable);
+    events.Dispatch(3);
+    events.Dispatch(4);
+    EXPECT_EQ(two.First, 2);
+    EXPECT_EQ(two.Second, 1);
+    events.Listen(Listening::Off, &two, kTable);
+    EXPECT_EQ(events.KeyCount(), 0u);
+    events.Dispatch(4);
+    EXPECT_EQ(two.Second, 1);
+}
+
 TEST(CommonEventTest, RemovingTheLastHandlerDropsTheKeyAndALaterAddMakesANewList)
 {
     std::vector<std::string> log;
