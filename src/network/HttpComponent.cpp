@@ -51,14 +51,14 @@ void HttpComponent::ShutDown()
     mHttpManager.reset();
 }
 
-void HttpComponent::SendData(const std::string& url, HttpSendDataCallBack callBack, bool isShowLoading, bool isPost,
-                             bool isGetData, PoolLease<FieldDictionary> dict)
+void HttpComponent::SendData(const std::string& url, HttpSendDataCallBack callBack, NetLoading loading,
+                             HttpMethod method, ReplyKind reply, PoolLease<FieldDictionary> dict)
 {
     if (!mHttpManager) {
         GameEntry::LogError("HttpComponent.SendData before the component woke: " + url);
         return;
     }
-    mHttpManager->SendData(url, std::move(callBack), isShowLoading, isPost, isGetData, std::move(dict));
+    mHttpManager->SendData(url, std::move(callBack), loading, method, reply, std::move(dict));
 }
 
 void HttpComponent::SendProto(const WebProto& webProto, HttpSendDataCallBack callback)

@@ -5,6 +5,7 @@
 #include "framework/ZeltoBaseComponent.h"
 #include "network/FieldDictionary.h"
 #include "network/HttpCallBackArgs.h"
+#include "network/HttpSendMode.h"
 #include "platform/http/HttpClient.h"
 
 #include <cstdint>
@@ -38,17 +39,18 @@ public:
 
     const std::string& RealWebAccount() const { return IsTest ? TestWebAccountUrl : WebAccountUrl; }
 
-    void SendData(const std::string& url, HttpSendDataCallBack callBack, bool isShowLoading, bool isPost,
-                  bool isGetData, PoolLease<FieldDictionary> dict);
-    void SendData(const std::string& url, HttpSendDataCallBack callBack, bool isPost, bool isGetData,
+    void SendData(const std::string& url, HttpSendDataCallBack callBack, NetLoading loading, HttpMethod method,
+                  ReplyKind reply, PoolLease<FieldDictionary> dict);
+    // The blocking form most requests use: the network-loading form shows.
+    void SendData(const std::string& url, HttpSendDataCallBack callBack, HttpMethod method, ReplyKind reply,
                   PoolLease<FieldDictionary> dict)
     {
-        SendData(url, std::move(callBack), true, isPost, isGetData, std::move(dict));
+        SendData(url, std::move(callBack), NetLoading::Shown, method, reply, std::move(dict));
     }
-    void SendDataNoneBlocking(const std::string& url, HttpSendDataCallBack callBack, bool isPost, bool isGetData,
+    void SendDataNoneBlocking(const std::string& url, HttpSendDataCallBack callBack, HttpMethod method, ReplyKind reply,
                               PoolLease<FieldDictionary> dict)
     {
-        SendData(url, std::move(callBack), false, isPost, isGetData, std::move(dict));
+        SendData(url, std::move(callBack), NetLoading::Hidden, method, reply, std::move(dict));
     }
     void SendProto(const WebProto& webProto, HttpSendDataCallBack callback);
 

@@ -8,15 +8,15 @@ namespace rp {
 // one in flight died with the client.
 HttpManager::~HttpManager() = default;
 
-void HttpManager::SendData(const std::string& url, HttpSendDataCallBack callBack, bool isShowLoading, bool isPost,
-                           bool isGetData, PoolLease<FieldDictionary> dict)
+void HttpManager::SendData(const std::string& url, HttpSendDataCallBack callBack, NetLoading loading, HttpMethod method,
+                           ReplyKind reply, PoolLease<FieldDictionary> dict)
 {
     auto routine = PoolLease<HttpRoutine>::Take();
     routine->mOwner = mOwner;
     routine->mUrl = url;
-    routine->IsShowLoading = isShowLoading;
-    routine->mIsPost = isPost;
-    routine->mIsGetData = isGetData;
+    routine->IsShowLoading = loading == NetLoading::Shown;
+    routine->mIsPost = method == HttpMethod::Post;
+    routine->mIsGetData = reply == ReplyKind::Data;
     routine->mDict = std::move(dict);
     // The in-flight marker is cleared before the handler runs, so a handler that queues a request
     // never waits behind the request that called it; the routine keeps itself until it is done.

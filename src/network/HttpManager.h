@@ -3,6 +3,7 @@
 #include "framework/ManagerBase.h"
 #include "network/HttpCallBackArgs.h"
 #include "network/HttpRoutine.h"
+#include "network/HttpSendMode.h"
 
 #include "framework/PoolLease.h"
 
@@ -16,8 +17,8 @@ public:
     explicit HttpManager(HttpComponent* owner) : mOwner(owner) {}
     ~HttpManager() override;
 
-    void SendData(const std::string& url, HttpSendDataCallBack callBack, bool isShowLoading, bool isPost,
-                  bool isGetData, PoolLease<FieldDictionary> dict);
+    void SendData(const std::string& url, HttpSendDataCallBack callBack, NetLoading loading, HttpMethod method,
+                  ReplyKind reply, PoolLease<FieldDictionary> dict);
     void OnUpdate();
 
     size_t QueuedCount() const { return mHttpRoutineList.size(); }

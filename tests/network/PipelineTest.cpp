@@ -85,9 +85,11 @@ TEST_F(PipelineTest, OneRequestAtATimeAndAtMostOneStartedAFrame)
     FakeHttpClient* fake = UseFake();
     std::vector<std::string> handled;
     mHttp->SendDataNoneBlocking(
-        mServer.Base() + "/a", [&](HttpCallBackArgs&) { handled.push_back("a"); }, false, false, nullptr);
+        mServer.Base() + "/a", [&](HttpCallBackArgs&) { handled.push_back("a"); }, HttpMethod::Get, ReplyKind::Record,
+        nullptr);
     mHttp->SendDataNoneBlocking(
-        mServer.Base() + "/b", [&](HttpCallBackArgs&) { handled.push_back("b"); }, false, false, nullptr);
+        mServer.Base() + "/b", [&](HttpCallBackArgs&) { handled.push_back("b"); }, HttpMethod::Get, ReplyKind::Record,
+        nullptr);
     EXPECT_EQ(fake->Sent.size(), 0u) << "queueing sends nothing";
 
     Frame(); // a starts
@@ -110,9 +112,10 @@ TEST_F(PipelineTest, AHandlerThatQueuesARequestDoesNotWaitBehindItself)
         mServer.Base() + "/first",
         [&](HttpCallBackArgs&) {
             mHttp->SendDataNoneBlocking(
-                mServer.Base() + "/second", [&](HttpCallBackArgs&) { second = true; }, false, false, nullptr);
+                mServer.Base() + "/second", [&](HttpCallBackArgs&) { second = true; }, HttpMethod::Get,
+                ReplyKind::Record, nullptr);
         },
-        false, false, nullptr);
+        HttpMethod::Get, ReplyKind::Record, nullptr);
     Frame();
     Frame();
     EXPECT_EQ(mHttp->Manager()->CurrentRoutine(), nullptr);
@@ -127,10 +130,10 @@ TEST_F(PipelineTest, AFailingHandlerStopsNeitherTheQueueNorClosesTheFormLate)
     UseFake();
     bool next = false;
     mHttp->SendData(
-        mServer.Base() + "/boom", [](HttpCallBackArgs&) { throw std::runtime_error("bad reply"); }, false, false,
-        nullptr);
+        mServer.Base() + "/boom", [](HttpCallBackArgs&) { throw std::runtime_error("bad reply"); }, HttpMethod::Get,
+        ReplyKind::Record, nullptr);
     mHttp->SendData(
-        mServer.Base() + "/next", [&](HttpCallBackArgs&) { next = true; }, false, false, nullptr);
+        mServer.Base() + "/next", [&](HttpCallBackArgs&) { next = true; }, HttpMethod::Get, ReplyKind::Record, nullptr);
     Log::Capture capture;
     for (int i = 0; i < 6; ++i) Frame();
     EXPECT_TRUE(next);
@@ -152,7 +155,7 @@ TEST_F(PipelineTest, ErrorStatusGivesTheClientsTextNotTheBody)
             seen = a;
             called = true;
         },
-        false, false, nullptr);
+        HttpMethod::Get, ReplyKind::Record, nullptr);
     ASSERT_TRUE(StepUntil([&] { return called; }));
     EXPECT_TRUE(seen.HasError);
     EXPECT_NE(seen.Value.find("404"), std::string::npos) << seen.Value;
@@ -172,7 +175,7 @@ TEST_F(PipelineTest, RefusedConnectionIsATransportError)
             seen = a;
             called = true;
         },
-        true, false, mHttp->TakeDictionary());
+        HttpMethod::Post, ReplyKind::Record, mHttp->TakeDictionary());
     ASSERT_TRUE(StepUntil([&] { return called; }));
     EXPECT_TRUE(seen.HasError);
     EXPECT_FALSE(seen.Value.empty());
@@ -196,7 +199,7 @@ TEST_F(PipelineTest, AStalledServerEndsWithATransportError)
             seen = a;
             called = true;
         },
-        false, false, nullptr);
+        HttpMethod::Get, ReplyKind::Record, nullptr);
     ASSERT_TRUE(StepUntil([&] { return called; }));
     EXPECT_TRUE(seen.HasError);
 }
@@ -241,7 +244,7 @@ TEST_F(PipelineTest, AReplyPastTheCapIsATransportErrorAndIsNotKept)
                 seen = a;
                 called = true;
             },
-            true, false, mHttp->TakeDictionary());
+            HttpMethod::Post, ReplyKind::Record, mHttp->TakeDictionary());
         ASSERT_TRUE(StepUntil([&] { return called; })) << c.name;
         EXPECT_TRUE(seen.HasError) << c.name;
         EXPECT_NE(seen.Value.find("larger than 65536 bytes"), std::string::npos) << c.name << ": " << seen.Value;
@@ -267,7 +270,7 @@ TEST_F(PipelineTest, TheLogKeepsOnlyAShortPrintableHeadOfABody)
             seen = a;
             called = true;
         },
-        true, false, mHttp->TakeDictionary());
+        HttpMethod::Post, ReplyKind::Record, mHttp->TakeDictionary());
     ASSERT_TRUE(StepUntil([&] { return called; }));
     EXPECT_EQ(seen.Data.size(), body.size()) << "the handler gets the whole body";
     size_t logged = 0;
@@ -298,7 +301,7 @@ TEST_F(PipelineTest, ADrippingServerEndsAtTheRequestTimeOut)
             seen = a;
             called = true;
         },
-        false, false, nullptr);
+        HttpMethod::Get, ReplyKind::Record, nullptr);
     const bool ended = StepUntil([&] { return called; });
     *stop = true;
     ASSERT_TRUE(ended);
@@ -337,7 +340,7 @@ TEST_F(PipelineTest, PasswordsNeverReachTheLog)
 TEST_F(PipelineTest, GetsCarryNoCommonFields)
 {
     FakeHttpClient* fake = UseFake();
-    mHttp->SendDataNoneBlocking(mServer.Base() + "/g?userId=1", nullptr, false, false, nullptr);
+    mHttp->SendDataNoneBlocking(mServer.Base() + "/g?userId=1", nullptr, HttpMethod::Get, ReplyKind::Record, nullptr);
     Frame();
     ASSERT_EQ(fake->Sent.size(), 1u);
     EXPECT_EQ(fake->Sent[0].Verb, HttpRequest::Method::Get);
@@ -351,9 +354,9 @@ TEST_F(PipelineTest, ShutDownDropsQueuedRequestsWithoutCallingThem)
     UseFake();
     bool called = false;
     mHttp->SendDataNoneBlocking(
-        mServer.Base() + "/a", [&](HttpCallBackArgs&) { called = true; }, false, false, nullptr);
+        mServer.Base() + "/a", [&](HttpCallBackArgs&) { called = true; }, HttpMethod::Get, ReplyKind::Record, nullptr);
     mHttp->SendDataNoneBlocking(
-        mServer.Base() + "/b", [&](HttpCallBackArgs&) { called = true; }, false, false, nullptr);
+        mServer.Base() + "/b", [&](HttpCallBackArgs&) { called = true; }, HttpMethod::Get, ReplyKind::Record, nullptr);
     Frame();
     mHttp->RunShutDown();
     Frame();
@@ -366,9 +369,11 @@ TEST_F(PipelineTest, ShutDownGivesBackEveryRoutineAndDictionaryOnceAndReadyForRe
     ClassObjectPool& pool = GameEntry::Pool->ClassObjectPool();
     bool called = false;
     mHttp->SendDataNoneBlocking(
-        mServer.Base() + "/a", [&](HttpCallBackArgs&) { called = true; }, true, false, mHttp->TakeDictionary());
+        mServer.Base() + "/a", [&](HttpCallBackArgs&) { called = true; }, HttpMethod::Post, ReplyKind::Record,
+        mHttp->TakeDictionary());
     mHttp->SendDataNoneBlocking(
-        mServer.Base() + "/b", [&](HttpCallBackArgs&) { called = true; }, true, false, mHttp->TakeDictionary());
+        mServer.Base() + "/b", [&](HttpCallBackArgs&) { called = true; }, HttpMethod::Post, ReplyKind::Record,
+        mHttp->TakeDictionary());
     Frame(); // /a is in flight (its dictionary is back), /b waits with its dictionary
     ASSERT_TRUE(mHttp->Manager()->CurrentRoutine() && mHttp->Manager()->CurrentRoutine()->IsBusy());
     const size_t routines = pool.IdleCount<HttpRoutine>();

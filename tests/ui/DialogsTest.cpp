@@ -344,8 +344,8 @@ TEST_F(NetLoading, TheWaitFormCoversARequestFromBeforeItIsSentUntilItsHandlerRan
     std::vector<bool> openInHandler;
     GameEntry::Http->SendData(
         "http://127.0.0.1:9/api_v2/x",
-        [&](HttpCallBackArgs&) { openInHandler.push_back(UI().Manager().IsOpen(UIFormId::UINetLoading)); }, true, false,
-        false, nullptr);
+        [&](HttpCallBackArgs&) { openInHandler.push_back(UI().Manager().IsOpen(UIFormId::UINetLoading)); },
+        rp::NetLoading::Shown, HttpMethod::Get, ReplyKind::Record, nullptr);
     // The request waits for the form's template.
     bool sentBeforeOpen = false;
     for (int i = 0; i < 120 && fake->Sent.empty(); ++i) {
@@ -362,8 +362,8 @@ TEST_F(NetLoading, TheWaitFormCoversARequestFromBeforeItIsSentUntilItsHandlerRan
     // A second request reuses the cached form.
     GameEntry::Http->SendData(
         "http://127.0.0.1:9/api_v2/y",
-        [&](HttpCallBackArgs&) { openInHandler.push_back(UI().Manager().IsOpen(UIFormId::UINetLoading)); }, true, false,
-        false, nullptr);
+        [&](HttpCallBackArgs&) { openInHandler.push_back(UI().Manager().IsOpen(UIFormId::UINetLoading)); },
+        rp::NetLoading::Shown, HttpMethod::Get, ReplyKind::Record, nullptr);
     ASSERT_TRUE(mHost->RunUntil([&] { return openInHandler.size() == 2; }, 2.f));
     EXPECT_EQ(openInHandler, (std::vector<bool>{true, true}));
     EXPECT_FALSE(UI().Manager().IsOpen(UIFormId::UINetLoading));
@@ -374,7 +374,8 @@ TEST_F(NetLoading, ARequestWithoutTheWaitFormNeverOpensIt)
     Install();
     bool done = false;
     GameEntry::Http->SendDataNoneBlocking(
-        "http://127.0.0.1:9/api_v2/x", [&](HttpCallBackArgs&) { done = true; }, false, false, nullptr);
+        "http://127.0.0.1:9/api_v2/x", [&](HttpCallBackArgs&) { done = true; }, HttpMethod::Get, ReplyKind::Record,
+        nullptr);
     ASSERT_TRUE(mHost->RunUntil([&] { return done; }, 2.f));
     EXPECT_EQ(mOpenAtReply, std::vector<bool>{false});
     EXPECT_EQ(UI().Manager().GetCachedForm(UIFormId::UINetLoading), nullptr);
@@ -386,7 +387,8 @@ TEST_F(NetLoading, ARequestStillGoesOutWhenTheWaitFormCannotBeShown)
     Install();
     bool done = false;
     GameEntry::Http->SendData(
-        "http://127.0.0.1:9/api_v2/x", [&](HttpCallBackArgs&) { done = true; }, true, false, false, nullptr);
+        "http://127.0.0.1:9/api_v2/x", [&](HttpCallBackArgs&) { done = true; }, rp::NetLoading::Shown, HttpMethod::Get,
+        ReplyKind::Record, nullptr);
     EXPECT_TRUE(mHost->RunUntil([&] { return done; }, 2.f));
 }
 

@@ -11,7 +11,7 @@
 
 namespace rp {
 
-struct InitProto : PostProto<InitProto, RetInitProto, "/api_v2/init", false> {
+struct InitProto : PostProto<InitProto, RetInitProto, "/api_v2/init", NetLoading::Hidden> {
     RP_FIELDS((int32_t, ChannelId), (int32_t, InnerVersion))
 };
 

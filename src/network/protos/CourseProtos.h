@@ -11,29 +11,30 @@
 
 namespace rp {
 
-struct CourseLevelProto
-    : GetProto<CourseLevelProto, RetCourseLevelProto, "/vq/game/course/level/list", "{0}?userId={1}", false> {
+struct CourseLevelProto : GetProto<CourseLevelProto, RetCourseLevelProto, "/vq/game/course/level/list",
+                                   "{0}?userId={1}", NetLoading::Hidden> {
     RP_FIELDS((int32_t, UserId))
 };
 
 struct CourseListProto : GetProto<CourseListProto, RetCourseListPackageProto, "/vq/game/course/list",
-                                  "{0}?UserId={1}&CourseLevelId={2}", false> {
+                                  "{0}?UserId={1}&CourseLevelId={2}", NetLoading::Hidden> {
     RP_FIELDS((int32_t, UserId), (int32_t, CourseLevelId))
 };
 
 struct MusicListProto : GetProto<MusicListProto, RetMusicListPackageProto, "/vq/game/course/music/list",
-                                 "{0}?UserId={1}&Type={2}&CourseId={3}&CourseLevelId={4}", false> {
+                                 "{0}?UserId={1}&Type={2}&CourseId={3}&CourseLevelId={4}", NetLoading::Hidden> {
     RP_FIELDS((int32_t, UserId), (int32_t, Type), (int32_t, CourseId), (int32_t, CourseLevelId))
     int32_t IsSuccess = 0;
     // Declared by the API but not sent: IsSuccess.
 };
 
-struct MusicRankProto
-    : GetProto<MusicRankProto, RetMusicRankProto, "/vq/game/course/music/rank", "{0}?musicId={1}&userId={2}", false> {
+struct MusicRankProto : GetProto<MusicRankProto, RetMusicRankProto, "/vq/game/course/music/rank",
+                                 "{0}?musicId={1}&userId={2}", NetLoading::Hidden> {
     RP_FIELDS((int32_t, MusicId), (int32_t, UserId))
 };
 
-struct MusicRecordingProto : PostProto<MusicRecordingProto, RetMusicRecordingProto, "/vq/game/addRecord", false> {
+struct MusicRecordingProto
+    : PostProto<MusicRecordingProto, RetMusicRecordingProto, "/vq/game/addRecord", NetLoading::Hidden> {
     // The timing fields are additions, sent only for a run with hits: a server that does not know
     // them ignores them.
     RP_FIELDS((int32_t, UserId), (int32_t, MusicId), (int32_t, CourseId), (int32_t, Fraction), (int32_t, PassRate),
@@ -56,7 +57,7 @@ struct GameRecordTotalProto
 };
 
 struct GameProgressProto
-    : GetProto<GameProgressProto, RetGameProgressProto, "/vq/game/myProgress", "{0}?userId={1}", false> {
+    : GetProto<GameProgressProto, RetGameProgressProto, "/vq/game/myProgress", "{0}?userId={1}", NetLoading::Hidden> {
     RP_FIELDS((int32_t, UserId))
 };
 
@@ -67,8 +68,8 @@ struct RankingUserProto
     // Declared by the API but not sent: Count.
 };
 
-struct MidiSettingGetProto
-    : GetProto<MidiSettingGetProto, RetMidiSettingGetProto, "/vq/game/midi/config", "{0}?userId={1}", false> {
+struct MidiSettingGetProto : GetProto<MidiSettingGetProto, RetMidiSettingGetProto, "/vq/game/midi/config",
+                                      "{0}?userId={1}", NetLoading::Hidden> {
     RP_FIELDS((int32_t, UserId))
 };
 

@@ -23,16 +23,17 @@ bool CanSend(HttpComponent* http, const char* api)
 
 } // namespace
 
-void QueuePost(HttpComponent* http, const char* api, bool showLoading,
+void QueuePost(HttpComponent* http, const char* api, NetLoading loading,
                std::vector<std::pair<const char*, FieldValue>> fields, HttpSendDataCallBack callback)
 {
     if (!CanSend(http, api)) return;
     auto dict = HttpComponent::TakeDictionary();
     for (auto& [name, value] : fields) dict->Set(name, std::move(value));
-    http->SendData(http->RealWebAccount() + api, std::move(callback), showLoading, true, false, std::move(dict));
+    http->SendData(http->RealWebAccount() + api, std::move(callback), loading, HttpMethod::Post, ReplyKind::Record,
+                   std::move(dict));
 }
 
-void QueueGet(HttpComponent* http, const char* api, const char* query, bool showLoading,
+void QueueGet(HttpComponent* http, const char* api, const char* query, NetLoading loading,
               const std::vector<FieldValue>& fields, HttpSendDataCallBack callback)
 {
     if (!CanSend(http, api)) return;
@@ -40,7 +41,7 @@ void QueueGet(HttpComponent* http, const char* api, const char* query, bool show
     std::vector<FormatArg> args{FormatArg(http->RealWebAccount() + api)};
     for (const FieldValue& field : fields) args.emplace_back(FieldText(field).value_or(""));
     const std::string url = FormatComposite(query, args);
-    http->SendData(url, std::move(callback), showLoading, false, false, nullptr);
+    http->SendData(url, std::move(callback), loading, HttpMethod::Get, ReplyKind::Record, nullptr);
 }
 
 } // namespace detail

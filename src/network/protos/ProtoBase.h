@@ -1,7 +1,7 @@
 #pragma once
 // The shape every web API request record shares. A record names, as arguments of its base, the
 // record its reply is read into, its path, a GET's query format and whether the loading form
-// shows (PostProto<Self, Reply, Api[, ShowLoading]>, GetProto<Self, Reply, Api, Query[, ShowLoading]>),
+// shows (PostProto<Self, Reply, Api[, NetLoading]>, GetProto<Self, Reply, Api, Query[, NetLoading]>),
 // and declares its wire fields once, in order, with RP_FIELDS
 // (engine/MemberList.h), which gives Fields(s, v) calling v("Mobile", s.Mobile) for each; a field
 // whose wire name differs from its member name writes Fields by hand.
@@ -10,6 +10,7 @@
 // that walk every call (ProtoCatalog.h) find the records themselves.
 
 #include "network/FieldDictionary.h"
+#include "network/HttpSendMode.h"
 #include "network/WebProto.h"
 #include "network/replies/ReplyReader.h"
 
@@ -46,10 +47,10 @@ inline FieldValue ToField(const std::optional<std::string>& v)
 }
 
 // Queues a POST of the fields (loading form as the record says).
-void QueuePost(HttpComponent* http, const char* api, bool showLoading,
+void QueuePost(HttpComponent* http, const char* api, NetLoading loading,
                std::vector<std::pair<const char*, FieldValue>> fields, HttpSendDataCallBack callback);
 // Queues a GET whose URL is `query` with {0} = base URL + api and {1}... = the fields in decimal.
-void QueueGet(HttpComponent* http, const char* api, const char* query, bool showLoading,
+void QueueGet(HttpComponent* http, const char* api, const char* query, NetLoading loading,
               const std::vector<FieldValue>& fields, HttpSendDataCallBack callback);
 } // namespace detail
 
@@ -68,12 +69,12 @@ struct ProtoText {
     char Text[N];
 };
 
-template<class Self, class R, ProtoText ApiPath, bool Loading = true>
+template<class Self, class R, ProtoText ApiPath, NetLoading Loading = NetLoading::Shown>
 class PostProto : public WebProto {
 public:
     using Reply = R;
     static constexpr const char* Api = ApiPath.Text;
-    static constexpr bool ShowLoading = Loading;
+    static constexpr NetLoading ShowLoading = Loading;
 
     const char* ApiName() const override { return Api; }
     void SendVia(HttpComponent* http, HttpSendDataCallBack callback) const override
@@ -85,13 +86,13 @@ public:
     }
 };
 
-template<class Self, class R, ProtoText ApiPath, ProtoText QueryFormat, bool Loading = true>
+template<class Self, class R, ProtoText ApiPath, ProtoText QueryFormat, NetLoading Loading = NetLoading::Shown>
 class GetProto : public WebProto {
 public:
     using Reply = R;
     static constexpr const char* Api = ApiPath.Text;
     static constexpr const char* Query = QueryFormat.Text;
-    static constexpr bool ShowLoading = Loading;
+    static constexpr NetLoading ShowLoading = Loading;
 
     const char* ApiName() const override { return Api; }
     void SendVia(HttpComponent* http, HttpSendDataCallBack callback) const override
