@@ -23,6 +23,8 @@ public:
     Object& operator=(const Object&) = delete;
 
     int32_t GetInstanceID() const { return mInstanceId; }
+    // The number that stands for the object in event payloads, the same for its whole life.
+    int32_t GetHashCode() const { return mInstanceId; }
     // True from the moment its destruction starts (OnDestroy callbacks) until it is freed.
     bool IsDestroyed() const { return mAlive->state != detail::AliveBlock::State::Alive; }
     // True after Destroy() was asked for and before the end-of-frame pass carries it out.

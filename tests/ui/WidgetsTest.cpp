@@ -11,6 +11,10 @@
 #include "framework/CommonEvent.h"
 #include "framework/EventComponent.h"
 #include "framework/SysEventId.h"
+#include "framework/VarInt.h"
+#include "framework/PoolComponent.h"
+#include "engine/Log.h"
+#include "framework/GameEntry.h"
 #include "ui/widgets/Decorations.h"
 #include "ui/widgets/MethodExtensionForScene.h"
 #include "ui/widgets/TabControl.h"
@@ -92,7 +96,7 @@ TEST_F(Widgets, SetAllToggleOffLeavesEveryToggleOffAndTheSettingAsItWas)
     EXPECT_FALSE(t.Group->AllowSwitchOff);
 }
 
-TEST_F(Widgets, AToggleThatNeedsTheEventIgnoresClicks)
+TEST_F(Widgets, AToggleThatNeedsTheEventIgnoresClicksAndFlipsOnItsHashCode)
 {
     Toggles t = MakeToggles(1, true);
     ZeltoToggle* toggle = t.All[0];
@@ -100,14 +104,62 @@ TEST_F(Widgets, AToggleThatNeedsTheEventIgnoresClicks)
     Frames(1);
     ClickToggle(toggle);
     EXPECT_FALSE(toggle->IsOn());
-    BaseParams other;
-    other.IntParam1 = toggle->GetNode()->GetInstanceID() + 1;
-    GameEntry::Event->CommonEvent->Dispatch(SysEventId::ToggleCallBack, &other);
+    CommonEvent& events = *GameEntry::Event->CommonEvent;
+    ASSERT_EQ(events.ListenerCount(SysEventId::ToggleCallBack), 1u);
+    auto& pool = GameEntry::Pool->ClassObjectPool();
+    const size_t idle = pool.IdleCount<VarInt>();
+    // The event's payload: a holder of the object's hash code with one reference for the one
+    // receiver, which releases it.
+    VarInt* other = VarInt::Alloc(toggle->GetNode()->GetHashCode() + 1);
+    events.Dispatch(SysEventId::ToggleCallBack, EventUserData(other));
     EXPECT_FALSE(toggle->IsOn());
-    BaseParams mine;
-    mine.IntParam1 = toggle->GetNode()->GetInstanceID();
-    GameEntry::Event->CommonEvent->Dispatch(SysEventId::ToggleCallBack, &mine);
+    EXPECT_EQ(pool.IdleCount<VarInt>(), idle + 1) << "released by its receiver";
+    VarInt* mine = VarInt::Alloc(toggle->GetNode()->GetHashCode());
+    events.Dispatch(SysEventId::ToggleCallBack, EventUserData(mine));
     EXPECT_TRUE(toggle->IsOn());
+    EXPECT_EQ(pool.IdleCount<VarInt>(), idle + 1);
+    // The instance id in a record, as it was once sent, is no longer the payload.
+    BaseParams record;
+    record.IntParam1 = toggle->GetNode()->GetInstanceID();
+    events.Dispatch(SysEventId::ToggleCallBack, &record);
+    EXPECT_TRUE(toggle->IsOn());
+}
+
+TEST_F(Widgets, TheToggleEventReachesEveryToggleAndItsHolderGoesBackOnce)
+{
+    Toggles t = MakeToggles(3, true);
+    Toggles others = MakeToggles(2, true);
+    for (ZeltoToggle* toggle : t.All) toggle->NeedCallBack = true;
+    Frames(1);
+    CommonEvent& events = *GameEntry::Event->CommonEvent;
+    ASSERT_EQ(events.ListenerCount(SysEventId::ToggleCallBack), 5u);
+    auto& pool = GameEntry::Pool->ClassObjectPool();
+    const size_t idle = pool.IdleCount<VarInt>();
+    Log::Capture log;
+    ASSERT_TRUE(ZeltoToggle::RaiseToggleEvent(events, t.All[1]->GetNode()->GetHashCode()));
+    EXPECT_FALSE(t.All[0]->IsOn());
+    EXPECT_TRUE(t.All[1]->IsOn());
+    EXPECT_FALSE(t.All[2]->IsOn());
+    for (ZeltoToggle* toggle : others.All) EXPECT_FALSE(toggle->IsOn());
+    EXPECT_EQ(pool.IdleCount<VarInt>(), idle + 1);
+    // A receiver that leaves before its turn keeps no reference: a listener before two later
+    // toggles releases its own and switches the second one off.
+    Node* leaving = nullptr;
+    const CommonEvent::HandlerType before(HandlerToken(this), [&](const EventUserData& data) {
+        if (data.Holder()) data.Holder()->Release();
+        if (leaving) leaving->SetActive(false);
+    });
+    events.AddEventListener(SysEventId::ToggleCallBack, before);
+    Toggles later = MakeToggles(2, true);
+    leaving = later.All[1]->GetNode();
+    Frames(1);
+    ASSERT_EQ(events.ListenerCount(SysEventId::ToggleCallBack), 8u);
+    ASSERT_TRUE(ZeltoToggle::RaiseToggleEvent(events, later.All[0]->GetNode()->GetHashCode()));
+    EXPECT_TRUE(later.All[0]->IsOn());
+    EXPECT_EQ(events.ListenerCount(SysEventId::ToggleCallBack), 7u);
+    EXPECT_EQ(pool.IdleCount<VarInt>(), idle + 1);
+    events.RemoveEventListener(SysEventId::ToggleCallBack, before);
+    EXPECT_FALSE(log.Contains("no reference left"));
 }
 
 TEST_F(Widgets, AToggleThatCannotChangeStays)

@@ -6,6 +6,7 @@
 #include "framework/EventComponent.h"
 #include "framework/GameEntry.h"
 #include "framework/SysEventId.h"
+#include "framework/VarInt.h"
 #include "ui/widgets/ZeltoToggleGroup.h"
 
 #include <algorithm>
@@ -53,8 +54,29 @@ void ZeltoToggle::OnPointerClick(PointerEventData&)
 
 void ZeltoToggle::OnToggleEvent(const EventUserData& data)
 {
-    const BaseParams* p = data.Params();
-    if (p && GetNode() && p->IntParam1 == GetNode()->GetInstanceID()) Set(!isOn);
+    VariableBase* holder = data.Holder();
+    if (!holder) return;
+    const auto* code = dynamic_cast<const VarInt*>(holder);
+    const bool mine = code && GetNode() && code->Value == GetNode()->GetHashCode();
+    holder->Release();
+    if (mine) Set(!isOn);
+}
+
+bool ZeltoToggle::RaiseToggleEvent(CommonEvent& events, int32_t hashCode)
+{
+    const size_t receivers = events.ListenerCount(SysEventId::ToggleCallBack);
+    if (receivers >= 255) {
+        GameEntry::LogError("ToggleCallBack: more receivers than a holder counts");
+        return false;
+    }
+    VarInt* holder = VarInt::Alloc(hashCode);
+    if (!holder) return false;
+    for (size_t i = 0; i < receivers; ++i) holder->Retain();
+    events.Dispatch(SysEventId::ToggleCallBack, EventUserData(holder));
+    // What a receiver removed before its turn left, then the sender's own reference.
+    while (holder->ReferenceCount() > 1) holder->Release();
+    holder->Release();
+    return true;
 }
 
 void ZeltoToggle::OnEnable()

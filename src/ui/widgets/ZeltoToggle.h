@@ -9,6 +9,7 @@
 
 namespace rp {
 
+class CommonEvent;
 class ZeltoToggleGroup;
 
 // An on/off switch with an optional exclusive group. With NeedCallBack clicks are ignored and
@@ -29,8 +30,12 @@ public:
     void SetToggleGroup(ZeltoToggleGroup* newGroup, bool setMemberValue);
 
     void OnPointerClick(PointerEventData& e) override;
-    // The toggle event: IntParam1 of the record carries the instance id of a toggle's object.
+    // The toggle event: its payload is a VarInt holding the hash code of a toggle's object; every
+    // receiver releases the holder once.
     void OnToggleEvent(const EventUserData& data);
+    // Sends the toggle event for the object of that hash code. The holder carries one reference
+    // per receiver and the sender's own, so it goes back to the pool once, after the dispatch.
+    static bool RaiseToggleEvent(CommonEvent& events, int32_t hashCode);
 
     void OnEnable() override;
     void OnDisable() override;
