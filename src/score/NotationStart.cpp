@@ -1,6 +1,7 @@
 #include "score/NotationStart.h"
 
 #include "framework/GameEntry.h"
+#include "platform/storage/AtomicFile.h"
 #include "score/FileUtil.h"
 #include "score/Json2Notation.h"
 #include "score/NotationPlayer.h"
@@ -32,6 +33,20 @@ std::optional<std::string> ReadText(const std::filesystem::path& file)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// The plain text of an encrypted score file; none (logged) when it cannot be read or decrypted.
+std::optional<std::string> ReadDecrypted(const std::filesystem::path& file)
+{
+    const auto text = ReadText(file);
+    if (!text) return std::nullopt;
+    bool ok = false;
+    std::string plain = FileUtil::Decrypt(*text, ok);
+    if (!ok) {
+        GameEntry::LogError(kDecryptFailed);
+        return std::nullopt;
+    }
+    return plain;
+}
+
 } // namespace
 
 bool NotationStart::Show(const std::string& json)
@@ -52,29 +67,11 @@ bool NotationStart::OnJsonChosen(const std::filesystem::path& file)
 
 bool NotationStart::OnDecodeChosen(const std::filesystem::path& file)
 {
-    auto text = ReadText(file);
-    if (!text) return false;
-    bool ok = false;
-    const std::string plain = FileUtil::Decrypt(*text, ok);
-    if (!ok) {
-        GameEntry::LogError(kDecryptFailed);
-        return false;
-    }
+    const auto plain = ReadDecrypted(file);
+    if (!plain) return false;
     const auto out = FileUtil::DecodedPath(file);
-    const auto tmp = std::filesystem::path(out.string() + ".tmp");
-    {
-        std::ofstream stream(tmp, std::ios::binary | std::ios::trunc);
-        stream.write(plain.data(), std::streamsize(plain.size()));
-        if (!stream) {
-            GameEntry::LogError("[NotationStart] cannot write " + tmp.string());
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, out, ec);
-    if (ec) {
-        std::filesystem::remove(tmp, ec);
-        GameEntry::LogError("[NotationStart] cannot write " + out.string());
+    if (auto written = AtomicFile::Write(out, *plain); !written) {
+        GameEntry::LogError("[NotationStart] cannot write " + out.string() + ": " + written.error());
         return false;
     }
     GameEntry::Log(LogCategory::NORMAL, "解码后的文件:" + out.string());
@@ -83,15 +80,8 @@ bool NotationStart::OnDecodeChosen(const std::filesystem::path& file)
 
 bool NotationStart::OnLoadDecodeChosen(const std::filesystem::path& file)
 {
-    auto text = ReadText(file);
-    if (!text) return false;
-    bool ok = false;
-    const std::string plain = FileUtil::Decrypt(*text, ok);
-    if (!ok) {
-        GameEntry::LogError(kDecryptFailed);
-        return false;
-    }
-    return Show(plain);
+    const auto plain = ReadDecrypted(file);
+    return plain && Show(*plain);
 }
 
 bool NotationStart::OnMusicChosen(const std::filesystem::path& file)

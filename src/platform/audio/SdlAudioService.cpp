@@ -95,17 +95,11 @@ public:
         mCore->ReleaseChannel(mChannel);
     }
 
-    void SetClip(std::shared_ptr<AudioClip> clip) override
+    bool OwnsClip(const AudioClip& clip) const override
     {
-        Stop();
-        auto* sdl = dynamic_cast<SdlClip*>(clip.get());
-        if (clip && (!sdl || sdl->Core != mCore)) {
-            Log::Error("audio: clip " + clip->Name() + " belongs to another audio service");
-            clip.reset();
-        }
-        mClip = std::move(clip);
+        const auto* sdl = dynamic_cast<const SdlClip*>(&clip);
+        return sdl && sdl->Core == mCore;
     }
-    const std::shared_ptr<AudioClip>& Clip() const override { return mClip; }
 
     void Play() override
     {
@@ -257,7 +251,6 @@ private:
     std::shared_ptr<SdlMixerCore> mCore;
     int mChannel;
     mutable MusicClock mClock;
-    std::shared_ptr<AudioClip> mClip;
     bool mStarted = false;
     bool mPaused = false;
     // Playing through the stretcher, from this many clip seconds at this speed.

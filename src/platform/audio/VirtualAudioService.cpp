@@ -24,17 +24,11 @@ class VirtualSource : public AudioSourceBase {
 public:
     explicit VirtualSource(std::shared_ptr<const VirtualAudioService::State> service) : mService(std::move(service)) {}
 
-    void SetClip(std::shared_ptr<AudioClip> clip) override
+    bool OwnsClip(const AudioClip& clip) const override
     {
-        Stop();
-        if (clip &&
-            (!dynamic_cast<VirtualClip*>(clip.get()) || static_cast<VirtualClip*>(clip.get())->Owner != mService)) {
-            Log::Error("audio: clip " + clip->Name() + " belongs to another audio service");
-            clip.reset();
-        }
-        mClip = std::move(clip);
+        const auto* virtualClip = dynamic_cast<const VirtualClip*>(&clip);
+        return virtualClip && virtualClip->Owner == mService;
     }
-    const std::shared_ptr<AudioClip>& Clip() const override { return mClip; }
 
     void Play() override
     {
@@ -112,7 +106,6 @@ private:
     bool Ended(double now) const { return !mClip || (!mLoop && Raw(now) >= mClip->Length()); }
 
     std::shared_ptr<const VirtualAudioService::State> mService;
-    std::shared_ptr<AudioClip> mClip;
     State mState = State::Stopped;
     double mStartedAt = 0;
     double mOffset = 0;
