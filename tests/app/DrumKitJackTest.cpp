@@ -81,35 +81,13 @@ protected:
                 if (!mKit->WaitCycles(4)) return tl::unexpected(std::string("kit-hit: JACK does not run"));
                 return {};
             });
-        LogOn();
+        ASSERT_NO_FATAL_FAILURE(mApp.LogOnDemoPupil());
     }
 
     void TearDown() override
     {
         mApp.Stop();
         mKit.reset();
-    }
-
-    void LogOn()
-    {
-        AccountLogonProto proto;
-        proto.Mobile = "13800000000";
-        proto.Pwd = "rhythm123";
-        bool done = false;
-        GameEntry::Http->SendProto(proto, [&](HttpCallBackArgs& args) {
-            RetValue::Pass(args, [&](const std::optional<std::string>& value) {
-                RetAccountLogonProto::GetEntity(value, [&](const RetAccountLogonProto& r) {
-                    UserData* user = GameEntry::Data->User();
-                    user->AccountId = r.UserId;
-                    user->AccountEntity.Id = r.UserId;
-                    user->AccountEntity.NickName = r.NickName;
-                });
-            });
-            done = true;
-        });
-        ASSERT_TRUE(mApp.StepUntil([&] { return done; }, 120));
-        ASSERT_GT(GameEntry::Data->User()->AccountId, 0);
-        GameEntry::Procedure->ChangeState(ProcedureState::WorldMap);
     }
 
     template<class F>

@@ -7,6 +7,11 @@
 #include "engine/Node.h"
 #include "framework/GameEntry.h"
 #include "network/HttpComponent.h"
+#include "network/protos/AccountProtos.h"
+#include "network/replies/ReplyRecords.h"
+#include "network/replies/RetValue.h"
+#include "session/DataComponent.h"
+#include "session/UserData.h"
 #include "session/ProcedureComponent.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +20,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -68,6 +74,31 @@ public:
             if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return done();
+    }
+
+    // The server's demo pupil, logged on through the web API and kept in the session as the
+    // log-on screen leaves it; then the main menu. The server checks the password with a
+    // deliberately slow hash, hence the long wait.
+    void LogOnDemoPupil()
+    {
+        AccountLogonProto proto;
+        proto.Mobile = "13800000000";
+        proto.Pwd = "rhythm123";
+        bool done = false;
+        GameEntry::Http->SendProto(proto, [&](HttpCallBackArgs& args) {
+            RetValue::Pass(args, [&](const std::optional<std::string>& value) {
+                RetAccountLogonProto::GetEntity(value, [&](const RetAccountLogonProto& r) {
+                    UserData* user = GameEntry::Data->User();
+                    user->AccountId = r.UserId;
+                    user->AccountEntity.Update(r.UserId, r.OpenId, r.Mobile, r.NickName, r.ImgHead, r.Score, r.IsBind,
+                                               r.DeviceId, r.ImgBg, r.ImgPet);
+                });
+            });
+            done = true;
+        });
+        ASSERT_TRUE(StepUntil([&] { return done; }, 120));
+        ASSERT_GT(GameEntry::Data->User()->AccountId, 0);
+        GameEntry::Procedure->ChangeState(ProcedureState::WorldMap);
     }
 
     AppRunner* operator->() const { return mApp.get(); }

@@ -67,34 +67,10 @@ protected:
     {
         ASSERT_FALSE(mServer.Url().empty()) << "the reference server did not start";
         ASSERT_NO_FATAL_FAILURE(mApp.Start(mUser.Path(), mServer.Url()));
-        LogOn();
+        ASSERT_NO_FATAL_FAILURE(mApp.LogOnDemoPupil());
     }
 
     void TearDown() override { mApp.Stop(); }
-
-    // The demo account, logged on through the web API as the log-on form does it.
-    void LogOn()
-    {
-        AccountLogonProto proto;
-        proto.Mobile = "13800000000";
-        proto.Pwd = "rhythm123";
-        bool done = false;
-        GameEntry::Http->SendProto(proto, [&](HttpCallBackArgs& args) {
-            RetValue::Pass(args, [&](const std::optional<std::string>& value) {
-                RetAccountLogonProto::GetEntity(value, [&](const RetAccountLogonProto& r) {
-                    UserData* user = GameEntry::Data->User();
-                    user->AccountId = r.UserId;
-                    user->AccountEntity.Id = r.UserId;
-                    user->AccountEntity.NickName = r.NickName;
-                });
-            });
-            done = true;
-        });
-        // The server checks the password with a deliberately slow hash.
-        ASSERT_TRUE(StepUntil([&] { return done; }, 120));
-        ASSERT_GT(GameEntry::Data->User()->AccountId, 0);
-        GameEntry::Procedure->ChangeState(ProcedureState::WorldMap);
-    }
 
     bool StepUntil(const std::function<bool()>& done, float seconds) { return mApp.StepUntil(done, seconds); }
 

@@ -52,22 +52,7 @@ protected:
     {
         ASSERT_FALSE(mServer.Url().empty()) << "the reference server did not start";
         ASSERT_NO_FATAL_FAILURE(mApp.Start(mUser.Path(), mServer.Url(), {}, Pictures()));
-        AccountLogonProto proto;
-        proto.Mobile = "13800000000";
-        proto.Pwd = "rhythm123";
-        bool done = false;
-        GameEntry::Http->SendProto(proto, [&](HttpCallBackArgs& args) {
-            RetValue::Pass(args, [&](const std::optional<std::string>& value) {
-                RetAccountLogonProto::GetEntity(value, [&](const RetAccountLogonProto& r) {
-                    GameEntry::Data->User()->AccountId = r.UserId;
-                    GameEntry::Data->User()->AccountEntity.Id = r.UserId;
-                });
-            });
-            done = true;
-        });
-        ASSERT_TRUE(mApp.StepUntil([&] { return done; }, 120));
-        ASSERT_GT(GameEntry::Data->User()->AccountId, 0);
-        GameEntry::Procedure->ChangeState(ProcedureState::WorldMap);
+        ASSERT_NO_FATAL_FAILURE(mApp.LogOnDemoPupil());
     }
     void TearDown() override { mApp.Stop(); }
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/PlatformPaths.h"
 #include "platform/program/XdgFolders.h"
 
 namespace rp {
@@ -72,6 +73,48 @@ TEST(XdgFolders, WithoutHomeTheAccountsHomeIsUsed)
     const std::filesystem::path home = XdgHome(XdgKind::Cache);
     EXPECT_TRUE(home.is_absolute()) << home;
     EXPECT_EQ(home.filename(), ".cache");
+}
+
+// The app's own two folders on them.
+TEST(PlatformPathsTest, FollowsTheXdgFoldersWithFallbacksUnderHome)
+{
+    struct Case {
+        const char* Config;
+        const char* Data;
+        const char* ExpectConfig;
+        const char* ExpectData;
+    };
+    const Case cases[] = {
+        {"/x/config", "/x/data", "/x/config/rhythmpad", "/x/data/rhythmpad"},
+        {nullptr, nullptr, "/home/u/.config/rhythmpad", "/home/u/.local/share/rhythmpad"},
+        {"", "", "/home/u/.config/rhythmpad", "/home/u/.local/share/rhythmpad"},
+        {"relative/cfg", "/x/data", "/home/u/.config/rhythmpad", "/x/data/rhythmpad"}, // must be absolute
+    };
+    for (const Case& c : cases) {
+        XdgEnv env;
+        env.Set("HOME", "/home/u");
+        env.Set("XDG_CONFIG_HOME", c.Config);
+        env.Set("XDG_DATA_HOME", c.Data);
+        PlatformPaths paths = PlatformPaths::FromEnvironment();
+        EXPECT_EQ(paths.ConfigFolder, c.ExpectConfig);
+        EXPECT_EQ(paths.DataFolder, c.ExpectData);
+    }
+}
+
+TEST(PlatformPathsTest, AChosenUserFolderHoldsEverythingTheDefaultOneSplits)
+{
+    XdgEnv env;
+    env.Set("HOME", "/home/u");
+    env.Set("XDG_CONFIG_HOME", "/x/config");
+    env.Set("XDG_DATA_HOME", "/x/data");
+    for (const char* usual : {"/x/data/rhythmpad", "/x/data/rhythmpad/", "/x/data/./rhythmpad"}) {
+        PlatformPaths paths = PlatformPaths::ForUserDir(usual);
+        EXPECT_EQ(paths.ConfigFolder, "/x/config/rhythmpad") << usual;
+        EXPECT_EQ(paths.DataFolder, "/x/data/rhythmpad") << usual;
+    }
+    PlatformPaths chosen = PlatformPaths::ForUserDir("/tmp/profile");
+    EXPECT_EQ(chosen.ConfigFolder, "/tmp/profile");
+    EXPECT_EQ(chosen.DataFolder, "/tmp/profile");
 }
 
 } // namespace
