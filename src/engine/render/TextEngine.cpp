@@ -48,8 +48,12 @@ bool NoLineStart(uint32_t cp)
         case 0xFF1B:
         case 0x300D:
         case 0x300F:
+        case 0x3009:
+        case 0x300B:
         case 0xFF09:
         case 0x3011:
+        case 0x201D:
+        case 0x2019:
         case ',':
         case '.':
         case '!':
@@ -57,6 +61,24 @@ bool NoLineStart(uint32_t cp)
         case ')':
         case ':':
         case ';':
+            return true;
+        default:
+            return false;
+    }
+}
+// Opening quotes and brackets that must not end a line: they go with what they open.
+bool NoLineEnd(uint32_t cp)
+{
+    switch (cp) {
+        case 0x201C:
+        case 0x2018:
+        case 0x300C:
+        case 0x300E:
+        case 0x3008:
+        case 0x300A:
+        case 0xFF08:
+        case 0x3010:
+        case '(':
             return true;
         default:
             return false;
@@ -247,14 +269,16 @@ TextLayoutResult TextEngine::Layout(const TextLayoutKey& key)
                 for (size_t i = b; i < fitEnd;) {
                     uint32_t cp = 0;
                     size_t n = Utf8Len(s, i, &cp);
-                    if (i > b && (cp == ' ' || ((IsCjk(cp) || IsCjk(prev)) && !NoLineStart(cp)))) brk = i;
+                    if (i > b && !NoLineEnd(prev) && (cp == ' ' || ((IsCjk(cp) || IsCjk(prev)) && !NoLineStart(cp))))
+                        brk = i;
                     prev = cp;
                     i += n;
                 }
                 {
                     uint32_t next = 0;
                     Utf8Len(s, fitEnd, &next);
-                    if (next == ' ' || ((IsCjk(next) || IsCjk(prev)) && !NoLineStart(next))) brk = fitEnd;
+                    if (!NoLineEnd(prev) && (next == ' ' || ((IsCjk(next) || IsCjk(prev)) && !NoLineStart(next))))
+                        brk = fitEnd;
                 }
                 if (brk == std::string::npos || brk == b) {
                     // A word wider than the box: break inside it, at least one character a line.

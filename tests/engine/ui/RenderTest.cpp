@@ -446,12 +446,14 @@ TEST_P(TextWrapping, BreaksLines)
 // At 28 px each CJK character is 28 wide.
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextWrapping,
-    ::testing::Values(WrapCase{"ExplicitBreaks", "one\ntwo\n\nfour", -1, {"one", "two", "", "four"}, ""},
-                      WrapCase{
-                          "NoWrapKeepsOneLine", "a long line that would wrap", -1, {"a long line that would wrap"}, ""},
-                      WrapCase{"WrapsAtSpaces", "rhythm pad practice", 0, {"rhythm pad", "practice"}, "rhythm pad"},
-                      WrapCase{"CjkBreaksBetweenCharacters", "节奏练习每天", 90, {"节奏练", "习每天"}, ""},
-                      WrapCase{"PunctuationStaysOnItsLine", "节奏练，习", 90, {"节奏", "练，习"}, ""}),
+    ::testing::Values(
+        WrapCase{"ExplicitBreaks", "one\ntwo\n\nfour", -1, {"one", "two", "", "four"}, ""},
+        WrapCase{"NoWrapKeepsOneLine", "a long line that would wrap", -1, {"a long line that would wrap"}, ""},
+        WrapCase{"WrapsAtSpaces", "rhythm pad practice", 0, {"rhythm pad", "practice"}, "rhythm pad"},
+        WrapCase{"CjkBreaksBetweenCharacters", "节奏练习每天", 90, {"节奏练", "习每天"}, ""},
+        WrapCase{"PunctuationStaysOnItsLine", "节奏练，习", 90, {"节奏", "练，习"}, ""},
+        WrapCase{"AnOpeningQuoteGoesWithWhatItOpens", "节奏练“习每”", 0, {"节奏练", "“习每”"}, "节奏练“"},
+        WrapCase{"AClosingQuoteStaysWithWhatItCloses", "节奏练习”每", 0, {"节奏练", "习”每"}, "节奏练习"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(TextWrapping, WordWiderThanTheBoxBreaksInsideItAndLosesNothing)
