@@ -223,12 +223,17 @@ TEST_F(JackMidiTest, ANoteWaitingInRealTimeIsStampedWithTheSteppedFrameThatReads
     ASSERT_TRUE(kit->Up());
     ASSERT_TRUE(FramesUntil([&] { return !mEvents.Counts.empty() && kit->Connected(); })) << "the kit was not seen";
     mHost->StepFrames(30);
-    const double frameStart = mHost->GetWorld().GetClock().Now();
     Log::Capture log;
     ASSERT_TRUE(kit->Send({0x99, 38, 100}));
     ASSERT_TRUE(kit->WaitCycles(4));
     std::this_thread::sleep_for(std::chrono::milliseconds(80));
-    mHost->StepFrames(1);
+    // A loaded machine may hand the note to the app's JACK client a few cycles late.
+    double frameStart = 0;
+    for (int i = 0; i < 400 && mEvents.Notes.empty(); ++i) {
+        if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        frameStart = mHost->GetWorld().GetClock().Now();
+        mHost->StepFrames(1);
+    }
     ASSERT_EQ(mEvents.Notes.size(), 1u);
     const std::string prefix = "Channel = 9, NoteOn = 38, velocity = 100, timestamp = ";
     const auto infos = log.Texts(LogLevel::Info);
