@@ -1,11 +1,14 @@
 // A level of a 10,000-note song: how long the hand-over from the loader takes (building the
 // notation player's chart and the visuals near the judgement line), and the worst and mean frame
-// while the whole song plays at 60 frames a second with a stroke on every note.
+// while the whole song plays at 60 frames a second with a stroke on every note, drawn as the
+// level's own form draws it (staff, notes, beat grid, hit effects and labels); beside it the same
+// frames of an empty canvas, which is what the machine alone adds.
 #include <benchmark/benchmark.h>
 
 #include "engine/ComponentRegistry.h"
 #include "engine/World.h"
 #include "framework/AudioComponent.h"
+#include "framework/EventComponent.h"
 #include "platform/audio/IAudioService.h"
 #include "engine/HeadlessHost.h"
 #include "engine/Log.h"
@@ -17,6 +20,7 @@
 #include "framework/GameEntry.h"
 #include "framework/ResourceComponent.h"
 #include "game/AlienGameManager.h"
+#include "game/UIAlienMainForm.h"
 #include "score/Json2Notation.h"
 #include "score/NotationPlayer.h"
 #include "score/ScoreComponents.h"
@@ -108,24 +112,115 @@ void BM_LevelStart10kNotes(benchmark::State& state)
 }
 BENCHMARK(BM_LevelStart10kNotes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The level's form at the phone's size, drawn offscreen every frame, with its player on a song
+// clock of our own.
+struct DrawnLevel {
+    std::unique_ptr<SdlRenderer> Renderer;
+    HeadlessHost Host{RP_CONTENT_DIR};
+    std::unique_ptr<UISystem> UI;
+    UIAlienMainForm* Form = nullptr;
+    NotationPlayer* Player = nullptr;
+    double SongTime = 0;
+    std::string Error;
+
+    explicit DrawnLevel(bool withForm)
+    {
+        GameEntry::ResetForTests();
+        ComponentRegistry& registry = Host.GetWorld().Registry();
+        RegisterScoreComponents(registry);
+        RegisterUIComponents(registry);
+        UIAlienMainForm::Register(registry);
+        auto renderer = SdlRenderer::CreateOffscreen(720, 1280);
+        if (!renderer) {
+            Error = "no offscreen renderer";
+            return;
+        }
+        Renderer = std::move(*renderer);
+        UI = std::make_unique<UISystem>(Host.GetWorld(), Renderer.get());
+        // The counts, score and badges follow the manager's events.
+        GameEntry::Event = Node::Create("Event")->AddComponent<EventComponent>();
+        auto* resource = Node::Create("Resource")->AddComponent<ResourceComponent>();
+        resource->GameTemplatePath = "game/";
+        GameEntry::Resource = resource;
+        Node::Create("AlienGameManager")->AddComponent<AlienGameManager>();
+        Node* canvas = Node::Create("Canvas");
+        canvas->AddComponent<Canvas>();
+        canvas->AddComponent<CanvasScaler>();
+        if (withForm) {
+            auto form = Host.GetWorld().Assets().LoadTemplate("ui/forms/UIAlienMainForm.json");
+            auto made =
+                form ? form->Instantiate(canvas) : tl::expected<Node*, std::string>(tl::unexpected(form.error()));
+            if (!made) {
+                Error = made.error();
+                return;
+            }
+            Form = (*made)->GetComponent<UIAlienMainForm>();
+            Player = Form ? Form->Player.Get() : nullptr;
+            if (!Player) {
+                Error = "the level's form has no notation player";
+                return;
+            }
+            Player->SongTime = [this] { return SongTime; };
+        }
+        Host.Step(1.0f / 60); // the form's first frame opens it
+    }
+    ~DrawnLevel()
+    {
+        UI.reset();
+        Host.GetWorld().Shutdown();
+        GameEntry::ResetForTests();
+    }
+};
+
+// Frame times in milliseconds, as counters: mean, p50, p99, p99.9, worst, and how many frames
+// passed 1 and 2 ms (a worst frame among few slow ones is the machine's, not the level's).
+void FrameCounters(benchmark::State& state, std::vector<double> times)
+{
+    if (times.empty()) return;
+    double total = 0;
+    for (double t : times) total += t;
+    std::sort(times.begin(), times.end());
+    auto at = [&](double q) { return times[std::min(times.size() - 1, size_t(double(times.size()) * q))]; };
+    state.counters["mean_frame_ms"] = total / double(times.size());
+    state.counters["p50_frame_ms"] = at(0.5);
+    state.counters["p99_frame_ms"] = at(0.99);
+    state.counters["p999_frame_ms"] = at(0.999);
+    state.counters["worst_frame_ms"] = times.back();
+    state.counters["frames"] = double(times.size());
+    state.counters["frames_over_1ms"] = double(times.end() - std::upper_bound(times.begin(), times.end(), 1.0));
+    state.counters["frames_over_2ms"] = double(times.end() - std::upper_bound(times.begin(), times.end(), 2.0));
+}
+
+double TimedStep(HeadlessHost& host)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    host.Step(1.0f / 60);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
 void BM_WorstFrame10kNotes(benchmark::State& state)
 {
     Log::Capture errors;
-    Level level(false, true);
-    if (!level.Renderer) {
-        state.SkipWithError("no offscreen renderer");
+    DrawnLevel level(true);
+    if (!level.Error.empty()) {
+        state.SkipWithError(level.Error.c_str());
         return;
     }
     auto data = LongScore();
     level.Player->CreateNotation(data);
     level.Player->Play();
+    // Every settled note shows its label, as the form has it.
+    int64_t labelled = 0, labelsAtOnce = 0;
+    level.Player->NoteSettled = [&, form = level.Player->NoteSettled](HitLevel l, float delta) {
+        if (form) form(l, delta);
+        ++labelled;
+        labelsAtOnce = std::max<int64_t>(labelsAtOnce, level.Form->Labels().Showing());
+    };
     float last = 0;
     for (const auto& item : data->noteList)
         if (item) last = item->time;
     const auto& notes = level.Player->AllHits();
     for (auto _ : state) {
-        double worst = 0, total = 0;
-        int64_t frames = 0;
         std::vector<double> times;
         size_t next = 0;
         for (level.SongTime = 0; level.SongTime < last + 1.0; level.SongTime += 1.0 / 60) {
@@ -134,24 +229,33 @@ void BM_WorstFrame10kNotes(benchmark::State& state)
                 level.Player->QueueStroke();
                 ++next;
             }
-            const auto t0 = std::chrono::steady_clock::now();
-            level.Host.Step(1.0f / 60);
-            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-            worst = std::max(worst, ms);
-            total += ms;
-            ++frames;
-            times.push_back(ms);
+            times.push_back(TimedStep(level.Host));
         }
-        std::sort(times.begin(), times.end());
-        if (!times.empty()) state.counters["p99_frame_ms"] = times[std::min(times.size() - 1, times.size() * 99 / 100)];
-        state.counters["worst_frame_ms"] = worst;
-        state.counters["mean_frame_ms"] = total / double(frames);
-        state.counters["frames"] = double(frames);
+        FrameCounters(state, std::move(times));
     }
     state.counters["hit_effects"] = double(level.Player->BurstCount());
+    state.counters["notes_settled"] = double(labelled);
+    state.counters["labels_at_once"] = double(labelsAtOnce);
+    state.counters["draws_per_frame"] = double(level.Renderer->DrawCalls());
     state.counters["errors_logged"] = double(errors.Count(LogLevel::Error));
 }
 BENCHMARK(BM_WorstFrame10kNotes)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same number of frames of an empty canvas, drawn: the frame time the machine alone gives.
+void BM_EmptyFrame(benchmark::State& state)
+{
+    DrawnLevel level(false);
+    if (!level.Error.empty()) {
+        state.SkipWithError(level.Error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        std::vector<double> times;
+        for (int64_t i = 0; i < state.range(0); ++i) times.push_back(TimedStep(level.Host));
+        FrameCounters(state, std::move(times));
+    }
+}
+BENCHMARK(BM_EmptyFrame)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A WAV of silence, as the SDL backend decodes it.
 std::vector<uint8_t> SilentWav(uint32_t seconds)

@@ -10,6 +10,12 @@
 
 namespace rp {
 
+int Component::NextCastSlot()
+{
+    static int next = 0;
+    return next++;
+}
+
 Component::~Component()
 {
     if (mWorld) {

@@ -62,6 +62,22 @@ public:
     void StopRoutine(const RoutineHandle& handle);
     void StopAllRoutines();
 
+    // The component as T (a class or interface it may implement) or null, as dynamic_cast says:
+    // worked out once per component for the few types asked of every component every frame (the
+    // UI's walks), where a failing dynamic_cast, comparing type names, cost most of a frame.
+    template<class T>
+    T* As()
+    {
+        static const int slot = NextCastSlot();
+        if (slot >= kCastSlots) return dynamic_cast<T*>(this);
+        const uint16_t bit = uint16_t(1u << slot);
+        if (!(mCastsKnown & bit)) {
+            mCasts[slot] = dynamic_cast<T*>(this);
+            mCastsKnown |= bit;
+        }
+        return static_cast<T*>(mCasts[slot]);
+    }
+
 private:
     friend class Node;
     friend class World;
@@ -72,6 +88,11 @@ private:
     // Calls one hook; an exception it throws is logged with the component and its node, and the
     // frame goes on, so one faulty component cannot take the loop down.
     void RunHook(Hook hook) noexcept;
+
+    static constexpr int kCastSlots = 10;
+    static int NextCastSlot();
+    void* mCasts[kCastSlots] = {};
+    uint16_t mCastsKnown = 0;
 
     Node* mNode = nullptr;
     World* mWorld = nullptr;

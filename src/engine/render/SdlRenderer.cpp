@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -206,10 +207,22 @@ void SdlRenderer::SetClip(const SDL_Rect* clip)
     SDL_RenderSetClipRect(mRenderer, clip);
 }
 
-void SdlRenderer::FillRect(const SDL_FRect& r, Color c)
+// The software renderer cuts a rectangle's corner and its size down to whole pixels apart, so two
+// rectangles that meet at a fraction of a pixel (the beams of neighbouring notes while the staff
+// scrolls) leave a gap between them. Rounding each edge to the nearest pixel edge keeps shared
+// edges shared; a rectangle stays at least a pixel wide and high, as SDL keeps it.
+SDL_FRect SdlRenderer::SnapToPixels(const SDL_FRect& r)
+{
+    const float x0 = std::round(r.x), y0 = std::round(r.y);
+    const float x1 = std::max(std::round(r.x + r.w), x0 + 1), y1 = std::max(std::round(r.y + r.h), y0 + 1);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void SdlRenderer::FillRect(const SDL_FRect& fill, Color c)
 {
     if (c.a <= 0) return;
     ++mDrawCalls;
+    const SDL_FRect r = SnapToPixels(fill);
     Uint8 a = ToByte(c.a);
     // Opaque fills need no blending; in software that is a plain fill, several times faster.
     if (a != 255 && BlendFillOnSurface(r, ToByte(c.r), ToByte(c.g), ToByte(c.b), a)) return;

@@ -48,6 +48,8 @@ public:
     SDL_Renderer* Native() const { return mRenderer; }
     // True when the window renderer is the software one.
     bool IsSoftware() const { return mSoftware; }
+    // A fill's rectangle with each edge on the nearest pixel edge, at least a pixel each way.
+    static SDL_FRect SnapToPixels(const SDL_FRect& rect);
 
 private:
     SdlRenderer() = default;

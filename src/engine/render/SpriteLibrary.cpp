@@ -2,6 +2,9 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/AssetStore.h"
 #include "engine/Log.h"
 
@@ -85,6 +88,7 @@ void SpriteLibrary::Clear()
         for (auto& s : f.Sized) FreeImage(s);
     }
     mFiles.clear();
+    mResolved.clear();
     mDecodedBytes = 0;
 }
 
@@ -147,6 +151,8 @@ SpriteImage* SpriteLibrary::Decode(File& f, const std::string& key, int w, int h
     img->Height = s->h;
     img->Svg = f.Svg;
     img->Id = mNextId++;
+    img->AskedWidth = w;
+    img->AskedHeight = h;
     SpriteImage* out = Touch(img.get());
     if (f.Native == nullptr && !(f.Svg && w > 0)) {
         img->NativeWidth = s->w;
@@ -192,22 +198,35 @@ void SpriteLibrary::Unregister(const std::string& name)
 const SpriteImage* SpriteLibrary::Get(const AssetStore& assets, const std::string& relPath, int w, int h)
 {
     if (relPath.empty()) return nullptr;
-    bool registered = relPath[0] == '@';
-    auto resolved = registered ? tl::expected<std::filesystem::path, std::string>(tl::unexpected(std::string()))
-                               : assets.Resolve(relPath);
-    std::string key = registered ? relPath : resolved ? resolved->string() : relPath;
-    if (registered && mFiles.find(key) == mFiles.end()) {
-        File& missing = mFiles[key];
-        missing.Failed = true;
-        Log::Error("sprite " + relPath + " is not registered");
-        return nullptr;
+    const bool registered = relPath[0] == '@';
+    auto entry = mFiles.end();
+    bool readable = true; // the path is one the data folder may hold
+    if (registered) {
+        entry = mFiles.find(relPath);
+        if (entry == mFiles.end()) {
+            mFiles[relPath].Failed = true;
+            Log::Error("sprite " + relPath + " is not registered");
+            return nullptr;
+        }
+    } else {
+        auto folder = mResolved.find(assets.DataDir().native());
+        if (folder == mResolved.end()) folder = mResolved.try_emplace(assets.DataDir().native()).first;
+        if (auto known = folder->second.find(relPath); known != folder->second.end()) {
+            entry = known->second;
+        } else {
+            auto resolved = assets.Resolve(relPath);
+            readable = resolved.has_value();
+            entry = mFiles.try_emplace(resolved ? resolved->string() : relPath).first;
+            folder->second.emplace(relPath, entry);
+        }
     }
-    File& f = mFiles[key];
+    const std::string& key = entry->first;
+    File& f = entry->second;
     if (f.Failed) return nullptr;
     if (!f.Native) {
         // A file is read again after a trim; a registered picture keeps its bytes.
         if (f.Bytes.empty()) {
-            auto bytes = resolved ? assets.ReadBytes(relPath) : std::nullopt;
+            auto bytes = readable ? assets.ReadBytes(relPath) : std::nullopt;
             if (!bytes || bytes->empty()) {
                 f.Failed = true;
                 Log::Error("sprite " + relPath + " not found in the data folder");
@@ -223,8 +242,17 @@ const SpriteImage* SpriteLibrary::Get(const AssetStore& assets, const std::strin
         if (!f.Svg && !registered) f.Bytes.clear();
     }
     if (!f.Svg || w <= 0 || h <= 0 || (w == f.Native->Width && h == f.Native->Height)) return Touch(f.Native.get());
+    // An SVG is rasterised to fit the size asked for, keeping its aspect: one stretched to many
+    // lengths (a tie, a bracket) is the same raster at each.
+    const double fit = std::min(double(w) / f.Native->Width, double(h) / f.Native->Height);
+    const double fitW = f.Native->Width * fit, fitH = f.Native->Height * fit;
+    auto serves = [&](const SpriteImage& img) {
+        return (img.AskedWidth == w && img.AskedHeight == h) ||
+               (std::fabs(img.Width - fitW) < 1.0 && std::fabs(img.Height - fitH) < 1.0);
+    };
+    if (serves(*f.Native)) return Touch(f.Native.get());
     for (auto it = f.Sized.begin(); it != f.Sized.end(); ++it)
-        if ((*it)->Width == w && (*it)->Height == h) {
+        if (serves(**it)) {
             if (it != f.Sized.begin()) f.Sized.splice(f.Sized.begin(), f.Sized, it);
             return Touch(f.Sized.front().get());
         }

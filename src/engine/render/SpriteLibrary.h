@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include <SDL.h>
@@ -26,6 +27,7 @@ struct SpriteImage {
     SDL_Surface* Surface = nullptr;
     int Width = 0, Height = 0; // of the surface
     int NativeWidth = 0, NativeHeight = 0;
+    int AskedWidth = 0, AskedHeight = 0; // the raster size asked for (an SVG keeps its aspect)
     bool Svg = false;
     uint64_t Id = 0;      // unique per decoded surface, for texture caches
     uint64_t LastUse = 0; // the library's tick of the last Get that returned it
@@ -81,6 +83,10 @@ private:
     SpriteImage* Touch(SpriteImage* img);
 
     std::map<std::string, File> mFiles;
+    // Where a path of a data folder led: resolving checks the file system (links), too slow for
+    // every image of every frame. Keyed by the folder, then the relative path.
+    std::map<std::string, std::unordered_map<std::string, std::map<std::string, File>::iterator>, std::less<>>
+        mResolved;
     uint64_t mTick = 0;
     uint64_t mFrameStartTick = 0;
     size_t mDecodedBytes = 0;

@@ -311,7 +311,7 @@ void UIRenderer::DrawCanvases(World& world)
             dc.SetNode(item.node->GetInstanceID());
             for (auto& c : item.node->Components()) {
                 if (!c->IsActiveAndEnabled()) continue;
-                if (auto* d = dynamic_cast<IUIDrawable*>(c.get())) {
+                if (auto* d = c->As<IUIDrawable>()) {
                     if (after)
                         d->DrawAfterChildren(dc, item.geom);
                     else

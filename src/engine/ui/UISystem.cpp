@@ -35,13 +35,13 @@ void Collect(Node* n, int depth, LayoutParts& parts)
     auto& [fitters, aspects, groups, roots] = parts;
     for (auto& c : n->Components()) {
         if (!c->IsActiveAndEnabled()) continue;
-        if (auto* f = dynamic_cast<ContentSizeFitter*>(c.get()))
+        if (auto* f = c->As<ContentSizeFitter>())
             fitters.push_back({depth, f});
-        else if (auto* a = dynamic_cast<AspectRatioFitter*>(c.get()))
+        else if (auto* a = c->As<AspectRatioFitter>())
             aspects.push_back(a);
-        else if (auto* g = dynamic_cast<LayoutGroup*>(c.get()))
+        else if (auto* g = c->As<LayoutGroup>())
             groups.push_back(g);
-        else if (auto* cv = dynamic_cast<Canvas*>(c.get()); cv && cv->IsRootCanvas())
+        else if (auto* cv = c->As<Canvas>(); cv && cv->IsRootCanvas())
             roots.push_back(cv);
     }
     for (Node* child : n->Children()) Collect(child, depth + 1, parts);

@@ -16,8 +16,7 @@ void CollectCanvases(Node* n, std::vector<std::pair<Canvas*, int>>& out, int& in
 {
     if (!n->ActiveInHierarchy()) return;
     for (auto& c : n->Components())
-        if (auto* canvas = dynamic_cast<Canvas*>(c.get()); canvas && canvas->IsActiveAndEnabled())
-            out.push_back({canvas, index++});
+        if (auto* canvas = c->As<Canvas>(); canvas && canvas->IsActiveAndEnabled()) out.push_back({canvas, index++});
     for (Node* child : n->Children()) CollectCanvases(child, out, index);
 }
 
@@ -26,14 +25,22 @@ void ApplyNode(const Node* n, WalkItem& item)
 {
     for (auto& c : n->Components()) {
         if (!c->IsActiveAndEnabled()) continue;
-        if (auto* a = dynamic_cast<IAlphaSource*>(c.get())) item.alpha *= a->SubtreeAlpha();
-        if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && !g->BlocksRaycasts) item.blocksRaycasts = false;
+        if (auto* a = c->As<IAlphaSource>()) item.alpha *= a->SubtreeAlpha();
+        if (auto* g = c->As<CanvasGroup>(); g && !g->BlocksRaycasts) item.blocksRaycasts = false;
     }
+}
+
+template<class T>
+T* First(const Node* n)
+{
+    for (auto& c : n->Components())
+        if (auto* t = c->As<T>()) return t;
+    return nullptr;
 }
 
 bool HasMask(const Node* n)
 {
-    auto* m = n->GetComponent<RectMask>();
+    auto* m = First<RectMask>(n);
     return m && m->IsActiveAndEnabled();
 }
 
@@ -48,7 +55,7 @@ void WalkNode(const WalkItem& item, const std::function<void(const WalkItem&)>& 
     }
     for (Node* child : item.node->Children()) {
         if (!child->ActiveSelf()) continue;
-        if (auto* c = child->GetComponent<Canvas>(); c && c->IsActiveAndEnabled()) continue;
+        if (auto* c = First<Canvas>(child); c && c->IsActiveAndEnabled()) continue;
         WalkItem ci;
         ci.node = child;
         ci.geom = UIGeometry::Child(item.geom, child);
@@ -102,7 +109,7 @@ Node* Raycast(World& world, Vector2 p)
             if (it.clip && !it.clip->Contains(p)) return;
             bool target = false;
             for (auto& c : it.node->Components())
-                if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->RaycastTarget && g->IsActiveAndEnabled()) {
+                if (auto* g = c->As<Graphic>(); g && g->RaycastTarget && g->IsActiveAndEnabled()) {
                     target = true;
                     break;
                 }

@@ -183,6 +183,31 @@ TEST(Render, GrowingSlicedPanelsAreDrawnWithoutFillingTheCache)
     EXPECT_TRUE(Near(p.At({167, 447}), {0, 0, 0}));
 }
 
+// An SVG keeps its aspect when rasterised: one stretched to many lengths (a tie, a triplet
+// bracket) is one raster, decoded once, not again at every length in every frame.
+TEST(Render, AnSvgStretchedToManyLengthsIsDecodedOnce)
+{
+    Picture p;
+    p.WriteFile("tie.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='64' height='16' viewBox='0 0 64 16'>"
+                           "<rect x='0' y='0' width='64' height='16' fill='#ff0000'/></svg>");
+    SpriteLibrary& lib = SpriteLibrary::Shared();
+    Node* tie = p.Scene.Panel("Tie", nullptr, {360, 640}, {100, 16});
+    tie->GetComponent<Image>()->Sprite = "tie.svg";
+    p.Render();
+    const uint64_t decodes = lib.DecodeCount();
+    for (int round = 0; round < 3; ++round)
+        for (float width = 90; width < 400; width += 7) {
+            tie->Rect().sizeDelta.x = width;
+            p.Render();
+            EXPECT_TRUE(Near(p.At({360, 640}), {255, 0, 0})) << width;
+        }
+    EXPECT_EQ(lib.DecodeCount(), decodes);
+    // A new height is a new raster.
+    tie->Rect().sizeDelta = {200, 32};
+    p.Render();
+    EXPECT_EQ(lib.DecodeCount(), decodes + 1);
+}
+
 TEST(Render, SpritesRegisteredFromMemory)
 {
     Picture p;

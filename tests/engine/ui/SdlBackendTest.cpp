@@ -137,5 +137,37 @@ TEST(SdlRenderer, AWindowOnAProcessorOnlyGlDrawsWithTheSoftwareRenderer)
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
 }
 
+// Fills that meet at a fraction of a pixel share the pixel edge between them, so nothing shows
+// through (beams of neighbouring notes while the staff scrolls); a sliver keeps a pixel.
+TEST(SdlRenderer, FillsThatMeetShareTheirPixelEdge)
+{
+    struct Case {
+        SDL_FRect Rect;
+        SDL_FRect Snapped;
+    } cases[] = {
+        {{10.2f, 5.0f, 27.6f, 8.0f}, {10, 5, 28, 8}}, // 10.2..37.8
+        {{37.8f, 5.0f, 32.0f, 8.0f}, {38, 5, 32, 8}}, // starts where the one before ends
+        {{10.6f, 0.5f, 2.8f, 0.9f}, {11, 1, 2, 1}},   {{4.4f, 4.4f, 0.2f, 0.2f}, {4, 4, 1, 1}}, // a sliver
+        {{-3.4f, 0.0f, 2.0f, 1.0f}, {-3, 0, 2, 1}},                                             // off the left edge
+    };
+    for (const Case& c : cases) {
+        const SDL_FRect s = SdlRenderer::SnapToPixels(c.Rect);
+        EXPECT_EQ(s.x, c.Snapped.x) << c.Rect.x;
+        EXPECT_EQ(s.y, c.Snapped.y) << c.Rect.x;
+        EXPECT_EQ(s.w, c.Snapped.w) << c.Rect.x;
+        EXPECT_EQ(s.h, c.Snapped.h) << c.Rect.x;
+    }
+    // Pieces laid end to end at every tenth of a pixel leave no gap and never overlap.
+    for (int k = 0; k < 10; ++k) {
+        float x = 100.0f + 0.1f * float(k);
+        float end = SdlRenderer::SnapToPixels({x, 0, 63.3f, 8}).x;
+        for (int piece = 0; piece < 6; ++piece, x += 63.3f) {
+            const SDL_FRect s = SdlRenderer::SnapToPixels({x, 0, 63.3f, 8});
+            EXPECT_EQ(s.x, end) << "piece " << piece << " from " << x;
+            end = s.x + s.w;
+        }
+    }
+}
+
 } // namespace
 } // namespace rp

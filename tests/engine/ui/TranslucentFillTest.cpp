@@ -44,7 +44,9 @@ std::vector<Uint32> Reference(SDL_Surface* pattern, const Fill& f, SDL_Color c)
     SDL_RenderSetClipRect(r, f.Clip);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
-    SDL_RenderFillRectF(r, &f.Rect);
+    // On the pixel edges our renderer puts a fill's edges (SDL would cut them down).
+    const SDL_FRect rect = SdlRenderer::SnapToPixels(f.Rect);
+    SDL_RenderFillRectF(r, &rect);
     SDL_RenderFlush(r);
     std::vector<Uint32> out(size_t(kW) * kH);
     for (int y = 0; y < kH; ++y)
