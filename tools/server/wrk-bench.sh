@@ -79,7 +79,11 @@ LUA
   local read="$base/vq/game/course/music/list?UserId=1&Type=0&CourseId=1&CourseLevelId=1"
   read_bytes=$(curl -s "$read" | wc -c)
   [ -n "${write_only:-}" ] || run_wrk "$title read" "$read"
-  [ -n "${read_only:-}" ] || run_wrk "$title write" "$base/api_v2/game/recordpracticeadd" "$scratch/post.lua"
+  if [ -z "${read_only:-}" ]; then
+    local disk
+    disk=$(disk_probe 0.5 short)
+    run_wrk "$title write" "$base/api_v2/game/recordpracticeadd" "$scratch/post.lua" | sed "s/\$/ $disk/"
+  fi
   kill "$pid"; wait "$pid" 2>/dev/null || true
 }
 
@@ -98,7 +102,33 @@ start_postgres() {
   pg_url="postgresql://rp@/postgres?host=$dir&port=5432"
 }
 
+# The disk's commit latency now, in the scratch folder (where the throw-away cluster lives): 16
+# clients that each wait for one flush make at most 16 / p50 durable commits a second.
+disk_probe() { # [seconds [short]]: short prints only "disk p50 …"
+  python3 - "$scratch" "${1:-2}" "${2:-}" <<'PY' || true
+import os, sys, time
+path = os.path.join(sys.argv[1], "fsync.probe")
+fd = os.open(path, os.O_WRONLY | os.O_CREAT, 0o600)
+lat, end = [], time.time() + float(sys.argv[2])
+while time.time() < end:
+    os.pwrite(fd, b"x" * 8192, 0)
+    t = time.perf_counter()
+    os.fdatasync(fd)
+    lat.append(time.perf_counter() - t)
+os.close(fd)
+os.unlink(path)
+lat.sort()
+p50, p99 = lat[len(lat) // 2], lat[int(len(lat) * 0.99)]
+if sys.argv[3]:
+    print("disk p50 %.2fms" % (p50 * 1e3))
+    sys.exit(0)
+print("disk: fdatasync of 8 kB p50 %.2fms p99 %.2fms: 16 clients, one flush each, at most %.0f commits/s"
+      % (p50 * 1e3, p99 * 1e3, 16 / p50))
+PY
+}
+
 echo "machine: $(nproc) cores; wrk -t2 -c16 -d${seconds}s on loopback"
+disk_probe
 # The hello server's body is the size of the song list reply, measured once on a first server.
 read_bytes=$(
   port=$(free_port); data=$scratch/size; mkdir -p "$data"; echo "$default_config" >"$scratch/size.json"
@@ -132,9 +162,11 @@ elif start_postgres; then
   write_only=1 bench_server "PostgreSQL, 4 processes, commit_delay" \
     --database "$(schema benchd)%20-ccommit_delay%3D200%20-ccommit_siblings%3D2" --workers 4
   if [ -n "${RP_BENCH_BEFORE:-}" ]; then
-    for workers in 1 4; do
-      bench_binary=$RP_BENCH_BEFORE write_only=1 bench_server "before: PostgreSQL, $workers process(es)" --content "$build/data/server" \
-        --database "$(schema "before$workers")" --workers "$workers"
+    # Taken in turns with this build's, as the disk's latency drifts within seconds on a shared machine.
+    for round in 1 2; do
+      bench_binary=$RP_BENCH_BEFORE write_only=1 bench_server "before: PostgreSQL, 4 processes" \
+        --content "$build/data/server" --database "$(schema "before$round")" --workers 4
+      write_only=1 bench_server "PostgreSQL, 4 processes, again" --database "$(schema "again$round")" --workers 4
     done
   fi
   if command -v pgbench >/dev/null; then
@@ -149,15 +181,16 @@ COMMIT;
 \endpipeline
 SQL
     run_pgbench() { # title extra-options
-      local title=$1 options=$2 out rps p50 p99 ratio
+      local title=$1 options=$2 out rps p50 p99 ratio disk
       rm -f "$scratch"/pgbench_log.*
+      disk=$(disk_probe 0.5 short)
       out=$(cd "$scratch" && PGOPTIONS="-csearch_path=bench4 $options" pgbench -n -M prepared -c16 -j2 -T "$seconds" \
         -l --log-prefix=pgbench_log -f "$scratch/write.sql" "$pg_url" 2>&1)
       rps=$(awk '/^tps/ {printf "%.2f", $3}' <<<"$out")
       read -r p50 p99 < <(cat "$scratch"/pgbench_log.* | awk '{print $3}' | sort -n |
         awk '{v[NR] = $1} END {printf "%.2fms %.2fms\n", v[int(NR * 0.5)] / 1000, v[int(NR * 0.99)] / 1000}')
       ratio=$(awk -v a="$rps" -v b="$hello_rps" 'BEGIN { printf "%.2fx hello", a / b }')
-      printf '%-36s %10s tps    p50 %-9s p99 %-9s %s\n' "$title" "$rps" "$p50" "$p99" "$ratio"
+      printf '%-36s %10s tps    p50 %-9s p99 %-9s %-12s %s\n' "$title" "$rps" "$p50" "$p99" "$ratio" "$disk"
     }
     run_pgbench "pgbench, the write, durable" ""
     run_pgbench "pgbench, the write, no commit wait" "-csynchronous_commit=off"
@@ -167,3 +200,4 @@ else
 fi
 # The baseline once more: a drift between the two says the machine's load changed meanwhile.
 run_wrk "hello server, again" "http://127.0.0.1:$hello_port/"
+disk_probe
