@@ -121,6 +121,21 @@ TEST_P(DatabaseTest, AFailedCheckUndoesWhatWasSentWithIt)
     EXPECT_EQ(mDb->QueryInt("SELECT value FROM settings WHERE key = 'present'"), 1);
 }
 
+TEST_P(DatabaseTest, ATransactionOfManyStatementsKeepsThemAllInOrder)
+{
+    // More statements than one pipeline takes: they go in several, and a read sees those before it.
+    mDb->Transaction([&] {
+        for (int i = 0; i < 700; ++i) {
+            mDb->Run("INSERT INTO contacts(type, contact) VALUES (?, ?)", i, std::to_string(i));
+            if (i == 400) EXPECT_EQ(mDb->QueryInt("SELECT COUNT(*) FROM contacts"), 401);
+        }
+        mDb->Run("UPDATE contacts SET contact = 'last' WHERE type = 699");
+        EXPECT_EQ(mDb->Changes(), 1);
+    });
+    EXPECT_EQ(mDb->QueryInt("SELECT COUNT(*) FROM contacts"), 700);
+    EXPECT_EQ(mDb->QueryInt("SELECT type FROM contacts WHERE contact = 'last'"), 699);
+}
+
 TEST_P(DatabaseTest, SchemaIsTheSameInBothDialectsAndMigratesOnce)
 {
     mDb->Migrate();

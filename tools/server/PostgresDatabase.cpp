@@ -17,6 +17,7 @@ constexpr Oid kInt8 = 20;
 constexpr Oid kFloat8 = 701;
 constexpr Oid kUnknown = 0; // text: PostgreSQL takes the type the statement gives the place
 constexpr size_t kMaxPrepared = 512;
+constexpr size_t kMaxQueued = 256;
 // The state rp_require() raises; see the migrations.
 constexpr const char* kCheckFailedState = "RP001";
 
@@ -155,7 +156,11 @@ public:
 
     // Statements wait for the next trip only inside a transaction.
     bool Deferring() const { return mInBlock; }
-    void Enqueue(Queued item) { mQueue.push_back(std::move(item)); }
+    void Enqueue(Queued item)
+    {
+        mQueue.push_back(std::move(item));
+        if (mQueue.size() >= kMaxQueued) Flush(); // an import's rows go in pipelines of bounded length
+    }
 
     // The name of the statement prepared once per connection for this SQL and value types.
     std::string PreparedName(const std::string& sql, const std::vector<Oid>& types)
