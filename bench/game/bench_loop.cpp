@@ -31,10 +31,12 @@ namespace {
 
 constexpr int kPasses = 100;
 
-// Arg: the practice speed in percent.
+// Args: the practice speed in percent; 0 for the track going round by itself (an A–B range on
+// the output, as the level asks first), 1 for the music brought back at each seam.
 void BM_LoopDrift100Passes(benchmark::State& state)
 {
     const double speed = double(state.range(0)) / 100.0;
+    const bool seeking = state.range(1) == 1;
     GameEntry::ResetForTests();
     auto service = std::make_unique<VirtualAudioService>();
     VirtualAudioService* virtualAudio = service.get();
@@ -63,11 +65,11 @@ void BM_LoopDrift100Passes(benchmark::State& state)
         audio->PlayBGM(virtualAudio->MakeClip("loop", 60.0), 1);
         player->Play();
         host.Step(1.0f / 60);
-        LoopMusic loop;
-        loop.Start({start + offset, end + offset});
-        player->SetLoop(float(start), float(end));
-        player->SongTime = [&] { return loop.Unwrapped(audio->BgTime()); };
         audio->SeekBGM(start + offset);
+        LoopMusic loop;
+        loop.Start({start + offset, end + offset}, seeking ? nullptr : audio);
+        player->SetLoop(float(start), float(end));
+        player->SongTime = [&] { return loop.Observe(audio->BgTime()); };
         const double real0 = host.GetWorld().GetClock().Now();
         std::vector<float> notes;
         for (const auto& block : player->WillHits()) notes.push_back(block->baseData->time);
@@ -92,6 +94,7 @@ void BM_LoopDrift100Passes(benchmark::State& state)
         seams = loop.Wraps();
         player->SongTime = nullptr;
         player->ClearLoop();
+        loop.Stop(audio);
     }
     state.counters["worst_drift_ms"] = worst * 1000;
     state.counters["strokes"] = double(strokes);
@@ -101,7 +104,11 @@ void BM_LoopDrift100Passes(benchmark::State& state)
     host.GetWorld().Shutdown();
     GameEntry::ResetForTests();
 }
-BENCHMARK(BM_LoopDrift100Passes)->Arg(100)->Arg(70)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LoopDrift100Passes)
+    ->ArgsProduct({{100, 70, 50}, {0, 1}})
+    ->ArgNames({"speed", "seek"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace
 } // namespace rp

@@ -101,6 +101,11 @@ bool AudioBackGround::Seek(double seconds)
     return mAudioSource && mAudioSource->Seek(seconds);
 }
 
+bool AudioBackGround::SetLoopRange(double from, double to)
+{
+    return mAudioSource && mAudioSource->SetLoopRange(from, to);
+}
+
 void AudioBackGround::Stop()
 {
     if (!mAudioSource) return;

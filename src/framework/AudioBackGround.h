@@ -32,6 +32,8 @@ public:
     void Resume();
     // The track to `seconds` into it, playing or paused as it was; false when it cannot move.
     bool Seek(double seconds);
+    // The track's A–B loop, going round by itself; to <= from clears it. False when it cannot.
+    bool SetLoopRange(double from, double to);
     // Fades to silence over one second and forgets the track.
     void Stop();
     // Takes the clip off the output, which stops it.

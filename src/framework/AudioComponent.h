@@ -37,6 +37,7 @@ public:
     void SetBgSpeed(double speed) { mAudioManager->SetBgSpeed(speed); }
     double BgSpeed() const { return mAudioManager->BgSpeed(); }
     bool SeekBGM(double seconds) { return mAudioManager->SeekBGM(seconds); }
+    bool SetBgLoopRange(double from, double to) { return mAudioManager->SetBgLoopRange(from, to); }
     bool IsBgMute() const { return mAudioManager->IsBgMute(); }
     void StopBGM() { mAudioManager->StopBGM(); }
     void SetNull() { mAudioManager->SetNull(); }

@@ -112,6 +112,11 @@ bool AudioManager::SeekBGM(double seconds)
     return mBackGround && mBackGround->Seek(seconds);
 }
 
+bool AudioManager::SetBgLoopRange(double from, double to)
+{
+    return mBackGround && mBackGround->SetLoopRange(from, to);
+}
+
 void AudioManager::ResumeBGM()
 {
     if (mBackGround) mBackGround->Resume();

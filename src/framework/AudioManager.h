@@ -45,6 +45,8 @@ public:
     double BgSpeed() const { return mBgSpeed; }
     // The music to `seconds` into its track (a loop's start); false when it cannot move.
     bool SeekBGM(double seconds);
+    // An A–B loop on the music's track that goes round by itself; to <= from clears it.
+    bool SetBgLoopRange(double from, double to);
     void StopBGM();
     void SetNull();
 

@@ -138,13 +138,13 @@ void UIAlienMainForm::ApplyMarks()
     // The first pass starts at the loop's start after the resume's one-bar count-in.
     if (!audio->SeekBGM(clip.Start)) return;
     player->SetLoop(float(span->Start), float(clip.End - first));
-    mLoopMusic.Start(clip);
+    mLoopMusic.Start(clip, audio);
     Ref<UIAlienMainForm> self(this);
     player->SongTime = [self]() -> double {
         UIAlienMainForm* form = self.Get();
         NotationPlayer* p = form ? form->Player.Get() : nullptr;
         if (!form || !p || !form->Svc().Audio) return 0.0;
-        return form->mLoopMusic.Unwrapped(form->Svc().Audio->BgTime()) + p->InputDelayMs / 1000.0 * p->PlaySpeed;
+        return form->mLoopMusic.Observe(form->Svc().Audio->BgTime()) + p->InputDelayMs / 1000.0 * p->PlaySpeed;
     };
     mPasses.Begin(player->LoopNotes());
     mPassHistory.clear();
@@ -162,7 +162,7 @@ void UIAlienMainForm::StopLoop()
         player->ClearLoop();
         player->SongTime = nullptr;
     }
-    mLoopMusic.Stop();
+    mLoopMusic.Stop(Svc().Audio);
     mPasses.Reset();
     mSpeedAtSeam = false;
     ShowLine(TxtLadderStep.Get(), "");
@@ -172,7 +172,19 @@ void UIAlienMainForm::StopLoop()
 void UIAlienMainForm::TickLoop()
 {
     AudioComponent* audio = Svc().Audio;
-    if (!audio || !mLoopMusic.Due(audio->BgTime())) return;
+    NotationPlayer* player = Player.Get();
+    if (!audio || !mLoopMusic.Active()) return;
+    if (mLoopMusic.Seamless()) {
+        // The music went round by itself: a ladder step waiting for the seam applies now.
+        mLoopMusic.Observe(audio->BgTime());
+        if (mSpeedAtSeam && player && mLoopMusic.Wraps() >= player->PassesDone()) {
+            mSpeedAtSeam = false;
+            ApplySpeed();
+            audio->SeekBGM(audio->BgTime());
+        }
+        return;
+    }
+    if (!mLoopMusic.Due(audio->BgTime())) return;
     // A ladder step decided before the seam starts the next pass at the new speed.
     if (mSpeedAtSeam) {
         ApplySpeed();
@@ -297,7 +309,7 @@ void UIAlienMainForm::TickWaitClicks()
 void UIAlienMainForm::EndPractice()
 {
     if (NotationPlayer* player = Player.Get()) player->SongTime = nullptr;
-    mLoopMusic.Stop();
+    mLoopMusic.Stop(Svc().Audio);
     mPasses.Reset();
     mSpeedAtSeam = false;
     mMarks.Clear();

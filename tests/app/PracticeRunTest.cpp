@@ -306,6 +306,7 @@ TEST_F(PracticeRunTest, ALoopOfTwoBarsJudgesEachPassOnItsOwnAndTheLadderStepsAft
     ASSERT_NO_FATAL_FAILURE(Resume());
     EXPECT_EQ(level->CountInClicks() - clicksBefore, 4) << "one bar counted in before the first pass";
     ASSERT_TRUE(level->Loop().Active());
+    EXPECT_TRUE(level->Loop().Seamless()) << "the music goes round by itself";
     EXPECT_NEAR(level->Loop().Span().Start, first, 1e-6);
     EXPECT_NEAR(level->Loop().Span().End, first + 2 * bar, 1e-6);
     ASSERT_EQ(player->LoopNotes(), 8);

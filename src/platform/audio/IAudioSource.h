@@ -37,6 +37,14 @@ public:
         (void)seconds;
         return false;
     }
+    // An A–B loop: once the position reaches `to` seconds it goes on from `from`, sample for
+    // sample, over and over; Time() stays within the clip's seconds. `to` <= `from` plays the clip
+    // on as it is. A new clip or a stop clears it. False when this output cannot.
+    virtual bool SetLoopRange(double from, double to)
+    {
+        (void)from, (void)to;
+        return false;
+    }
 
     // Clip seconds played per real second (0.5 takes twice as long, at the same pitch); Time()
     // stays in clip seconds. Clamped to 0.25..4; 1 for a new output.

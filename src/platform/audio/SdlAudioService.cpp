@@ -115,7 +115,7 @@ public:
             Mix_Resume(mChannel);
             return;
         }
-        if (mSpeed != 1.0 && Stretchable()) {
+        if ((mSpeed != 1.0 || Ranged()) && Stretchable()) {
             StartAt(0);
             return;
         }
@@ -149,6 +149,7 @@ public:
         mPaused = false;
         mStarted = false;
         mStreamed = false;
+        mRangeFrom = mRangeTo = 0;
     }
     bool Seek(double seconds) override
     {
@@ -157,6 +158,21 @@ public:
         // The stretcher reads from any frame; at speed 1 it passes the samples through.
         StartAt(std::clamp(seconds, 0.0, mClip->Length()));
         if (paused) Pause();
+        return true;
+    }
+    bool SetLoopRange(double from, double to) override
+    {
+        if (!mClip || !Stretchable()) return false;
+        const double len = mClip->Length();
+        const double at = Time();
+        mRangeFrom = std::clamp(from, 0.0, len);
+        mRangeTo = std::clamp(to, 0.0, len);
+        // The stretcher reads up to the loop's end and goes back by itself: on from where it stands.
+        if (mStarted) {
+            const bool paused = mPaused;
+            StartAt(at);
+            if (paused) Pause();
+        }
         return true;
     }
     bool IsPlaying() const override
@@ -170,6 +186,8 @@ public:
         double t = mClock.Seconds(SDL_GetPerformanceCounter()) - mCore->OutputLatency.load();
         // The clock counts frames heard; at a speed each holds that much of the clip.
         if (mStreamed) t = mStreamFrom + std::max(0.0, t) * mPlaySpeed;
+        // The stretcher went back to the loop's start at its end as often as the frames heard say.
+        if (mStreamed && Ranged() && t >= mRangeTo) t = mRangeFrom + std::fmod(t - mRangeTo, mRangeTo - mRangeFrom);
         double len = mClip->Length();
         if (len <= 0) return 0;
         if (mLoop) return std::fmod(std::max(0.0, t), len);
@@ -201,9 +219,18 @@ private:
         Mix_HaltChannel(mChannel);
         auto* chunk = static_cast<SdlClip*>(mClip.get())->Chunk;
         if (!mStretch) mStretch = std::make_unique<TimeStretch>(mCore->Rate, mCore->Channels);
-        const size_t samples = chunk->alen / sizeof(int16_t);
-        const auto frame = uint64_t(std::max(0.0, from) * mCore->Rate);
-        mStretch->Start({reinterpret_cast<const int16_t*>(chunk->abuf), samples}, frame, mSpeed, mLoop, frame > 0);
+        size_t samples = chunk->alen / sizeof(int16_t);
+        auto frame = uint64_t(std::max(0.0, from) * mCore->Rate);
+        uint64_t loopFrom = 0;
+        if (Ranged()) {
+            // The sound up to the loop's end, going back to its start.
+            const auto end = uint64_t(mRangeTo * mCore->Rate);
+            samples = std::min(samples, size_t(end) * size_t(mCore->Channels));
+            loopFrom = uint64_t(mRangeFrom * mCore->Rate);
+            if (frame >= end) frame = loopFrom;
+        }
+        mStretch->Start({reinterpret_cast<const int16_t*>(chunk->abuf), samples}, frame, mSpeed, mLoop || Ranged(),
+                        frame > 0, loopFrom);
         mStreamFrom = double(frame) / mCore->Rate;
         mPlaySpeed = mStretch->Speed();
         mStreamEnded = false;
@@ -253,6 +280,8 @@ private:
     mutable MusicClock mClock;
     bool mStarted = false;
     bool mPaused = false;
+    bool Ranged() const { return mRangeTo > mRangeFrom; }
+    double mRangeFrom = 0, mRangeTo = 0;
     // Playing through the stretcher, from this many clip seconds at this speed.
     bool mStreamed = false;
     double mStreamFrom = 0;

@@ -48,13 +48,15 @@ TimeStretch::TimeStretch(int sampleRate, int channels)
 
 TimeStretch::~TimeStretch() = default;
 
-void TimeStretch::Start(std::span<const int16_t> pcm, uint64_t startFrame, double speed, bool loop, bool fadeIn)
+void TimeStretch::Start(std::span<const int16_t> pcm, uint64_t startFrame, double speed, bool loop, bool fadeIn,
+                        uint64_t loopFrom)
 {
     mPcm = pcm;
     const uint64_t frames = pcm.size() / size_t(mChannels);
     mCursor = std::min(startFrame, frames);
     mSpeed = std::clamp(speed, 0.25, 4.0);
     mLoop = loop;
+    mLoopFrom = frames > 0 ? std::min(loopFrom, frames - 1) : 0;
     mEnded = frames == 0;
     mInSegment = false;
     mCarried = 0;
@@ -69,7 +71,7 @@ bool TimeStretch::BeginSegment()
     const uint64_t total = mPcm.size() / size_t(mChannels);
     if (mCursor >= total) {
         if (!mLoop || total == 0) return false;
-        mCursor = 0; // a loop's seam starts a segment of its own
+        mCursor = mLoopFrom; // a loop's seam starts a segment of its own
     }
     // A fresh stretcher plays the first sound it is given at once and, flushed, gives exactly the
     // stretched length: a segment from one onset to the next puts each onset on its scaled time.
@@ -136,7 +138,7 @@ size_t TimeStretch::Render(std::span<int16_t> out)
         while (done < want) {
             if (mCursor >= total) {
                 if (!mLoop || total == 0) break;
-                mCursor = 0;
+                mCursor = mLoopFrom;
             }
             const size_t n = size_t(std::min<uint64_t>(want - done, total - mCursor));
             std::memcpy(out.data() + done * size_t(mChannels), mPcm.data() + mCursor * size_t(mChannels),

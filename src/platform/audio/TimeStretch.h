@@ -25,8 +25,10 @@ public:
 
     // The sound to play, which must outlive its use here; reading starts at `startFrame`. With
     // `fadeIn` the first milliseconds rise from silence, so that a start in the middle of the sound
-    // (a resume at a new speed) does not click.
-    void Start(std::span<const int16_t> pcm, uint64_t startFrame, double speed, bool loop, bool fadeIn = false);
+    // (a resume at a new speed) does not click. A loop goes back to `loopFrom` at the sound's end
+    // (an A–B loop passes the sound up to B), sample for sample.
+    void Start(std::span<const int16_t> pcm, uint64_t startFrame, double speed, bool loop, bool fadeIn = false,
+               uint64_t loopFrom = 0);
     // Fills `out` (frames × channels samples) and returns the frames of sound in it; the rest is
     // silence. 0 once the sound and the stretcher's tail have been played out.
     size_t Render(std::span<int16_t> out);
@@ -52,6 +54,7 @@ private:
     uint64_t mCursor = 0;
     double mSpeed = 1;
     bool mLoop = false;
+    uint64_t mLoopFrom = 0;
     bool mEnded = true;
     // Slower or faster, the sound is stretched a segment at a time, from one onset to the next.
     OnsetFinder mOnsets;

@@ -60,6 +60,7 @@ public:
     {
         mState = State::Stopped;
         mOffset = 0;
+        mRangeFrom = mRangeTo = 0;
     }
     void SetSpeed(double speed) override
     {
@@ -78,6 +79,22 @@ public:
         mStartedAt = mService->Read();
         return true;
     }
+    bool SetLoopRange(double from, double to) override
+    {
+        if (!mClip) return false;
+        // Played on from where it stands, by the range it stood in.
+        if (mState == State::Playing) {
+            double now = mService->Read();
+            mOffset = Position(Raw(now));
+            mStartedAt = now;
+        } else if (mState == State::Paused) {
+            mOffset = Position(mOffset);
+        }
+        const double len = mClip->Length();
+        mRangeFrom = std::clamp(from, 0.0, len);
+        mRangeTo = std::clamp(to, 0.0, len);
+        return true;
+    }
     bool IsPlaying() const override { return mState == State::Playing && !Ended(mService->Read()); }
     double Time() const override
     {
@@ -86,9 +103,9 @@ public:
             case State::Stopped:
                 return 0;
             case State::Paused:
-                return Wrap(mOffset);
+                return Wrap(Position(mOffset));
             case State::Playing:
-                return Ended(now) ? 0 : Wrap(Raw(now));
+                return Ended(now) ? 0 : Wrap(Position(Raw(now)));
         }
         return 0;
     }
@@ -97,18 +114,26 @@ private:
     enum class State { Stopped, Playing, Paused };
 
     double Raw(double now) const { return mOffset + std::max(0.0, now - mStartedAt) * mSpeed; }
+    bool Ranged() const { return mRangeTo > mRangeFrom; }
+    // The clip position of a raw one: inside an A–B loop once it has reached the loop's end.
+    double Position(double t) const
+    {
+        if (!Ranged() || t < mRangeTo) return t;
+        return mRangeFrom + std::fmod(t - mRangeTo, mRangeTo - mRangeFrom);
+    }
     double Wrap(double t) const
     {
         double len = mClip ? mClip->Length() : 0;
         if (mLoop && len > 0) return std::fmod(t, len);
         return std::min(t, len);
     }
-    bool Ended(double now) const { return !mClip || (!mLoop && Raw(now) >= mClip->Length()); }
+    bool Ended(double now) const { return !mClip || (!mLoop && !Ranged() && Raw(now) >= mClip->Length()); }
 
     std::shared_ptr<const VirtualAudioService::State> mService;
     State mState = State::Stopped;
     double mStartedAt = 0;
     double mOffset = 0;
+    double mRangeFrom = 0, mRangeTo = 0;
 };
 
 } // namespace

@@ -109,6 +109,36 @@ TEST_F(SdlAudioTest, ASlowedClipPlaysToItsEndAndANewSpeedResumesWhereItStood)
     EXPECT_GT(last, paused);
 }
 
+// An A-B loop goes round by itself: the position stays between its ends long after the clip
+// would have ended, and a seek or a clear plays on from there.
+TEST_F(SdlAudioTest, AnABLoopGoesRoundWithinItsEndsUntilCleared)
+{
+    auto clip = mService->Decode("tone", Wav(0.4));
+    ASSERT_NE(clip, nullptr);
+    auto source = mService->CreateSource();
+    EXPECT_FALSE(source->Seek(0.1)) << "nothing started";
+    source->SetClip(clip);
+    source->SetSpeed(0.7);
+    source->Play();
+    ASSERT_TRUE(source->Seek(0.1));
+    ASSERT_TRUE(source->SetLoopRange(0.1, 0.2));
+    bool wentBack = false;
+    double last = source->Time();
+    const auto start = std::chrono::steady_clock::now();
+    // Past the 0.57 s the clip lasts at 70 %, and round at least once (however busy the machine).
+    EXPECT_TRUE(Eventually([&] {
+        const double t = source->Time();
+        EXPECT_TRUE(source->IsPlaying());
+        EXPECT_GE(t, 0.1 - 1e-9);
+        EXPECT_LE(t, 0.2 + 1e-9);
+        if (t < last - 0.05) wentBack = true;
+        last = t;
+        return wentBack && std::chrono::steady_clock::now() - start > std::chrono::milliseconds(800);
+    })) << "the loop went round and the clip played on past its length";
+    source->SetLoopRange(0, 0);
+    EXPECT_TRUE(Eventually([&] { return !source->IsPlaying(); })) << "cleared, the clip plays to its end";
+}
+
 TEST_F(SdlAudioTest, AShortClipEndsAndManyOutputsCanPlayAtOnce)
 {
     auto clip = mService->Decode("blip", Wav(0.05));

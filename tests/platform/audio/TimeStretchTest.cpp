@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <span>
 #include <vector>
 
 namespace rp::test {
@@ -89,6 +90,54 @@ TEST(TimeStretchTest, ALoopNeverEndsAndEmptyOrPastTheEndEndsAtOnce)
     past.Start(pcm, 1u << 30, 1.0, false);
     EXPECT_EQ(past.Render(buf), 0u);
     EXPECT_TRUE(past.Ended());
+}
+
+// An A-B loop hands the stretcher the sound up to B and the frame of A: at full speed the samples
+// come round untouched; slower, each pass lasts its stretched length, so the seam never drifts.
+TEST(TimeStretchTest, AnABLoopGoesBackToItsStartSampleForSample)
+{
+    std::vector<int16_t> ramp(2 * 3000);
+    for (size_t i = 0; i < 3000; ++i) ramp[2 * i] = ramp[2 * i + 1] = int16_t(i);
+    const uint64_t a = 1000, b = 2500;
+    TimeStretch full(kStretchRate, 2);
+    full.Start(std::span<const int16_t>(ramp).first(2 * b), 2000, 1.0, true, false, a);
+    std::vector<int16_t> out(2 * 4000);
+    ASSERT_EQ(full.Render(out), 4000u);
+    // 2000..2499, then 1000..2499 twice, then 1000..1499.
+    for (size_t i = 0; i < 4000; ++i) {
+        const size_t expected = i < 500 ? 2000 + i : a + (i - 500) % (b - a);
+        ASSERT_EQ(out[2 * i], int16_t(expected)) << i;
+    }
+
+    // Slower: a click 0.1 s into a loop from 0.25 s to 0.75 s is heard on its scaled time in every
+    // pass, ten passes on.
+    std::vector<int16_t> pcm(size_t(kStretchRate) * 2, 0);
+    for (size_t i = 0, at = size_t(0.35 * kStretchRate); i < size_t(0.01 * kStretchRate); ++i)
+        pcm[2 * (at + i)] = pcm[2 * (at + i) + 1] =
+            int16_t(std::lround(20000 * std::sin(2 * M_PI * 2000 * double(i) / kStretchRate)));
+    const uint64_t from = kStretchRate / 4, to = kStretchRate * 3 / 4;
+    for (double speed : {0.5, 0.7}) {
+        TimeStretch slow(kStretchRate, 2);
+        slow.Start(std::span<const int16_t>(pcm).first(2 * to), from, speed, true, false, from);
+        std::vector<int16_t> heard, buf(2 * 1024);
+        while (heard.size() / 2 < size_t(5.05 / speed * kStretchRate)) {
+            const size_t got = slow.Render(buf);
+            heard.insert(heard.end(), buf.begin(), buf.begin() + std::ptrdiff_t(got * 2));
+        }
+        int found = 0;
+        double worst = 0;
+        for (size_t i = 0, quiet = size_t(kStretchRate); i < heard.size() / 2; ++i) {
+            if (std::abs(heard[2 * i]) <= 9000) {
+                ++quiet;
+                continue;
+            }
+            if (quiet > size_t(0.1 * kStretchRate))
+                worst = std::max(worst, std::fabs(double(i) / kStretchRate - (0.1 + 0.5 * found++) / speed));
+            quiet = 0;
+        }
+        EXPECT_EQ(found, 10) << speed;
+        EXPECT_LT(worst, 0.001) << speed;
+    }
 }
 
 // Each click starts a segment of its own on a fresh stretcher: at 50 % to 90 %, alone or over a

@@ -102,6 +102,52 @@ TEST_F(VirtualAudioTest, ALoopingClipWrapsAndNeverEnds)
     EXPECT_NEAR(source->Time(), 1.5, 1e-9);
 }
 
+// An A-B loop on a 10 s clip from 2 to 6 s: the position goes round by itself, seeks, pauses
+// and speed changes keep their places, and the clip never ends.
+TEST_F(VirtualAudioTest, AnABLoopGoesRoundWithinItsRangeAndNeverEnds)
+{
+    auto source = mService.CreateSource();
+    EXPECT_FALSE(source->SetLoopRange(2, 6)) << "no clip";
+    source->SetClip(mService.MakeClip("song", 10));
+    source->Play();
+    EXPECT_TRUE(source->Seek(2.0));
+    ASSERT_TRUE(source->SetLoopRange(2, 6));
+    struct Step {
+        std::string Do;
+        double Arg;
+        double Now;
+        double Time;
+    };
+    const std::vector<Step> steps = {
+        {"", 0, 3.999, 5.999},    {"", 0, 4.0, 2.0},         {"", 0, 4.25, 2.25},     // round at 6 s
+        {"", 0, 40.0, 2.0},       {"pause", 0, 41.0, 3.0},   {"", 0, 50.0, 3.0},      // nine times round
+        {"play", 0, 50.0, 3.0},   {"speed", 0.5, 52.0, 5.0}, {"", 0, 54.0, 2.0},      // 5 + 2 * 0.5
+        {"seek", 5.5, 54.0, 5.5}, {"", 0, 56.0, 2.5},        {"clear", 0, 56.0, 2.5}, // on from where it stood
+        {"", 0, 70.0, 9.5},
+    };
+    for (const auto& s : steps) {
+        mNow = s.Now;
+        if (s.Do == "pause")
+            source->Pause();
+        else if (s.Do == "play")
+            source->Play();
+        else if (s.Do == "speed")
+            source->SetSpeed(s.Arg);
+        else if (s.Do == "seek")
+            source->Seek(s.Arg);
+        else if (s.Do == "clear")
+            source->SetLoopRange(0, 0);
+        EXPECT_NEAR(source->Time(), s.Time, 1e-9) << s.Do << " at " << s.Now;
+    }
+    EXPECT_TRUE(source->IsPlaying());
+    mNow = 72.0; // 9.5 + 1: past the end without the loop
+    EXPECT_FALSE(source->IsPlaying());
+    source->SetClip(mService.MakeClip("next", 10));
+    source->Play();
+    mNow = 80.0;
+    EXPECT_NEAR(source->Time(), 4.0, 1e-9) << "a new clip has no loop (and the speed set before)";
+}
+
 TEST_F(VirtualAudioTest, ANewClipStopsTheOutputAndForeignClipsAreRefused)
 {
     auto source = mService.CreateSource();
