@@ -65,6 +65,7 @@ void UIGameListForm::OnOpen(BaseParams* userData)
 {
     if (!mJoined) {
         JoinFrameList();
+        if (Toggle* wait = TgWait.Get()) wait->OnValueChanged.Add(Handler<void(bool)>(this, &UIGameListForm::OnWait));
         mJoined = true;
     }
     ShowSpeed();
@@ -85,6 +86,7 @@ void UIGameListForm::OnBeforeDestroy()
     if (mListening && Svc().Event && Svc().Event->CommonEvent)
         Svc().Event->CommonEvent->RemoveEventListener(UIEventId::UpdateCourse, this, &UIGameListForm::OnUpdateCourse);
     mListening = false;
+    if (Toggle* wait = TgWait.Get()) wait->OnValueChanged.Remove(Handler<void(bool)>(this, &UIGameListForm::OnWait));
 }
 
 void UIGameListForm::OnUpdateCourse(const EventUserData&)
@@ -375,6 +377,13 @@ void UIGameListForm::ShowSpeed()
     CacheData* cache = CurrentCache();
     MethodExtensionForScene::SetText(TxtSpeed.Get(),
                                      PracticeSpeed(cache ? cache->PracticeSpeed : PracticeSpeed::Max).Label());
+    // The level's pause panel may have changed it since.
+    if (Toggle* wait = TgWait.Get()) wait->SetIsOnWithoutNotify(cache && cache->WaitMode);
+}
+
+void UIGameListForm::OnWait(bool on)
+{
+    if (CacheData* cache = CurrentCache()) cache->WaitMode = on;
 }
 
 void UIGameListForm::Register(ComponentRegistry& registry)

@@ -7,6 +7,7 @@
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "framework/BaseParams.h"
 #include "framework/EventUserData.h"
 #include "network/replies/ReplyRecords.h"
@@ -30,7 +31,9 @@ public:
     using CourseItem = RetCourseListPackageProto::CourseItem;
 
     RP_REFS((Text, TxtTitle), (Node, ContainerCourse), (Node, ContainerSong), (Button, BtnBasic), (Button, BtnPractice),
-            (Text, TxtSpeed), (ScrollRect, songScrollRect), (HorizontalLayoutGroup, layoutGroup))
+            (Text, TxtSpeed), (ScrollRect, songScrollRect), (HorizontalLayoutGroup, layoutGroup),
+            // Wait mode for the next song (the practice row).
+            (Toggle, TgWait))
     // Tab pictures (sprite paths) and the tab buttons that show them.
     std::string ImgBasic, ImgBasicSelected, ImgPractice, ImgPracticeSelected;
 
@@ -91,6 +94,7 @@ private:
     // The practice row: the speed the next song plays at, kept in the session.
     void ChangeSpeed(bool faster);
     void ShowSpeed();
+    void OnWait(bool on);
 
     BaseParams mLoaderParams;
     std::vector<Ref<UISongItem>> mCards;

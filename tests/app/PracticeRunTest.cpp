@@ -372,7 +372,9 @@ TEST_F(PracticeRunTest, WaitModeStandsAtEachNoteUntilAStrokeAndCountsItPerfect)
     ASSERT_NO_FATAL_FAILURE(OpenSongList());
     const int32_t recordsBefore = RecordsOnServer();
     ASSERT_GE(recordsBefore, 0);
-    GameEntry::Data->Cache()->WaitMode = true;
+    // The song list's practice row turns it on for the next song.
+    Click("UIGameListForm/Speed/TgWait");
+    EXPECT_TRUE(GameEntry::Data->Cache()->WaitMode);
     ASSERT_NO_FATAL_FAILURE(OpenFirstSong());
     UIAlienMainForm* level = Level();
     NotationPlayer* player = level->Player.Get();
