@@ -16,14 +16,8 @@ namespace rp {
 
 void RegisterAccountComponents(ComponentRegistry& registry, Services& services)
 {
-    UILogOnForm::Register(registry);
-    UIPhoneLogOnForm::Register(registry);
-    UIRegForm::Register(registry);
-    UIForgetForm::Register(registry);
-    UIUserInfoForm::Register(registry);
-    UIHomeSettingForm::Register(registry);
-    UIContactwayItem::Register(registry);
-    UIGoodsItem::Register(registry);
+    registry.RegisterEach<UILogOnForm, UIPhoneLogOnForm, UIRegForm, UIForgetForm, UIUserInfoForm, UIHomeSettingForm,
+                          UIContactwayItem, UIGoodsItem>();
     // The dialog's account steps come with the account screens.
     InstallAccountDialogSteps(services);
 }

@@ -14,12 +14,7 @@ namespace rp {
 
 void RegisterCatalogueComponents(ComponentRegistry& registry, Services& services)
 {
-    UIMainForm::Register(registry);
-    UICourseSelect::Register(registry);
-    UIGameListForm::Register(registry);
-    UICourseItem::Register(registry);
-    UISongItem::Register(registry);
-    UISongListForm::Register(registry);
+    registry.RegisterEach<UIMainForm, UICourseSelect, UIGameListForm, UICourseItem, UISongItem, UISongListForm>();
 }
 
 void AddCatalogueGallery()

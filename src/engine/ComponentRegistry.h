@@ -240,6 +240,12 @@ public:
         Add(std::move(type));
     }
     void Add(ComponentType type);
+    // Each type's own Register(registry), in order.
+    template<class... Types>
+    void RegisterEach()
+    {
+        (Types::Register(*this), ...);
+    }
 
     // Here first, then in the fallback.
     const ComponentType* Find(std::string_view typeName) const;

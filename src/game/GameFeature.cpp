@@ -21,15 +21,8 @@ void RegisterGameComponents(ComponentRegistry& registry, Services& services)
                                                                 .Field("GoodMs", &AlienGameManager::GoodMs)
                                                                 .Field("NormalMs", &AlienGameManager::NormalMs)
                                                                 .Ref("AlienPlayer", &AlienGameManager::AlienPlayerRef));
-    AlienPlayer::Register(registry);
-    SpriteSheetAnimator::Register(registry);
-    UIGameLoading::Register(registry);
-    UIAlienMainForm::Register(registry);
-    UIGameResultForm::Register(registry);
-    UIResultRankingItem::Register(registry);
-    UIAlienStartForm::Register(registry);
-    UIAlienMaskForm::Register(registry);
-    UIAlienTalkForm::Register(registry);
+    registry.RegisterEach<AlienPlayer, SpriteSheetAnimator, UIGameLoading, UIAlienMainForm, UIGameResultForm,
+                          UIResultRankingItem, UIAlienStartForm, UIAlienMaskForm, UIAlienTalkForm>();
 }
 
 void AddGameGallery()

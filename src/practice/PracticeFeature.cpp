@@ -19,18 +19,9 @@ namespace rp {
 
 void RegisterPracticeComponents(ComponentRegistry& registry, Services& services)
 {
-    Beats::Register(registry);
-    UIMetronomeForm::Register(registry);
-    UIMetronomeSettingForm::Register(registry);
-    UIWorkForm::Register(registry);
-    UIWorkItem::Register(registry);
-    UIBluetoothForm::Register(registry);
-    UIEquipItem::Register(registry);
-    UISignalConditioningForm::Register(registry);
-    UIDrumKitForm::Register(registry);
-    UIDrumPadItem::Register(registry);
-    UIRecordForm::Register(registry);
-    UIStatisticsItem::Register(registry);
+    registry.RegisterEach<Beats, UIMetronomeForm, UIMetronomeSettingForm, UIWorkForm, UIWorkItem, UIBluetoothForm,
+                          UIEquipItem, UISignalConditioningForm, UIDrumKitForm, UIDrumPadItem, UIRecordForm,
+                          UIStatisticsItem>();
 }
 
 void AddPracticeGallery()

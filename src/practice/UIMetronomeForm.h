@@ -50,7 +50,6 @@ public:
 
     static void Register(ComponentRegistry& registry);
 
-    int32_t InstanceId() const override { return GetInstanceID(); }
     void OnAwake() override;
     void OnOpen(BaseParams* userData) override;
     void OnClose() override;

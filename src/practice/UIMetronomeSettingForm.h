@@ -40,7 +40,6 @@ public:
 
     static void Register(ComponentRegistry& registry);
 
-    int32_t InstanceId() const override { return GetInstanceID(); }
     void OnAwake() override;
     void OnUpdate() override;
     void OnInit(BaseParams* userData) override;

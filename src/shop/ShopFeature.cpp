@@ -23,31 +23,6 @@ F* OpenForm(UIComponent& ui, int32_t id)
     return dynamic_cast<F*>(ui.Manager().GetOpenForm(id));
 }
 
-RetStoreListProto::CargoItem Cargo(int32_t id, int32_t order, const char* name, const char* desc, int32_t price,
-                                   bool owned)
-{
-    RetStoreListProto::CargoItem c;
-    c.CargoId = id;
-    c.CargoOrder = order;
-    c.CargoName = name;
-    c.CargoDesc = desc;
-    c.CargoPrice = price;
-    c.CargoOwned = owned;
-    return c;
-}
-
-RetRankingUserProto::RankingItem Ranked(int32_t place, const char* name, const char* course, int32_t level,
-                                        int32_t fraction)
-{
-    RetRankingUserProto::RankingItem r;
-    r.rankPosition = place;
-    r.name = name;
-    r.courseName = course;
-    r.levelId = level;
-    r.fraction = fraction;
-    return r;
-}
-
 // The gallery runs without a web API: the tip of the failed list call would cover the sample.
 void HideTip(UIComponent& ui)
 {
@@ -61,9 +36,14 @@ void FillStore(UIComponent& ui)
     if (!form) return;
     RetStoreListProto reply;
     reply.CargoList = std::vector<RetStoreListProto::CargoItem>{
-        Cargo(21, 1, "鼓棒", "枫木鼓棒一副", 200, false),
-        Cargo(22, 2, "节拍器", "电子节拍器", 300, true),
-        Cargo(23, 3, "练习垫", "静音哑鼓垫", 80, false),
+        {.CargoId = 21, .CargoOrder = 1, .CargoName = "鼓棒", .CargoDesc = "枫木鼓棒一副", .CargoPrice = 200},
+        {.CargoId = 22,
+         .CargoOrder = 2,
+         .CargoName = "节拍器",
+         .CargoDesc = "电子节拍器",
+         .CargoPrice = 300,
+         .CargoOwned = true},
+        {.CargoId = 23, .CargoOrder = 3, .CargoName = "练习垫", .CargoDesc = "静音哑鼓垫", .CargoPrice = 80},
     };
     reply.CargoCount = 3;
     form->ShowCargo(form->Kind(), reply);
@@ -81,10 +61,15 @@ void FillRanking(UIComponent& ui)
     auto* form = OpenForm<UIRankingForm>(ui, UIFormId::UIRanking);
     if (!form) return;
     RetRankingUserProto reply;
-    reply.CurrRankingList = std::vector<RetRankingUserProto::RankingItem>{
-        Ranked(4, "演示同学", "节奏入门", 1, 177), Ranked(1, "小鼓手", "切分节奏", 3, 1234567),
-        Ranked(2, "阿乐", "八分音符", 2, 980),     Ranked(3, "叮当", "八分音符", 2, 615),
-        Ranked(4, "演示同学", "节奏入门", 1, 177), Ranked(5, "新同学", "节奏入门", 1, 60),
+    using Ranked = RetRankingUserProto::RankingItem;
+    const Ranked me{.name = "演示同学", .courseName = "节奏入门", .rankPosition = 4, .fraction = 177, .levelId = 1};
+    reply.CurrRankingList = std::vector<Ranked>{
+        me,
+        {.name = "小鼓手", .courseName = "切分节奏", .rankPosition = 1, .fraction = 1234567, .levelId = 3},
+        {.name = "阿乐", .courseName = "八分音符", .rankPosition = 2, .fraction = 980, .levelId = 2},
+        {.name = "叮当", .courseName = "八分音符", .rankPosition = 3, .fraction = 615, .levelId = 2},
+        me,
+        {.name = "新同学", .courseName = "节奏入门", .rankPosition = 5, .fraction = 60, .levelId = 1},
     };
     reply.Size = 6;
     form->ShowRanking(reply);
@@ -107,13 +92,8 @@ void FillVideo(UIComponent& ui)
 
 void RegisterShopComponents(ComponentRegistry& registry, Services& services)
 {
-    UIStoreForm::Register(registry);
-    UICargoItem::Register(registry);
-    UIRankingForm::Register(registry);
-    UIRankingItem::Register(registry);
-    MediaPlayer::Register(registry);
-    UIVideoForm::Register(registry);
-    UIHelpForm::Register(registry);
+    registry
+        .RegisterEach<UIStoreForm, UICargoItem, UIRankingForm, UIRankingItem, MediaPlayer, UIVideoForm, UIHelpForm>();
 }
 
 void AddShopGallery()

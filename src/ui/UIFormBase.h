@@ -31,7 +31,6 @@ public:
     // The form's buttons, inactive ones included, collected on its first frame.
     std::vector<Ref<Button>> btnArr;
 
-    int32_t InstanceId() const override { return GetInstanceID(); }
     int32_t FormId() const { return mFormId; }
     uint8_t GroupId() const { return mGroupId; }
     Canvas* CurrCavas() const { return mCurrCavas.Get(); }

@@ -17,7 +17,6 @@ namespace rp {
 // Base: joins the hub's per-frame list when created and leaves it when destroyed.
 class HubUpdated : public ZeltoOtherComponent, public IUpdateComponent {
 public:
-    int32_t InstanceId() const override { return GetInstanceID(); }
     void OnAwake() override;
 
 protected:
