@@ -26,17 +26,10 @@ DrumKitManager* KitsOf(const Services& svc)
 
 } // namespace
 
-void UIDrumKitForm::OnAwake()
-{
-    UIFormBase::OnAwake();
-    GameEntry::RegisterUpdateComponent(this);
-}
-
 void UIDrumKitForm::OnZeltoDestroy()
 {
-    GameEntry::RemoveUpdateComponent(this);
     mRows.clear();
-    UIFormBase::OnZeltoDestroy();
+    UIUpdatedForm::OnZeltoDestroy();
 }
 
 void UIDrumKitForm::OnOpen(BaseParams* userData)

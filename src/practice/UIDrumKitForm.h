@@ -6,9 +6,8 @@
 #include "engine/Ref.h"
 #include "engine/Template.h"
 #include "engine/ui/Text.h"
-#include "framework/IUpdateComponent.h"
 #include "practice/UIDrumPadItem.h"
-#include "ui/UIFormBase.h"
+#include "ui/UIUpdatedForm.h"
 
 #include <cstdint>
 #include <memory>
@@ -25,7 +24,7 @@ struct DrumKit;
 // pad the shown one has sent, with its note, drum name, last velocity, whether it counts and its
 // threshold. Learning brings the pad struck last to the top. Changes apply at once and are kept
 // for that instrument.
-class UIDrumKitForm : public UIFormBase, public IUpdateComponent {
+class UIDrumKitForm : public UIUpdatedForm {
 public:
     RP_REFS((Text, TxtKit), (Text, TxtInstruments), (Text, TxtHint), (Text, TxtLearn),
             (Node, GoHandsOnly), // the selected look of "只用手部打击垫"
@@ -33,7 +32,6 @@ public:
 
     static void Register(ComponentRegistry& registry);
 
-    void OnAwake() override;
     void OnOpen(BaseParams* userData) override;
     void OnClose() override;
     void OnBtnClick(Node* go) override;

@@ -42,16 +42,14 @@ int32_t OpeningBpm(const CacheData& cache, MetronomeFormType type)
 
 void UIMetronomeForm::OnAwake()
 {
-    UIFormBase::OnAwake();
-    GameEntry::RegisterUpdateComponent(this);
+    UIUpdatedForm::OnAwake();
     Listen(Listening::On);
 }
 
 void UIMetronomeForm::OnZeltoDestroy()
 {
-    GameEntry::RemoveUpdateComponent(this);
     Listen(Listening::Off);
-    UIFormBase::OnZeltoDestroy();
+    UIUpdatedForm::OnZeltoDestroy();
 }
 
 void UIMetronomeForm::Listen(Listening listening)

@@ -8,7 +8,6 @@
 #include "framework/EventDispatcher.h"
 #include "framework/BaseParams.h"
 #include "framework/EventUserData.h"
-#include "framework/IUpdateComponent.h"
 #include "framework/PoolLease.h"
 #include "platform/ble/BleEnums.h"
 #include "practice/Beats.h"
@@ -16,7 +15,7 @@
 #include "practice/MetronomeFormType.h"
 #include "practice/MetronomeTotals.h"
 #include "tables/MSUtil.h"
-#include "ui/UIFormBase.h"
+#include "ui/UIUpdatedForm.h"
 #include "ui/widgets/Decorations.h"
 
 #include <cstdint>
@@ -29,7 +28,7 @@ class ComponentRegistry;
 // The metronome trainer: puts the pad into metronome mode with the cached settings, shows the
 // pad's four running totals and the accuracy, lights the beats, times the exercise and reports
 // it (a practice record in free practice, a homework record once a task's time has run).
-class UIMetronomeForm : public UIFormBase, public IUpdateComponent {
+class UIMetronomeForm : public UIUpdatedForm {
 public:
     RP_REFS((Text, TxtLate), (Text, TxtRight), (Text, TxtEarly), (Text, TxtMiss), (Text, TxtAccuracy), (Text, TxtBeats),
             (Text, TxtBpm), (Image, ImgRhythm), (rp::Shine, Shine), (Node, GoStart), (Node, GoReady), (Text, TxtTime),

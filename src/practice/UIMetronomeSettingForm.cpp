@@ -52,11 +52,10 @@ constexpr std::array<BuilderStepper, 4> kSteppers{{{"BtnBuilderStart", &SpeedBui
 
 void UIMetronomeSettingForm::OnAwake()
 {
-    UIFormBase::OnAwake();
+    UIUpdatedForm::OnAwake();
     if (SlBpm) SlBpm->OnValueChanged.Add(Handler<void(float)>(this, &UIMetronomeSettingForm::OnBpmChanged));
     if (TgSpeedBuilder)
         TgSpeedBuilder->OnValueChanged.Add(Handler<void(bool)>(this, &UIMetronomeSettingForm::OnBuilderSwitch));
-    GameEntry::RegisterUpdateComponent(this);
 }
 
 void UIMetronomeSettingForm::OnUpdate()
@@ -78,9 +77,8 @@ void UIMetronomeSettingForm::OnZeltoDestroy()
     if (SlBpm) SlBpm->OnValueChanged.Remove(Handler<void(float)>(this, &UIMetronomeSettingForm::OnBpmChanged));
     if (TgSpeedBuilder)
         TgSpeedBuilder->OnValueChanged.Remove(Handler<void(bool)>(this, &UIMetronomeSettingForm::OnBuilderSwitch));
-    GameEntry::RemoveUpdateComponent(this);
     Listen(Listening::Off);
-    UIFormBase::OnZeltoDestroy();
+    UIUpdatedForm::OnZeltoDestroy();
 }
 
 void UIMetronomeSettingForm::Listen(Listening listening)

@@ -7,10 +7,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "framework/EventDispatcher.h"
-#include "framework/IUpdateComponent.h"
 #include "platform/ble/BleEnums.h"
 #include "session/SpeedBuilder.h"
-#include "ui/UIFormBase.h"
+#include "ui/UIUpdatedForm.h"
 #include "ui/widgets/TabControl.h"
 
 #include <cstdint>
@@ -26,7 +25,7 @@ class ComponentRegistry;
 // when it opens) and the screen says that no pad is connected. The speed builder's switch puts
 // its four steppers (start, target, step, bars) where the slider was; while it is on the pad
 // plays the builder's start.
-class UIMetronomeSettingForm : public UIFormBase, public IUpdateComponent {
+class UIMetronomeSettingForm : public UIUpdatedForm {
 public:
     RP_REFS((Slider, SlBpm), (Text, TxtBpm), (TabControl, TCMeter), (TabControl, TCNote), (Node, GoDisconnected),
             (Toggle, TgSpeedBuilder), (Node, GoBuilder), (Text, TxtBuilderStart), (Text, TxtBuilderTarget),

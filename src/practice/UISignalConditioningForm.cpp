@@ -68,7 +68,7 @@ constexpr double kFlashSeconds = 0.1;
 
 void UISignalConditioningForm::OnAwake()
 {
-    UIFormBase::OnAwake();
+    UIUpdatedForm::OnAwake();
     if (SignalConditionSlider)
         SignalConditionSlider->OnValueChanged.Add(
             Handler<void(float)>(this, &UISignalConditioningForm::OnSliderChanged));
@@ -76,14 +76,12 @@ void UISignalConditioningForm::OnAwake()
         TxtValue->OnValueChanged.Add(Handler<void(const std::string&)>(this, &UISignalConditioningForm::OnTextChanged));
         TxtValue->OnEndEdit.Add(Handler<void(const std::string&)>(this, &UISignalConditioningForm::OnEndEdit));
     }
-    GameEntry::RegisterUpdateComponent(this);
 }
 
 void UISignalConditioningForm::OnZeltoDestroy()
 {
     StopCalibration();
     StopFlashTest();
-    GameEntry::RemoveUpdateComponent(this);
     if (SignalConditionSlider)
         SignalConditionSlider->OnValueChanged.Remove(
             Handler<void(float)>(this, &UISignalConditioningForm::OnSliderChanged));
@@ -92,7 +90,7 @@ void UISignalConditioningForm::OnZeltoDestroy()
             Handler<void(const std::string&)>(this, &UISignalConditioningForm::OnTextChanged));
         TxtValue->OnEndEdit.Remove(Handler<void(const std::string&)>(this, &UISignalConditioningForm::OnEndEdit));
     }
-    UIFormBase::OnZeltoDestroy();
+    UIUpdatedForm::OnZeltoDestroy();
 }
 
 void UISignalConditioningForm::OnOpen(BaseParams* userData)

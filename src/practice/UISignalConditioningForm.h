@@ -8,9 +8,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "framework/EventUserData.h"
-#include "framework/IUpdateComponent.h"
 #include "practice/LatencyCalibration.h"
-#include "ui/UIFormBase.h"
+#include "ui/UIUpdatedForm.h"
 
 #include <string>
 #include <vector>
@@ -23,7 +22,7 @@ class ComponentRegistry;
 // MidiDelay, and the server). "校准" measures it: the app plays clicks on the audio clock, the
 // pupil strikes along (MIDI note-ons or taps on the screen), and the delay that lines the strokes
 // up with the clicks is proposed; it is applied only when the pupil confirms.
-class UISignalConditioningForm : public UIFormBase, public IUpdateComponent {
+class UISignalConditioningForm : public UIUpdatedForm {
 public:
     // The calibration's part of the screen; the picture offset's text and the flash test's flash.
     RP_REFS((Slider, SignalConditionSlider), (InputField, TxtValue), (Node, GoCalibrating), (Text, TxtCalibration),

@@ -21,12 +21,6 @@ std::string UIHelpForm::SpreadNames(const std::vector<std::string>& names, int32
     return text;
 }
 
-void UIHelpForm::OnAwake()
-{
-    GameEntry::RegisterUpdateComponent(this);
-    mRegistered = true;
-}
-
 void UIHelpForm::OnOpen(BaseParams* userData)
 {
     UIFormBase::OnOpen(userData);
@@ -73,14 +67,6 @@ void UIHelpForm::ShowSpread()
 void UIHelpForm::OnUpdate()
 {
     ShowSpread();
-}
-
-void UIHelpForm::OnBeforeDestroy()
-{
-    if (mRegistered) {
-        GameEntry::RemoveUpdateComponent(this);
-        mRegistered = false;
-    }
 }
 
 void UIHelpForm::Register(ComponentRegistry& registry)

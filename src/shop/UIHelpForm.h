@@ -3,8 +3,7 @@
 #include "engine/MemberList.h"
 #include "engine/Ref.h"
 #include "engine/ui/Text.h"
-#include "framework/IUpdateComponent.h"
-#include "ui/UIFormBase.h"
+#include "ui/UIUpdatedForm.h"
 #include "ui/widgets/book/UIBook.h"
 
 #include <string>
@@ -16,16 +15,14 @@ class ComponentRegistry;
 
 // The help book of the pad's rhythm figures: one page a figure, its picture from the rhythm table,
 // turned by dragging a page's lower corner; the names of the open spread under the book.
-class UIHelpForm : public UIFormBase, public IUpdateComponent {
+class UIHelpForm : public UIUpdatedForm {
 public:
     RP_REFS((UIBook, Book), (Text, TxtNames), (Text, TxtPage))
 
     static void Register(ComponentRegistry& registry);
 
-    void OnAwake() override;
     void OnOpen(BaseParams* userData) override;
     void OnUpdate() override;
-    void OnBeforeDestroy() override;
 
     // The figures of the rhythm table, in id order: pictures and names.
     void ShowFigures(std::vector<std::string> pictures, std::vector<std::string> names);
@@ -37,7 +34,6 @@ private:
 
     std::vector<std::string> mNames;
     int32_t mShownLeftId = -2;
-    bool mRegistered = false;
 };
 
 } // namespace rp

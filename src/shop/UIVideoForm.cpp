@@ -27,8 +27,7 @@ IVideoPlayer* UIVideoForm::Player()
 
 void UIVideoForm::OnAwake()
 {
-    GameEntry::RegisterUpdateComponent(this);
-    mRegistered = true;
+    UIUpdatedForm::OnAwake();
     if (VideoSeekSliker) VideoSeekSliker->OnValueChanged.Add(Handler<void(float)>(this, &UIVideoForm::OnSeek));
     if (IVideoPlayer* player = Player()) {
         Ref<UIVideoForm> self(this);
@@ -151,10 +150,6 @@ void UIVideoForm::OnUpdate()
 
 void UIVideoForm::OnBeforeDestroy()
 {
-    if (mRegistered) {
-        GameEntry::RemoveUpdateComponent(this);
-        mRegistered = false;
-    }
     if (VideoSeekSliker) VideoSeekSliker->OnValueChanged.Remove(Handler<void(float)>(this, &UIVideoForm::OnSeek));
     if (IVideoPlayer* player = MediaPlayer ? &MediaPlayer->Player() : nullptr) player->SetEventHandler(nullptr);
 }

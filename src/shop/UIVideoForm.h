@@ -5,10 +5,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "framework/IUpdateComponent.h"
 #include "platform/video/IVideoPlayer.h"
 #include "shop/MediaPlayer.h"
-#include "ui/UIFormBase.h"
+#include "ui/UIUpdatedForm.h"
 
 #include <string>
 
@@ -19,7 +18,7 @@ class ComponentRegistry;
 // The tutorial video: plays the video address of the app's settings (else the tutorial on the
 // asset server the launch announced), with play, pause, and a seek slider and a time label that
 // follow the player's position.
-class UIVideoForm : public UIFormBase, public IUpdateComponent {
+class UIVideoForm : public UIUpdatedForm {
 public:
     RP_REFS((rp::MediaPlayer, MediaPlayer), (Slider, VideoSeekSliker), (Button, BtnStart), (Text, TxtTime))
     float currentTime = 0;
@@ -50,7 +49,6 @@ private:
     void OnPlayerEvent(VideoEvent event, const std::string& text);
     IVideoPlayer* Player();
 
-    bool mRegistered = false;
     // A load that fails once the screen is closing is not the pupil's concern any more.
     bool mShowing = false;
     int32_t mShownSecond = -1;
