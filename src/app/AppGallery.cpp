@@ -15,9 +15,9 @@ namespace rp {
 
 namespace {
 
-constexpr int kOpenFrames = 600;   // a form that is not open after this many frames is a failure
-constexpr int kSettleFrames = 30;  // lets the show-style tween finish before the picture
-constexpr int kWindowFrames = 180; // about three seconds a form in a window
+constexpr int kOpenFrames = 600;  // a form that is not open after this many frames is a failure
+constexpr int kSettleFrames = 30; // lets the show-style tween finish before the picture
+constexpr int kFramesPerSecond = 60;
 
 // False when the window was closed.
 bool Frames(AppRunner& app, int frames)
@@ -56,11 +56,16 @@ bool LoadFormTable(AppRunner& app)
 namespace {
 
 // One round through every form; false when the window was closed.
-bool WalkForms(AppRunner& app, UIComponent& ui, const std::filesystem::path& screenshotDir, int& failures)
+// With FormMemory each form's peak is its own; `peakMiB` keeps the highest of them.
+bool WalkForms(AppRunner& app, UIComponent& ui, const GalleryOptions& options, int round, int& failures,
+               double& peakMiB)
 {
+    const std::filesystem::path& screenshotDir = options.ScreenshotDir;
+    const int windowFrames = std::max(1, static_cast<int>(options.WindowSeconds * kFramesPerSecond));
     for (const UIGalleryEntry& entry : UIGallery::Entries()) {
         ui.CloseAllForm();
         if (!Frames(app, 1)) return false;
+        if (options.FormMemory) ResetPeakMemory();
         entry.Open(ui);
         int waited = 0;
         while (!IsFormOpen(entry.FormId) && waited < kOpenFrames) {
@@ -94,7 +99,14 @@ bool WalkForms(AppRunner& app, UIComponent& ui, const std::filesystem::path& scr
                 ++failures;
             }
         }
-        if (app.HasWindow() && !Frames(app, kWindowFrames)) return false;
+        if (app.HasWindow() && !Frames(app, windowFrames)) return false;
+        if (options.FormMemory) {
+            const ProcessMemory m = ReadProcessMemory();
+            std::printf("rhythmpad: gallery: memory: round %d %s RSS %.1f MiB, peak %.1f MiB\n", round,
+                        entry.Name.c_str(), m.RssMiB, m.PeakMiB);
+            std::fflush(stdout);
+            peakMiB = std::max(peakMiB, m.PeakMiB);
+        }
     }
     return true;
 }
@@ -116,8 +128,18 @@ ProcessMemory ReadProcessMemory()
     return m;
 }
 
-int RunGallery(AppRunner& app, const std::filesystem::path& screenshotDir, int rounds)
+bool ResetPeakMemory()
 {
+    // "5" resets the peak resident size (proc(5), clear_refs).
+    std::FILE* f = std::fopen("/proc/self/clear_refs", "w");
+    if (!f) return false;
+    const bool ok = std::fputs("5", f) >= 0;
+    return std::fclose(f) == 0 && ok;
+}
+
+int RunGallery(AppRunner& app, const GalleryOptions& options)
+{
+    const int rounds = options.Rounds;
     // The hub's properties are filled on the first frame.
     Frames(app, 1);
     if (!GameEntry::UI) {
@@ -131,10 +153,14 @@ int RunGallery(AppRunner& app, const std::filesystem::path& screenshotDir, int r
     UIComponent& ui = *GameEntry::UI;
     int failures = 0;
     for (int round = 1; round <= rounds; ++round) {
-        if (!WalkForms(app, ui, screenshotDir, failures)) break;
+        double formPeak = 0;
+        if (!WalkForms(app, ui, options, round, failures, formPeak)) break;
         const ProcessMemory m = ReadProcessMemory();
-        if (rounds > 1)
-            std::printf("rhythmpad: gallery: round %d: RSS %.1f MiB, peak %.1f MiB\n", round, m.RssMiB, m.PeakMiB);
+        if (rounds > 1 || options.FormMemory) {
+            const double peak = std::max(m.PeakMiB, formPeak);
+            std::printf("rhythmpad: gallery: round %d: RSS %.1f MiB, peak %.1f MiB\n", round, m.RssMiB, peak);
+            std::fflush(stdout);
+        }
     }
     ui.CloseAllForm();
     return failures ? 1 : 0;

@@ -11,7 +11,15 @@ class AppRunner;
 // shows for about three seconds. `rounds` walks the forms that many times and prints the
 // process's memory after each round, so growth from round to round shows. Non-zero when a form
 // did not open or a picture failed.
-int RunGallery(AppRunner& app, const std::filesystem::path& screenshotDir, int rounds = 1);
+struct GalleryOptions {
+    std::filesystem::path ScreenshotDir;
+    int Rounds = 1;
+    // Prints each form's resident and peak memory while it was open: "gallery: memory: ..." lines.
+    bool FormMemory = false;
+    // How long each form shows in a window.
+    double WindowSeconds = 3;
+};
+int RunGallery(AppRunner& app, const GalleryOptions& options);
 
 // Resident and peak resident memory of this process in MiB, from /proc/self/status; 0 unknown.
 struct ProcessMemory {
@@ -19,5 +27,8 @@ struct ProcessMemory {
     double PeakMiB = 0;
 };
 ProcessMemory ReadProcessMemory();
+// Starts the peak over from the present resident size, so the next read gives the peak since;
+// false where the kernel cannot.
+bool ResetPeakMemory();
 
 } // namespace rp

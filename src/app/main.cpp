@@ -137,9 +137,14 @@ int main(int argc, char** argv)
     cli.add_option("--size", size, "screen shape of a headless run, e.g. --size 1280,720 (default 720,1280)")
         ->delimiter(',');
     cli.add_flag("--gallery", gallery, "show each form of the UI framework in turn with sample contents");
-    int galleryRounds = 1;
-    cli.add_option("--gallery-rounds", galleryRounds, "walk the gallery's forms this many times, printing the memory")
+    rp::GalleryOptions galleryOptions;
+    cli.add_option("--gallery-rounds", galleryOptions.Rounds,
+                   "walk the gallery's forms this many times, printing the memory")
         ->check(CLI::PositiveNumber);
+    cli.add_flag("--gallery-memory", galleryOptions.FormMemory,
+                 "print each gallery form's resident and peak memory while it was open");
+    cli.add_option("--gallery-seconds", galleryOptions.WindowSeconds, "how long each gallery form shows in a window")
+        ->check(CLI::Range(0.0, 60.0));
     rp::AddVersionFlag(cli, "rhythmpad");
     if (auto done = rp::ParseCommandLine(cli, "rhythmpad", argc, argv)) return *done;
 
@@ -168,7 +173,8 @@ int main(int argc, char** argv)
     }
     int rc = 0;
     if (gallery) {
-        rc = rp::RunGallery(app, screenshotDir, galleryRounds);
+        galleryOptions.ScreenshotDir = screenshotDir;
+        rc = rp::RunGallery(app, galleryOptions);
     } else if (!script.empty()) {
         rc = RunScriptFile(app, script);
     } else if (app.HasWindow()) {

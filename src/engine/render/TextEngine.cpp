@@ -2,6 +2,7 @@
 
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -100,7 +101,7 @@ TextEngine::~TextEngine()
 void TextEngine::CloseFonts()
 {
     if (TTF_WasInit())
-        for (auto& [k, f] : mFonts) TTF_CloseFont(f);
+        for (auto& [k, f] : mFonts) TTF_CloseFont(f.Font);
     mFonts.clear();
 }
 
@@ -188,7 +189,10 @@ TTF_Font* TextEngine::Font(int pixelSize, FontStyle style)
 {
     if (pixelSize < 1) pixelSize = 1;
     auto key = std::make_pair(pixelSize, static_cast<int>(style));
-    if (auto it = mFonts.find(key); it != mFonts.end()) return it->second;
+    if (auto it = mFonts.find(key); it != mFonts.end()) {
+        it->second.LastUsed = ++mFontUses;
+        return it->second.Font;
+    }
     if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
     const std::string& path = FontPath();
     // Bold text in a real bold face when there is one; else the regular face made bold.
@@ -209,7 +213,14 @@ TTF_Font* TextEngine::Font(int pixelSize, FontStyle style)
     }
     if (style == FontStyle::Bold && !realBold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
     TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    mFonts[key] = f;
+    if (mFonts.size() >= kMaxOpenFonts) {
+        auto oldest = std::min_element(mFonts.begin(), mFonts.end(), [](const auto& a, const auto& b) {
+            return a.second.LastUsed < b.second.LastUsed;
+        });
+        TTF_CloseFont(oldest->second.Font);
+        mFonts.erase(oldest);
+    }
+    mFonts[key] = OpenFont{f, ++mFontUses};
     return f;
 }
 

@@ -43,7 +43,10 @@ struct TextLayoutKey {
 };
 
 // The UI font: found once (a setting, else fontconfig, else the Debian path), opened per pixel
-// size and style and kept open. Lays text out into lines. Main thread only.
+// size and style. Lays text out into lines. Main thread only.
+//
+// A text that grows or shrinks passes through every pixel size on its way, and each open size of
+// a CJK face costs about half a megabyte, so only the most recently used sizes stay open.
 class TextEngine {
 public:
     static TextEngine& Shared();
@@ -63,8 +66,11 @@ public:
     // cannot be opened.
     bool SetBoldFont(const std::string& path, int face = 0);
 
-    // Null (logged once) when no font can be opened.
+    // Null (logged once) when no font can be opened. Good until the next call that opens a size
+    // that is not open: that may close the least recently used one.
     TTF_Font* Font(int pixelSize, FontStyle style);
+    static constexpr size_t kMaxOpenFonts = 16;
+    size_t OpenFontCount() const { return mFonts.size(); }
 
     TextLayoutResult Layout(const TextLayoutKey& key);
     // Width in pixels of a piece of text on one line.
@@ -87,7 +93,12 @@ private:
     bool mBoldLocated = false;
     bool mLocated = false;
     bool mWarned = false;
-    std::map<std::pair<int, int>, TTF_Font*> mFonts;
+    struct OpenFont {
+        TTF_Font* Font = nullptr;
+        uint64_t LastUsed = 0;
+    };
+    std::map<std::pair<int, int>, OpenFont> mFonts;
+    uint64_t mFontUses = 0;
     uint64_t mLayouts = 0;
 };
 

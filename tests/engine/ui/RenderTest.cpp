@@ -383,6 +383,35 @@ TEST(Render, SteadyFramesReRenderNothingAndAreIdentical)
     EXPECT_EQ(q.Pixels, first);
 }
 
+// A show tween takes a label through every pixel size from small to full; the sizes it passed
+// are closed again, and the label still draws as a label that never moved.
+TEST(Render, GrowingTextKeepsFewFontSizesOpen)
+{
+    auto label = [](Picture& p) {
+        Node* panel = p.Scene.Panel("Panel", nullptr, {360, 640}, {600, 200}, Color::White());
+        Node* n = Node::Create("Label", panel);
+        n->Rect().Stretch();
+        auto* t = n->AddComponent<Text>();
+        t->SetText("节奏练习 Bold");
+        t->Style = FontStyle::Bold;
+        t->FontSize = 40;
+        t->SetColor(Color::Black());
+        return panel;
+    };
+    Picture still;
+    label(still);
+    still.Render();
+    Picture grown;
+    Node* panel = label(grown);
+    for (int i = 1; i <= 60; ++i) {
+        const float s = i / 60.f;
+        panel->Rect().localScale = {s, s, 1};
+        grown.Render();
+        ASSERT_LE(TextEngine::Shared().OpenFontCount(), TextEngine::kMaxOpenFonts) << "at scale " << s;
+    }
+    EXPECT_EQ(grown.Pixels, still.Pixels);
+}
+
 TEST(Render, ColourAnimationsDoNotFillTheTextureCache)
 {
     Picture p;
