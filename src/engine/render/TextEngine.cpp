@@ -194,6 +194,23 @@ TTF_Font* TextEngine::Font(int pixelSize, FontStyle style)
         return it->second.Font;
     }
     if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
+    // The style's least recently used font, when it has its share open.
+    auto oldest = mFonts.end();
+    size_t ofStyle = 0;
+    for (auto it = mFonts.begin(); it != mFonts.end(); ++it) {
+        if (it->first.second != key.second) continue;
+        ++ofStyle;
+        if (oldest == mFonts.end() || it->second.LastUsed < oldest->second.LastUsed) oldest = it;
+    }
+    if (ofStyle >= kFontsPerStyle) {
+        TTF_Font* f = oldest->second.Font;
+        mFonts.erase(oldest);
+        if (TTF_SetFontSize(f, pixelSize) == 0) {
+            mFonts[key] = OpenFont{f, ++mFontUses};
+            return f;
+        }
+        TTF_CloseFont(f);
+    }
     const std::string& path = FontPath();
     // Bold text in a real bold face when there is one; else the regular face made bold.
     TTF_Font* f = nullptr;
@@ -213,13 +230,6 @@ TTF_Font* TextEngine::Font(int pixelSize, FontStyle style)
     }
     if (style == FontStyle::Bold && !realBold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
     TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    if (mFonts.size() >= kMaxOpenFonts) {
-        auto oldest = std::min_element(mFonts.begin(), mFonts.end(), [](const auto& a, const auto& b) {
-            return a.second.LastUsed < b.second.LastUsed;
-        });
-        TTF_CloseFont(oldest->second.Font);
-        mFonts.erase(oldest);
-    }
     mFonts[key] = OpenFont{f, ++mFontUses};
     return f;
 }

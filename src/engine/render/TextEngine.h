@@ -46,7 +46,9 @@ struct TextLayoutKey {
 // size and style. Lays text out into lines. Main thread only.
 //
 // A text that grows or shrinks passes through every pixel size on its way, and each open size of
-// a CJK face costs about half a megabyte, so only the most recently used sizes stay open.
+// a CJK face holds its own copy of the face's tables (0.3 MB for the regular face, 2.5 MB for
+// Noto Sans CJK Bold), so each style keeps a few fonts and sets the least recently used one to a
+// new size instead of opening another.
 class TextEngine {
 public:
     static TextEngine& Shared();
@@ -66,10 +68,10 @@ public:
     // cannot be opened.
     bool SetBoldFont(const std::string& path, int face = 0);
 
-    // Null (logged once) when no font can be opened. Good until the next call that opens a size
-    // that is not open: that may close the least recently used one.
+    // Null (logged once) when no font can be opened. Good until the next call for a size that is
+    // not open: that may give the least recently used font of the style another size.
     TTF_Font* Font(int pixelSize, FontStyle style);
-    static constexpr size_t kMaxOpenFonts = 16;
+    static constexpr size_t kFontsPerStyle = 4;
     size_t OpenFontCount() const { return mFonts.size(); }
 
     TextLayoutResult Layout(const TextLayoutKey& key);

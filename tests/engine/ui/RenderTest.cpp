@@ -383,11 +383,18 @@ TEST(Render, SteadyFramesReRenderNothingAndAreIdentical)
     EXPECT_EQ(q.Pixels, first);
 }
 
-// A show tween takes a label through every pixel size from small to full; the sizes it passed
-// are closed again, and the label still draws as a label that never moved.
+// A show tween takes a bold label through every pixel size from small to full, beside a regular
+// one that stays; the bold fonts are resized rather than opened again and again, and both labels
+// still draw as labels that never moved.
 TEST(Render, GrowingTextKeepsFewFontSizesOpen)
 {
     auto label = [](Picture& p) {
+        Node* still = p.Scene.Panel("Still", nullptr, {360, 300}, {600, 200}, Color::White());
+        Node* s = Node::Create("Label", still);
+        s->Rect().Stretch();
+        auto* st = s->AddComponent<Text>();
+        st->SetText("节奏练习 regular");
+        st->SetColor(Color::Black());
         Node* panel = p.Scene.Panel("Panel", nullptr, {360, 640}, {600, 200}, Color::White());
         Node* n = Node::Create("Label", panel);
         n->Rect().Stretch();
@@ -407,7 +414,7 @@ TEST(Render, GrowingTextKeepsFewFontSizesOpen)
         const float s = i / 60.f;
         panel->Rect().localScale = {s, s, 1};
         grown.Render();
-        ASSERT_LE(TextEngine::Shared().OpenFontCount(), TextEngine::kMaxOpenFonts) << "at scale " << s;
+        ASSERT_LE(TextEngine::Shared().OpenFontCount(), 2 * TextEngine::kFontsPerStyle) << "at scale " << s;
     }
     EXPECT_EQ(grown.Pixels, still.Pixels);
 }
