@@ -1,58 +1,77 @@
 #include "platform/video/MpvLibrary.h"
 
 #include <dlfcn.h>
-
-#include <mutex>
+#include <malloc.h>
 
 namespace rp {
 
 namespace {
 
-struct LoadResult {
+struct LoadedLibrary {
+    void* Handle = nullptr;
     MpvLibrary Library;
-    bool Ok = false;
-    std::string Reason;
+    int Users = 0;
 };
 
-LoadResult LoadOnce()
+LoadedLibrary gLoaded;
+
+bool Open(LoadedLibrary& l, std::string& reason)
 {
-    LoadResult r;
     void* handle = nullptr;
     // The soname of Debian 12's libmpv first, then older and newer ones.
     for (const char* name : {"libmpv.so.2", "libmpv.so.1", "libmpv.so"}) {
         handle = ::dlopen(name, RTLD_NOW | RTLD_LOCAL);
         if (handle) break;
-        if (r.Reason.empty()) r.Reason = ::dlerror();
+        if (reason.empty()) reason = ::dlerror();
     }
-    if (!handle) return r;
+    if (!handle) return false;
+    MpvLibrary lib;
 #define RP_MPV_RESOLVE(name)                                                                                           \
-    r.Library.name = reinterpret_cast<decltype(r.Library.name)>(::dlsym(handle, "mpv_" #name));                        \
-    if (!r.Library.name) {                                                                                             \
-        r.Reason = "libmpv has no mpv_" #name;                                                                         \
-        return r;                                                                                                      \
+    lib.name = reinterpret_cast<decltype(lib.name)>(::dlsym(handle, "mpv_" #name));                                    \
+    if (!lib.name) {                                                                                                   \
+        reason = "libmpv has no mpv_" #name;                                                                           \
+        ::dlclose(handle);                                                                                             \
+        return false;                                                                                                  \
     }
     RP_MPV_FUNCTIONS(RP_MPV_RESOLVE)
 #undef RP_MPV_RESOLVE
-    r.Ok = true;
-    r.Reason.clear();
-    return r;
+    l.Handle = handle;
+    l.Library = lib;
+    return true;
 }
-
-std::once_flag gOnce;
-LoadResult* gResult = nullptr;
 
 } // namespace
 
-const MpvLibrary* MpvLibrary::Load(std::string* reason)
+const MpvLibrary* MpvLibrary::Acquire(std::string* reason)
 {
-    std::call_once(gOnce, [] { gResult = new LoadResult(LoadOnce()); });
-    if (!gResult->Ok && reason) *reason = gResult->Reason;
-    return gResult->Ok ? &gResult->Library : nullptr;
+    if (!gLoaded.Handle) {
+        std::string why;
+        if (!Open(gLoaded, why)) {
+            if (reason) *reason = why;
+            return nullptr;
+        }
+    }
+    ++gLoaded.Users;
+    return &gLoaded.Library;
+}
+
+void MpvLibrary::Release()
+{
+    if (!gLoaded.Handle || --gLoaded.Users > 0) return;
+    ::dlclose(gLoaded.Handle);
+    gLoaded = LoadedLibrary{};
+    // The decoders' buffers were freed in small pieces; give the pages back.
+    ::malloc_trim(0);
+}
+
+const MpvLibrary* MpvLibrary::Current()
+{
+    return gLoaded.Handle ? &gLoaded.Library : nullptr;
 }
 
 bool MpvLibrary::Loaded()
 {
-    return gResult && gResult->Ok;
+    return gLoaded.Handle != nullptr;
 }
 
 } // namespace rp

@@ -1,7 +1,7 @@
 #pragma once
-// libmpv is loaded when the first video player is made, not at start: it pulls in the whole
-// ffmpeg stack (some 250 shared libraries, about 50 MB), which a pupil who never opens the
-// tutorial should not pay for.
+// libmpv is loaded when the first video player is made, not at start, and unloaded when the last
+// one is gone: it pulls in the whole ffmpeg stack (some 250 shared libraries, 20 to 40 MB
+// resident), which a pupil who never opens the tutorial, or has closed it, should not pay for.
 
 #include <mpv/client.h>
 #include <mpv/render.h>
@@ -34,10 +34,15 @@ struct MpvLibrary {
     RP_MPV_FUNCTIONS(RP_MPV_POINTER)
 #undef RP_MPV_POINTER
 
-    // Loads libmpv on the first call and keeps it for the rest of the run (its threads may
-    // outlive a player); null with the reason when it is missing or lacks a call.
-    static const MpvLibrary* Load(std::string* reason = nullptr);
-    // True once Load succeeded; nothing is loaded by asking.
+    // Loads libmpv unless it is loaded and counts one more user; null with the reason when it is
+    // missing or lacks a call (nothing is counted then). Main thread only.
+    static const MpvLibrary* Acquire(std::string* reason = nullptr);
+    // One user fewer; the last one unloads the library, so every handle made with it must be
+    // destroyed first (mpv_terminate_destroy waits for its threads).
+    static void Release();
+    // The loaded library, null when none is.
+    static const MpvLibrary* Current();
+    // True while the library is loaded; nothing is loaded by asking.
     static bool Loaded();
 };
 

@@ -17,10 +17,10 @@ namespace {
 
 enum Observed : uint64_t { kPause = 1, kTimePos, kDuration, kWidth, kHeight };
 
-// Only reached once Create loaded the library.
+// Only reached while a player holds the library.
 const MpvLibrary& Mpv()
 {
-    return *MpvLibrary::Load();
+    return *MpvLibrary::Current();
 }
 
 void SetOption(mpv_handle* h, const char* name, const char* value)
@@ -34,7 +34,7 @@ void SetOption(mpv_handle* h, const char* name, const char* value)
 std::unique_ptr<MpvVideoPlayer> MpvVideoPlayer::Create(bool audio)
 {
     std::string why;
-    if (!MpvLibrary::Load(&why)) {
+    if (!MpvLibrary::Acquire(&why)) {
         Log::Warning("video: libmpv cannot be loaded: " + why);
         return nullptr;
     }
@@ -43,6 +43,7 @@ std::unique_ptr<MpvVideoPlayer> MpvVideoPlayer::Create(bool audio)
     mpv_handle* handle = Mpv().create();
     if (!handle) {
         Log::Warning("video: libmpv could not be created");
+        MpvLibrary::Release();
         return nullptr;
     }
     SetOption(handle, "vo", "libmpv");
@@ -56,9 +57,23 @@ std::unique_ptr<MpvVideoPlayer> MpvVideoPlayer::Create(bool audio)
     SetOption(handle, "input-default-bindings", "no");
     SetOption(handle, "osc", "no");
     SetOption(handle, "network-timeout", "15");
+    // What the player needs and no more: no user config or scripts (each script is a Lua state on
+    // a thread of its own that may outlive the player, which unloading the library cannot
+    // survive), two decoder threads instead of one a core, each with its own frames, and a
+    // read-ahead of megabytes, not the 150 MiB default.
+    SetOption(handle, "config", "no");
+    SetOption(handle, "load-scripts", "no");
+    SetOption(handle, "ytdl", "no");
+    SetOption(handle, "load-stats-overlay", "no");
+    SetOption(handle, "load-osd-console", "no");
+    SetOption(handle, "load-auto-profiles", "no");
+    SetOption(handle, "vd-lavc-threads", "2");
+    SetOption(handle, "demuxer-max-bytes", "16MiB");
+    SetOption(handle, "demuxer-max-back-bytes", "4MiB");
     if (int rc = Mpv().initialize(handle); rc < 0) {
         Log::Warning(std::string("video: libmpv did not start: ") + Mpv().error_string(rc));
         Mpv().terminate_destroy(handle);
+        MpvLibrary::Release();
         return nullptr;
     }
     mpv_render_param params[] = {
@@ -69,6 +84,7 @@ std::unique_ptr<MpvVideoPlayer> MpvVideoPlayer::Create(bool audio)
     if (int rc = Mpv().render_context_create(&render, handle, params); rc < 0) {
         Log::Warning(std::string("video: no software rendering in libmpv: ") + Mpv().error_string(rc));
         Mpv().terminate_destroy(handle);
+        MpvLibrary::Release();
         return nullptr;
     }
     return std::unique_ptr<MpvVideoPlayer>(new MpvVideoPlayer(handle, render));
@@ -92,6 +108,7 @@ MpvVideoPlayer::~MpvVideoPlayer()
         Mpv().render_context_free(mRender);
     }
     if (mHandle) Mpv().terminate_destroy(mHandle);
+    MpvLibrary::Release();
 }
 
 void MpvVideoPlayer::OnRenderUpdate(void* self)

@@ -38,6 +38,38 @@ TEST(MpvLibraryTest, IsLoadedOnlyWhenTheFirstPlayerIsMade)
     EXPECT_TRUE(MpvMapped());
 }
 
+// The video screen opened and closed again and again: the library goes with the last player,
+// comes back with the next, and each player plays; a second player keeps it while the first goes.
+TEST(MpvLibraryTest, IsUnloadedWithTheLastPlayerAndLoadsAgain)
+{
+    LoopbackServer server;
+    ASSERT_FALSE(server.Url().empty()) << "the reference server did not start";
+    const std::string url = server.Url() + "/assets/video/tutorial.mp4";
+    auto playsAPicture = [&](MpvVideoPlayer& player) {
+        player.Open(url, true);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (player.Frame().Serial == 0 && std::chrono::steady_clock::now() < end) {
+            player.Update();
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
+        return player.Frame().Serial > 0;
+    };
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        auto first = MpvVideoPlayer::Create(false);
+        ASSERT_NE(first, nullptr);
+        auto second = MpvVideoPlayer::Create(false);
+        ASSERT_NE(second, nullptr);
+        EXPECT_TRUE(playsAPicture(*first));
+        first.reset();
+        EXPECT_TRUE(MpvMapped()) << "unloaded under a player";
+        EXPECT_TRUE(playsAPicture(*second));
+        second.reset();
+        EXPECT_FALSE(MpvLibrary::Loaded());
+        EXPECT_FALSE(MpvMapped()) << "still mapped after the last player";
+    }
+}
+
 class MpvPlayerTest : public ::testing::Test {
 protected:
     void SetUp() override
