@@ -63,6 +63,9 @@ bool WalkForms(AppRunner& app, UIComponent& ui, const GalleryOptions& options, i
     const std::filesystem::path& screenshotDir = options.ScreenshotDir;
     const int windowFrames = std::max(1, static_cast<int>(options.WindowSeconds * kFramesPerSecond));
     for (const UIGalleryEntry& entry : UIGallery::Entries()) {
+        if (!options.Only.empty() &&
+            std::find(options.Only.begin(), options.Only.end(), entry.Name) == options.Only.end())
+            continue;
         ui.CloseAllForm();
         if (!Frames(app, 1)) return false;
         if (options.FormMemory) ResetPeakMemory();
@@ -149,6 +152,13 @@ int RunGallery(AppRunner& app, const GalleryOptions& options)
     if (!LoadFormTable(app)) {
         std::fprintf(stderr, "rhythmpad: the gallery cannot read the form table\n");
         return 1;
+    }
+    for (const std::string& name : options.Only) {
+        const auto& all = UIGallery::Entries();
+        if (std::none_of(all.begin(), all.end(), [&](const UIGalleryEntry& e) { return e.Name == name; })) {
+            std::fprintf(stderr, "rhythmpad: the gallery has no entry %s\n", name.c_str());
+            return 1;
+        }
     }
     UIComponent& ui = *GameEntry::UI;
     int failures = 0;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace rp {
 
@@ -18,6 +20,8 @@ struct GalleryOptions {
     bool FormMemory = false;
     // How long each form shows in a window.
     double WindowSeconds = 3;
+    // Only the entries of these names; empty: every entry.
+    std::vector<std::string> Only;
 };
 int RunGallery(AppRunner& app, const GalleryOptions& options);
 

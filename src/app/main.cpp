@@ -145,6 +145,8 @@ int main(int argc, char** argv)
                  "print each gallery form's resident and peak memory while it was open");
     cli.add_option("--gallery-seconds", galleryOptions.WindowSeconds, "how long each gallery form shows in a window")
         ->check(CLI::Range(0.0, 60.0));
+    cli.add_option("--gallery-forms", galleryOptions.Only, "only these gallery entries, e.g. UIVideoForm,UIHelpForm")
+        ->delimiter(',');
     rp::AddVersionFlag(cli, "rhythmpad");
     if (auto done = rp::ParseCommandLine(cli, "rhythmpad", argc, argv)) return *done;
 

@@ -89,7 +89,7 @@ void SpriteLibrary::Clear()
     }
     mFiles.clear();
     mResolved.clear();
-    mDecodedBytes = 0;
+    mDecodedBytes = mDecodedPeak = mFramePeak = 0;
 }
 
 void SpriteLibrary::Forget(std::unique_ptr<SpriteImage>& img)
@@ -107,6 +107,14 @@ SpriteImage* SpriteLibrary::Touch(SpriteImage* img)
 
 void SpriteLibrary::KeepWithinBudget()
 {
+    mDecodedPeak = std::max(mFramePeak, mDecodedBytes);
+    Trim();
+    mFrameStartTick = mTick;
+    mFramePeak = mDecodedBytes;
+}
+
+void SpriteLibrary::Trim()
+{
     if (mDecodedBytes > BudgetBytes) {
         // (last use, the slot holding it), oldest first.
         std::vector<std::pair<uint64_t, std::unique_ptr<SpriteImage>*>> old;
@@ -122,7 +130,6 @@ void SpriteLibrary::KeepWithinBudget()
         }
         for (auto& [key, f] : mFiles) f.Sized.remove_if([](const auto& img) { return img == nullptr; });
     }
-    mFrameStartTick = mTick;
 }
 
 SpriteImage* SpriteLibrary::Decode(File& f, const std::string& key, int w, int h)
@@ -145,6 +152,7 @@ SpriteImage* SpriteLibrary::Decode(File& f, const std::string& key, int w, int h
     if (!s) return nullptr;
     ++mDecodes;
     mDecodedBytes += static_cast<size_t>(s->w) * static_cast<size_t>(s->h) * 4;
+    mFramePeak = std::max(mFramePeak, mDecodedBytes);
     auto img = std::make_unique<SpriteImage>();
     img->Surface = s;
     img->Width = s->w;
@@ -155,18 +163,21 @@ SpriteImage* SpriteLibrary::Decode(File& f, const std::string& key, int w, int h
     img->AskedHeight = h;
     SpriteImage* out = Touch(img.get());
     if (f.Native == nullptr && !(f.Svg && w > 0)) {
+        f.NativeWidth = s->w;
+        f.NativeHeight = s->h;
         img->NativeWidth = s->w;
         img->NativeHeight = s->h;
         f.Native = std::move(img);
     } else {
-        img->NativeWidth = f.Native ? f.Native->NativeWidth : s->w;
-        img->NativeHeight = f.Native ? f.Native->NativeHeight : s->h;
+        img->NativeWidth = f.NativeWidth > 0 ? f.NativeWidth : s->w;
+        img->NativeHeight = f.NativeHeight > 0 ? f.NativeHeight : s->h;
         f.Sized.push_front(std::move(img));
         while (f.Sized.size() > kSvgSizesPerFile) {
             Forget(f.Sized.back());
             f.Sized.pop_back();
         }
     }
+    Trim();
     return out;
 }
 
@@ -223,47 +234,84 @@ const SpriteImage* SpriteLibrary::Get(const AssetStore& assets, const std::strin
     const std::string& key = entry->first;
     File& f = entry->second;
     if (f.Failed) return nullptr;
-    if (!f.Native) {
-        // A file is read again after a trim; a registered picture keeps its bytes.
-        if (f.Bytes.empty()) {
-            auto bytes = readable ? assets.ReadBytes(relPath) : std::nullopt;
-            if (!bytes || bytes->empty()) {
-                f.Failed = true;
-                Log::Error("sprite " + relPath + " not found in the data folder");
-                return nullptr;
-            }
-            f.Bytes = std::move(*bytes);
-            f.Svg = LooksLikeSvg(relPath, f.Bytes);
-        }
-        if (!Decode(f, key, 0, 0)) {
-            f.Failed = true;
-            return nullptr;
-        }
-        if (!f.Svg && !registered) f.Bytes.clear();
+    auto native = [&]() -> const SpriteImage* {
+        if (!f.Native && !DecodeNative(f, assets, relPath, key, readable, registered)) return nullptr;
+        return Touch(f.Native.get());
+    };
+    // The first decode, at the native size, gives the native size.
+    bool decodedNow = false;
+    if (f.NativeWidth == 0) {
+        if (!DecodeNative(f, assets, relPath, key, readable, registered)) return nullptr;
+        decodedNow = true;
     }
-    if (!f.Svg || w <= 0 || h <= 0 || (w == f.Native->Width && h == f.Native->Height)) return Touch(f.Native.get());
+    const int nw = f.NativeWidth, nh = f.NativeHeight;
+    if (!f.Svg || w <= 0 || h <= 0 || (w == nw && h == nh)) return native();
     // An SVG is rasterised to fit the size asked for, keeping its aspect: one stretched to many
     // lengths (a tie, a bracket) is the same raster at each.
-    const double fit = std::min(double(w) / f.Native->Width, double(h) / f.Native->Height);
-    const double fitW = f.Native->Width * fit, fitH = f.Native->Height * fit;
+    const double fit = std::min(double(w) / nw, double(h) / nh);
+    const double fitW = nw * fit, fitH = nh * fit;
+    if (std::fabs(nw - fitW) < 1.0 && std::fabs(nh - fitH) < 1.0) return native();
+    if (decodedNow) Forget(f.Native); // only its size was wanted
     auto serves = [&](const SpriteImage& img) {
         return (img.AskedWidth == w && img.AskedHeight == h) ||
                (std::fabs(img.Width - fitW) < 1.0 && std::fabs(img.Height - fitH) < 1.0);
     };
-    if (serves(*f.Native)) return Touch(f.Native.get());
     for (auto it = f.Sized.begin(); it != f.Sized.end(); ++it)
         if (serves(**it)) {
             if (it != f.Sized.begin()) f.Sized.splice(f.Sized.begin(), f.Sized, it);
             return Touch(f.Sized.front().get());
         }
-    SpriteImage* img = Decode(f, key, w, h);
-    return img ? img : Touch(f.Native.get());
+    if (SpriteImage* img = Decode(f, key, w, h)) return img;
+    // A size that does not rasterise: the native raster, scaled when drawn.
+    return native();
+}
+
+bool SpriteLibrary::DecodeNative(File& f, const AssetStore& assets, const std::string& relPath, const std::string& key,
+                                 bool readable, bool registered)
+{
+    // A file is read again after a trim; a registered picture keeps its bytes.
+    if (f.Bytes.empty()) {
+        auto bytes = readable ? assets.ReadBytes(relPath) : std::nullopt;
+        if (!bytes || bytes->empty()) {
+            f.Failed = true;
+            Log::Error("sprite " + relPath + " not found in the data folder");
+            return false;
+        }
+        f.Bytes = std::move(*bytes);
+        f.Svg = LooksLikeSvg(relPath, f.Bytes);
+    }
+    if (!Decode(f, key, 0, 0)) {
+        f.Failed = true;
+        return false;
+    }
+    if (!f.Svg && !registered) f.Bytes.clear();
+    return true;
+}
+
+SpriteLibrary::File* SpriteLibrary::Find(const AssetStore& assets, const std::string& relPath)
+{
+    if (relPath.empty()) return nullptr;
+    if (relPath[0] == '@') {
+        auto it = mFiles.find(relPath);
+        return it == mFiles.end() ? nullptr : &it->second;
+    }
+    auto folder = mResolved.find(assets.DataDir().native());
+    if (folder == mResolved.end()) return nullptr;
+    auto known = folder->second.find(relPath);
+    return known == folder->second.end() ? nullptr : &known->second->second;
 }
 
 Vector2 SpriteLibrary::NativeSize(const AssetStore& assets, const std::string& relPath)
 {
-    const SpriteImage* img = Get(assets, relPath);
-    return img ? Vector2{static_cast<float>(img->NativeWidth), static_cast<float>(img->NativeHeight)} : Vector2{};
+    File* f = Find(assets, relPath);
+    if (!f || f->NativeWidth == 0) {
+        if (!Get(assets, relPath)) return {};
+        f = Find(assets, relPath);
+        if (!f) return {};
+        // An SVG is drawn at its drawn size; the raster that told its size need not stay.
+        if (f->Svg) Forget(f->Native);
+    }
+    return {static_cast<float>(f->NativeWidth), static_cast<float>(f->NativeHeight)};
 }
 
 } // namespace rp

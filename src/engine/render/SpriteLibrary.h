@@ -38,7 +38,8 @@ private:
 };
 
 // Sprites decoded from the data folder (PNG, JPG, SVG through SDL_image), kept decoded. SVG keeps
-// a few raster sizes per file. Main thread only.
+// a few raster sizes per file; its raster at the native size is kept only while that size is
+// drawn (a full-screen picture drawn smaller would otherwise hold both). Main thread only.
 class SpriteLibrary {
 public:
     static SpriteLibrary& Shared();
@@ -61,10 +62,13 @@ public:
 
     // Bytes the decoded surfaces may hold; past it the least recently used are let go (and
     // decoded again when asked for), never one handed out since the last call of
-    // KeepWithinBudget, which the renderer makes once a frame.
+    // KeepWithinBudget, which the renderer makes once a frame. Each decode makes room at once, so
+    // a form's first frame does not hold the last form's pictures besides its own.
     size_t BudgetBytes = 12u << 20;
     void KeepWithinBudget();
     size_t DecodedBytes() const { return mDecodedBytes; }
+    // The most bytes held at once during the last frame (up to the last KeepWithinBudget).
+    size_t DecodedBytesPeak() const { return mDecodedPeak; }
 
     // How many raster sizes one SVG keeps.
     static constexpr size_t kSvgSizesPerFile = 4;
@@ -74,11 +78,17 @@ private:
         std::vector<uint8_t> Bytes; // SVG source, for new sizes
         bool Svg = false;
         bool Failed = false;
+        int NativeWidth = 0, NativeHeight = 0; // 0 until the first decode
         std::unique_ptr<SpriteImage> Native;
         std::list<std::unique_ptr<SpriteImage>> Sized; // most recent first
     };
     SpriteImage* Decode(File& f, const std::string& key, int w, int h);
-
+    bool DecodeNative(File& f, const AssetStore& assets, const std::string& relPath, const std::string& key,
+                      bool readable, bool registered);
+    // Lets go of the least recently used surfaces not handed out this frame, down to the budget.
+    void Trim();
+    // The entry of a path Get has seen, else null; finds no file.
+    File* Find(const AssetStore& assets, const std::string& relPath);
     void Forget(std::unique_ptr<SpriteImage>& img);
     SpriteImage* Touch(SpriteImage* img);
 
@@ -90,6 +100,7 @@ private:
     uint64_t mTick = 0;
     uint64_t mFrameStartTick = 0;
     size_t mDecodedBytes = 0;
+    size_t mDecodedPeak = 0, mFramePeak = 0;
     uint64_t mNextId = 1;
     uint64_t mDecodes = 0;
 };

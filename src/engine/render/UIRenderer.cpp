@@ -56,8 +56,10 @@ TextureId UIRenderer::SpriteTexture(const SpriteImage* sprite)
         t.Id = mTarget.CreateTexture(sprite->Surface);
         t.W = sprite->Width;
         t.H = sprite->Height;
+        t.LastUsed = mFrame;
         ++mStats.SpriteTexturesCreated;
         it = mSprites.emplace(sprite->Id, t).first;
+        Made();
     }
     it->second.LastUsed = mFrame;
     return it->second.Id;
@@ -93,6 +95,7 @@ TextureId UIRenderer::TintedSpriteTexture(const SpriteImage* sprite, Color c, in
     SDL_FreeSurface(copy);
     ++mStats.SpriteTexturesCreated;
     mTinted.emplace(key, t);
+    Made();
     return t.Id;
 }
 
@@ -125,6 +128,8 @@ TextureId UIRenderer::TextTexture(const std::string& line, int px, FontStyle sty
         }
         ++mStats.TextLinesRasterised;
         it = mTexts.emplace(std::move(key), t).first;
+        it->second.LastUsed = mFrame;
+        Made();
     }
     it->second.LastUsed = mFrame;
     w = it->second.W;
@@ -191,6 +196,7 @@ TextureId UIRenderer::SlicedTexture(const SpriteImage* sprite, const int sx[4], 
     ++mStats.SpriteTexturesCreated;
     opaque = allOpaque;
     mSliced.emplace(std::move(key), t);
+    Made();
     return t.Id;
 }
 
@@ -219,6 +225,12 @@ size_t UIRenderer::CachedTextureBytes() const
         for (const auto& [key, t] : cache) bytes += static_cast<size_t>(t.W) * static_cast<size_t>(t.H) * 4;
     });
     return bytes;
+}
+
+void UIRenderer::Made()
+{
+    mFramePeak = std::max(mFramePeak, CachedTextureBytes());
+    KeepWithinBudget();
 }
 
 void UIRenderer::KeepWithinBudget()
@@ -333,6 +345,8 @@ void UIRenderer::RenderFrame(World& world)
     DrawCanvases(world);
     mTarget.EndFrame();
     Evict();
+    mTexturePeak = std::max(mFramePeak, CachedTextureBytes());
+    mFramePeak = CachedTextureBytes();
 }
 
 } // namespace rp

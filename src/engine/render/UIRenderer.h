@@ -30,7 +30,9 @@ public:
     // Frames a texture may stay unused before it is freed.
     uint64_t TextureKeepFrames = 300;
     // Bytes the kept textures may hold; past it the least recently drawn go first, never one
-    // drawn in the current frame. Forms opened one after another then do not pile up textures.
+    // drawn in the current frame. Forms opened one after another then do not pile up textures,
+    // and each new texture makes room at once, so a form's first frame does not hold the last
+    // form's textures besides its own.
     size_t TextureBudgetBytes = 16u << 20;
 
     // BeginFrame, every canvas, EndFrame.
@@ -49,6 +51,8 @@ public:
     size_t CachedTextTextures() const { return mTexts.size(); }
     // Bytes held by the kept textures.
     size_t CachedTextureBytes() const;
+    // The most bytes they held at once during the last frame.
+    size_t CachedTextureBytesPeak() const { return mTexturePeak; }
 
     // Texture of a sprite surface (made on first use).
     TextureId SpriteTexture(const SpriteImage* sprite);
@@ -97,6 +101,9 @@ private:
     std::unordered_map<int64_t, PixelsTex> mPixels;
     bool SteadyColour(int64_t owner, uint32_t rgb);
     uint64_t mFrame = 0;
+    size_t mTexturePeak = 0, mFramePeak = 0;
+    // After a texture was made: the budget is kept at once.
+    void Made();
     Stats mStats;
 };
 

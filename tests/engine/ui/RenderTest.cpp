@@ -268,6 +268,71 @@ TEST(Render, PicturesShownInTurnStayWithinTheBudgets)
     drawer.TextureBudgetBytes = textureBudget;
 }
 
+// Forms of two pictures and two labels each, one after another: each new picture and text line
+// makes room as it is made, so no frame holds the last form's besides its own; each form still
+// draws whole.
+TEST(Render, AFormsFirstFrameLetsTheLastFormsPicturesGoAsItDecodesItsOwn)
+{
+    Picture p;
+    SpriteLibrary& lib = SpriteLibrary::Shared();
+    lib.Clear();
+    UIRenderer& drawer = *p.Scene.UI->Drawer();
+    const size_t spriteBudget = lib.BudgetBytes, textureBudget = drawer.TextureBudgetBytes;
+    const size_t picture = 400u * 400u * 4u;
+    lib.BudgetBytes = 1400u << 10; // two pictures
+    drawer.TextureBudgetBytes = 0; // only what the frame draws
+    const uint32_t colours[] = {0xffff0000, 0xff00ff00, 0xff0000ff, 0xffffff00, 0xff00ffff, 0xffff00ff};
+    std::vector<Node*> shown;
+    for (int i = 0; i < 6; ++i) {
+        const std::string name = "pair" + std::to_string(i) + ".png";
+        test::WriteSolidPng(p.Dir.Path(), name, 400, 400, colours[i]);
+        Node* n = p.Scene.Panel("Pic" + std::to_string(i), nullptr, {200.f + 320.f * (i % 2), 640}, {300, 300});
+        n->GetComponent<Image>()->Sprite = name;
+        Node* label = Node::Create("Label", n);
+        label->Rect().Stretch();
+        auto* t = label->AddComponent<Text>();
+        t->SetText("第" + std::to_string(i) + "页");
+        t->FontSize = 60;
+        shown.push_back(n);
+    }
+    for (int form = 0; form < 6; ++form) {
+        const int a = form * 2 % 6, b = a + 1;
+        for (int i = 0; i < 6; ++i) shown[i]->SetActive(i == a || i == b);
+        p.Render();
+        EXPECT_LE(lib.DecodedBytesPeak(), lib.BudgetBytes + picture) << "form " << form;
+        // Its own two lines and at most one of the last form's, not both.
+        EXPECT_GT(drawer.CachedTextureBytes(), 0u);
+        EXPECT_LT(drawer.CachedTextureBytesPeak(), 2 * drawer.CachedTextureBytes()) << "form " << form;
+        for (int i : {a, b}) {
+            const uint32_t c = colours[i];
+            EXPECT_TRUE(
+                Near(p.At({200.f + 320.f * (i % 2), 760}), {int(c >> 16 & 255), int(c >> 8 & 255), int(c & 255)}))
+                << "form " << form << " picture " << i;
+        }
+    }
+    lib.BudgetBytes = spriteBudget;
+    drawer.TextureBudgetBytes = textureBudget;
+}
+
+// An SVG drawn smaller than its native size keeps only the raster it is drawn with, and still
+// knows its native size.
+TEST(Render, AnSvgDrawnSmallerKeepsOnlyItsDrawnRaster)
+{
+    Picture p;
+    SpriteLibrary& lib = SpriteLibrary::Shared();
+    lib.Clear();
+    p.WriteFile("big.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='1000' height='1000' viewBox='0 0 10 10'>"
+                           "<rect width='10' height='10' fill='#00ff00'/></svg>");
+    Node* n = p.Scene.Panel("Big", nullptr, {360, 640}, {200, 200});
+    n->GetComponent<Image>()->Sprite = "big.svg";
+    p.Render();
+    p.Render();
+    EXPECT_TRUE(Near(p.At({360, 640}), {0, 255, 0}));
+    EXPECT_EQ(lib.DecodedBytes(), 200u * 200u * 4u);
+    EXPECT_EQ(n->GetComponent<Image>()->NativeSize(), Vector2(1000, 1000));
+    EXPECT_EQ(lib.DecodedBytes(), 200u * 200u * 4u) << "asking the size keeps no native raster";
+}
+
 TEST(Render, MissingSpriteIsLoggedAndDrawsNothing)
 {
     Picture p;
