@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -137,8 +138,8 @@ TEST_F(VideoAppTest, PlaysPausesAndSeeksWithTheTimeLabelAndSliderFollowingThePla
 
     // Half of the slider seeks to half of the video.
     mForm->VideoSeekSliker->SetValue(0.5f);
-    Frames(30);
-    EXPECT_NEAR(static_cast<double>(Player().CurrentMs()), static_cast<double>(Player().DurationMs()) / 2, 1000.0);
+    EXPECT_TRUE(Until([&] { return std::abs(Player().CurrentMs() - Player().DurationMs() / 2) <= 1000; }))
+        << "the seek landed at " << Player().CurrentMs() << " ms";
 
     ASSERT_TRUE(mApp->Driver()->Click("UIVideoForm/Controls/BtnStart"));
     Frames(2);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -145,16 +146,16 @@ TEST_F(MpvPlayerTest, PausedTheClockStandsAndASeekLandsNearItsTarget)
     UpdateFor(0.5);
     EXPECT_EQ(mPlayer->CurrentMs(), pausedAt) << "a paused video does not move";
 
+    // The player decodes on the machine's clock: a loaded machine lands and moves on late, not never.
     const int64_t half = mPlayer->DurationMs() / 2;
     mPlayer->Seek(half);
-    UpdateFor(0.5);
-    EXPECT_NEAR(static_cast<double>(mPlayer->CurrentMs()), static_cast<double>(half), 1000.0);
+    EXPECT_TRUE(UpdateUntil([&] { return std::abs(mPlayer->CurrentMs() - half) <= 1000; }))
+        << "the seek landed at " << mPlayer->CurrentMs() << " ms, not near " << half;
 
     mPlayer->Play();
     EXPECT_TRUE(mPlayer->IsPlaying());
     const int64_t before = mPlayer->CurrentMs();
-    UpdateFor(0.6);
-    EXPECT_GT(mPlayer->CurrentMs(), before + 200) << "playing again moves on";
+    EXPECT_TRUE(UpdateUntil([&] { return mPlayer->CurrentMs() > before + 200; }, 30)) << "playing again moves on";
 }
 
 TEST_F(MpvPlayerTest, AMissingFileIsAnError)
