@@ -29,7 +29,11 @@ AccountEntity* AccountSession::Account()
     return user ? &user->AccountEntity : nullptr;
 }
 
-void AccountSession::ApplyLogOn(const RetAccountLogonProto& r)
+namespace {
+
+// Log-on and registration replies carry the account record alike.
+template<class Reply>
+void StoreAccount(const Reply& r)
 {
     UserData* user = CurrentUser();
     if (!user) return;
@@ -38,13 +42,16 @@ void AccountSession::ApplyLogOn(const RetAccountLogonProto& r)
                                r.ImgBg, r.ImgPet);
 }
 
+} // namespace
+
+void AccountSession::ApplyLogOn(const RetAccountLogonProto& r)
+{
+    StoreAccount(r);
+}
+
 void AccountSession::ApplyRegistration(const RetAccoutRegProto& r)
 {
-    UserData* user = CurrentUser();
-    if (!user) return;
-    user->AccountId = r.UserId;
-    user->AccountEntity.Update(r.UserId, r.OpenId, r.Mobile, r.NickName, r.ImgHead, r.Score, r.IsBind, r.DeviceId,
-                               r.ImgBg, r.ImgPet);
+    StoreAccount(r);
 }
 
 void AccountSession::TipThen(const std::string& text, BaseAction<> then)

@@ -3,6 +3,7 @@
 // API at a loopback address, started up to the log-on step.
 
 #include "app/AppRunner.h"
+#include "account/AccountSession.h"
 #include "app/AppScript.h"
 #include "engine/Node.h"
 #include "framework/GameEntry.h"
@@ -87,12 +88,7 @@ public:
         bool done = false;
         GameEntry::Http->SendProto(proto, [&](HttpCallBackArgs& args) {
             RetValue::Pass(args, [&](const std::optional<std::string>& value) {
-                RetAccountLogonProto::GetEntity(value, [&](const RetAccountLogonProto& r) {
-                    UserData* user = GameEntry::Data->User();
-                    user->AccountId = r.UserId;
-                    user->AccountEntity.Update(r.UserId, r.OpenId, r.Mobile, r.NickName, r.ImgHead, r.Score, r.IsBind,
-                                               r.DeviceId, r.ImgBg, r.ImgPet);
-                });
+                RetAccountLogonProto::GetEntity(value, &AccountSession::ApplyLogOn);
             });
             done = true;
         });
