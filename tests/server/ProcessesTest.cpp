@@ -1,6 +1,7 @@
 // Several real server processes on one database: the rules hold across them, and a process killed
 // mid-load loses no record it confirmed while the others go on answering.
 #include "ChannelClient.h"
+#include "OwnPostgres.h"
 #include "ServerChild.h"
 #include "ServerFixture.h"
 
@@ -335,6 +336,75 @@ TEST_P(WorkersTest, KilledWorkerLosesNoConfirmedRecordAndTheOthersAnswer)
     }
 
     auto db = OpenStorage();
+    Statement s = db->Prepare("SELECT time FROM practice_records WHERE user_id = ?");
+    s.Bind(1, user);
+    std::set<int64_t> stored;
+    while (s.Step()) stored.insert(s.Int(0));
+    s.Reset();
+    for (int64_t seconds : confirmed)
+        EXPECT_TRUE(stored.count(seconds)) << "confirmed record " << seconds << " is missing";
+    EXPECT_EQ(server.Stop(), 0);
+}
+
+// PostgreSQL itself killed mid-load: a record the server confirmed was committed, and the server
+// serves again once PostgreSQL is back.
+using KilledPostgresTest = ProcessesTest;
+INSTANTIATE_TEST_SUITE_P(Storage, KilledPostgresTest, ::testing::Values(Backend::Postgres), BackendName);
+
+TEST_P(KilledPostgresTest, LosesNoConfirmedRecordAndTheServerServesOnAfterItsRestart)
+{
+    OwnPostgres pg(mDir);
+    if (!pg.Ready()) GTEST_SKIP() << "no PostgreSQL server to start a cluster of this test's own";
+    ServerChild server;
+    ASSERT_TRUE(server.Start({"--config", (mDir / "server.json").string(), "--data", (mDir / "k").string(), "--port",
+                              "0", "--game-port", "0", "--database", pg.Url(), "--workers", "2", "--threads", "8"}));
+    int64_t user = 0;
+    {
+        auto db = OpenDatabase(pg.Url(), 1);
+        user = MakeAccount(*db, "13900000094", "device-Q", 0);
+    }
+    auto record = [&](httplib::Client& client, int64_t seconds) {
+        return Ok(Post(client, "/api_v2/game/recordpracticeadd",
+                       {{"UserId", std::to_string(user)},
+                        {"Beats", "4"},
+                        {"Rhythm", "1"},
+                        {"Bpm", "90"},
+                        {"Time", std::to_string(seconds)},
+                        {"EarlyCount", "1"},
+                        {"LateCount", "1"},
+                        {"RightCount", "8"},
+                        {"MissCount", "0"},
+                        {"Accuracy", "80"}},
+                       "device-Q"));
+    };
+    std::mutex mutex;
+    std::set<int64_t> confirmed;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            httplib::Client client("127.0.0.1", server.Port());
+            client.set_connection_timeout(2, 0);
+            for (int i = 0; i < 120; ++i) {
+                int64_t seconds = 1 + t * 1000 + i;
+                if (record(client, seconds)) {
+                    std::lock_guard lock(mutex);
+                    confirmed.insert(seconds);
+                }
+                if (t == 0 && i == 60) pg.Kill();
+            }
+        });
+    }
+    for (auto& t : threads) t.join();
+    EXPECT_FALSE(confirmed.empty());
+    ASSERT_TRUE(pg.Start());
+
+    // Connections lost with the old PostgreSQL leave the pools as they fail; new ones take their place.
+    httplib::Client client("127.0.0.1", server.Port());
+    bool servedAgain = false;
+    for (int i = 0; i < 100 && !servedAgain; ++i) servedAgain = record(client, 9000 + i);
+    EXPECT_TRUE(servedAgain);
+
+    auto db = OpenDatabase(pg.Url(), 1);
     Statement s = db->Prepare("SELECT time FROM practice_records WHERE user_id = ?");
     s.Bind(1, user);
     std::set<int64_t> stored;
