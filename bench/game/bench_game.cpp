@@ -29,6 +29,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <limits>
 #include <random>
 #include <thread>
@@ -172,31 +173,51 @@ struct DrawnLevel {
     }
 };
 
-// Frame times in milliseconds, as counters: mean, p50, p99, p99.9, worst, and how many frames
-// passed 1 and 2 ms (a worst frame among few slow ones is the machine's, not the level's).
-void FrameCounters(benchmark::State& state, std::vector<double> times)
+// Frame times in milliseconds as counters (prefix "": wall clock, "cpu_": the thread's own
+// processor time, which leaves out the time the machine gave to others): mean, p50, p99, p99.9,
+// worst, and how many frames passed 1 and 2 ms.
+void FrameCounters(benchmark::State& state, std::vector<double> times, const std::string& prefix = "")
 {
     if (times.empty()) return;
     double total = 0;
     for (double t : times) total += t;
     std::sort(times.begin(), times.end());
     auto at = [&](double q) { return times[std::min(times.size() - 1, size_t(double(times.size()) * q))]; };
-    state.counters["mean_frame_ms"] = total / double(times.size());
-    state.counters["p50_frame_ms"] = at(0.5);
-    state.counters["p99_frame_ms"] = at(0.99);
-    state.counters["p999_frame_ms"] = at(0.999);
-    state.counters["worst_frame_ms"] = times.back();
-    state.counters["frames"] = double(times.size());
-    state.counters["frames_over_1ms"] = double(times.end() - std::upper_bound(times.begin(), times.end(), 1.0));
-    state.counters["frames_over_2ms"] = double(times.end() - std::upper_bound(times.begin(), times.end(), 2.0));
+    state.counters[prefix + "mean_frame_ms"] = total / double(times.size());
+    state.counters[prefix + "p50_frame_ms"] = at(0.5);
+    state.counters[prefix + "p99_frame_ms"] = at(0.99);
+    state.counters[prefix + "p999_frame_ms"] = at(0.999);
+    state.counters[prefix + "worst_frame_ms"] = times.back();
+    state.counters[prefix + "frames_over_1ms"] =
+        double(times.end() - std::upper_bound(times.begin(), times.end(), 1.0));
+    state.counters[prefix + "frames_over_2ms"] =
+        double(times.end() - std::upper_bound(times.begin(), times.end(), 2.0));
+    if (prefix.empty()) state.counters["frames"] = double(times.size());
 }
 
-double TimedStep(HeadlessHost& host)
+double ThreadCpuMs()
 {
-    const auto t0 = std::chrono::steady_clock::now();
-    host.Step(1.0f / 60);
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
+
+struct FrameTimes {
+    std::vector<double> Wall, Cpu;
+    void Step(HeadlessHost& host)
+    {
+        const double c0 = ThreadCpuMs();
+        const auto t0 = std::chrono::steady_clock::now();
+        host.Step(1.0f / 60);
+        Wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        Cpu.push_back(ThreadCpuMs() - c0);
+    }
+    void Report(benchmark::State& state)
+    {
+        FrameCounters(state, std::move(Wall));
+        FrameCounters(state, std::move(Cpu), "cpu_");
+    }
+};
 
 void BM_WorstFrame10kNotes(benchmark::State& state)
 {
@@ -221,7 +242,7 @@ void BM_WorstFrame10kNotes(benchmark::State& state)
         if (item) last = item->time;
     const auto& notes = level.Player->AllHits();
     for (auto _ : state) {
-        std::vector<double> times;
+        FrameTimes times;
         size_t next = 0;
         for (level.SongTime = 0; level.SongTime < last + 1.0; level.SongTime += 1.0 / 60) {
             // A stroke on every note as its time comes.
@@ -229,9 +250,9 @@ void BM_WorstFrame10kNotes(benchmark::State& state)
                 level.Player->QueueStroke();
                 ++next;
             }
-            times.push_back(TimedStep(level.Host));
+            times.Step(level.Host);
         }
-        FrameCounters(state, std::move(times));
+        times.Report(state);
     }
     state.counters["hit_effects"] = double(level.Player->BurstCount());
     state.counters["notes_settled"] = double(labelled);
@@ -250,9 +271,9 @@ void BM_EmptyFrame(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        std::vector<double> times;
-        for (int64_t i = 0; i < state.range(0); ++i) times.push_back(TimedStep(level.Host));
-        FrameCounters(state, std::move(times));
+        FrameTimes times;
+        for (int64_t i = 0; i < state.range(0); ++i) times.Step(level.Host);
+        times.Report(state);
     }
 }
 BENCHMARK(BM_EmptyFrame)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -62,6 +62,60 @@ void BlendFillRows(SDL_Surface* s, const SDL_Rect& r, Uint8 cr, Uint8 cg, Uint8 
         }
     }
 }
+// A picture's pixels over the surface's, as SDL's blend mode has it (straight alpha): each colour
+// channel src * a + dst * (255 - a), the alpha 255 * a + dst * (255 - a), each divided by 255, after
+// the colour and alpha modulation (channel * mod / 255). Four pixels at a time in 16-bit lanes.
+void BlendPictureRows(SDL_Surface* s, const SDL_Rect& r, const SDL_Surface* from, int fx, int fy, Uint8 mr, Uint8 mg,
+                      Uint8 mb, Uint8 ma)
+{
+    const bool modulated = (mr & mg & mb & ma) != 255;
+    auto pixel = [&](uint32_t p, uint32_t q) {
+        uint32_t c[4] = {p & 255, (p >> 8) & 255, (p >> 16) & 255, p >> 24};
+        if (modulated) {
+            c[0] = Div255(c[0] * mb);
+            c[1] = Div255(c[1] * mg);
+            c[2] = Div255(c[2] * mr);
+            c[3] = Div255(c[3] * ma);
+        }
+        const uint32_t a = c[3], inva = 255 - a;
+        c[3] = 255;
+        uint32_t out = 0;
+        for (int i = 0; i < 4; ++i) out |= Div255(c[i] * a + ((q >> (8 * i)) & 255) * inva) << (8 * i);
+        return out;
+    };
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), full = _mm_set1_epi16(255);
+    const __m128i alphaLanes = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    const __m128i vmod = _mm_set_epi16(ma, mr, mg, mb, ma, mr, mg, mb);
+    auto div255 = [&](__m128i x) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+    };
+    auto two = [&](__m128i p, __m128i q) {
+        if (modulated) p = div255(_mm_mullo_epi16(p, vmod));
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(p, 0xFF), 0xFF);
+        p = _mm_or_si128(p, alphaLanes);
+        return div255(_mm_add_epi16(_mm_mullo_epi16(p, a), _mm_mullo_epi16(q, _mm_sub_epi16(full, a))));
+    };
+#endif
+    for (int y = 0; y < r.h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + size_t(r.y + y) * s->pitch) + r.x;
+        const auto* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(from->pixels) +
+                                                            size_t(fy + y) * from->pitch) +
+                          fx;
+        int x = 0;
+#ifdef __SSE2__
+        for (; x + 4 <= r.w; x += 4) {
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+            const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+            const __m128i lo = two(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(q, zero));
+            const __m128i hi = two(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(q, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_packus_epi16(lo, hi));
+        }
+#endif
+        for (; x < r.w; ++x) row[x] = pixel(src[x], row[x]);
+    }
+}
+
 // True when `renderer` is a GL one whose driver rasterises in software (Mesa's llvmpipe or softpipe,
 // the old swrast), read from the GL's own renderer string while its context is current.
 bool DrawsOnTheProcessor(SDL_Renderer* renderer)
@@ -128,6 +182,7 @@ tl::expected<std::unique_ptr<SdlRenderer>, std::string> SdlRenderer::CreateOffsc
 SdlRenderer::~SdlRenderer()
 {
     for (auto& [id, t] : mTextures) SDL_DestroyTexture(t);
+    for (auto& [id, pixels] : mSources) SDL_FreeSurface(pixels);
     if (mCaptured) SDL_FreeSurface(mCaptured);
     if (mRenderer) SDL_DestroyRenderer(mRenderer);
     if (mSurface) SDL_FreeSurface(mSurface);
@@ -191,6 +246,9 @@ TextureId SdlRenderer::CreateTexture(SDL_Surface* surface)
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     TextureId id = mNextId++;
     mTextures[id] = t;
+    // A software target blends pictures itself: it keeps their pixels beside SDL's copy.
+    if (mSurface || mSoftware)
+        if (SDL_Surface* pixels = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) mSources[id] = pixels;
     return id;
 }
 
@@ -199,6 +257,10 @@ void SdlRenderer::DestroyTexture(TextureId id)
     if (auto it = mTextures.find(id); it != mTextures.end()) {
         SDL_DestroyTexture(it->second);
         mTextures.erase(it);
+    }
+    if (auto it = mSources.find(id); it != mSources.end()) {
+        SDL_FreeSurface(it->second);
+        mSources.erase(it);
     }
 }
 
@@ -232,25 +294,24 @@ void SdlRenderer::FillRect(const SDL_FRect& fill, Color c)
 }
 
 // SDL blends a fill one pixel at a time through its generic path, more than ten times the cost of an
-// opaque fill (the dim behind every dialog covers the whole screen). The offscreen target is ours,
-// so after the queued drawing is flushed the blend goes straight into its pixels.
+// opaque fill (the dim behind every dialog covers the whole screen), and a picture drawn translucent
+// or tinted about four times the cost of a plain one. The offscreen target is ours, so after the
+// queued drawing is flushed the blend goes straight into its pixels.
 // A software window renderer draws into the window's surface; once the queue is flushed that is the
 // surface SDL_GetWindowSurface hands out (a resize invalidates both together, in the same event), so
 // the same blend goes into it when its size says it is the renderer's.
-bool SdlRenderer::BlendFillOnSurface(const SDL_FRect& f, Uint8 r, Uint8 g, Uint8 b, Uint8 a)
+bool SdlRenderer::DirectTarget(const SDL_Rect& rect, SDL_Surface*& target, SDL_Rect& area)
 {
     if (!mSurface && !(mWindow && mSoftware)) return false;
-    // The rectangle as the software renderer makes it: corner and size truncated, at least 1 wide.
-    SDL_Rect rect{int(f.x), int(f.y), std::max(int(f.w), 1), std::max(int(f.h), 1)};
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(mRenderer, &w, &h) != 0) return false;
     SDL_Rect bounds{0, 0, w, h};
+    area = {0, 0, 0, 0};
     if (SDL_RenderIsClipEnabled(mRenderer)) {
         SDL_Rect clip;
         SDL_RenderGetClipRect(mRenderer, &clip);
         if (!SDL_IntersectRect(&bounds, &clip, &bounds)) return true;
     }
-    SDL_Rect area;
     if (!SDL_IntersectRect(&rect, &bounds, &area)) return true;
     if (!mSurface) {
         // Only while nothing says the window changed size since the renderer took its surface.
@@ -259,12 +320,40 @@ bool SdlRenderer::BlendFillOnSurface(const SDL_FRect& f, Uint8 r, Uint8 g, Uint8
         if (ww != w || wh != h || SDL_GetEventState(SDL_WINDOWEVENT) != SDL_ENABLE) return false;
     }
     if (SDL_RenderFlush(mRenderer) != 0) return false;
-    SDL_Surface* target = mSurface ? mSurface : SDL_GetWindowSurface(mWindow);
+    target = mSurface ? mSurface : SDL_GetWindowSurface(mWindow);
     // The X byte of XRGB8888 is never shown, so the same words serve it.
     if (!target || SDL_MUSTLOCK(target) || target->w != w || target->h != h) return false;
-    if (target->format->format != SDL_PIXELFORMAT_ARGB8888 && target->format->format != SDL_PIXELFORMAT_RGB888)
-        return false;
-    BlendFillRows(target, area, r, g, b, a);
+    return target->format->format == SDL_PIXELFORMAT_ARGB8888 || target->format->format == SDL_PIXELFORMAT_RGB888;
+}
+
+bool SdlRenderer::BlendFillOnSurface(const SDL_FRect& f, Uint8 r, Uint8 g, Uint8 b, Uint8 a)
+{
+    // The rectangle as the software renderer makes it: corner and size truncated, at least 1 wide.
+    const SDL_Rect rect{int(f.x), int(f.y), std::max(int(f.w), 1), std::max(int(f.h), 1)};
+    SDL_Surface* target = nullptr;
+    SDL_Rect area;
+    if (!DirectTarget(rect, target, area)) return false;
+    if (area.w > 0 && area.h > 0) BlendFillRows(target, area, r, g, b, a);
+    return true;
+}
+
+bool SdlRenderer::BlendTextureOnSurface(TextureId id, const SDL_Rect* src, const SDL_FRect& dst, Color mod)
+{
+    auto pixels = mSources.find(id);
+    if (pixels == mSources.end()) return false;
+    const SDL_Surface* from = pixels->second;
+    SDL_Rect part = src ? *src : SDL_Rect{0, 0, from->w, from->h};
+    const SDL_Rect whole{0, 0, from->w, from->h};
+    if (!SDL_IntersectRect(&part, &whole, &part)) return true;
+    // Only a picture drawn at its own size; a scaled one is SDL's, which filters it.
+    if (std::lround(dst.w) != part.w || std::lround(dst.h) != part.h) return false;
+    const SDL_Rect rect{int(std::lround(dst.x)), int(std::lround(dst.y)), part.w, part.h};
+    SDL_Surface* target = nullptr;
+    SDL_Rect area;
+    if (!DirectTarget(rect, target, area)) return false;
+    if (area.w > 0 && area.h > 0)
+        BlendPictureRows(target, area, from, part.x + area.x - rect.x, part.y + area.y - rect.y, ToByte(mod.r),
+                         ToByte(mod.g), ToByte(mod.b), ToByte(mod.a));
     return true;
 }
 
@@ -277,7 +366,9 @@ void SdlRenderer::DrawTexture(TextureId id, const SDL_Rect* src, const SDL_FRect
     SDL_SetTextureColorMod(it->second, ToByte(mod.r), ToByte(mod.g), ToByte(mod.b));
     Uint8 a = ToByte(mod.a);
     SDL_SetTextureAlphaMod(it->second, a);
-    SDL_SetTextureBlendMode(it->second, opaque && a == 255 && angle == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const bool blend = !(opaque && a == 255 && angle == 0);
+    if (blend && angle == 0 && BlendTextureOnSurface(id, src, dst, mod)) return;
+    SDL_SetTextureBlendMode(it->second, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     if (angle != 0)
         SDL_RenderCopyExF(mRenderer, it->second, src, &dst, angle, nullptr, SDL_FLIP_NONE);
     else

@@ -57,6 +57,11 @@ private:
     void CaptureWindowFrame();
     // A translucent fill blended straight into the offscreen surface; false when it cannot be.
     bool BlendFillOnSurface(const SDL_FRect& rect, Uint8 r, Uint8 g, Uint8 b, Uint8 a);
+    // A picture drawn at its own size, blended straight into the target; false when it cannot be.
+    bool BlendTextureOnSurface(TextureId id, const SDL_Rect* src, const SDL_FRect& dst, Color mod);
+    // The flushed target's pixels and the part of `rect` inside the output and the clip (empty:
+    // nothing shows); false when the pixels cannot be reached and SDL draws.
+    bool DirectTarget(const SDL_Rect& rect, SDL_Surface*& target, SDL_Rect& area);
 
     SDL_Window* mWindow = nullptr;
     SDL_Surface* mSurface = nullptr; // offscreen target
@@ -64,6 +69,7 @@ private:
     bool mSoftware = false;
     bool mVideoInited = false;
     std::unordered_map<TextureId, SDL_Texture*> mTextures;
+    std::unordered_map<TextureId, SDL_Surface*> mSources; // pictures' pixels, for a software target
     TextureId mNextId = 1;
     SDL_Surface* mCaptured = nullptr; // last window frame, when asked for
 public:
