@@ -161,9 +161,10 @@ struct DrawnLevel {
                 Error = "the level's form has no notation player";
                 return;
             }
-            Player->SongTime = [this] { return SongTime; };
         }
         Host.Step(1.0f / 60); // the form's first frame opens it
+        // After the opening, which hands the clock back to the music.
+        if (Player) Player->SongTime = [this] { return SongTime; };
     }
     ~DrawnLevel()
     {
@@ -254,6 +255,8 @@ void BM_WorstFrame10kNotes(benchmark::State& state)
         }
         times.Report(state);
     }
+    // A level that judged nothing drew no effects and no labels: not the frame this measures.
+    if (labelled == 0 || level.Player->BurstCount() == 0) state.SkipWithError("no note was judged");
     state.counters["hit_effects"] = double(level.Player->BurstCount());
     state.counters["notes_settled"] = double(labelled);
     state.counters["labels_at_once"] = double(labelsAtOnce);
