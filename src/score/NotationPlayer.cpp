@@ -407,6 +407,20 @@ void NotationPlayer::BeHit(bool success)
     rollClickCount = 0;
 }
 
+namespace {
+
+void PlaceBurst(const Template& effect, Node* parent, Vector3 position)
+{
+    auto made = effect.Instantiate(parent);
+    if (!made) return;
+    RectTransform& r = (*made)->Rect();
+    r.anchoredPosition = {position.x, position.y};
+    r.localPosition.z = position.z;
+    r.localRotation = Vector3::Zero();
+}
+
+} // namespace
+
 Routine NotationPlayer::Burst(Ref<Node> parent, Vector3 position)
 {
     ++mBurstCount;
@@ -414,22 +428,24 @@ Routine NotationPlayer::Burst(Ref<Node> parent, Vector3 position)
         GameEntry::LogError("explore info is null");
         co_await NextFrame{};
     }
+    // The template is read once: a read and a parse for every hit made the frames uneven.
+    if (mBurstTemplate) {
+        PlaceBurst(*mBurstTemplate, parent.Get(), position);
+        co_return;
+    }
     if (!GameEntry::Resource) {
         GameEntry::LogError(std::string("note ") + kBurstTemplate + " 不存在");
         co_return;
     }
     GameEntry::Resource->LoadAsset<Template>(
-        ResourceCategory::GameTemplate, kBurstTemplate, [parent, position](std::shared_ptr<Template> effect) {
+        ResourceCategory::GameTemplate, kBurstTemplate,
+        [self = Ref<NotationPlayer>(this), parent, position](std::shared_ptr<Template> effect) {
             if (!effect) {
                 GameEntry::LogError(std::string("note ") + kBurstTemplate + " 不存在");
                 return;
             }
-            auto made = effect->Instantiate(parent.Get());
-            if (!made) return;
-            RectTransform& r = (*made)->Rect();
-            r.anchoredPosition = {position.x, position.y};
-            r.localPosition.z = position.z;
-            r.localRotation = Vector3::Zero();
+            if (NotationPlayer* player = self.Get()) player->mBurstTemplate = effect;
+            PlaceBurst(*effect, parent.Get(), position);
         });
 }
 

@@ -27,6 +27,7 @@ class IHitJudge;
 class BaseNote;
 class Node;
 class SpawnPool;
+class Template;
 
 // Scrolls a converted score past the judgement line in step with the music, lights each note's
 // marker shortly before it is due, judges the player's strokes (one per frame, each at the song
@@ -180,7 +181,8 @@ private:
     Ref<SpawnPool> mPool;
     float mLastStrokeTime = 0.0f;
     int32_t mBurstCount = 0;
-    int32_t mBeatTicks = 480; // ticks of one beat of the score's denominator
+    std::shared_ptr<Template> mBurstTemplate; // the hit effect, once loaded
+    int32_t mBeatTicks = 480;                 // ticks of one beat of the score's denominator
     bool mSubscribed = false;
     float mLoopStart = 0;
     double mLoopLength = 0;

@@ -1,7 +1,8 @@
 // The level's staff as drawn: beams of a beamed group are joined from the first stem to the last,
 // with no seam between neighbouring pieces, and reach neither left of the first stem nor right of
 // the last, at every fraction of a pixel the scrolling puts them on. Checked on the pixels of the
-// rendered frame, written out as a PNG and read back.
+// rendered frame, written out as a PNG and read back (one of each group stays in the build
+// folder's screenshots/staff-beams).
 
 #include "engine/HeadlessHost.h"
 #include "engine/Log.h"
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -154,6 +156,14 @@ TEST_F(StaffDrawingTest, BeamsJoinFromFirstToLastStemAtEveryFractionOfAPixel)
             container->Rect().anchoredPosition.x = base - 0.1f * float(step);
             const Picture frame = Frame();
             ASSERT_EQ(frame.Width, kWidth);
+            // One frame of each group, a third of a pixel off, stays for a person to look at.
+            if (step == 3) {
+                const auto keep = std::filesystem::path(RP_BUILD_DATA).lexically_normal().parent_path() /
+                                  "screenshots" / "staff-beams";
+                std::filesystem::create_directories(keep);
+                std::filesystem::copy_file(mDir.Path() / "frame.png", keep / ("group-" + std::to_string(g) + ".png"),
+                                           std::filesystem::copy_options::overwrite_existing);
+            }
             auto at = [&](int x, int y) { return frame.Pixels[size_t(y) * size_t(kWidth) + size_t(x)]; };
             for (size_t i = 0; i + 1 < group.size(); ++i) {
                 Node* leftStem = Part(*group[i], "stem");
