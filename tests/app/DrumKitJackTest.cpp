@@ -29,7 +29,10 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <chrono>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 namespace rp::test {
 namespace {
@@ -70,16 +73,36 @@ protected:
             "kit-hit", [this](const std::vector<std::string>& args) -> AutomationDriver::Result {
                 if (args.empty() || args.size() % 2)
                     return tl::unexpected(std::string("usage: kit-hit NOTE VELOCITY ..."));
+                std::vector<std::vector<unsigned char>> messages;
+                uint64_t strokes = 0;
                 for (size_t i = 0; i < args.size(); i += 2) {
                     int note = 0, velocity = 0;
                     std::from_chars(args[i].data(), args[i].data() + args[i].size(), note);
                     std::from_chars(args[i + 1].data(), args[i + 1].data() + args[i + 1].size(), velocity);
-                    if (!mKit->Send({0x99, static_cast<unsigned char>(note), static_cast<unsigned char>(velocity)}))
-                        return tl::unexpected(std::string("kit-hit: the instrument's queue is full"));
+                    messages.push_back({0x99, static_cast<unsigned char>(note), static_cast<unsigned char>(velocity)});
+                    if (velocity > 0) ++strokes;
                 }
-                // Until JACK has handed them to the app's input (a guard, not a timing check).
-                if (!mKit->WaitCycles(4)) return tl::unexpected(std::string("kit-hit: JACK does not run"));
-                return {};
+                // One JACK cycle carries them all. A client that misses a cycle on a loaded machine
+                // loses that cycle's events, so the hits are sent again until the app has heard
+                // them; frames of no time read them on the virtual clock where it stands.
+                DrumKitManager* kits = GameEntry::UsbComponent->drumKitManager.get();
+                const uint64_t before = kits->HitSerial();
+                for (int attempt = 0; attempt < 8; ++attempt) {
+                    for (const auto& message : messages)
+                        if (!mKit->Send(message))
+                            return tl::unexpected(std::string("kit-hit: the instrument's queue is full"));
+                    if (!mKit->WaitCycles(4)) return tl::unexpected(std::string("kit-hit: JACK does not run"));
+                    if (strokes == 0) return {};
+                    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+                    while (kits->HitSerial() < before + strokes && std::chrono::steady_clock::now() < end) {
+                        mApp->Driver()->Host().Step(0.f);
+                        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                    }
+                    if (kits->HitSerial() == before + strokes) return {};
+                    if (kits->HitSerial() != before)
+                        return tl::unexpected(std::string("kit-hit: the app heard only part of one JACK cycle"));
+                }
+                return tl::unexpected(std::string("kit-hit: the app never heard the hits"));
             });
         ASSERT_NO_FATAL_FAILURE(mApp.LogOnDemoPupil());
     }

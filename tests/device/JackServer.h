@@ -1,12 +1,17 @@
 #pragma once
 // A JACK server with the dummy driver, private to one test process (its own server name), for
-// the MIDI tests. Started and stopped by its process id.
+// the MIDI tests. Started and stopped by its process id. JACK keeps one small registry of shared
+// memory for every server on the machine: a few servers with their clients at once fill it and
+// clients fail to join at random, so one test server runs at a time, machine-wide, in turns
+// taken on a lock file.
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -18,6 +23,9 @@ class JackServer {
 public:
     JackServer()
     {
+        mLock = open("/tmp/rhythmpad-jack-tests.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (mLock >= 0)
+            while (flock(mLock, LOCK_EX) != 0 && errno == EINTR) {}
         mName = "rhythmpad-test-" + std::to_string(getpid());
         // Clients of this process (and its children) join this server and never start one.
         setenv("JACK_DEFAULT_SERVER", mName.c_str(), 1);
@@ -44,6 +52,7 @@ public:
             waitpid(mPid, nullptr, 0);
         }
         unsetenv("JACK_DEFAULT_SERVER");
+        if (mLock >= 0) close(mLock);
     }
     JackServer(const JackServer&) = delete;
     JackServer& operator=(const JackServer&) = delete;
@@ -54,6 +63,7 @@ private:
     std::string mName;
     pid_t mPid = -1;
     bool mUp = false;
+    int mLock = -1;
 };
 
 } // namespace rp::test
