@@ -208,6 +208,42 @@ TEST(Render, AnSvgStretchedToManyLengthsIsDecodedOnce)
     EXPECT_EQ(lib.DecodeCount(), decodes + 1);
 }
 
+// A window a little wider than the canvas asks for a 177 x 88 raster of a 176 x 88 SVG, which the
+// rasteriser makes 176 x 88 to keep the aspect: that raster is kept, so the nine-slice is composed
+// once instead of falling back to nine separately rounded pieces with seams between them.
+TEST(Render, SlicedSvgAtAFractionalScaleIsComposedWithoutSeams)
+{
+    test::ScratchDir dir{"rp-ui"};
+    std::ofstream(dir.Path() / "pill.svg")
+        << "<svg xmlns='http://www.w3.org/2000/svg' width='176' height='88' viewBox='0 0 176 88'>"
+           "<rect x='0' y='0' width='176' height='88' rx='44' ry='44' fill='#ffffff'/></svg>";
+    UiScene scene{dir.Path(), true, 724, 1288};
+    for (float y : {640.f, 840.f}) {
+        Node* n = scene.Panel("Pill", nullptr, {360, y}, {520, 96}, Color(0, 0, 1));
+        auto* img = n->GetComponent<Image>();
+        img->Sprite = "pill.svg";
+        img->Type = Image::ImageType::Sliced;
+        img->Border = {44, 36, 44, 36};
+    }
+    auto& lib = SpriteLibrary::Shared();
+    scene.UI->Render();
+    const uint64_t decodes = lib.DecodeCount();
+    for (int i = 0; i < 3; ++i) scene.UI->Render();
+    EXPECT_EQ(lib.DecodeCount(), decodes);
+    auto px = scene.Renderer->ReadPixels();
+    ASSERT_EQ(px.size(), 724u * 1288u);
+    for (float y : {640.f, 840.f}) {
+        // Across the middle row and down the middle column every pixel is the button's.
+        Vector2 c = scene.Screen({360, y});
+        Vector2 left = scene.Screen({360 - 250, y}), right = scene.Screen({360 + 250, y});
+        for (int x = static_cast<int>(left.x); x <= static_cast<int>(right.x); ++x)
+            ASSERT_TRUE(Near(PixelAt(px, 724, x, static_cast<int>(c.y)), {0, 0, 255})) << "column " << x;
+        Vector2 top = scene.Screen({360, y + 46}), bottom = scene.Screen({360, y - 46});
+        for (int row = static_cast<int>(top.y); row <= static_cast<int>(bottom.y); ++row)
+            ASSERT_TRUE(Near(PixelAt(px, 724, static_cast<int>(c.x), row), {0, 0, 255})) << "row " << row;
+    }
+}
+
 TEST(Render, SpritesRegisteredFromMemory)
 {
     Picture p;
