@@ -10,6 +10,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
 
 namespace rp {
 namespace {
@@ -34,6 +40,69 @@ protected:
     Services mServices;
     ComponentRegistry mRegistry;
 };
+
+// A round-ended sliced sprite (a pill) drawn shorter than its own height loses the middle of its
+// caps, and the ends come out pointed: every such image is at least its sprite's height, scaled by
+// its PixelsPerUnitMultiplier. Sizes follow the anchors from a 720 x 1280 form.
+float PillHeight(const fs::path& svg)
+{
+    static std::map<fs::path, float> known;
+    if (auto it = known.find(svg); it != known.end()) return it->second;
+    std::ifstream in(svg);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string s = text.str();
+    std::smatch rect, ry, h;
+    float height = 0;
+    if (std::regex_search(s, rect, std::regex(R"re(<rect[^>]*>)re"))) {
+        const std::string r = rect.str();
+        if (std::regex_search(r, ry, std::regex(R"re(\brx="([0-9.]+)")re")) &&
+            std::regex_search(r, h, std::regex(R"re(\bheight="([0-9.]+)")re")) &&
+            2 * std::stof(ry[1].str()) >= std::stof(h[1].str()) - 1 &&
+            std::regex_search(s, h, std::regex(R"re(<svg[^>]*\bheight="([0-9.]+)")re")))
+            height = std::stof(h[1].str());
+    }
+    return known[svg] = height;
+}
+
+void CheckPills(const nlohmann::json& node, float parentW, float parentH, const std::string& path,
+                std::vector<std::string>& faults)
+{
+    const std::string here = path + "/" + node.value("name", std::string("?"));
+    const nlohmann::json rect = node.value("rect", nlohmann::json::object());
+    auto pair = [&](const char* key, float a, float b) {
+        const nlohmann::json v = rect.value(key, nlohmann::json::array({a, b}));
+        return std::pair<float, float>{v.at(0).get<float>(), v.at(1).get<float>()};
+    };
+    const auto [minX, minY] = pair("anchorMin", 0.5f, 0.5f);
+    const auto [maxX, maxY] = pair("anchorMax", 0.5f, 0.5f);
+    const auto [dw, dh] = pair("sizeDelta", 100.f, 100.f);
+    const float w = parentW * (maxX - minX) + dw, h = parentH * (maxY - minY) + dh;
+    for (const auto& c : node.value("components", nlohmann::json::array())) {
+        const nlohmann::json f = c.value("fields", nlohmann::json::object());
+        if (c.value("type", "") != "Image" || f.value("Type", "") != "Sliced" || !f.contains("Sprite")) continue;
+        const float native = PillHeight(kContent / f["Sprite"].get<std::string>());
+        const float ppu = f.value("PixelsPerUnitMultiplier", 1.f);
+        if (native > 0 && h * ppu < native - 0.5f)
+            faults.push_back(here + ": " + std::to_string(int(h)) + " tall, its pill needs " +
+                             std::to_string(int(native / ppu)));
+    }
+    for (const auto& child : node.value("children", nlohmann::json::array())) CheckPills(child, w, h, here, faults);
+}
+
+TEST(TemplatePills, EveryPillIsDrawnAtLeastAsTallAsItsCaps)
+{
+    const auto files = TemplatesUnder(kContent / "ui");
+    ASSERT_FALSE(files.empty());
+    ASSERT_GT(PillHeight(kContent / "ui/sprites/pill_outline.svg"), 0) << "the pill sprite is not recognised";
+    EXPECT_EQ(PillHeight(kContent / "ui/sprites/panel.svg"), 0);
+    std::vector<std::string> faults;
+    for (const fs::path& file : files) {
+        std::ifstream in(file);
+        CheckPills(nlohmann::json::parse(in), 720, 1280, file.filename().string(), faults);
+    }
+    for (const std::string& f : faults) ADD_FAILURE() << f;
+}
 
 TEST_F(TemplatesTest, EveryShippedTemplateNamesKnownComponentsAndFields)
 {
