@@ -38,6 +38,9 @@ TEST(ShopTour, TheScriptBuysRanksPlaysAndTurnsAPage)
         ASSERT_EQ(p.Width, 720);
         EXPECT_GT(p.DistinctColours(), 50u);
     }
+    // The pupil's own card shows a head inside its ring, not an empty ring.
+    const Picture ranking = ReadPng(dir / "shots" / "ranking.png");
+    EXPECT_GT(Colours(ranking, 100, 205, 148, 252), 3u) << "no head picture in the own card's ring";
     // The video's own picture inside the screen's rectangle, not its dark background alone.
     const Picture video = ReadPng(dir / "shots" / "video.png");
     EXPECT_GT(Colours(video, 40, 170, 680, 520), 20u) << "the video frame is blank";
