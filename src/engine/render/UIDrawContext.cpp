@@ -102,6 +102,12 @@ void UIDrawContext::DrawSprite(const NodeGeometry& g, const Rect& local, const S
     SDL_FRect r;
     double angle = 0;
     if (!ScreenRect(g, local, r, angle)) return;
+    DrawSpriteAt(r, angle, sprite, src, c);
+}
+
+void UIDrawContext::DrawSpriteAt(const SDL_FRect& r, double angle, const SpriteImage* sprite, const SDL_Rect* src,
+                                 Color c)
+{
     // A stretch of one colour (a panel's middle) is a fill: far cheaper than a scaled copy.
     if (uint32_t argb = 0; angle == 0 && sprite->RegionUniform(src, argb)) {
         Color u = Color::FromBytes((argb >> 16) & 255, (argb >> 8) & 255, argb & 255, argb >> 24);
@@ -133,12 +139,24 @@ void UIDrawContext::DrawSliced(const NodeGeometry& g, const Rect& local, const S
                      h - static_cast<int>(std::lround((dy[2] - dy[3]) * scale)), h};
         bool opaque = false;
         TextureId t = w > 0 && h > 0 ? mOwner.SlicedTexture(sprite, sx, sy, px, py, w, h, c, mNodeId, opaque) : 0;
+        const float x0 = std::round(r.x), y0 = std::round(r.y);
+        c.a *= mAlpha;
         if (t) {
-            SDL_FRect dst{std::round(r.x), std::round(r.y), static_cast<float>(w), static_cast<float>(h)};
-            float a = c.a * mAlpha;
-            mTarget.DrawTexture(t, nullptr, dst, {1, 1, 1, a}, 0, opaque && a >= 1.f);
+            SDL_FRect dst{x0, y0, static_cast<float>(w), static_cast<float>(h)};
+            mTarget.DrawTexture(t, nullptr, dst, {1, 1, 1, c.a}, 0, opaque && c.a >= 1.f);
             return;
         }
+        // A panel growing or fading is drawn piece by piece, on the same whole pixels the composed
+        // one has: pieces rounded each on its own leave a hair of gap between them.
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 3; ++col) {
+                SDL_Rect srect{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
+                SDL_FRect d{x0 + px[col], y0 + py[row], static_cast<float>(px[col + 1] - px[col]),
+                            static_cast<float>(py[row + 1] - py[row])};
+                if (d.w <= 0 || d.h <= 0 || srect.w <= 0 || srect.h <= 0 || Culled(d)) continue;
+                DrawSpriteAt(d, 0, sprite, &srect, c);
+            }
+        return;
     }
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col) {

@@ -71,6 +71,8 @@ private:
     // Output rectangle of a local rect, and the angle when the node is turned.
     bool ScreenRect(const NodeGeometry& g, const Rect& local, SDL_FRect& out, double& angle) const;
     bool Culled(const SDL_FRect& r) const;
+    // DrawSprite onto an output rectangle; the colour's alpha already holds the node's.
+    void DrawSpriteAt(const SDL_FRect& r, double angle, const SpriteImage* sprite, const SDL_Rect* src, Color c);
 
     UIRenderer& mOwner;
     IRenderer& mTarget;

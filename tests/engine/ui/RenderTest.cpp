@@ -244,6 +244,29 @@ TEST(Render, SlicedSvgAtAFractionalScaleIsComposedWithoutSeams)
     }
 }
 
+// While a panel grows (a dialog's show tween) it is drawn piece by piece; the pieces meet on whole
+// pixels, with no seam between them at any scale.
+TEST(Render, GrowingSlicedPanelHasNoSeams)
+{
+    Picture p;
+    p.WriteFile("round.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='96' height='96' viewBox='0 0 96 96'>"
+                             "<rect x='0' y='0' width='96' height='96' rx='24' fill='#ffffff'/></svg>");
+    Node* n = p.Scene.Panel("Panel", nullptr, {360, 640}, {330, 75}, Color(0, 0, 1));
+    auto* img = n->GetComponent<Image>();
+    img->Sprite = "round.svg";
+    img->Type = Image::ImageType::Sliced;
+    img->Border = {32, 32, 32, 32};
+    for (int i = 1; i <= 12; ++i) {
+        const float k = 0.4f + i * 0.0531f;
+        n->Rect().localScale = {k, k, 1};
+        p.Render();
+        for (float x = 360 - 130 * k; x <= 360 + 130 * k; x += 0.5f)
+            ASSERT_TRUE(Near(p.At({x, 640}), {0, 0, 255})) << "scale " << k << " x " << x;
+        for (float y = 640 - 25 * k; y <= 640 + 25 * k; y += 0.5f)
+            ASSERT_TRUE(Near(p.At({360 + 130 * k, y}), {0, 0, 255})) << "scale " << k << " y " << y;
+    }
+}
+
 TEST(Render, SpritesRegisteredFromMemory)
 {
     Picture p;
