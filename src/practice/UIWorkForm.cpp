@@ -57,7 +57,11 @@ void UIWorkForm::OnWorkClick(WorkItem work)
     }
     // Without a pad the task would run its whole time with no strokes and end undone.
     if (!practice::PadConnected()) {
-        Owner()->OpenDialogForm(DialogFormType::Confirm, practice::kWorkNeedsPad, "提示", nullptr);
+        // Confirming takes the pupil to the pad list; the homework waits behind it.
+        Ref<UIWorkForm> self(this);
+        Owner()->OpenDialogForm(DialogFormType::Confirm, practice::kWorkNeedsPad, "提示", [self] {
+            if (self && self->Owner()) self->Owner()->OpenUIForm(UIFormId::UIBluetooth);
+        });
         return;
     }
     Ref<UIWorkForm> self(this);

@@ -240,7 +240,7 @@ TEST_F(PracticeScreensTest, AHomeworkTaskIsListedStartedRunToItsTimeAndReportedD
     EXPECT_TRUE(WorkItems(*list).back()->item.WorkPass);
 }
 
-TEST_F(PracticeScreensTest, AHomeworkStartedWithoutAPadSaysAPadIsNeededAndStartsNothing)
+TEST_F(PracticeScreensTest, AHomeworkStartedWithoutAPadSaysAPadIsNeededStartsNothingAndLeadsToThePads)
 {
     Open(UIFormId::UIWork);
     auto* list = OpenForm<UIWorkForm>(UIFormId::UIWork);
@@ -256,8 +256,11 @@ TEST_F(PracticeScreensTest, AHomeworkStartedWithoutAPadSaysAPadIsNeededAndStarts
     Step(0.3f);
     EXPECT_EQ(TextOf("UIDialogForm/Panel/Body/TxtContent"), practice::kWorkNeedsPad);
     Click("UIDialogForm/Panel/Buttons/BtnConfitm");
+    // Confirming opens the pad list, where the pad is connected; no exercise starts.
+    EXPECT_TRUE(StepUntil([&] { return IsOpen(UIFormId::UIBluetooth); }, 2.f));
     Step(1.f);
     EXPECT_FALSE(IsOpen(UIFormId::UIMetronome));
+    EXPECT_TRUE(IsOpen(UIFormId::UIWork));
 }
 
 TEST_F(PracticeScreensTest, TheRecordsShowTheSongsAndTheSeventySecondExerciseFromTheServer)
