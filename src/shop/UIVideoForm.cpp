@@ -112,6 +112,8 @@ void UIVideoForm::OnBtnClick(Node* go)
     if (!player) return;
     if (go->Name == "BtnStart") {
         if (player->IsLoaded() && player->IsPaused()) {
+            // At the end, playing again starts from the beginning.
+            if (player->DurationMs() > 0 && player->CurrentMs() >= player->DurationMs() - kEndMs) player->Seek(0);
             player->Play();
             MethodExtensionForScene::SetActive(BtnStart.Get(), false);
         }
@@ -135,6 +137,9 @@ void UIVideoForm::OnUpdate()
     // The label and the slider follow the player's position every frame.
     IVideoPlayer* player = Player();
     if (!mShowing || !player || !player->IsLoaded()) return;
+    // The player stops by itself at the end of the video: the play button comes back.
+    if (player->IsPaused() && BtnStart && !BtnStart->GetNode()->ActiveSelf())
+        MethodExtensionForScene::SetActive(BtnStart.Get(), true);
     currentTime = static_cast<float>(player->CurrentMs()) / 1000.f;
     totalTime = static_cast<float>(player->DurationMs()) / 1000.f;
     // A seek the pupil is making is left alone for a moment, so the slider does not fight the drag.

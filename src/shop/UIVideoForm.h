@@ -27,6 +27,7 @@ public:
 
     // Frames after a seek in which the slider is not moved by the player's position.
     static constexpr int kSeekHoldFrames = 30;
+    static constexpr int64_t kEndMs = 250; // this near the end, play starts again from the beginning
 
     static void Register(ComponentRegistry& registry);
 

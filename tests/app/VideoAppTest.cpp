@@ -154,6 +154,22 @@ TEST_F(VideoAppTest, PlaysPausesAndSeeksWithTheTimeLabelAndSliderFollowingThePla
     EXPECT_FALSE(Player().IsPlaying());
 }
 
+// At its end the video stops by itself: the play button comes back and plays it from the start.
+TEST_F(VideoAppTest, AtTheEndThePlayButtonComesBackAndPlaysFromTheStart)
+{
+    ASSERT_NO_FATAL_FAILURE(Start("/assets/video/tutorial.mp4"));
+    ASSERT_TRUE(Until([&] { return !StartShown() && Player().DurationMs() > 0; }));
+    mForm->VideoSeekSliker->SetValue(0.9f);
+    ASSERT_TRUE(Until([&] { return StartShown(); }, 10)) << "no play button at the end, at " << Player().CurrentMs();
+    EXPECT_FALSE(Player().IsPlaying());
+    EXPECT_GE(Player().CurrentMs(), Player().DurationMs() - 1000);
+    ASSERT_TRUE(mApp->Driver()->Click("UIVideoForm/Controls/BtnStart"));
+    ASSERT_TRUE(Until([&] { return Player().IsPlaying() && Player().CurrentMs() < 2000; }, 5))
+        << "playing again did not start from the beginning: at " << Player().CurrentMs();
+    Frames(2);
+    EXPECT_FALSE(StartShown());
+}
+
 TEST_F(VideoAppTest, AMissingVideoShowsTheErrorDialogAndItsConfirmationClosesTheScreen)
 {
     ASSERT_NO_FATAL_FAILURE(Start("/assets/video/missing.mp4"));
