@@ -8,12 +8,55 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace rp {
 namespace {
+
+// How many columns and rows hold at least three pixels of one colour (each channel within
+// `tolerance`): the size of a round patch of that colour, blind to stray edge pixels elsewhere.
+struct ColourPatch {
+    int Columns = 0, Rows = 0;
+    size_t Count = 0;
+    float Aspect() const { return Rows ? float(Columns) / float(Rows) : 0.f; }
+};
+
+ColourPatch PatchOf(const test::Picture& picture, uint32_t rgb, int tolerance)
+{
+    std::vector<int> columns(size_t(picture.Width)), rows(size_t(picture.Height));
+    ColourPatch patch;
+    for (int y = 0; y < picture.Height; ++y)
+        for (int x = 0; x < picture.Width; ++x) {
+            const uint32_t p = picture.Pixels[size_t(y) * size_t(picture.Width) + size_t(x)];
+            bool near = true;
+            for (int shift : {0, 8, 16})
+                near = near && std::abs(int((p >> shift) & 0xff) - int((rgb >> shift) & 0xff)) <= tolerance;
+            if (!near) continue;
+            ++columns[size_t(x)];
+            ++rows[size_t(y)];
+            ++patch.Count;
+        }
+    patch.Columns = int(std::count_if(columns.begin(), columns.end(), [](int n) { return n >= 3; }));
+    patch.Rows = int(std::count_if(rows.begin(), rows.end(), [](int n) { return n >= 3; }));
+    return patch;
+}
+
+// A stretched background shows in its round features: each of these screens' pictures has one
+// small dot of its own colour (the orange dot, a quarter of Sunset over Cream), which stays round
+// at every window shape.
+void ExpectRoundBackground(const std::filesystem::path& shots)
+{
+    for (const char* name : {"UILaunchForm", "UILoadingForm", "UILogOnForm-choices", "UIMainForm"}) {
+        const test::Picture picture = test::ReadPng(shots / (std::string(name) + ".png"));
+        const ColourPatch dot = PatchOf(picture, 0xffd0aa, 2);
+        ASSERT_GT(dot.Count, 400u) << name << ": the orange dot is not in the picture";
+        EXPECT_NEAR(dot.Aspect(), 1.f, 0.04f) << name << ": the background is stretched";
+    }
+}
 
 TEST(Gallery, HeadlessWritesOnePicturePerForm)
 {
@@ -32,6 +75,7 @@ TEST(Gallery, HeadlessWritesOnePicturePerForm)
         EXPECT_EQ(picture.Height, 1280);
         EXPECT_GT(picture.DistinctColours(), 1u) << "a flat picture";
     }
+    ExpectRoundBackground(dir.Path());
 }
 
 // Every form at the smallest phone, the phone's reference and a landscape desktop shape; the
@@ -58,6 +102,7 @@ TEST(Gallery, EveryFormAtThreeWindowShapes)
             EXPECT_EQ(picture.Height, h) << entry.Name;
             EXPECT_GT(picture.DistinctColours(), 1u) << entry.Name;
         }
+        ExpectRoundBackground(out);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "engine/ui/AspectRatioFitter.h"
 
 #include "engine/Node.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/UIGeometry.h"
 
 namespace rp {
@@ -19,7 +20,12 @@ void AspectRatioFitter::Apply()
     Node* n = GetNode();
     if (!n || !n->GetParent() || AspectMode == FitMode::None) return;
     const Vector2 parent = UIGeometry::Of(n->GetParent()).LocalRect.Size();
-    const Vector2 size = SizeFor(AspectMode, AspectRatio, parent);
+    float aspect = AspectRatio;
+    if (const Image* image = FollowSprite ? n->GetComponent<Image>() : nullptr) {
+        const Vector2 native = image->NativeSize();
+        if (native.x > 0 && native.y > 0) aspect = native.x / native.y;
+    }
+    const Vector2 size = SizeFor(AspectMode, aspect, parent);
     if (size.x <= 0) return;
     RectTransform& rt = n->Rect();
     rt.sizeDelta = {size.x - (rt.anchorMax.x - rt.anchorMin.x) * parent.x,

@@ -16,6 +16,9 @@ public:
     enum class FitMode : uint8_t { None, FitInParent, EnvelopeParent };
     FitMode AspectMode = FitMode::None;
     float AspectRatio = 1.f; // width / height
+    // Takes the aspect from the node's picture once it has one, so a picture loaded later (a
+    // downloaded home background) keeps its own shape.
+    bool FollowSprite = false;
 
     // The size for a parent of `parent` (zero for a degenerate aspect or parent).
     static Vector2 SizeFor(FitMode mode, float aspect, Vector2 parent);

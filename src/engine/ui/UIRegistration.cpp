@@ -159,7 +159,8 @@ void RegisterUIComponents(ComponentRegistry& r)
                                                            .Field("VerticalFit", &ContentSizeFitter::VerticalFit));
     r.Register<AspectRatioFitter>("AspectRatioFitter", FieldBinder<AspectRatioFitter>{}
                                                            .Field("AspectMode", &AspectRatioFitter::AspectMode)
-                                                           .Field("AspectRatio", &AspectRatioFitter::AspectRatio));
+                                                           .Field("AspectRatio", &AspectRatioFitter::AspectRatio)
+                                                           .Field("FollowSprite", &AspectRatioFitter::FollowSprite));
 }
 
 } // namespace rp

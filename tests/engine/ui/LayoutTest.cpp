@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/SpriteLibrary.h"
 #include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/UIGeometry.h"
 #include "engine/ui/VerticalLayoutGroup.h"
@@ -233,6 +235,39 @@ TEST(AspectRatioFitter, ACoverFollowsTheOutputsShape)
         EXPECT_NEAR(box.Y, stageBox.Y, 0.5f);
         EXPECT_GE(box.YMax(), stageBox.YMax() - 0.5f);
     }
+}
+
+// A picture loaded after the form was built (a downloaded home background) covers the window at
+// its own shape, not at the aspect the form was written for.
+TEST(AspectRatioFitter, FollowsTheShapeOfAPictureLoadedLater)
+{
+    const std::string svg =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="300" height="400"><rect width="300" height="400" fill="#5b3fd9"/></svg>)";
+    ASSERT_TRUE(SpriteLibrary::Shared().Register("test/aspect-300x400", {svg.begin(), svg.end()}));
+    for (auto [w, h] : {std::pair{720, 1280}, std::pair{1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        UiScene s(std::filesystem::path{}, false, w, h);
+        Node* picture = Node::Create("Picture", s.Root);
+        picture->Rect().anchorMin = picture->Rect().anchorMax = {0.5f, 0};
+        picture->Rect().pivot = {0.5f, 0};
+        auto* image = picture->AddComponent<Image>();
+        image->Sprite = "ui/sprites/missing.svg"; // not readable: the written aspect holds
+        auto* fit = picture->AddComponent<AspectRatioFitter>();
+        fit->AspectMode = AspectRatioFitter::FitMode::EnvelopeParent;
+        fit->AspectRatio = 2.f;
+        fit->FollowSprite = true;
+        s.UI->UpdateLayout();
+        Rect box = UIGeometry::Of(picture).WorldBounds();
+        EXPECT_NEAR(box.Width / box.Height, 2.f, 1e-3f);
+        image->Sprite = "@test/aspect-300x400";
+        s.UI->UpdateLayout();
+        box = UIGeometry::Of(picture).WorldBounds();
+        const Rect window = UIGeometry::Of(s.Root).WorldBounds();
+        EXPECT_NEAR(box.Width / box.Height, 0.75f, 1e-3f);
+        EXPECT_GE(box.Width, window.Width - 0.5f);
+        EXPECT_GE(box.Height, window.Height - 0.5f);
+    }
+    SpriteLibrary::Shared().Unregister("test/aspect-300x400");
 }
 
 } // namespace
