@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <unordered_map>
 
 namespace rp {
 
@@ -35,8 +36,28 @@ float ScreenWidthOf(const Node* node)
     return UISystem::Current() ? UISystem::Current()->OutputSize().x : 0.f;
 }
 
-Routine LoadSpriteRoutine(CacheComponent* cache, Ref<Image> image, std::string url, std::string name, StretchType type)
+// The last load asked of each element: an earlier one that finishes later (a picture tried on
+// and left while it was still downloading) must not cover the one asked after it.
+std::unordered_map<const Image*, uint64_t>& LatestLoads()
 {
+    static std::unordered_map<const Image*, uint64_t> latest;
+    return latest;
+}
+
+// True when `serial` is still the element's latest load, which then is done.
+bool FinishLoad(const Image* key, uint64_t serial)
+{
+    auto& latest = LatestLoads();
+    const auto it = latest.find(key);
+    if (it == latest.end() || it->second != serial) return false;
+    latest.erase(it);
+    return true;
+}
+
+Routine LoadSpriteRoutine(CacheComponent* cache, Ref<Image> image, std::string url, std::string name, StretchType type,
+                          uint64_t serial)
+{
+    const Image* key = image.Get();
     const std::filesystem::path local = std::filesystem::path(cache->RootPath()) / name;
     std::error_code ec;
     const bool cached = std::filesystem::is_regular_file(local, ec);
@@ -53,6 +74,7 @@ Routine LoadSpriteRoutine(CacheComponent* cache, Ref<Image> image, std::string u
     AsyncOp<HttpResponse> op = cache->Client().Send(std::move(request));
     co_await op;
     const HttpResponse& response = op.Result();
+    const bool latest = FinishLoad(key, serial);
     if (response.HasError) {
         GameEntry::LogError(response.SaveFailed ? "图片写入失败 path=" + local.string() + " " + response.ErrorText
                                                 : response.ErrorText);
@@ -72,7 +94,8 @@ Routine LoadSpriteRoutine(CacheComponent* cache, Ref<Image> image, std::string u
         if (!cached) std::filesystem::remove(local, ec);
         co_return;
     }
-    if (Image* target = image.Get()) ApplySprite(*target, "@" + sprite, type, ScreenWidthOf(target->GetNode()));
+    if (Image* target = image.Get(); target && latest)
+        ApplySprite(*target, "@" + sprite, type, ScreenWidthOf(target->GetNode()));
 }
 
 } // namespace
@@ -113,7 +136,10 @@ void LoadSprite(Ref<Image> image, const std::string& url, StretchType type)
         GameEntry::LogError("图片无法加载，没有缓存组件 url=" + url);
         return;
     }
-    cache->StartRoutine(LoadSpriteRoutine(cache, std::move(image), url, *name, type));
+    static uint64_t lastSerial = 0;
+    const uint64_t serial = ++lastSerial;
+    LatestLoads()[image.Get()] = serial;
+    cache->StartRoutine(LoadSpriteRoutine(cache, std::move(image), url, *name, type, serial));
 }
 
 } // namespace rp

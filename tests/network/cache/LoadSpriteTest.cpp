@@ -7,6 +7,11 @@
 #include "network/cache/CacheFiles.h"
 #include "network/cache/LoadSpriteExt.h"
 
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
 namespace rp::test {
 namespace {
 
@@ -137,6 +142,29 @@ TEST_F(LoadSpriteTest, FailedOrRefusedLoadsKeepThePreviousPicture)
     EXPECT_TRUE(log.Contains(LogLevel::Error, "图片文件名无效"));
     EXPECT_EQ(mServer.Seen().size(), 1u);
     EXPECT_TRUE(FilesUnderRoot().empty());
+}
+
+// A picture tried on and left while it downloads must not cover the one asked for after it.
+TEST_F(LoadSpriteTest, AnEarlierLoadThatFinishesLaterDoesNotCoverTheLatest)
+{
+    const std::string slow = PngBytes(40, 30), fast = PngBytes(20, 10);
+    std::atomic<bool> release{false};
+    mServer.SetHandler([&](const httplib::Request& req, httplib::Response& res) {
+        if (req.path == "/slow.png") {
+            for (int i = 0; i < 10000 && !release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            res.set_content(slow, "image/png");
+        } else
+            res.set_content(fast, "image/png");
+    });
+    LoadSprite(mImage, mServer.Base() + "/slow.png", StretchType::None);
+    LoadSprite(mImage, mServer.Base() + "/fast.png", StretchType::None);
+    ASSERT_TRUE(StepUntil([&] { return mImage->Sprite == "@picture/fast.png"; }));
+    release = true;
+    // The slow picture arrives and is kept, but stays off the element.
+    Image* probe = Node::Create("Probe", mImage->GetNode())->AddComponent<Image>();
+    probe->Sprite = "@picture/slow.png";
+    ASSERT_TRUE(StepUntil([&] { return probe->NativeSize().x > 0; }));
+    EXPECT_EQ(mImage->Sprite, "@picture/fast.png");
 }
 
 } // namespace
