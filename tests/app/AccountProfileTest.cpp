@@ -9,8 +9,10 @@
 #include "account/UIGoodsItem.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIGeometry.h"
 #include "framework/CommonEvent.h"
 #include "framework/EventComponent.h"
 #include "framework/GameEntry.h"
@@ -222,7 +224,7 @@ TEST_F(AccountProfileTest, TheHomeBackgroundFollowsTheSavedChoiceAndGoodsNotOwne
         EXPECT_FALSE(log.Contains("/api_v2/user/updateinfo"));
     }
     // The stage is not owned: it shows locked, cannot be picked or tried on, and nothing is sent.
-    auto* preview = mApp->Driver()->Find("UIHomeSettingForm/Preview/ImgBg");
+    auto* preview = mApp->Driver()->Find("UIHomeSettingForm/Preview/Frame/ImgBg");
     ASSERT_NE(preview, nullptr);
     const auto shownBefore = preview->GetComponent<Image>()->Sprite;
     EXPECT_TRUE(Goods("StripBg", 3)->GoLock->ActiveSelf());
@@ -261,8 +263,17 @@ TEST_F(AccountProfileTest, TheHomeBackgroundFollowsTheSavedChoiceAndGoodsNotOwne
 
     // The server kept it: the next log-on brings the forest.
     ASSERT_NO_FATAL_FAILURE(Start());
-    ASSERT_TRUE(Run("wait-form UIMain\nstep 0.5\n"));
+    ASSERT_TRUE(Run("wait-form UIMain\nstep 0.5\nwait-idle\nstep 0.2\n"));
     EXPECT_NE(Account().ImgBg.value_or(""), sky);
+    // The downloaded forest covers the window at its own wide shape, its middle behind the menu.
+    Node* background = mApp->Driver()->Find("UIMainForm/ImgBg");
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(background->GetComponent<Image>()->Sprite.rfind("@picture/", 0), 0u);
+    const Rect box = UIGeometry::Of(background).WorldBounds();
+    const Rect window = UIGeometry::Of(background->GetParent()).WorldBounds();
+    EXPECT_NEAR(box.Width / box.Height, 2400.f / 1280.f, 0.01f);
+    EXPECT_NEAR(box.Height, window.Height, 0.5f);
+    EXPECT_NEAR(box.Center().x, window.Center().x, 0.5f);
 }
 
 TEST_F(AccountProfileTest, DeletingTheAccountNeedsItsPasswordAndThenLeavesNothingBehind)
