@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <regex>
+#include <sstream>
 
 namespace rp::test {
 namespace {
@@ -82,8 +83,8 @@ TEST(WholeAppWalkTest, ANewcomerVisitsEveryMenuScreenTheNextStartLogsOnAndALogOu
         // The next button is clicked through the real pointer routing: a screen that did not go
         // away covers the main menu and fails that click too.
         walk += std::string("click UIMainForm/") + s.Button + "\nwait-form " + s.Form +
-                "\nstep 0.1\nwait-idle\nstep 0.6\n" + "screenshot " + s.Form + "\n" + s.Leave + "wait-form-closed " +
-                s.Form + "\nstep 0.5\nwait-idle\n" + "expect-active UIMainForm true\n";
+                "\nstep 0.1\nwait-idle\nstep 0.6\n" + "screenshot " + s.Form + "\ntexts\n" + s.Leave +
+                "wait-form-closed " + s.Form + "\nstep 0.5\nwait-idle\n" + "expect-active UIMainForm true\n";
     }
     starts.emplace_back(Lines(walk) + 1, "the main menu after the last screen");
     walk += "screenshot main-after\n";
@@ -122,6 +123,21 @@ TEST(WholeAppWalkTest, ANewcomerVisitsEveryMenuScreenTheNextStartLogsOnAndALogOu
     EXPECT_EQ(third.Output.find("OnEnter->ProcedureWorldMap"), std::string::npos)
         << "after a log-out no start reaches the main menu by itself:\n"
         << third.Output;
+
+    // Every text a pupil sees on these screens is Chinese: Latin letters only in the wordmark, the
+    // account id's label and what the data itself holds (a pad's name, a contact address).
+    const std::regex shown(R"(GameEntry/UI/\S*\t(.*))");
+    const std::regex allowed(R"(RhythmPad|ID:|Tibu-Sim\S*|[\w.-]+@[\w.-]+|rhythmpad-school)");
+    int texts = 0;
+    std::istringstream lines(first.Output);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        if (!std::regex_match(line, m, shown)) continue;
+        ++texts;
+        const std::string rest = std::regex_replace(m[1].str(), allowed, "");
+        EXPECT_FALSE(std::regex_search(rest, std::regex("[A-Za-z]"))) << "Latin text on screen: " << line;
+    }
+    EXPECT_GT(texts, 100) << "the texts verb printed the screens' texts";
 
     for (const MenuScreen& s : kScreens) {
         SCOPED_TRACE(s.Form);
