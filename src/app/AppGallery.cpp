@@ -165,6 +165,9 @@ int RunGallery(AppRunner& app, const GalleryOptions& options)
     for (int round = 1; round <= rounds; ++round) {
         double formPeak = 0;
         if (!WalkForms(app, ui, options, round, failures, formPeak)) break;
+        // Read with every form closed, so what a round leaves behind shows, not the last form.
+        ui.CloseAllForm();
+        if (!Frames(app, kSettleFrames)) break;
         const ProcessMemory m = ReadProcessMemory();
         if (rounds > 1 || options.FormMemory) {
             const double peak = std::max(m.PeakMiB, formPeak);

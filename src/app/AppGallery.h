@@ -10,9 +10,9 @@ class AppRunner;
 
 // `rhythmpad --gallery`: each form of the UI framework in turn with sample contents. With a
 // screenshot folder every form is written there as <template name>.png; in a window each one
-// shows for about three seconds. `rounds` walks the forms that many times and prints the
-// process's memory after each round, so growth from round to round shows. Non-zero when a form
-// did not open or a picture failed.
+// shows for WindowSeconds. `Rounds` walks the forms that many times and prints the process's
+// memory after each round, with every form closed, so growth from round to round shows.
+// Non-zero when a form did not open or a picture failed.
 struct GalleryOptions {
     std::filesystem::path ScreenshotDir;
     int Rounds = 1;
