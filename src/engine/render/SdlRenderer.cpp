@@ -85,6 +85,7 @@ void BlendPictureRows(SDL_Surface* s, const SDL_Rect& r, const SDL_Surface* from
     };
 #ifdef __SSE2__
     const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), full = _mm_set1_epi16(255);
+    const __m128i opaque = _mm_set1_epi32(255);
     const __m128i alphaLanes = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
     const __m128i vmod = _mm_set_epi16(ma, mr, mg, mb, ma, mr, mg, mb);
     auto div255 = [&](__m128i x) {
@@ -106,13 +107,22 @@ void BlendPictureRows(SDL_Surface* s, const SDL_Rect& r, const SDL_Surface* from
 #ifdef __SSE2__
         for (; x + 4 <= r.w; x += 4) {
             const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+            // Clear pixels leave the target as it is, and opaque ones replace it (text and round
+            // shapes are mostly one or the other).
+            const __m128i alpha = _mm_srli_epi32(p, 24);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) continue;
+            if (!modulated && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, opaque)) == 0xFFFF) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), p);
+                continue;
+            }
             const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
             const __m128i lo = two(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(q, zero));
             const __m128i hi = two(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(q, zero));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_packus_epi16(lo, hi));
         }
 #endif
-        for (; x < r.w; ++x) row[x] = pixel(src[x], row[x]);
+        for (; x < r.w; ++x)
+            if (src[x] >> 24) row[x] = pixel(src[x], row[x]);
     }
 }
 
