@@ -193,6 +193,7 @@ SdlRenderer::~SdlRenderer()
 {
     for (auto& [id, t] : mTextures) SDL_DestroyTexture(t);
     for (auto& [id, pixels] : mSources) SDL_FreeSurface(pixels);
+    if (mStretched) SDL_FreeSurface(mStretched);
     if (mCaptured) SDL_FreeSurface(mCaptured);
     if (mRenderer) SDL_DestroyRenderer(mRenderer);
     if (mSurface) SDL_FreeSurface(mSurface);
@@ -351,19 +352,37 @@ bool SdlRenderer::BlendTextureOnSurface(TextureId id, const SDL_Rect* src, const
 {
     auto pixels = mSources.find(id);
     if (pixels == mSources.end()) return false;
-    const SDL_Surface* from = pixels->second;
+    SDL_Surface* from = pixels->second;
     SDL_Rect part = src ? *src : SDL_Rect{0, 0, from->w, from->h};
     const SDL_Rect whole{0, 0, from->w, from->h};
     if (!SDL_IntersectRect(&part, &whole, &part)) return true;
-    // Only a picture drawn at its own size; a scaled one is SDL's, which filters it.
-    if (std::lround(dst.w) != part.w || std::lround(dst.h) != part.h) return false;
-    const SDL_Rect rect{int(std::lround(dst.x)), int(std::lround(dst.y)), part.w, part.h};
+    const SDL_FRect edges = SnapToPixels(dst);
+    const SDL_Rect rect{int(edges.x), int(edges.y), int(edges.w), int(edges.h)};
+    const bool ownSize = std::lround(dst.w) == part.w && std::lround(dst.h) == part.h;
+    // A scaled picture (a growing hit effect) is stretched by SDL's own filter first, then blended.
+    if (!ownSize && (rect.w > 4096 || rect.h > 4096)) return false;
     SDL_Surface* target = nullptr;
     SDL_Rect area;
-    if (!DirectTarget(rect, target, area)) return false;
-    if (area.w > 0 && area.h > 0)
-        BlendPictureRows(target, area, from, part.x + area.x - rect.x, part.y + area.y - rect.y, ToByte(mod.r),
-                         ToByte(mod.g), ToByte(mod.b), ToByte(mod.a));
+    if (!DirectTarget(ownSize ? SDL_Rect{int(std::lround(dst.x)), int(std::lround(dst.y)), part.w, part.h} : rect,
+                      target, area))
+        return false;
+    if (area.w <= 0 || area.h <= 0) return true;
+    int fx = part.x + area.x - int(std::lround(dst.x)), fy = part.y + area.y - int(std::lround(dst.y));
+    if (!ownSize) {
+        if (!mStretched || mStretched->w < rect.w || mStretched->h < rect.h) {
+            if (mStretched) SDL_FreeSurface(mStretched);
+            mStretched = SDL_CreateRGBSurfaceWithFormat(0, std::max(rect.w, mStretched ? mStretched->w : 0),
+                                                        std::max(rect.h, mStretched ? mStretched->h : 0), 32,
+                                                        SDL_PIXELFORMAT_ARGB8888);
+            if (!mStretched) return false;
+        }
+        SDL_Rect into{0, 0, rect.w, rect.h};
+        if (SDL_SoftStretchLinear(from, &part, mStretched, &into) != 0) return false;
+        from = mStretched;
+        fx = area.x - rect.x;
+        fy = area.y - rect.y;
+    }
+    BlendPictureRows(target, area, from, fx, fy, ToByte(mod.r), ToByte(mod.g), ToByte(mod.b), ToByte(mod.a));
     return true;
 }
 

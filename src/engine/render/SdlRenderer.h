@@ -57,7 +57,8 @@ private:
     void CaptureWindowFrame();
     // A translucent fill blended straight into the offscreen surface; false when it cannot be.
     bool BlendFillOnSurface(const SDL_FRect& rect, Uint8 r, Uint8 g, Uint8 b, Uint8 a);
-    // A picture drawn at its own size, blended straight into the target; false when it cannot be.
+    // A picture blended straight into the target (stretched first when scaled); false when it
+    // cannot be.
     bool BlendTextureOnSurface(TextureId id, const SDL_Rect* src, const SDL_FRect& dst, Color mod);
     // The flushed target's pixels and the part of `rect` inside the output and the clip (empty:
     // nothing shows); false when the pixels cannot be reached and SDL draws.
@@ -70,6 +71,7 @@ private:
     bool mVideoInited = false;
     std::unordered_map<TextureId, SDL_Texture*> mTextures;
     std::unordered_map<TextureId, SDL_Surface*> mSources; // pictures' pixels, for a software target
+    SDL_Surface* mStretched = nullptr;                    // a scaled picture, before it is blended
     TextureId mNextId = 1;
     SDL_Surface* mCaptured = nullptr; // last window frame, when asked for
 public:

@@ -44,6 +44,7 @@ std::vector<Uint32> PictureReference(SDL_Surface* back, SDL_Surface* picture, co
     SDL_RenderCopy(r, b, nullptr, nullptr);
     SDL_Texture* t = SDL_CreateTextureFromSurface(r, picture);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear); // as the renderer makes its textures
     SDL_SetTextureColorMod(t, mod.r, mod.g, mod.b);
     SDL_SetTextureAlphaMod(t, mod.a);
     SDL_RenderSetClipRect(r, d.Clip);
@@ -59,7 +60,7 @@ std::vector<Uint32> PictureReference(SDL_Surface* back, SDL_Surface* picture, co
     return out;
 }
 
-// The offscreen renderer blends pictures drawn at their own size itself (SDL's blend of a tinted
+// The offscreen renderer blends pictures itself (SDL's blend of a tinted
 // or translucent picture costs four times a plain one): the pixels must be SDL's within two steps
 // of rounding (SDL's own plain blend divides by 256), for every alpha and modulation, part of a
 // picture, off the edge and clipped.
@@ -74,7 +75,10 @@ TEST(PictureBlend, GivesTheSoftwareRenderersPixels)
     const PictureDraw draws[] = {{{0, 0, kPicW, kPicH}, {0, 0, kPicW, kPicH}, nullptr},
                                  {{3, 2, 150, 5}, {20, 1, 150, 5}, nullptr},
                                  {{0, 0, 100, 8}, {-30, 3, 100, 8}, nullptr},
-                                 {{0, 0, kPicW, kPicH}, {0, 0, kPicW, kPicH}, &clip}};
+                                 {{0, 0, kPicW, kPicH}, {0, 0, kPicW, kPicH}, &clip},
+                                 // Scaled up and down (a growing hit effect): SDL's filter, then the blend.
+                                 {{0, 0, 100, 4}, {10, 1, 200, 6}, nullptr},
+                                 {{0, 0, kPicW, kPicH}, {-20, 0, 128, 4}, &clip}};
     const SDL_Color mods[] = {{255, 255, 255, 255}, {255, 255, 255, 204}, {43, 35, 64, 255}, {255, 176, 32, 77}};
     int compared = 0;
     for (const PictureDraw& d : draws)
@@ -97,7 +101,7 @@ TEST(PictureBlend, GivesTheSoftwareRenderersPixels)
                 }
             ++compared;
         }
-    EXPECT_EQ(compared, 16);
+    EXPECT_EQ(compared, 24);
     SDL_FreeSurface(picture);
     SDL_FreeSurface(back);
 }
