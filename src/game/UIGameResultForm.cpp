@@ -32,6 +32,7 @@ namespace rp {
 
 void UIGameResultForm::OnOpen(BaseParams*)
 {
+    mBestLine.reset();
     // Leave the game scene: its music stops with the clip taken off, the display closes.
     if (World* world = GetWorld(); world && world->Scenes().IsLoaded("Scene_Alien1"))
         world->Scenes().UnloadSceneAsync("Scene_Alien1");
@@ -77,10 +78,12 @@ void UIGameResultForm::OnOpen(BaseParams*)
         const auto before = PersonalBest::Get(accountId, musicId);
         const int32_t score = static_cast<int32_t>(f.Score);
         PersonalBest::Record(accountId, musicId, {score, f.PassRate});
-        ShowBest(score, before ? std::optional<int32_t>(before->Score) : std::nullopt);
-        if (next && *next < PracticeSpeed::Max && TxtBest)
-            MethodExtensionForScene::SetText(TxtBest.Get(),
-                                             TxtBest->GetText() + "。阶梯练习：下一遍 " + PracticeSpeed(*next).Label());
+        BestLine line{accountId, musicId, score, before ? std::optional<int32_t>(before->Score) : std::nullopt, {}};
+        if (next && *next < PracticeSpeed::Max) line.Suffix = "。阶梯练习：下一遍 " + PracticeSpeed(*next).Label();
+        ShowBest(score, line.Before);
+        if (!line.Suffix.empty() && TxtBest)
+            MethodExtensionForScene::SetText(TxtBest.Get(), TxtBest->GetText() + line.Suffix);
+        mBestLine = std::move(line);
     } else {
         ShowBest(static_cast<int32_t>(f.Score), std::nullopt);
     }
@@ -201,11 +204,25 @@ void UIGameResultForm::OnRank(const RetMusicRankProto& reply)
         }
         const int32_t me = CurrentUser() ? CurrentUser()->AccountId : 0;
         for (const auto& entry : list) {
+            if (entry.uid == me && me != 0) form->TakeServersBest(entry);
             Node* row = form->CreateItem(*tmpl, form->Container.Get());
             if (!row) continue;
             if (auto* item = row->GetComponent<UIResultRankingItem>()) item->Init(entry, entry.uid == me);
         }
     });
+}
+
+void UIGameResultForm::TakeServersBest(const RetMusicRankProto::RankItem& mine)
+{
+    if (!mBestLine || mine.fraction <= mBestLine->Score) return;
+    BestLine& line = *mBestLine;
+    if (line.Before && *line.Before >= mine.fraction) return;
+    // This run did not reach it, so the server's best came from an earlier run.
+    PersonalBest::Record(line.AccountId, line.MusicId, {mine.fraction, mine.passRate});
+    line.Before = mine.fraction;
+    ShowBest(line.Score, line.Before);
+    if (!line.Suffix.empty() && TxtBest)
+        MethodExtensionForScene::SetText(TxtBest.Get(), TxtBest->GetText() + line.Suffix);
 }
 
 void UIGameResultForm::OnBtnClick(Node* go)

@@ -72,8 +72,18 @@ public:
     int32_t Retries() const { return mRetries; }
 
 private:
+    // A recorded run's best-score line, kept until the ranking tells what the server holds: a
+    // best played on another device, or before this one kept its own, is the pupil's best too.
+    struct BestLine {
+        int32_t AccountId = 0, MusicId = 0, Score = 0;
+        std::optional<int32_t> Before;
+        std::string Suffix;
+    };
+    void TakeServersBest(const RetMusicRankProto::RankItem& mine);
+
     int32_t mLitStars = 0;
     int32_t mRetries = 0;
+    std::optional<BestLine> mBestLine;
 };
 
 } // namespace rp

@@ -38,6 +38,7 @@
 #include "score/NotationPlayer.h"
 #include "session/CacheData.h"
 #include "session/DataComponent.h"
+#include "session/PersonalBest.h"
 #include "session/ProcedureComponent.h"
 #include "session/UserData.h"
 #include "support/AppHarness.h"
@@ -240,13 +241,14 @@ TEST_F(PlayAlongTest, OneSongFromTheCourseListToTheResultAndBack)
     EXPECT_EQ(list->CourseBuilds(), courseBuilds);
     // Only a song list the server now answers differently (the song became passed) is rebuilt.
     EXPECT_EQ(list->SongBuilds() - songBuilds, list->MusicList.front().pass != passedBefore ? 1 : 0);
-    // The card shows that run's stars (the user's first), whether the card was rebuilt or kept.
+    // The card shows the best run's stars, whether the card was rebuilt or kept: this run's, or the
+    // demo data's best on the server (96 %) that the ranking brought, whichever earned more.
     UISongItem* card = list->SongCards().front().Get();
     ASSERT_NE(card, nullptr);
     EXPECT_TRUE(card->Stars->ActiveSelf());
     EXPECT_EQ(std::count_if(card->ListStar.begin(), card->ListStar.end(),
                             [&](const Ref<Image>& star) { return star && star->Sprite == card->ImgStarLight; }),
-              litStars);
+              std::max(litStars, PersonalBest::Stars(96)));
     EXPECT_FALSE(mApp->GetWorld().Scenes().IsLoaded("Scene_Alien1"));
 
     // The practice tab, then another course: the tab goes back to basic and the return is over.
@@ -430,7 +432,18 @@ TEST_F(PlayAlongTest, PauseResumeRestartQuitAndRetry)
     mApp->StepFrames(30);
     auto* result = Form<UIGameResultForm>(UIFormId::UIGameResult);
     ASSERT_NE(result, nullptr);
-    EXPECT_NE(result->TxtBest->GetText().find("首次完成"), std::string::npos) << result->TxtBest->GetText();
+    // The device has no best of its own yet, but the server's demo data gives the pupil one: once
+    // the ranking is in, the line names the server's best, not this run as a first one.
+    const std::string firstLine = result->TxtBest->GetText();
+    EXPECT_TRUE(firstLine.find("首次完成") != std::string::npos || firstLine.find("最好成绩 92") != std::string::npos)
+        << firstLine;
+    Settle();
+    mApp->StepFrames(30);
+    const int32_t serversBest = 92;
+    ASSERT_GT(serversBest, int(2.0f * straight.perfect)) << "the demo data's best is above this run";
+    EXPECT_NE(result->TxtBest->GetText().find("最好成绩 " + std::to_string(serversBest)), std::string::npos)
+        << result->TxtBest->GetText();
+    EXPECT_EQ(result->TxtBest->GetText().find("首次完成"), std::string::npos) << result->TxtBest->GetText();
 
     // Retry: the same song from the session's copy, paused half-way.
     Log::Capture requests;
@@ -460,8 +473,7 @@ TEST_F(PlayAlongTest, PauseResumeRestartQuitAndRetry)
     mApp->StepFrames(30);
     result = Form<UIGameResultForm>(UIFormId::UIGameResult);
     ASSERT_NE(result, nullptr);
-    EXPECT_NE(result->TxtBest->GetText().find("最好成绩 " + std::to_string(int(2.0f * straight.perfect))),
-              std::string::npos)
+    EXPECT_NE(result->TxtBest->GetText().find("最好成绩 " + std::to_string(serversBest)), std::string::npos)
         << result->TxtBest->GetText();
 
     // A third go: a restart clears the counts and sends nothing; the back button asks first.
