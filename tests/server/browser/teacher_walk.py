@@ -22,7 +22,7 @@ import urllib.request
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
-from selenium.common.exceptions import StaleElementReferenceException
+from selenium.common.exceptions import NoSuchElementException, StaleElementReferenceException
 from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import Select
 
@@ -117,11 +117,12 @@ class Walk:
         self.browser.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 
     def text(self):
-        # Right after a submit the old page may still be there, or be going: read the new one.
+        # Right after a submit the old page may still be there, or be going, or the new one may
+        # not have its body yet: read the new one.
         for _ in range(50):
             try:
                 return self.browser.find_element(By.TAG_NAME, "body").text
-            except StaleElementReferenceException:
+            except (StaleElementReferenceException, NoSuchElementException):
                 time.sleep(0.1)
         return self.browser.find_element(By.TAG_NAME, "body").text
 
