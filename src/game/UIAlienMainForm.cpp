@@ -26,6 +26,8 @@
 #include "ui/UIFormFields.h"
 #include "ui/widgets/MethodExtensionForScene.h"
 
+#include <cmath>
+
 namespace rp {
 
 namespace {
@@ -135,7 +137,7 @@ void UIAlienMainForm::Refresh()
     CacheData* cache = CurrentCache();
     AlienGameManager* manager = AlienGameManager::Instance();
     MethodExtensionForScene::SetText(TxtSong.Get(), cache ? cache->MusicName : std::nullopt);
-    if (cache && cache->CurrNoteData) MethodExtensionForScene::SetText(TxtBpm.Get(), cache->CurrNoteData->bpm);
+    ShowBpm();
     if (manager) {
         MethodExtensionForScene::SetText(TxtCurrScore.Get(), manager->Score());
         MethodExtensionForScene::SetText(TxtTotalScore.Get(), manager->TotalScore());
@@ -406,6 +408,19 @@ void UIAlienMainForm::OnLadder(bool on)
 void UIAlienMainForm::ShowSpeed()
 {
     MethodExtensionForScene::SetText(TxtSpeed.Get(), mSpeed.Label());
+    ShowBpm();
+}
+
+void UIAlienMainForm::ShowBpm()
+{
+    CacheData* cache = CurrentCache();
+    if (!cache || !cache->CurrNoteData) return;
+    // The tempo the pupil hears: a slowed run shows its own, not the score's.
+    const float bpm = cache->CurrNoteData->bpm;
+    if (mSpeed.Percent() >= PracticeSpeed::Max)
+        MethodExtensionForScene::SetText(TxtBpm.Get(), bpm);
+    else
+        MethodExtensionForScene::SetText(TxtBpm.Get(), static_cast<int32_t>(std::lround(bpm * mSpeed.Factor())));
 }
 
 void UIAlienMainForm::ApplySpeed()

@@ -112,6 +112,7 @@ private:
     double ClockNow() const;
     void ShowScore();
     void ShowSpeed();
+    void ShowBpm();
     void OnLadder(bool on);
     void ApplySpeed();
     void ComboRule();

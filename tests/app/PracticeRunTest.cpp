@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -137,6 +138,11 @@ protected:
         NotationPlayer* player = Form<UIAlienMainForm>(UIFormId::UIAlienMain)->Player.Get();
         ASSERT_NE(player, nullptr);
         EXPECT_DOUBLE_EQ(GameEntry::Audio->BgSpeed(), factor);
+        // The header shows the tempo heard: the score's at full speed, the slowed one below it.
+        const float bpm = GameEntry::Data->Cache()->CurrNoteData->bpm;
+        const std::string heard =
+            factor < 1.0 ? std::to_string(std::lround(bpm * factor)) : std::to_string(std::lround(bpm));
+        EXPECT_EQ(Form<UIAlienMainForm>(UIFormId::UIAlienMain)->TxtBpm->GetText(), heard);
         if (Toggle* ladder = Form<UIAlienMainForm>(UIFormId::UIAlienMain)->TgLadder.Get())
             EXPECT_EQ(ladder->IsOn(), GameEntry::Data->Cache()->TempoLadder);
         else
