@@ -182,14 +182,20 @@ void GameEntry::ResetForTests()
 {
     HubState& hub = Hub();
     for (const auto& b : Binders()) b.Assign(nullptr);
+    ClearRegistrations();
+    hub.Own = Services{};
+    hub.Current = &hub.Own;
+}
+
+void GameEntry::ClearRegistrations()
+{
+    HubState& hub = Hub();
     Binders().clear();
     hub.BaseComponents.clear();
     hub.UpdateList.Clear();
     hub.FixedUpdateList.Clear();
     hub.Entry.Reset();
     hub.FirstFrameDone = false;
-    hub.Own = Services{};
-    hub.Current = &hub.Own;
 }
 
 void GameEntry::Awake()

@@ -146,6 +146,9 @@ public:
 
     // Back to an empty hub: lists, properties and binders cleared.
     static void ResetForTests();
+    // Drops the registered components, frame lists, binders and entry object; leaves every
+    // context as it is, so a test with its own context starts and ends on an empty hub.
+    static void ClearRegistrations();
 
     // Engine hooks.
     void Awake() override;

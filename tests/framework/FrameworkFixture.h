@@ -6,6 +6,7 @@
 #include "engine/Node.h"
 #include "framework/GameEntry.h"
 #include "platform/Platform.h"
+#include "support/TestServices.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,6 @@ class FrameworkTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        GameEntry::ResetForTests();
         Trace().clear();
         InstallSystem("zh-Hans");
         mHost = std::make_unique<HeadlessHost>(DataDir());
@@ -48,7 +48,6 @@ protected:
     void TearDown() override
     {
         mHost.reset();
-        GameEntry::ResetForTests();
         Platform::Install({});
     }
 
@@ -78,6 +77,8 @@ protected:
         return Node::Create(name, parent)->AddComponent<T>();
     }
 
+    // First, so it goes last: the scene's components forget themselves in this context.
+    TestServices mServices;
     std::unique_ptr<HeadlessHost> mHost;
 };
 

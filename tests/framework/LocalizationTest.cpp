@@ -44,12 +44,13 @@ TEST_F(LocalizationTest, TheDeviceLanguageChoosesTheTextLanguage)
         {"zhx", "English", Language::English},         {"eng", "Chinese", Language::Chinese},
     };
     for (const auto& c : cases) {
-        GameEntry::ResetForTests();
+        TestServices caseServices;
         InstallSystem(c.Device);
         mHost = std::make_unique<HeadlessHost>();
         LocalizationComponent* loc = MakeScene(R"({"currLanguage": ")" + c.SceneSetting + R"("})");
         ASSERT_NE(loc, nullptr) << c.Device;
         EXPECT_EQ(loc->CurrLanguage(), c.Expected) << "device " << c.Device << ", scene " << c.SceneSetting;
+        mHost.reset();
     }
 }
 

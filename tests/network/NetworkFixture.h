@@ -8,6 +8,7 @@
 #include "network/HttpComponent.h"
 #include "platform/Platform.h"
 #include "support/RecordingServer.h"
+#include "support/TestServices.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,6 @@ class NetworkTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        GameEntry::ResetForTests();
         PlatformServices services;
         services.System = std::make_unique<TestSystem>();
         Platform::Install(std::move(services));
@@ -56,7 +56,6 @@ protected:
     void TearDown() override
     {
         mHost.reset();
-        GameEntry::ResetForTests();
         Platform::Install({});
     }
 
@@ -72,6 +71,8 @@ protected:
         return true;
     }
 
+    // First, so it goes last: the scene's components forget themselves in this context.
+    TestServices mServices;
     RecordingServer mServer;
     std::unique_ptr<HeadlessHost> mHost;
     HttpComponent* mHttp = nullptr;

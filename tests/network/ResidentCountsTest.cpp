@@ -11,6 +11,7 @@
 #include "network/HttpRoutine.h"
 #include "network/NetworkComponents.h"
 #include "network/cache/CacheRoutine.h"
+#include "support/TestServices.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ size_t IdleAfterTrim(PoolComponent& pool, int given)
 
 TEST(ResidentCounts, ATrimKeepsEachPooledTypesResidentCount)
 {
-    GameEntry::ResetForTests();
+    TestServices services;
     ComponentRegistry registry;
     RegisterNetworkComponents(registry);
     {
@@ -46,7 +47,6 @@ TEST(ResidentCounts, ATrimKeepsEachPooledTypesResidentCount)
         EXPECT_EQ(IdleAfterTrim<CacheRoutine>(*pool, 7), 5u);
         EXPECT_EQ(IdleAfterTrim<FieldDictionary>(*pool, 7), 3u);
     }
-    GameEntry::ResetForTests();
 }
 
 } // namespace

@@ -14,7 +14,6 @@ using RegistrationTest = TablesScene;
 // The main scene names the component and its folder setting.
 TEST_F(RegistrationTest, TheSceneCreatesTheComponentWithItsSetting)
 {
-    GameEntry::ResetForTests();
     GameEntry::BindProperty(GameEntry::DataTable);
     mHost = std::make_unique<HeadlessHost>(BuiltData());
     auto& registry = mHost->GetWorld().Registry();

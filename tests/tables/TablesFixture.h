@@ -12,6 +12,7 @@
 #include "framework/SysEventId.h"
 #include "platform/Platform.h"
 #include "support/ScratchDir.h"
+#include "support/TestServices.h"
 #include "tables/DataTableComponent.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +57,6 @@ protected:
         if (GameEntry::Event && mListening)
             GameEntry::Event->CommonEvent->RemoveEventListener(SysEventId::LoadOneDataTabelComplete, Listener());
         mHost.reset();
-        GameEntry::ResetForTests();
         Platform::Install({});
     }
 
@@ -64,7 +64,6 @@ protected:
     void Start(const std::filesystem::path& dataDir, std::string deviceLanguage = "zh-Hans",
                std::string localFilePath = "DataTables")
     {
-        GameEntry::ResetForTests();
         PlatformServices services;
         services.System = std::make_unique<FixedSystem>(std::move(deviceLanguage));
         Platform::Install(std::move(services));
@@ -104,6 +103,8 @@ protected:
         });
     }
 
+    // First, so it goes last: the scene's components forget themselves in this context.
+    TestServices mServices;
     std::vector<std::string> Loaded;
     std::unique_ptr<HeadlessHost> mHost;
     bool mListening = false;
