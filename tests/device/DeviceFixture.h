@@ -12,6 +12,7 @@
 #include "platform/Platform.h"
 #include "platform/ble/PadFrames.h"
 #include "platform/ble/SimBleCentral.h"
+#include "support/TestServices.h"
 
 #include <gtest/gtest.h>
 
@@ -84,7 +85,6 @@ class DeviceTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        GameEntry::ResetForTests();
         Platform::Install({});
         mHost = std::make_unique<HeadlessHost>();
         GameEntry::BindProperty(GameEntry::Bluetooth);
@@ -96,7 +96,6 @@ protected:
         if (mHost) mHost->GetWorld().Shutdown();
         mHost.reset();
         BluetoothComponent::SetCentralFactory(nullptr);
-        GameEntry::ResetForTests();
     }
 
     // Builds the scene; the Bluetooth component gets `central` (or the settings' backend).
@@ -120,6 +119,8 @@ protected:
 
     BluetoothEvent& Events() { return *GameEntry::Event->BluetoothEvent; }
 
+    // First, so it goes last: the scene's components forget themselves in this context.
+    TestServices mServices;
     std::unique_ptr<HeadlessHost> mHost;
     Node* mEntry = nullptr;
     BluetoothComponent* mBluetooth = nullptr;

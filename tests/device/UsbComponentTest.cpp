@@ -16,6 +16,7 @@
 #include "framework/GameEntry.h"
 #include "framework/GameEventId.h"
 #include "platform/Platform.h"
+#include "support/TestServices.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,6 @@ class UsbComponentTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        GameEntry::ResetForTests();
         Platform::Install({});
         VirtualMidiInput::Shared().Clear();
         mHost = std::make_unique<HeadlessHost>();
@@ -58,7 +58,6 @@ protected:
         mHost.reset();
         UsbMidiLibrary::Uninstall(BridgeMidiAndroid::PluginName);
         VirtualMidiInput::Shared().Clear();
-        GameEntry::ResetForTests();
     }
 
     void Build(const std::string& backend = "virtual")
@@ -77,6 +76,8 @@ protected:
 
     VirtualMidiInput& Input() { return VirtualMidiInput::Shared(); }
 
+    // First, so it goes last: the scene's components forget themselves in this context.
+    test::TestServices mServices;
     std::unique_ptr<HeadlessHost> mHost;
     UsbComponent* mUsb = nullptr;
     MidiEvents mEvents;

@@ -5,6 +5,7 @@
 #include "framework/GameEntry.h"
 #include "framework/UIEventId.h"
 #include "game/AlienGameManager.h"
+#include "support/TestServices.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,6 @@ class AlienGameManagerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        GameEntry::ResetForTests();
         mHost = std::make_unique<HeadlessHost>();
         mEvents = Node::Create("Event")->AddComponent<EventComponent>();
         GameEntry::Event = mEvents;
@@ -30,12 +30,10 @@ protected:
         mManager = Node::Create("AlienGameManager")->AddComponent<AlienGameManager>();
     }
 
-    void TearDown() override
-    {
-        mHost.reset();
-        GameEntry::ResetForTests();
-    }
+    void TearDown() override { mHost.reset(); }
 
+    // First, so it goes last: the scene's components forget themselves in this context.
+    TestServices mServices;
     std::unique_ptr<HeadlessHost> mHost;
     EventComponent* mEvents = nullptr;
     AlienGameManager* mManager = nullptr;

@@ -15,6 +15,7 @@
 #include "game/AlienGameManager.h"
 #include "game/AlienLevel.h"
 #include "platform/audio/VirtualAudioService.h"
+#include "support/TestServices.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,6 @@ class LevelFlowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        GameEntry::ResetForTests();
         AudioService::Install(std::make_unique<VirtualAudioService>());
         mHost = std::make_unique<HeadlessHost>();
         mEvents = Node::Create("Event")->AddComponent<EventComponent>();
@@ -48,11 +48,7 @@ protected:
         mHost->StepFrames(1);
     }
 
-    void TearDown() override
-    {
-        mHost.reset();
-        GameEntry::ResetForTests();
-    }
+    void TearDown() override { mHost.reset(); }
 
     void Play(double seconds)
     {
@@ -61,6 +57,8 @@ protected:
     }
     int Count(uint16_t id) const { return int(std::count(mRaised.begin(), mRaised.end(), id)); }
 
+    // First, so it goes last: the scene's components forget themselves in this context.
+    TestServices mServices;
     std::unique_ptr<HeadlessHost> mHost;
     EventComponent* mEvents = nullptr;
     AudioComponent* mAudio = nullptr;

@@ -9,6 +9,7 @@
 #include "game/GameFeature.h"
 #include "game/UIGameResultForm.h"
 #include "game/UIResultRankingItem.h"
+#include "support/TestServices.h"
 #include "ui/UiComponents.h"
 
 #include <gtest/gtest.h>
@@ -23,18 +24,13 @@ class ResultScreensTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        GameEntry::ResetForTests();
         mHost = std::make_unique<HeadlessHost>();
         ComponentRegistry& registry = mHost->GetWorld().Registry();
         RegisterUIComponents(registry);
         RegisterUiComponents(registry);
         RegisterGameComponents(registry, GameEntry::Context());
     }
-    void TearDown() override
-    {
-        mHost.reset();
-        GameEntry::ResetForTests();
-    }
+    void TearDown() override { mHost.reset(); }
 
     template<class T>
     T* Make(const std::string& rel)
@@ -47,6 +43,8 @@ protected:
         return made ? (*made)->GetComponent<T>() : nullptr;
     }
 
+    // First, so it goes last: the scene's components forget themselves in this context.
+    TestServices mServices;
     std::unique_ptr<HeadlessHost> mHost;
 };
 

@@ -23,6 +23,7 @@
 #include "score/ScoreComponents.h"
 #include "support/Picture.h"
 #include "support/ScratchDir.h"
+#include "support/TestServices.h"
 #include "ui/UiComponents.h"
 
 #include <gtest/gtest.h>
@@ -62,7 +63,6 @@ class StaffDrawingTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        GameEntry::ResetForTests();
         mHost = std::make_unique<HeadlessHost>(RP_BUILD_DATA);
         ComponentRegistry& registry = mHost->GetWorld().Registry();
         RegisterUIComponents(registry);
@@ -93,7 +93,6 @@ protected:
     {
         mUI.reset();
         mHost.reset();
-        GameEntry::ResetForTests();
     }
 
     // The frame as a PNG reads it back.
@@ -134,6 +133,8 @@ protected:
         return out;
     }
 
+    // First, so it goes last: the scene's components forget themselves in this context.
+    TestServices mServices;
     std::unique_ptr<HeadlessHost> mHost;
     std::unique_ptr<SdlRenderer> mRenderer;
     std::unique_ptr<UISystem> mUI;

@@ -7,6 +7,7 @@
 #include "device/midi/UsbMidiLibrary.h"
 #include "device/BridgeMidiAndroid.h"
 #include "platform/Platform.h"
+#include "support/TestServices.h"
 
 #include <chrono>
 #include <functional>
@@ -20,7 +21,6 @@ class MidiStrokeTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        GameEntry::ResetForTests();
         Platform::Install({});
         VirtualMidiInput::Shared().Clear();
         mHost = std::make_unique<HeadlessHost>();
@@ -49,11 +49,12 @@ protected:
         mHost.reset();
         UsbMidiLibrary::Uninstall(BridgeMidiAndroid::PluginName);
         VirtualMidiInput::Shared().Clear();
-        GameEntry::ResetForTests();
     }
 
     virtual const char* Backend() const { return "virtual"; }
 
+    // First, so it goes last: the scene's components forget themselves in this context.
+    TestServices mServices;
     std::unique_ptr<HeadlessHost> mHost;
     AlienGameManager* mManager = nullptr;
     NotationPlayer* mPlayer = nullptr;

@@ -620,7 +620,7 @@ namespace {
 
 TEST(NotationPlayerScene, TemplatesComeFromTheDataFolder)
 {
-    GameEntry::ResetForTests();
+    TestServices services;
     {
         HeadlessHost host(std::string(RP_TEST_DATA) + "/../../content");
         RegisterScoreComponents(host.GetWorld().Registry());
@@ -643,7 +643,6 @@ TEST(NotationPlayerScene, TemplatesComeFromTheDataFolder)
         EXPECT_FLOAT_EQ(player->Speed(), 256.0f);
         EXPECT_EQ((*root)->Find("Line")->ChildCount(), 1);
     }
-    GameEntry::ResetForTests();
 }
 
 } // namespace
@@ -656,7 +655,7 @@ namespace {
 
 TEST(NotationPlayerScene, HitBurstComesFromTheGameTemplates)
 {
-    GameEntry::ResetForTests();
+    TestServices services;
     {
         HeadlessHost host(std::string(RP_TEST_DATA) + "/../../content");
         ComponentRegistry& registry = host.GetWorld().Registry();
@@ -694,7 +693,6 @@ TEST(NotationPlayerScene, HitBurstComesFromTheGameTemplates)
         EXPECT_EQ(parent->Find("expo"), nullptr);
         GameEntry::Resource = nullptr;
     }
-    GameEntry::ResetForTests();
 }
 
 } // namespace

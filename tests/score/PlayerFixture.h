@@ -15,6 +15,7 @@
 #include "score/Json2Notation.h"
 #include "score/NotationPlayer.h"
 #include "score/ScoreComponents.h"
+#include "support/TestServices.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,6 @@ class PlayerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        GameEntry::ResetForTests();
         mHost = std::make_unique<HeadlessHost>();
         ComponentRegistry& registry = mHost->GetWorld().Registry();
         RegisterScoreComponents(registry);
@@ -52,11 +52,7 @@ protected:
         mPlayer->SongTime = [this] { return mSongTime; };
     }
 
-    void TearDown() override
-    {
-        mHost.reset();
-        GameEntry::ResetForTests();
-    }
+    void TearDown() override { mHost.reset(); }
 
     struct N {
         int pitch;
@@ -105,6 +101,8 @@ protected:
         return image ? image->GetColor() : Color::Clear();
     }
 
+    // First, so it goes last: the scene's components forget themselves in this context.
+    TestServices mServices;
     std::unique_ptr<HeadlessHost> mHost;
     EventComponent* mEvents = nullptr;
     AlienGameManager* mManager = nullptr;

@@ -23,6 +23,7 @@
 #include "session/ProcedureComponent.h"
 #include "session/SessionComponents.h"
 #include "support/ScratchDir.h"
+#include "support/TestServices.h"
 #include "tables/DataTableComponent.h"
 
 namespace rp::test {
@@ -33,7 +34,6 @@ class StartupTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        GameEntry::ResetForTests();
         InstallMemoryPlatform();
         mHost = std::make_unique<HeadlessHost>();
         RegisterFrameworkComponents(ComponentRegistry::Shared());
@@ -44,7 +44,6 @@ protected:
     void TearDown() override
     {
         mHost.reset();
-        GameEntry::ResetForTests();
         Platform::Install({});
     }
 
@@ -74,7 +73,7 @@ protected:
     void RestartWorld()
     {
         mHost.reset();
-        GameEntry::ResetForTests();
+        mServices.Renew();
         mHost = std::make_unique<HeadlessHost>();
         BindProperties();
     }
@@ -94,6 +93,8 @@ protected:
 
     HeadlessHost& Host() { return *mHost; }
 
+    // First, so it goes last: the scene's components forget themselves in this context.
+    TestServices mServices;
     std::unique_ptr<HeadlessHost> mHost;
     MemoryPreferences* mPrefs = nullptr;
     MemoryCredentials* mCredentials = nullptr;

@@ -98,7 +98,6 @@ void FormFixture::Build(bool withRenderer, int w, int h, bool mainSceneUi)
     for (const char* folder : {"DataTables", "ui", "scenes"})
         std::filesystem::copy(built / folder, mData / folder, std::filesystem::copy_options::recursive);
 
-    GameEntry::ResetForTests();
     if (withRenderer) {
         auto r = SdlRenderer::CreateOffscreen(w, h);
         ASSERT_TRUE(r) << r.error();
@@ -178,7 +177,7 @@ void FormFixture::TearDown()
     mHost.reset();
     mRenderer.reset();
     mEntry = nullptr;
-    GameEntry::ResetForTests();
+    mServices.Renew();
     delete Capture();
     Capture() = nullptr;
     if (!mData.empty()) std::filesystem::remove_all(mData);

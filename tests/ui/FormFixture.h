@@ -9,6 +9,7 @@
 #include "engine/ui/UISystem.h"
 #include "framework/EventTriggerListener.h"
 #include "framework/GameEntry.h"
+#include "support/TestServices.h"
 #include "ui/UIComponent.h"
 #include "ui/UIFormBase.h"
 
@@ -68,6 +69,8 @@ protected:
     std::vector<std::string> Errors() const;
     void ClearLog();
 
+    // First, so it goes last: the scene's components forget themselves in this context.
+    TestServices mServices;
     std::filesystem::path mData;
     std::unique_ptr<SdlRenderer> mRenderer;
     std::unique_ptr<HeadlessHost> mHost;

@@ -24,6 +24,13 @@ public:
     TestServices(const TestServices&) = delete;
     TestServices& operator=(const TestServices&) = delete;
 
+    // A fresh context and an empty hub again, as the next run of the app would find them.
+    void Renew()
+    {
+        GameEntry::ClearRegistrations();
+        mContext = Services{};
+    }
+
     Services& Context() { return mContext; }
     Services* operator->() { return &mContext; }
 
