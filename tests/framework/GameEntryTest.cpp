@@ -336,6 +336,32 @@ TEST_F(GameEntryTest, BindingSomethingElseThanAHubPropertyIsRefused)
     EXPECT_EQ(stray.Get(), nullptr);
 }
 
+// A test's own context takes what the test sets, starts on an empty hub and gives the context
+// before it back untouched.
+TEST_F(GameEntryTest, ATestContextHoldsWhatTheTestSetsAndGivesThePreviousOneBack)
+{
+    Services& outer = GameEntry::Context();
+    Node* entry = MakeEntry();
+    auto* event = MakeComponent<EventComponent>(entry, "Event");
+    auto* time = MakeComponent<TimeComponent>(entry, "Time");
+    GameEntry::Event = event;
+    ASSERT_EQ(GameEntry::GetBaseComponent<EventComponent>(), event);
+    {
+        TestServices inner;
+        EXPECT_EQ(&GameEntry::Context(), &inner.Context());
+        EXPECT_EQ(GameEntry::Event, nullptr);
+        EXPECT_EQ(GameEntry::GetBaseComponent<EventComponent>(), nullptr);
+        GameEntry::Time = time;
+        EXPECT_EQ(inner->Time, time);
+        inner.Renew();
+        EXPECT_EQ(GameEntry::Time, nullptr);
+        GameEntry::Time = time;
+    }
+    EXPECT_EQ(&GameEntry::Context(), &outer);
+    EXPECT_EQ(GameEntry::Event, event);
+    EXPECT_EQ(outer.Time, nullptr);
+}
+
 TEST_F(GameEntryTest, ASecondEntryObjectIsIgnored)
 {
     Node* first = MakeEntry();
