@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <regex>
+#include <string_view>
 
 #include "engine/AssetStore.h"
 #include "engine/Log.h"
@@ -16,6 +20,88 @@ bool LooksLikeSvg(const std::string& path, const std::vector<uint8_t>& bytes)
     std::string head(bytes.begin(), bytes.begin() + std::min<size_t>(bytes.size(), 256));
     return head.find("<svg") != std::string::npos;
 }
+// The root element of an SVG: its size in pixels, its view box and its other attributes.
+struct SvgFrame {
+    double Width = 0, Height = 0;
+    double BoxX = 0, BoxY = 0, BoxW = 0, BoxH = 0;
+    size_t TagBegin = 0, TagEnd = 0; // of "<svg ... >", TagEnd past the '>'
+    std::string OtherAttributes;
+};
+
+bool ReadLength(const std::string& text, double& out)
+{
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    std::string_view unit(end);
+    return end != text.c_str() && (unit.empty() || unit == "px") && out > 0 && std::isfinite(out);
+}
+
+// Null when the root's size is not plain pixels (units, percentages): then only a decode tells.
+std::optional<SvgFrame> ReadSvgFrame(const std::vector<uint8_t>& bytes)
+{
+    std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    size_t begin = text.find("<svg");
+    if (begin == std::string_view::npos) return std::nullopt;
+    size_t close = text.find('>', begin);
+    if (close == std::string_view::npos || text[close - 1] == '/') return std::nullopt;
+    std::string tag(text.substr(begin + 4, close - begin - 4));
+    static const std::regex attribute(R"re(([A-Za-z_:][-A-Za-z0-9_:.]*)\s*=\s*("[^"]*"|'[^']*'))re");
+    SvgFrame frame;
+    frame.TagBegin = begin;
+    frame.TagEnd = close + 1;
+    std::string width, height, box;
+    for (auto it = std::sregex_iterator(tag.begin(), tag.end(), attribute); it != std::sregex_iterator(); ++it) {
+        std::string name = (*it)[1], value = (*it)[2].str();
+        value = value.substr(1, value.size() - 2);
+        if (name == "width")
+            width = value;
+        else if (name == "height")
+            height = value;
+        else if (name == "viewBox")
+            box = value;
+        else if (name != "preserveAspectRatio")
+            frame.OtherAttributes += " " + it->str();
+    }
+    if (!box.empty()) {
+        for (char& c : box)
+            if (c == ',') c = ' ';
+        if (std::sscanf(box.c_str(), "%lf %lf %lf %lf", &frame.BoxX, &frame.BoxY, &frame.BoxW, &frame.BoxH) != 4 ||
+            frame.BoxW <= 0 || frame.BoxH <= 0)
+            return std::nullopt;
+    }
+    if (width.empty() && height.empty() && !box.empty()) {
+        frame.Width = frame.BoxW;
+        frame.Height = frame.BoxH;
+    } else if (!ReadLength(width, frame.Width) || !ReadLength(height, frame.Height)) {
+        return std::nullopt;
+    }
+    if (box.empty()) {
+        frame.BoxW = frame.Width;
+        frame.BoxH = frame.Height;
+    }
+    return frame;
+}
+
+// The SVG with its root showing only `part` of its raster at w x h, sized to the part; empty when
+// that raster does not keep the view box's aspect.
+std::vector<uint8_t> SvgPartSource(const std::vector<uint8_t>& bytes, int w, int h, const SDL_Rect& part)
+{
+    auto frame = ReadSvgFrame(bytes);
+    if (!frame) return {};
+    const double k = w / frame->BoxW; // raster pixels per view-box unit
+    if (std::fabs(frame->BoxH * k - h) >= 1.0 ||
+        std::fabs(frame->Width / frame->Height - frame->BoxW / frame->BoxH) > 1e-3)
+        return {};
+    char root[256];
+    std::snprintf(root, sizeof root, " width=\"%d\" height=\"%d\" viewBox=\"%.6f %.6f %.6f %.6f\">", part.w, part.h,
+                  frame->BoxX + part.x / k, frame->BoxY + part.y / k, part.w / k, part.h / k);
+    std::vector<uint8_t> out(bytes.begin(), bytes.begin() + static_cast<long>(frame->TagBegin));
+    const std::string head = "<svg" + frame->OtherAttributes + root;
+    out.insert(out.end(), head.begin(), head.end());
+    out.insert(out.end(), bytes.begin() + static_cast<long>(frame->TagEnd), bytes.end());
+    return out;
+}
+
 void FreeImage(std::unique_ptr<SpriteImage>& img)
 {
     if (img && img->Surface) SDL_FreeSurface(img->Surface);
@@ -132,11 +218,19 @@ void SpriteLibrary::Trim()
     }
 }
 
-SpriteImage* SpriteLibrary::Decode(File& f, const std::string& key, int w, int h)
+SpriteImage* SpriteLibrary::Decode(File& f, const std::string& key, int w, int h, const SDL_Rect* part)
 {
-    SDL_RWops* rw = SDL_RWFromConstMem(f.Bytes.data(), static_cast<int>(f.Bytes.size()));
+    std::vector<uint8_t> partSource;
+    if (part) {
+        partSource = SvgPartSource(f.Bytes, w, h, *part);
+        if (partSource.empty()) return nullptr;
+    }
+    const std::vector<uint8_t>& source = part ? partSource : f.Bytes;
+    SDL_RWops* rw = SDL_RWFromConstMem(source.data(), static_cast<int>(source.size()));
     SDL_Surface* raw = nullptr;
-    if (f.Svg && w > 0 && h > 0)
+    if (part)
+        raw = IMG_LoadSizedSVG_RW(rw, part->w, part->h);
+    else if (f.Svg && w > 0 && h > 0)
         raw = IMG_LoadSizedSVG_RW(rw, w, h);
     else if (f.Svg)
         raw = IMG_LoadSVG_RW(rw);
@@ -161,6 +255,7 @@ SpriteImage* SpriteLibrary::Decode(File& f, const std::string& key, int w, int h
     img->Id = mNextId++;
     img->AskedWidth = w;
     img->AskedHeight = h;
+    if (part) img->Part = *part;
     SpriteImage* out = Touch(img.get());
     if (f.Native == nullptr && !(f.Svg && w > 0)) {
         f.NativeWidth = s->w;
@@ -206,31 +301,35 @@ void SpriteLibrary::Unregister(const std::string& name)
     mFiles.erase(it);
 }
 
+std::map<std::string, SpriteLibrary::File>::iterator SpriteLibrary::Entry(const AssetStore& assets,
+                                                                          const std::string& relPath, bool& readable)
+{
+    readable = true; // the path is one the data folder may hold
+    if (relPath[0] == '@') {
+        auto entry = mFiles.find(relPath);
+        if (entry == mFiles.end()) {
+            mFiles[relPath].Failed = true;
+            Log::Error("sprite " + relPath + " is not registered");
+        }
+        return entry;
+    }
+    auto folder = mResolved.find(assets.DataDir().native());
+    if (folder == mResolved.end()) folder = mResolved.try_emplace(assets.DataDir().native()).first;
+    if (auto known = folder->second.find(relPath); known != folder->second.end()) return known->second;
+    auto resolved = assets.Resolve(relPath);
+    readable = resolved.has_value();
+    auto entry = mFiles.try_emplace(resolved ? resolved->string() : relPath).first;
+    folder->second.emplace(relPath, entry);
+    return entry;
+}
+
 const SpriteImage* SpriteLibrary::Get(const AssetStore& assets, const std::string& relPath, int w, int h)
 {
     if (relPath.empty()) return nullptr;
     const bool registered = relPath[0] == '@';
-    auto entry = mFiles.end();
-    bool readable = true; // the path is one the data folder may hold
-    if (registered) {
-        entry = mFiles.find(relPath);
-        if (entry == mFiles.end()) {
-            mFiles[relPath].Failed = true;
-            Log::Error("sprite " + relPath + " is not registered");
-            return nullptr;
-        }
-    } else {
-        auto folder = mResolved.find(assets.DataDir().native());
-        if (folder == mResolved.end()) folder = mResolved.try_emplace(assets.DataDir().native()).first;
-        if (auto known = folder->second.find(relPath); known != folder->second.end()) {
-            entry = known->second;
-        } else {
-            auto resolved = assets.Resolve(relPath);
-            readable = resolved.has_value();
-            entry = mFiles.try_emplace(resolved ? resolved->string() : relPath).first;
-            folder->second.emplace(relPath, entry);
-        }
-    }
+    bool readable = true;
+    auto entry = Entry(assets, relPath, readable);
+    if (entry == mFiles.end()) return nullptr;
     const std::string& key = entry->first;
     File& f = entry->second;
     if (f.Failed) return nullptr;
@@ -240,7 +339,10 @@ const SpriteImage* SpriteLibrary::Get(const AssetStore& assets, const std::strin
     };
     // The first decode, at the native size, gives the native size.
     bool decodedNow = false;
-    if (f.NativeWidth == 0) {
+    if (f.NativeWidth == 0 && w > 0 && h > 0 && KnowSvgSize(f, assets, relPath, readable)) {
+        // The root's size told it: no raster at a size nobody draws.
+    } else if (f.NativeWidth == 0) {
+        if (f.Failed) return nullptr;
         if (!DecodeNative(f, assets, relPath, key, readable, registered)) return nullptr;
         decodedNow = true;
     }
@@ -253,8 +355,8 @@ const SpriteImage* SpriteLibrary::Get(const AssetStore& assets, const std::strin
     if (std::fabs(nw - fitW) < 1.0 && std::fabs(nh - fitH) < 1.0) return native();
     if (decodedNow) Forget(f.Native); // only its size was wanted
     auto serves = [&](const SpriteImage& img) {
-        return (img.AskedWidth == w && img.AskedHeight == h) ||
-               (std::fabs(img.Width - fitW) < 1.0 && std::fabs(img.Height - fitH) < 1.0);
+        return !img.Part && ((img.AskedWidth == w && img.AskedHeight == h) ||
+                             (std::fabs(img.Width - fitW) < 1.0 && std::fabs(img.Height - fitH) < 1.0));
     };
     for (auto it = f.Sized.begin(); it != f.Sized.end(); ++it)
         if (serves(**it)) {
@@ -269,23 +371,60 @@ const SpriteImage* SpriteLibrary::Get(const AssetStore& assets, const std::strin
 bool SpriteLibrary::DecodeNative(File& f, const AssetStore& assets, const std::string& relPath, const std::string& key,
                                  bool readable, bool registered)
 {
-    // A file is read again after a trim; a registered picture keeps its bytes.
-    if (f.Bytes.empty()) {
-        auto bytes = readable ? assets.ReadBytes(relPath) : std::nullopt;
-        if (!bytes || bytes->empty()) {
-            f.Failed = true;
-            Log::Error("sprite " + relPath + " not found in the data folder");
-            return false;
-        }
-        f.Bytes = std::move(*bytes);
-        f.Svg = LooksLikeSvg(relPath, f.Bytes);
-    }
+    if (!HaveBytes(f, assets, relPath, readable)) return false;
     if (!Decode(f, key, 0, 0)) {
         f.Failed = true;
         return false;
     }
     if (!f.Svg && !registered) f.Bytes.clear();
     return true;
+}
+
+bool SpriteLibrary::HaveBytes(File& f, const AssetStore& assets, const std::string& relPath, bool readable)
+{
+    // A file is read again after a trim; a registered picture keeps its bytes.
+    if (!f.Bytes.empty()) return true;
+    auto bytes = readable ? assets.ReadBytes(relPath) : std::nullopt;
+    if (!bytes || bytes->empty()) {
+        f.Failed = true;
+        Log::Error("sprite " + relPath + " not found in the data folder");
+        return false;
+    }
+    f.Bytes = std::move(*bytes);
+    f.Svg = LooksLikeSvg(relPath, f.Bytes);
+    return true;
+}
+
+bool SpriteLibrary::KnowSvgSize(File& f, const AssetStore& assets, const std::string& relPath, bool readable)
+{
+    if (f.Failed || !HaveBytes(f, assets, relPath, readable) || !f.Svg) return false;
+    auto frame = ReadSvgFrame(f.Bytes);
+    if (!frame) return false;
+    f.NativeWidth = static_cast<int>(std::ceil(frame->Width));
+    f.NativeHeight = static_cast<int>(std::ceil(frame->Height));
+    return true;
+}
+
+const SpriteImage* SpriteLibrary::GetPart(const AssetStore& assets, const std::string& relPath, int w, int h,
+                                          SDL_Rect part)
+{
+    if (relPath.empty() || w <= 0 || h <= 0 || part.w <= 0 || part.h <= 0) return nullptr;
+    bool readable = true;
+    auto entry = Entry(assets, relPath, readable);
+    if (entry == mFiles.end()) return nullptr;
+    File& f = entry->second;
+    if (f.NativeWidth == 0 && !KnowSvgSize(f, assets, relPath, readable)) return nullptr;
+    if (f.Failed || !f.Svg || !HaveBytes(f, assets, relPath, readable)) return nullptr;
+    auto same = [&](const SpriteImage& img) {
+        return img.Part && img.AskedWidth == w && img.AskedHeight == h && img.Part->x == part.x &&
+               img.Part->y == part.y && img.Part->w == part.w && img.Part->h == part.h;
+    };
+    for (auto it = f.Sized.begin(); it != f.Sized.end(); ++it)
+        if (same(**it)) {
+            if (it != f.Sized.begin()) f.Sized.splice(f.Sized.begin(), f.Sized, it);
+            return Touch(f.Sized.front().get());
+        }
+    return Decode(f, entry->first, w, h, &part);
 }
 
 SpriteLibrary::File* SpriteLibrary::Find(const AssetStore& assets, const std::string& relPath)
@@ -304,6 +443,12 @@ SpriteLibrary::File* SpriteLibrary::Find(const AssetStore& assets, const std::st
 Vector2 SpriteLibrary::NativeSize(const AssetStore& assets, const std::string& relPath)
 {
     File* f = Find(assets, relPath);
+    if ((!f || f->NativeWidth == 0) && !relPath.empty()) {
+        bool readable = true;
+        auto entry = Entry(assets, relPath, readable);
+        if (entry != mFiles.end() && KnowSvgSize(entry->second, assets, relPath, readable))
+            return {static_cast<float>(entry->second.NativeWidth), static_cast<float>(entry->second.NativeHeight)};
+    }
     if (!f || f->NativeWidth == 0) {
         if (!Get(assets, relPath)) return {};
         f = Find(assets, relPath);

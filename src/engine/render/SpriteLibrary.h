@@ -4,6 +4,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -29,6 +30,8 @@ struct SpriteImage {
     int NativeWidth = 0, NativeHeight = 0;
     int AskedWidth = 0, AskedHeight = 0; // the raster size asked for (an SVG keeps its aspect)
     bool Svg = false;
+    // Set when only this part (in pixels of the AskedWidth x AskedHeight raster) was rasterised.
+    std::optional<SDL_Rect> Part;
     uint64_t Id = 0;      // unique per decoded surface, for texture caches
     uint64_t LastUse = 0; // the library's tick of the last Get that returned it
 
@@ -50,6 +53,11 @@ public:
     // a sprite registered from memory.
     const SpriteImage* Get(const AssetStore& assets, const std::string& relPath, int width = 0, int height = 0);
     Vector2 NativeSize(const AssetStore& assets, const std::string& relPath);
+    // Only `part` (in pixels) of an SVG rasterised at width x height: a picture far bigger than
+    // the window (a background that envelopes it) then holds only what shows. Null when the path
+    // is no SVG or the size does not keep its aspect; Get then serves the whole.
+    const SpriteImage* GetPart(const AssetStore& assets, const std::string& relPath, int width, int height,
+                               SDL_Rect part);
 
     // Makes encoded image bytes (PNG/JPG/SVG, e.g. a downloaded picture) available as the sprite
     // "@name", replacing an earlier one of that name; false, with the reason logged, when the
@@ -82,7 +90,13 @@ private:
         std::unique_ptr<SpriteImage> Native;
         std::list<std::unique_ptr<SpriteImage>> Sized; // most recent first
     };
-    SpriteImage* Decode(File& f, const std::string& key, int w, int h);
+    SpriteImage* Decode(File& f, const std::string& key, int w, int h, const SDL_Rect* part = nullptr);
+    // The entry of a path, resolving it on first sight.
+    std::map<std::string, File>::iterator Entry(const AssetStore& assets, const std::string& relPath, bool& readable);
+    // Reads the file's bytes again when let go; false (logged, marked failed) when they cannot be.
+    bool HaveBytes(File& f, const AssetStore& assets, const std::string& relPath, bool readable);
+    // Takes an SVG's size from its root element; false when only a decode can tell.
+    bool KnowSvgSize(File& f, const AssetStore& assets, const std::string& relPath, bool readable);
     bool DecodeNative(File& f, const AssetStore& assets, const std::string& relPath, const std::string& key,
                       bool readable, bool registered);
     // Lets go of the least recently used surfaces not handed out this frame, down to the budget.

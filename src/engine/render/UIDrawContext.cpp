@@ -2,6 +2,7 @@
 
 #include "engine/render/PolygonClip.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/SpriteLibrary.h"
@@ -92,6 +93,40 @@ const SpriteImage* UIDrawContext::Sprite(const std::string& path, int w, int h)
 {
     if (!mAssets) return nullptr;
     return SpriteLibrary::Shared().Get(*mAssets, path, w, h);
+}
+
+bool UIDrawContext::DrawSvgShownPart(const NodeGeometry& g, const Rect& local, const std::string& path, int pixelW,
+                                     int pixelH, Color c)
+{
+    if (!mAssets || pixelW <= 0 || pixelH <= 0 || !path.ends_with(".svg")) return false;
+    c.a *= mAlpha;
+    SDL_FRect r;
+    double angle = 0;
+    if (!g.ToWorld.IsAxisAligned() || !ScreenRect(g, local, r, angle)) return c.a <= 0 || angle == 0;
+    float x0 = std::max(r.x, 0.f), y0 = std::max(r.y, 0.f);
+    float x1 = std::min(r.x + r.w, static_cast<float>(mTarget.OutputWidth()));
+    float y1 = std::min(r.y + r.h, mOutputHeight);
+    if (mClip) {
+        x0 = std::max(x0, mClip->X);
+        x1 = std::min(x1, mClip->XMax());
+        y0 = std::max(y0, mOutputHeight - mClip->YMax());
+        y1 = std::min(y1, mOutputHeight - mClip->Y);
+    }
+    // Most of it shows: the whole raster is shared with every other drawing of it.
+    if ((x1 - x0) * (y1 - y0) > 0.8f * r.w * r.h) return false;
+    const float kx = pixelW / r.w, ky = pixelH / r.h;
+    int px0 = std::clamp(static_cast<int>(std::floor((x0 - r.x) * kx)), 0, pixelW);
+    int py0 = std::clamp(static_cast<int>(std::floor((y0 - r.y) * ky)), 0, pixelH);
+    int px1 = std::clamp(static_cast<int>(std::ceil((x1 - r.x) * kx)), px0, pixelW);
+    int py1 = std::clamp(static_cast<int>(std::ceil((y1 - r.y) * ky)), py0, pixelH);
+    if (px1 <= px0 || py1 <= py0) return true;
+    const SpriteImage* part =
+        SpriteLibrary::Shared().GetPart(*mAssets, path, pixelW, pixelH, SDL_Rect{px0, py0, px1 - px0, py1 - py0});
+    if (!part) return false;
+    if (c.a <= 0) return true;
+    SDL_FRect shown{r.x + px0 / kx, r.y + py0 / ky, (px1 - px0) / kx, (py1 - py0) / ky};
+    DrawSpriteAt(shown, 0, part, nullptr, c);
+    return true;
 }
 
 void UIDrawContext::DrawSprite(const NodeGeometry& g, const Rect& local, const SpriteImage* sprite, const SDL_Rect* src,

@@ -51,6 +51,11 @@ public:
                     Color c);
     // One laid-out line with its top-left corner at an output-pixel point.
     void DrawTextLine(const std::string& line, int pixelSize, FontStyle style, Vector2 topLeftScreen, Color c);
+    // An SVG rasterised at pixelW x pixelH over a rectangle of the node's space, rasterising only
+    // the part that shows when much of it lies outside the output or clip. False when it cannot
+    // (turned, not an SVG, a raster off its aspect): draw the whole then.
+    bool DrawSvgShownPart(const NodeGeometry& g, const Rect& local, const std::string& path, int pixelW, int pixelH,
+                          Color c);
     // Sprite for a path; for an SVG rasterised at about the given pixel size.
     const SpriteImage* Sprite(const std::string& path, int pixelW = 0, int pixelH = 0);
 

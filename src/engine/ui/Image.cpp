@@ -107,6 +107,8 @@ void Image::Draw(UIDrawContext& dc, const NodeGeometry& g)
             w = static_cast<int>(std::lround(n.x * k));
             h = static_cast<int>(std::lround(n.y * k));
         }
+        // A picture much bigger than the window (a background enveloping it) rasterises what shows.
+        if (Type == ImageType::Simple && !ClipTo && dc.DrawSvgShownPart(g, r, Sprite, w, h, c)) return;
         sp = dc.Sprite(Sprite, w, h);
         if (!sp) return; // a missing sprite is logged once and draws nothing
     }

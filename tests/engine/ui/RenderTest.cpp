@@ -392,6 +392,70 @@ TEST(Render, AnSvgDrawnSmallerKeepsOnlyItsDrawnRaster)
     EXPECT_EQ(lib.DecodedBytes(), 200u * 200u * 4u) << "asking the size keeps no native raster";
 }
 
+TEST(Render, AnSvgEnvelopingTheWindowRasterisesOnlyWhatShows)
+{
+    Picture p;
+    SpriteLibrary& lib = SpriteLibrary::Shared();
+    lib.Clear();
+    // The window shows columns 840..1560: red at its left edge, blue at its right, green between.
+    p.WriteFile("wide.svg",
+                "<svg xmlns='http://www.w3.org/2000/svg' width='2400' height='1280' viewBox='0 0 2400 1280'>"
+                "<rect width='2400' height='1280' fill='#00ff00'/>"
+                "<rect x='840' y='0' width='60' height='1280' fill='#ff0000'/>"
+                "<rect x='1500' y='0' width='60' height='1280' fill='#0000ff'/></svg>");
+    Node* n = p.Scene.Panel("Wide", nullptr, {360, 640}, {2400, 1280});
+    n->GetComponent<Image>()->Sprite = "wide.svg";
+    const uint64_t decodes = lib.DecodeCount();
+    EXPECT_EQ(n->GetComponent<Image>()->NativeSize(), Vector2(2400, 1280));
+    EXPECT_EQ(lib.DecodeCount(), decodes) << "the root element tells the size";
+    p.Render();
+    EXPECT_LE(lib.DecodedBytesPeak(), 720u * 1280u * 4u);
+    p.Render();
+    EXPECT_EQ(lib.DecodeCount(), decodes + 1);
+    EXPECT_EQ(lib.DecodedBytes(), 720u * 1280u * 4u);
+    for (float y : {2.f, 640.f, 1277.f}) {
+        EXPECT_TRUE(Near(p.At({2, y}), {255, 0, 0}));
+        EXPECT_TRUE(Near(p.At({57, y}), {255, 0, 0}));
+        EXPECT_TRUE(Near(p.At({62, y}), {0, 255, 0}));
+        EXPECT_TRUE(Near(p.At({360, y}), {0, 255, 0}));
+        EXPECT_TRUE(Near(p.At({657, y}), {0, 255, 0}));
+        EXPECT_TRUE(Near(p.At({662, y}), {0, 0, 255}));
+        EXPECT_TRUE(Near(p.At({717, y}), {0, 0, 255}));
+    }
+}
+
+TEST(Render, OnlyAnSvgKeepingItsAspectIsRasterisedInPart)
+{
+    Picture p;
+    SpriteLibrary& lib = SpriteLibrary::Shared();
+    lib.Clear();
+    p.WriteFile("box.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='200' height='100' viewBox='0 0 20 10'>"
+                           "<rect width='20' height='10' fill='#00ff00'/></svg>");
+    p.WriteFile("mm.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='20mm' height='10mm'>"
+                          "<rect width='20' height='10' fill='#00ff00'/></svg>");
+    p.WriteFile("box.png", "not looked at");
+    struct Case {
+        const char* Path;
+        int W, H;
+        bool Part;
+    } cases[] = {{"box.svg", 400, 200, true},
+                 {"box.svg", 400, 300, false},
+                 {"mm.svg", 400, 200, false},
+                 {"box.png", 400, 200, false}};
+    for (const Case& c : cases) {
+        const SpriteImage* img =
+            lib.GetPart(p.Scene.Host.GetWorld().Assets(), c.Path, c.W, c.H, SDL_Rect{100, 50, 40, 20});
+        EXPECT_EQ(img != nullptr, c.Part) << c.Path << " " << c.W << "x" << c.H;
+        if (img) {
+            EXPECT_EQ(img->Width, 40);
+            EXPECT_EQ(img->Height, 20);
+            uint32_t argb = 0;
+            EXPECT_TRUE(img->RegionUniform(nullptr, argb));
+            EXPECT_EQ(argb, 0xff00ff00u);
+        }
+    }
+}
+
 TEST(Render, MissingSpriteIsLoggedAndDrawsNothing)
 {
     Picture p;
