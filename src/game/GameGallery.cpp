@@ -157,6 +157,8 @@ void AddPlayGallery()
                         auto* form = Opened<UIGameResultForm>(ui, UIFormId::UIGameResult);
                         if (!form) return;
                         form->Show({30.5f, 36, 12, 14, 1, 3, 83});
+                        // The line a recorded run shows: a new best over an earlier one.
+                        form->ShowBest(30, 26);
                         // Strokes a little late on the whole, beat 3 rushed.
                         std::vector<StrokeTiming> strokes;
                         for (int i = 0; i < 48; ++i) {
