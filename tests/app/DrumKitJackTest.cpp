@@ -116,7 +116,7 @@ protected:
     template<class F>
     F* Form(int32_t id)
     {
-        return dynamic_cast<F*>(GameEntry::UI->Manager().GetOpenForm(id));
+        return mApp.Form<F>(id);
     }
 
     void Run(const std::string& lines)

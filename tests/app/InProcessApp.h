@@ -14,6 +14,7 @@
 #include "session/DataComponent.h"
 #include "session/UserData.h"
 #include "session/ProcedureComponent.h"
+#include "ui/UIComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +99,20 @@ public:
     }
 
     AppRunner* operator->() const { return mApp.get(); }
+
+    // The open form of that id as its own type, or null.
+    template<class F>
+    F* Form(int32_t id) const
+    {
+        return dynamic_cast<F*>(GameEntry::UI->Manager().GetOpenForm(id));
+    }
+    // A click through the automation driver, as a pupil's tap; a test failure when nothing is there.
+    void Click(const std::string& path)
+    {
+        auto clicked = mApp->Driver()->Click(path);
+        ASSERT_TRUE(clicked) << clicked.error();
+    }
+    double Now() { return mApp->GetWorld().GetClock().Now(); }
 
 private:
     std::unique_ptr<AppRunner> mApp;

@@ -87,16 +87,12 @@ protected:
     template<class F>
     F* Form(int32_t id)
     {
-        return dynamic_cast<F*>(GameEntry::UI->Manager().GetOpenForm(id));
+        return mApp.Form<F>(id);
     }
 
-    void Click(const std::string& path)
-    {
-        auto clicked = mApp->Driver()->Click(path);
-        ASSERT_TRUE(clicked) << clicked.error();
-    }
+    void Click(const std::string& path) { mApp.Click(path); }
 
-    double Now() { return mApp->GetWorld().GetClock().Now(); }
+    double Now() { return mApp.Now(); }
     double SongTime() { return GameEntry::Audio->BgTime(); }
 
     // Steps the clock to the song time (whole frames, then the rest of one).

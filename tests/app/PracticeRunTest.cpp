@@ -60,14 +60,10 @@ protected:
     template<class F>
     F* Form(int32_t id)
     {
-        return dynamic_cast<F*>(GameEntry::UI->Manager().GetOpenForm(id));
+        return mApp.Form<F>(id);
     }
-    void Click(const std::string& path)
-    {
-        auto clicked = mApp->Driver()->Click(path);
-        ASSERT_TRUE(clicked) << clicked.error();
-    }
-    double Now() { return mApp->GetWorld().GetClock().Now(); }
+    void Click(const std::string& path) { mApp.Click(path); }
+    double Now() { return mApp.Now(); }
 
     // The server's song records of the demo pupil, over all songs.
     int32_t RecordsOnServer()
